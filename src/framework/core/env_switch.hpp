@@ -1,0 +1,24 @@
+// Reading ORVANEUI_ environment switches.
+#pragma once
+
+#include <cstdlib>
+
+namespace orvaneui::detail {
+
+// Switches that change behaviour or open files: on when set, non-empty and not
+// starting with '0'.
+inline bool env_switch_on(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] != '\0' && v[0] != '0';
+}
+
+// Trace switches: on when merely set.
+inline bool env_is_set(const char* name) { return std::getenv(name) != nullptr; }
+
+// Value-carrying variables: the value when non-empty, else null.
+inline const char* env_value(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && v[0] != '\0') ? v : nullptr;
+}
+
+} // namespace orvaneui::detail

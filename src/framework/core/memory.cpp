@@ -1,0 +1,149 @@
+#include "orvaneui/memory.hpp"
+
+#include "orvaneui/log.hpp"
+
+#include <lexbor/core/base.h>
+#include <lexbor/core/lexbor.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace orvaneui::mem {
+namespace {
+
+// live_blocks is allocs - frees; keeping it derived saves one atomic per call.
+std::atomic<std::uint64_t> g_live_bytes{0};
+std::atomic<std::uint64_t> g_peak_bytes{0};
+std::atomic<std::uint64_t> g_allocs{0};
+std::atomic<std::uint64_t> g_frees{0};
+const Allocator* g_allocator = nullptr;
+std::atomic<unsigned char> g_lexbor_hooks_installed{0};
+
+struct Header {
+    void* raw;
+    std::uint64_t size;
+    std::uint32_t magic;
+    std::uint32_t alignment;
+};
+static_assert(sizeof(Header) == kHeaderSize);
+
+Header* header_of(void* p) { return reinterpret_cast<Header*>(static_cast<char*>(p) - kHeaderSize); }
+
+std::size_t effective_alignment(std::size_t requested) {
+    std::size_t a = 8;
+    while (a < requested && a != 0) a <<= 1;
+    return a;
+}
+
+void* raw_alloc(std::size_t n, std::size_t alignment) {
+    const Allocator* al = g_allocator;
+    if (al && al->alloc) return al->alloc(n, alignment, al->user);
+    return std::malloc(n);
+}
+
+void raw_free(void* p) {
+    const Allocator* al = g_allocator;
+    if (al && al->free) {
+        al->free(p, al->user);
+        return;
+    }
+    std::free(p);
+}
+
+// --- lexbor hooks ------------------------------------------------------------
+void* lexbor_malloc(std::size_t n) { return allocate(n, 16); }
+void* lexbor_realloc(void* p, std::size_t n) { return reallocate(p, n, 16); }
+void* lexbor_calloc(std::size_t count, std::size_t size) {
+    std::size_t total = 0;
+    if (__builtin_mul_overflow(count, size, &total)) return nullptr;
+    void* p = allocate(total, 16);
+    if (p) std::memset(p, 0, total);
+    return p;
+}
+void lexbor_free(void* p) { deallocate(p); }
+
+} // namespace
+
+const Allocator* set_allocator(const Allocator* allocator) {
+    std::uint64_t live = g_allocs.load(std::memory_order_relaxed) - g_frees.load(std::memory_order_relaxed);
+    if (live > 0) {
+        std::string msg = "mem::set_allocator: " + std::to_string(live) +
+                          " blocks are live; they will be released through the new allocator";
+        detail::log_msg(LogLevel::Error, msg.c_str());
+    }
+    const Allocator* prev = g_allocator;
+    g_allocator = allocator;
+    return prev;
+}
+
+const Allocator* current_allocator() { return g_allocator; }
+
+void* allocate(std::size_t size, std::size_t alignment) {
+    const std::size_t a = effective_alignment(alignment);
+    if (a == 0 || size > SIZE_MAX - a - kHeaderSize) return nullptr;
+    char* raw = static_cast<char*>(raw_alloc(size + a + kHeaderSize, a));
+    if (!raw) return nullptr;
+    auto addr = reinterpret_cast<std::uintptr_t>(raw) + kHeaderSize;
+    addr = (addr + (a - 1)) & ~std::uintptr_t(a - 1);
+    void* p = reinterpret_cast<void*>(addr);
+    Header* h = header_of(p);
+    h->raw = raw;
+    h->size = size;
+    h->magic = kLiveMagic;
+    h->alignment = static_cast<std::uint32_t>(a);
+
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t live = g_live_bytes.fetch_add(size, std::memory_order_relaxed) + size;
+    std::uint64_t peak = g_peak_bytes.load(std::memory_order_relaxed);
+    while (peak < live && !g_peak_bytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+
+void deallocate(void* ptr) {
+    if (!ptr) return;
+    Header* h = header_of(ptr);
+    if (h->magic != kLiveMagic) return;
+    g_frees.fetch_add(1, std::memory_order_relaxed);
+    g_live_bytes.fetch_sub(h->size, std::memory_order_relaxed);
+    h->magic = kFreedMagic;
+    raw_free(h->raw);
+}
+
+void* reallocate(void* ptr, std::size_t size, std::size_t alignment) {
+    if (!ptr) return allocate(size, alignment);
+    Header* h = header_of(ptr);
+    if (size == 0) {
+        if (h->magic == kLiveMagic) deallocate(ptr);
+        return nullptr;
+    }
+    if (h->magic != kLiveMagic) return nullptr;
+    if (h->size >= size && h->alignment >= alignment) return ptr;
+    void* fresh = allocate(size, alignment);
+    if (!fresh) return nullptr;
+    std::memcpy(fresh, ptr, h->size < size ? h->size : size);
+    if (h->magic == kLiveMagic) deallocate(ptr);
+    return fresh;
+}
+
+Stats stats() {
+    Stats s;
+    s.live_bytes = g_live_bytes.load(std::memory_order_relaxed);
+    s.peak_bytes = g_peak_bytes.load(std::memory_order_relaxed);
+    s.frees = g_frees.load(std::memory_order_relaxed);
+    s.allocs = g_allocs.load(std::memory_order_relaxed);
+    s.live_blocks = s.allocs - s.frees;
+    return s;
+}
+
+std::uint64_t report_leaks() { return stats().live_blocks; }
+
+void install_lexbor_hooks() {
+    unsigned char expected = 0;
+    if (!g_lexbor_hooks_installed.compare_exchange_strong(expected, 1)) return;
+    lexbor_memory_setup(lexbor_malloc, lexbor_realloc, lexbor_calloc, lexbor_free);
+}
+
+} // namespace orvaneui::mem

@@ -1,0 +1,89 @@
+// Runs a function in a forked child, for state that a process decides once
+// (environment switches read on first use) and for capturing stderr.
+#pragma once
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvaneui::test {
+
+// Exit status of the child, or -1 when it did not exit normally.
+inline int run_in_child(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int code = body();
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A fresh empty directory under the test's temp dir.
+inline std::string make_temp_dir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/orvaneui-test-XXXXXX";
+    char* dir = mkdtemp(tmpl.data());
+    return dir ? std::string(dir) : std::string();
+}
+
+// Captures what the process writes to fd 2 while it lives.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        path_ = make_temp_dir() + "/stderr";
+        saved_ = dup(2);
+        int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~StderrCapture() { restore(); }
+    std::string text() {
+        restore();
+        return read_file(path_);
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::string path_;
+    int saved_ = -1;
+};
+
+} // namespace orvaneui::test
+
+namespace orvaneui::test {
+
+// A LOCPATH folder holding de_DE.UTF-8 (decimal comma), built once per process
+// with localedef; empty when that fails.
+inline std::string comma_locale_dir() {
+    static const std::string dir = [] {
+        std::string d = make_temp_dir();
+        std::string cmd = "localedef -i de_DE -f UTF-8 '" + d + "/de_DE.UTF-8' >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0 ? d : std::string();
+    }();
+    return dir;
+}
+
+} // namespace orvaneui::test
