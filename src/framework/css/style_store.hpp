@@ -15,6 +15,7 @@
 #include "css/computed_style.hpp"
 #include "css/element_id.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
