@@ -213,6 +213,14 @@ TEST(BoxPropertyParse, FailureFailsOnlyItsDeclaration) {
     EXPECT_EQ(decls[2].type, ORV_CSS_PROPERTY__UNDEF);
     EXPECT_EQ(decls[3].type, ORV_CSS_PROPERTY_COLOR);
     EXPECT_EQ(css_serialize_declaration(decls[2]), "margin: 1 2");
+
+    // Failing inside a function leaves the following declarations intact.
+    decls = css.declarations("color: rgb(1, 2%, 3); float: snap-block(1em, left); width: 1px");
+    ASSERT_EQ(decls.size(), 3u);
+    EXPECT_EQ(decls[0].type, ORV_CSS_PROPERTY__UNDEF);
+    EXPECT_EQ(css_serialize_declaration(decls[0]), "color: rgb(1, 2%, 3)");
+    EXPECT_EQ(decls[1].type, ORV_CSS_PROPERTY__UNDEF);
+    EXPECT_EQ(decls[2].type, ORV_CSS_PROPERTY_WIDTH);
 }
 
 TEST(BoxPropertyParse, SidesStayUnsetWhenNotWritten) {
