@@ -13,7 +13,30 @@ function(orvaneui_import_static name file)
   target_include_directories(${name} SYSTEM INTERFACE "${_deps_inc}")
 endfunction()
 
-orvaneui_import_static(orv::lexbor "${_deps_lib}/liblexbor_static.a")
+# lexbor without its CSS property layer: our property table, records and value
+# parsers (src/framework/css) take its place. The copy is derived at build time
+# from the installed archive, which stays untouched.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(ORVANEUI_CSS_PROPERTY_ROWS 140) # rows of our property table
+set(_lexbor_original "${_deps_lib}/liblexbor_static.a")
+set(_lexbor_derived "${CMAKE_BINARY_DIR}/lexbor/liblexbor_orvaneui.a")
+set(_lexbor_tool "${CMAKE_SOURCE_DIR}/tools/lexbor_property_layer.py")
+if(NOT EXISTS "${_lexbor_original}")
+  message(FATAL_ERROR "${_lexbor_original} not found: run tools/setup.sh first")
+endif()
+add_custom_command(
+  OUTPUT "${_lexbor_derived}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/lexbor"
+  COMMAND Python3::Interpreter "${_lexbor_tool}" "${_lexbor_original}" "${_lexbor_derived}"
+          ${ORVANEUI_CSS_PROPERTY_ROWS} --ar "${CMAKE_AR}" --nm "${CMAKE_NM}"
+  DEPENDS "${_lexbor_original}" "${_lexbor_tool}"
+  COMMENT "Deriving lexbor without its CSS property layer"
+  VERBATIM)
+add_custom_target(orv_lexbor_archive DEPENDS "${_lexbor_derived}")
+add_library(orv::lexbor STATIC IMPORTED GLOBAL)
+set_target_properties(orv::lexbor PROPERTIES IMPORTED_LOCATION "${_lexbor_derived}")
+target_include_directories(orv::lexbor SYSTEM INTERFACE "${_deps_inc}")
+add_dependencies(orv::lexbor orv_lexbor_archive)
 target_compile_definitions(orv::lexbor INTERFACE LEXBOR_STATIC)
 target_link_libraries(orv::lexbor INTERFACE m)
 

@@ -1,8 +1,8 @@
 // Baseline alignment: dominant-baseline, alignment-baseline, baseline-source,
 // baseline-shift and the vertical-align shorthand over them.
 #include "css/text_value_handlers.hpp"
-#include "css/value_printing.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -123,43 +123,6 @@ bool lxb_css_property_state_vertical_align(lxb_css_parser_t* parser, const lxb_c
     }
     if (!any) return lxb_css_parser_failed(parser);
     return lxb_css_parser_success(parser);
-}
-
-lxb_status_t lxb_css_property_dominant_baseline_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                          void* ctx) {
-    return lxb_css_value_serialize(static_cast<const lxb_css_property_dominant_baseline_t*>(style)->type, cb,
-                                   ctx);
-}
-
-lxb_status_t lxb_css_property_alignment_baseline_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                           void* ctx) {
-    return lxb_css_value_serialize(static_cast<const lxb_css_property_alignment_baseline_t*>(style)->type, cb,
-                                   ctx);
-}
-
-lxb_status_t lxb_css_property_baseline_source_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                        void* ctx) {
-    return lxb_css_value_serialize(static_cast<const lxb_css_property_baseline_source_t*>(style)->type, cb,
-                                   ctx);
-}
-
-lxb_status_t lxb_css_property_baseline_shift_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                       void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_baseline_shift_t*>(style);
-    if (rec->type == LXB_CSS_VALUE__UNDEF) return LXB_STATUS_OK;
-    return lxb_css_value_length_percentage_sr(rec, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_vertical_align_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                       void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_vertical_align_t*>(style);
-    ValuePrinter out(cb, ctx);
-    if (rec->type != 0) out.keyword(rec->type);
-    if (rec->alignment.type != 0) out.keyword(rec->alignment.type);
-    if (rec->shift.type != 0) {
-        out.component([&] { return lxb_css_value_length_percentage_sr(&rec->shift, cb, ctx); });
-    }
-    return out.status();
 }
 
 } // extern "C"

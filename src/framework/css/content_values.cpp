@@ -1,8 +1,7 @@
 // content: a CSS-wide keyword, none, normal or one string. Generated content
 // reads the declaration text; this record only keeps the value valid.
-#include "css/content_values.hpp"
-#include "css/pending_records.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -17,7 +16,7 @@ bool lxb_css_property_state_content(lxb_css_parser_t* parser, const lxb_css_synt
         if (lxb_css_syntax_token_string_dup(text, &rec->str, parser->memory->mraw) != LXB_STATUS_OK) {
             return lxb_css_parser_fail(parser, LXB_STATUS_ERROR_MEMORY_ALLOCATION);
         }
-        rec->type = kContentString;
+        rec->type = ORV_CSS_CONTENT_STRING;
     } else {
         const lxb_css_value_type_t id = keyword_of(token);
         if (!is_css_wide(id) && id != LXB_CSS_VALUE_NONE && id != LXB_CSS_VALUE_NORMAL) {
@@ -27,15 +26,6 @@ bool lxb_css_property_state_content(lxb_css_parser_t* parser, const lxb_css_synt
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
-}
-
-lxb_status_t lxb_css_property_content_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_content_t*>(style);
-    if (rec->type == kContentString) {
-        if (rec->str.data == nullptr || rec->str.length == 0) return LXB_STATUS_OK;
-        return cb(rec->str.data, rec->str.length, ctx);
-    }
-    return lxb_css_value_serialize(rec->type, cb, ctx);
 }
 
 } // extern "C"

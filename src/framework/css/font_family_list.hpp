@@ -1,4 +1,4 @@
-// The family list shared by font-family and the font shorthand.
+// Building the family list that font-family and the font shorthand share.
 #pragma once
 
 #include <lexbor/css/css.h>
@@ -11,10 +11,5 @@ namespace orvaneui::detail::css {
 // an allocation failed; the list is unchanged then.
 bool append_family_entry(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
                          lxb_css_property_font_family_t* list);
-
-// Prints the entries separated by ", ": generic ones as their keyword, names
-// as identifiers when they can be, else as quoted strings.
-lxb_status_t serialize_family_list(const lxb_css_property_font_family_t* list, lexbor_serialize_cb_f cb,
-                                   void* ctx);
 
 } // namespace orvaneui::detail::css

@@ -1,6 +1,7 @@
 // font-family: a comma-separated list of family names and generic families.
 #include "css/font_family_list.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -36,25 +37,6 @@ bool append_family_entry(lxb_css_parser_t* parser, const lxb_css_syntax_token_t*
     return true;
 }
 
-lxb_status_t serialize_family_list(const lxb_css_property_font_family_t* list, lexbor_serialize_cb_f cb,
-                                   void* ctx) {
-    static const lxb_char_t kSeparator[] = ", ";
-    for (const lxb_css_property_family_name_t* entry = list->first; entry != nullptr; entry = entry->next) {
-        lxb_status_t status;
-        if (entry != list->first) {
-            status = cb(kSeparator, 2, ctx);
-            if (status != LXB_STATUS_OK) return status;
-        }
-        if (entry->generic) {
-            status = lxb_css_value_serialize(entry->u.type, cb, ctx);
-        } else {
-            status = lxb_css_syntax_ident_or_string_serialize(entry->u.str.data, entry->u.str.length, cb, ctx);
-        }
-        if (status != LXB_STATUS_OK) return status;
-    }
-    return LXB_STATUS_OK;
-}
-
 } // namespace orvaneui::detail::css
 
 using namespace orvaneui::detail::css;
@@ -77,10 +59,6 @@ bool lxb_css_property_state_font_family(lxb_css_parser_t* parser, const lxb_css_
         token = consume_next(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
     }
-}
-
-lxb_status_t lxb_css_property_font_family_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_family_list(static_cast<const lxb_css_property_font_family_t*>(style), cb, ctx);
 }
 
 } // extern "C"

@@ -1,8 +1,8 @@
 // The font shorthand: [style or weight] size [/ line-height] family list.
 #include "css/font_family_list.hpp"
 #include "css/font_values.hpp"
-#include "css/pending_records.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -83,10 +83,6 @@ bool lxb_css_property_state_font(lxb_css_parser_t* parser, const lxb_css_syntax_
         }
         if ((token = consume_next(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
     }
-}
-
-lxb_status_t lxb_css_property_font_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_font_size(&static_cast<const lxb_css_property_font_t*>(style)->size, cb, ctx);
 }
 
 } // extern "C"

@@ -1,7 +1,7 @@
 // Font longhands: font-weight, font-stretch, font-size and font-style.
 #include "css/font_values.hpp"
-#include "css/value_printing.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -114,40 +114,5 @@ bool lxb_css_property_state_font_style(lxb_css_parser_t* parser, const lxb_css_s
     return lxb_css_parser_success(parser);
 }
 
-lxb_status_t lxb_css_property_font_weight_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_font_weight_t*>(style);
-    if (rec->type == LXB_CSS_VALUE__UNDEF) return LXB_STATUS_OK;
-    return lxb_css_value_number_type_sr(rec, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_font_stretch_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                     void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_font_stretch_t*>(style);
-    if (rec->type == LXB_CSS_VALUE__UNDEF) return LXB_STATUS_OK;
-    return lxb_css_value_percentage_type_sr(rec, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_font_size_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_font_size(static_cast<const lxb_css_property_font_size_t*>(style), cb, ctx);
-}
-
-lxb_status_t lxb_css_property_font_style_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_font_style_t*>(style);
-    ValuePrinter out(cb, ctx);
-    if (rec->type != 0) out.keyword(rec->type);
-    if (rec->angle.unit != 0) out.component([&] { return lxb_css_value_angle_sr(&rec->angle, cb, ctx); });
-    return out.status();
-}
-
 } // extern "C"
 
-namespace orvaneui::detail::css {
-
-lxb_status_t serialize_font_size(const lxb_css_value_length_percentage_type_t* size, lexbor_serialize_cb_f cb,
-                                 void* ctx) {
-    if (size->type == LXB_CSS_VALUE__UNDEF) return LXB_STATUS_OK;
-    if (size->type == LXB_CSS_VALUE__LENGTH) return lxb_css_value_length_percentage_sr(&size->length, cb, ctx);
-    return lxb_css_value_serialize(size->type, cb, ctx);
-}
-
-} // namespace orvaneui::detail::css

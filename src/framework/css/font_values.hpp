@@ -15,8 +15,4 @@ bool is_font_size_keyword(lxb_css_value_type_t id);
 // the value in the nested length-percentage). Does not consume.
 bool read_font_size(const lxb_css_syntax_token_t* token, lxb_css_value_length_percentage_type_t* size);
 
-// Nothing when unset; the nested value for _length; else the keyword.
-lxb_status_t serialize_font_size(const lxb_css_value_length_percentage_type_t* size, lexbor_serialize_cb_f cb,
-                                 void* ctx);
-
 } // namespace orvaneui::detail::css

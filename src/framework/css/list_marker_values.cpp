@@ -1,9 +1,8 @@
 // List markers: list-style-type, and list-style, which reads the same single
 // keyword. The marker names are outside lexbor's keyword table and get ids of
 // their own.
-#include "css/list_marker_values.hpp"
-#include "css/pending_records.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -19,10 +18,10 @@ struct MarkerName {
 };
 
 constexpr MarkerName kMarkers[] = {
-    {"disc", kListMarkerDisc},
-    {"circle", kListMarkerCircle},
-    {"square", kListMarkerSquare},
-    {"decimal", kListMarkerDecimal},
+    {"disc", ORV_CSS_LIST_MARKER_DISC},
+    {"circle", ORV_CSS_LIST_MARKER_CIRCLE},
+    {"square", ORV_CSS_LIST_MARKER_SQUARE},
+    {"decimal", ORV_CSS_LIST_MARKER_DECIMAL},
 };
 
 lxb_css_value_type_t marker_by_name(const lxb_char_t* data, std::size_t length) {
@@ -52,17 +51,6 @@ bool lxb_css_property_state_list_style_type(lxb_css_parser_t* parser, const lxb_
     rec->type = id;
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
-}
-
-lxb_status_t lxb_css_property_list_style_type_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                        void* ctx) {
-    const lxb_css_value_type_t id = static_cast<const lxb_css_property_list_style_type_t*>(style)->type;
-    for (const MarkerName& marker : kMarkers) {
-        if (marker.id == id) {
-            return cb(reinterpret_cast<const lxb_char_t*>(marker.text.data()), marker.text.size(), ctx);
-        }
-    }
-    return lxb_css_value_serialize(id, cb, ctx);
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 // opacity: a number or a percentage, kept as written; the style engine clamps it.
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -23,10 +24,6 @@ bool lxb_css_property_state_opacity(lxb_css_parser_t* parser, const lxb_css_synt
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
-}
-
-lxb_status_t lxb_css_property_opacity_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return lxb_css_value_number_percentage_sr(static_cast<const lxb_css_property_opacity_t*>(style), cb, ctx);
 }
 
 } // extern "C"

@@ -1,9 +1,8 @@
 // Text decoration: the line, style and colour longhands and the
 // text-decoration shorthand that takes them in any order.
-#include "css/pending_records.hpp"
 #include "css/text_value_handlers.hpp"
-#include "css/value_printing.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -13,23 +12,6 @@ namespace {
 
 constexpr std::initializer_list<lxb_css_value_type_t> kStyleKeywords = {
     LXB_CSS_VALUE_DOTTED, LXB_CSS_VALUE_DASHED, LXB_CSS_VALUE_SOLID, LXB_CSS_VALUE_DOUBLE, LXB_CSS_VALUE_WAVY};
-
-bool line_is_set(const lxb_css_property_text_decoration_line_t& line) {
-    return line.type != 0 || line.underline != 0 || line.overline != 0 || line.line_through != 0 ||
-           line.blink != 0;
-}
-
-lxb_status_t serialize_line(const lxb_css_property_text_decoration_line_t& line, ValuePrinter& out) {
-    const bool any_line = line.underline != 0 || line.overline != 0 || line.line_through != 0 || line.blink != 0;
-    if (!any_line) {
-        if (line.type != 0) out.keyword(line.type);
-        return out.status();
-    }
-    for (lxb_css_value_type_t id : {line.underline, line.overline, line.line_through, line.blink}) {
-        if (id != 0) out.keyword(id);
-    }
-    return out.status();
-}
 
 } // namespace
 
@@ -170,36 +152,6 @@ bool lxb_css_property_state_text_decoration(lxb_css_parser_t* parser, const lxb_
 
     if (!have_line && !have_style && !have_color) return lxb_css_parser_failed(parser);
     return lxb_css_parser_success(parser);
-}
-
-lxb_status_t lxb_css_property_text_decoration_line_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                             void* ctx) {
-    ValuePrinter out(cb, ctx);
-    return serialize_line(*static_cast<const lxb_css_property_text_decoration_line_t*>(style), out);
-}
-
-lxb_status_t lxb_css_property_text_decoration_style_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                              void* ctx) {
-    return lxb_css_value_serialize(static_cast<const lxb_css_property_text_decoration_style_t*>(style)->type,
-                                   cb, ctx);
-}
-
-lxb_status_t lxb_css_property_text_decoration_color_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                              void* ctx) {
-    return lxb_css_value_color_serialize(static_cast<const lxb_css_property_text_decoration_color_t*>(style), cb,
-                                         ctx);
-}
-
-lxb_status_t lxb_css_property_text_decoration_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                        void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_text_decoration_t*>(style);
-    ValuePrinter out(cb, ctx);
-    if (line_is_set(rec->line)) serialize_line(rec->line, out);
-    if (rec->style.type != 0) out.keyword(rec->style.type);
-    if (rec->color.type != 0) {
-        out.component([&] { return lxb_css_value_color_serialize(&rec->color, cb, ctx); });
-    }
-    return out.status();
 }
 
 } // extern "C"

@@ -1,19 +1,11 @@
 // Text properties whose value is a single keyword: alignment, justification,
 // white space, line breaking, hyphenation and overflow of text.
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
 using namespace orvaneui::detail::css;
-
-namespace {
-
-template <typename Record>
-lxb_status_t serialize_keyword_record(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return lxb_css_value_serialize(static_cast<const Record*>(style)->type, cb, ctx);
-}
-
-} // namespace
 
 extern "C" {
 
@@ -91,54 +83,6 @@ bool lxb_css_property_state_text_overflow(lxb_css_parser_t* parser, const lxb_cs
                                           void* ctx) {
     return parse_single_keyword(parser, token, record_of<lxb_css_property_text_overflow_t>(ctx)->type,
                                 {LXB_CSS_VALUE_CLIP, LXB_CSS_VALUE_ELLIPSIS});
-}
-
-lxb_status_t lxb_css_property_text_align_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_keyword_record<lxb_css_property_text_align_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_text_align_all_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                       void* ctx) {
-    return serialize_keyword_record<lxb_css_property_text_align_all_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_text_align_last_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                        void* ctx) {
-    return serialize_keyword_record<lxb_css_property_text_align_last_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_text_justify_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_keyword_record<lxb_css_property_text_justify_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_white_space_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_keyword_record<lxb_css_property_white_space_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_word_break_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_keyword_record<lxb_css_property_word_break_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_line_break_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_keyword_record<lxb_css_property_line_break_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_hyphens_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_keyword_record<lxb_css_property_hyphens_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_overflow_wrap_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                      void* ctx) {
-    return serialize_keyword_record<lxb_css_property_overflow_wrap_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_word_wrap_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return serialize_keyword_record<lxb_css_property_word_wrap_t>(style, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_text_overflow_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                      void* ctx) {
-    return serialize_keyword_record<lxb_css_property_text_overflow_t>(style, cb, ctx);
 }
 
 } // extern "C"

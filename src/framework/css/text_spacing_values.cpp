@@ -1,7 +1,7 @@
 // Spacing of text: tab-size, word-spacing, letter-spacing, line-height and
 // text-indent.
-#include "css/value_printing.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -25,11 +25,6 @@ bool parse_spacing(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
-}
-
-lxb_status_t serialize_spacing(const lxb_css_value_length_type_t* rec, lexbor_serialize_cb_f cb, void* ctx) {
-    if (rec->type == LXB_CSS_VALUE__UNDEF) return LXB_STATUS_OK;
-    return lxb_css_value_length_type_sr(rec, cb, ctx);
 }
 
 } // namespace
@@ -117,46 +112,6 @@ bool lxb_css_property_state_text_indent(lxb_css_parser_t* parser, const lxb_css_
 
     if (rec->type == 0) return lxb_css_parser_failed(parser);
     return lxb_css_parser_success(parser);
-}
-
-lxb_status_t lxb_css_property_tab_size_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_tab_size_t*>(style);
-    if (rec->type == LXB_CSS_VALUE__UNDEF) return LXB_STATUS_OK;
-    return lxb_css_value_number_length_sr(rec, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_word_spacing_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                     void* ctx) {
-    return serialize_spacing(static_cast<const lxb_css_property_word_spacing_t*>(style), cb, ctx);
-}
-
-lxb_status_t lxb_css_property_letter_spacing_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                       void* ctx) {
-    return serialize_spacing(static_cast<const lxb_css_property_letter_spacing_t*>(style), cb, ctx);
-}
-
-lxb_status_t lxb_css_property_line_height_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                    void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_line_height_t*>(style);
-    if (rec->type == LXB_CSS_VALUE__UNDEF) return LXB_STATUS_OK;
-    return lxb_css_value_number_length_percentage_type_sr(rec, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_text_indent_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                    void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_text_indent_t*>(style);
-    ValuePrinter out(cb, ctx);
-    if (rec->type == LXB_CSS_VALUE__LENGTH) {
-        out.component([&] { return lxb_css_value_length_percentage_sr(&rec->length, cb, ctx); });
-    } else if (rec->type != 0) {
-        out.keyword(rec->type);
-    }
-    // The keywords follow after a blank even when nothing stands before them.
-    if (rec->hanging != 0) out.text(" ").run([&] { return lxb_css_value_serialize(rec->hanging, cb, ctx); });
-    if (rec->each_line != 0) {
-        out.text(" ").run([&] { return lxb_css_value_serialize(rec->each_line, cb, ctx); });
-    }
-    return out.status();
 }
 
 } // extern "C"

@@ -1,7 +1,7 @@
 // text-transform and hanging-punctuation: up to three keywords from three
 // groups, in any order, each group at most once.
-#include "css/value_printing.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -44,15 +44,6 @@ bool parse_keyword_groups(lxb_css_parser_t* parser, const lxb_css_syntax_token_t
     }
 }
 
-lxb_status_t serialize_set_keywords(std::initializer_list<lxb_css_value_type_t> fields,
-                                    lexbor_serialize_cb_f cb, void* ctx) {
-    ValuePrinter out(cb, ctx);
-    for (lxb_css_value_type_t id : fields) {
-        if (id != 0) out.keyword(id);
-    }
-    return out.status();
-}
-
 } // namespace
 
 extern "C" {
@@ -76,18 +67,6 @@ bool lxb_css_property_state_hanging_punctuation(lxb_css_parser_t* parser,
                                        {{&rec->type_first, {LXB_CSS_VALUE_FIRST}},
                                         {&rec->force_allow, {LXB_CSS_VALUE_FORCE_END, LXB_CSS_VALUE_ALLOW_END}},
                                         {&rec->last, {LXB_CSS_VALUE_LAST}}});
-}
-
-lxb_status_t lxb_css_property_text_transform_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                       void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_text_transform_t*>(style);
-    return serialize_set_keywords({rec->type_case, rec->full_width, rec->full_size_kana}, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_hanging_punctuation_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                            void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_hanging_punctuation_t*>(style);
-    return serialize_set_keywords({rec->type_first, rec->force_allow, rec->last}, cb, ctx);
 }
 
 } // extern "C"

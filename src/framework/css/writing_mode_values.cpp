@@ -1,7 +1,7 @@
 // Direction and writing-mode properties: direction, unicode-bidi, writing-mode,
 // text-orientation and text-combine-upright.
-#include "css/value_printing.hpp"
-#include "css/value_tokens.hpp"
+#include "css/property_functions.hpp"
+#include "css/text_value_support.hpp"
 
 #include <lexbor/css/css.h>
 
@@ -54,46 +54,13 @@ bool lxb_css_property_state_text_combine_upright(lxb_css_parser_t* parser,
     if (token == nullptr) return lxb_css_parser_memory_fail(parser);
 
     // A number that is not whole, or any other token, is left for the end check.
-    std::int64_t digits;
+    long digits;
     if (read_integer(token, &digits)) {
         if (digits != 2 && digits != 4) return lxb_css_parser_failed(parser);
         rec->digits.num = static_cast<decltype(rec->digits.num)>(digits);
         lxb_css_syntax_parser_consume(parser);
     }
     return lxb_css_parser_success(parser);
-}
-
-lxb_status_t lxb_css_property_direction_serialize(const void* style, lexbor_serialize_cb_f cb, void* ctx) {
-    return lxb_css_value_serialize(static_cast<const lxb_css_property_direction_t*>(style)->type, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_unicode_bidi_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                     void* ctx) {
-    return lxb_css_value_serialize(static_cast<const lxb_css_property_unicode_bidi_t*>(style)->type, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_writing_mode_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                     void* ctx) {
-    return lxb_css_value_serialize(static_cast<const lxb_css_property_writing_mode_t*>(style)->type, cb, ctx);
-}
-
-lxb_status_t lxb_css_property_text_orientation_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                         void* ctx) {
-    return lxb_css_value_serialize(static_cast<const lxb_css_property_text_orientation_t*>(style)->type, cb,
-                                   ctx);
-}
-
-lxb_status_t lxb_css_property_text_combine_upright_serialize(const void* style, lexbor_serialize_cb_f cb,
-                                                             void* ctx) {
-    const auto* rec = static_cast<const lxb_css_property_text_combine_upright_t*>(style);
-    ValuePrinter out(cb, ctx);
-    if (rec->type != LXB_CSS_VALUE_DIGITS) return out.keyword(rec->type).status();
-
-    out.text("digits");
-    if (rec->digits.num != 0) {
-        out.text(" ").run([&] { return lxb_css_value_integer_sr(&rec->digits, cb, ctx); });
-    }
-    return out.status();
 }
 
 } // extern "C"

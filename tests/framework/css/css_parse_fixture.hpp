@@ -1,0 +1,153 @@
+// Parses CSS through lexbor's public parser (which runs our property table)
+// and hands back the declarations with their records.
+//
+//   orvaneui::test::CssParse css;
+//   auto decls = css.declarations("margin: 1px 2px; color: red !important");
+//   decls[0].type == ORV_CSS_PROPERTY_MARGIN;
+//   decls[0].as<lxb_css_property_margin_t>().top ...
+//   css_serialize_value(decls[0]) == "1px 2px";
+//   auto one = css.declaration("width: 10px");   // exactly one, else type ~0
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <lexbor/css/css.h>
+
+#include "css/property_functions.hpp"
+
+namespace orvaneui::test {
+
+struct CssDeclaration {
+    std::uintptr_t type = ~std::uintptr_t{0}; // row id; ~0 when nothing was parsed
+    void* record = nullptr;
+    bool important = false;
+    const lxb_css_rule_declaration_t* rule = nullptr;
+
+    template <typename Record>
+    const Record& as() const {
+        return *static_cast<const Record*>(record);
+    }
+};
+
+inline lxb_status_t css_append_text(const lxb_char_t* data, size_t len, void* ctx) {
+    static_cast<std::string*>(ctx)->append(reinterpret_cast<const char*>(data), len);
+    return LXB_STATUS_OK;
+}
+
+// The value text of a declaration as its row's serializer prints it.
+inline std::string css_serialize_value(const CssDeclaration& d) {
+    std::string out;
+    lxb_css_property_serialize(d.record, d.type, css_append_text, &out);
+    return out;
+}
+
+// A record printed by the serializer of row `type`.
+inline std::string css_serialize_record(const void* record, std::uintptr_t type) {
+    std::string out;
+    lxb_css_property_serialize(record, type, css_append_text, &out);
+    return out;
+}
+
+// The whole declaration as lexbor prints it: "name: value[ !important]".
+inline std::string css_serialize_declaration(const CssDeclaration& d) {
+    std::string out;
+    lxb_css_rule_declaration_serialize(d.rule, css_append_text, &out);
+    return out;
+}
+
+class CssParse {
+public:
+    CssParse() {
+        memory_ = lxb_css_memory_create();
+        lxb_css_memory_init(memory_, 128);
+        parser_ = lxb_css_parser_create();
+        lxb_css_parser_init(parser_, nullptr);
+        lxb_css_parser_selectors_init(parser_);
+        lxb_css_parser_memory_set(parser_, memory_);
+    }
+    ~CssParse() {
+        for (lxb_css_rule_declaration_list_t* list : lists_) {
+            lxb_css_rule_declaration_list_destroy(list, true);
+        }
+        for (lxb_css_stylesheet_t* sst : sheets_) lxb_css_stylesheet_destroy(sst, false);
+        lxb_css_parser_selectors_destroy(parser_);
+        lxb_css_parser_destroy(parser_, true);
+        lxb_css_memory_destroy(memory_, true);
+    }
+    CssParse(const CssParse&) = delete;
+    CssParse& operator=(const CssParse&) = delete;
+
+    // A declaration list such as the body of a style attribute.
+    std::vector<CssDeclaration> declarations(std::string_view text) {
+        lxb_css_rule_declaration_list_t* list = lxb_css_declaration_list_parse(
+            parser_, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
+        std::vector<CssDeclaration> out;
+        if (list == nullptr) return out;
+        lists_.push_back(list);
+        collect(list, &out);
+        return out;
+    }
+
+    // Exactly one declaration; a default CssDeclaration (type ~0) otherwise.
+    CssDeclaration declaration(std::string_view text) {
+        std::vector<CssDeclaration> all = declarations(text);
+        return all.size() == 1 ? all[0] : CssDeclaration{};
+    }
+
+    // The declarations of every style rule of a style sheet, in order.
+    std::vector<CssDeclaration> stylesheet(std::string_view text) {
+        lxb_css_stylesheet_t* sst = lxb_css_stylesheet_create(memory_);
+        std::vector<CssDeclaration> out;
+        if (sst == nullptr) return out;
+        sheets_.push_back(sst);
+        status_ = lxb_css_stylesheet_parse(sst, parser_,
+                                           reinterpret_cast<const lxb_char_t*>(text.data()),
+                                           text.size());
+        walk(sst->root, &out);
+        return out;
+    }
+
+    lxb_status_t status() const { return status_; }
+    lxb_css_parser_t* parser() { return parser_; }
+    lxb_css_memory_t* memory() { return memory_; }
+
+private:
+    static void collect(const lxb_css_rule_declaration_list_t* list,
+                        std::vector<CssDeclaration>* out) {
+        for (const lxb_css_rule_t* r = list->first; r != nullptr; r = r->next) {
+            if (r->type != LXB_CSS_RULE_DECLARATION) continue;
+            const auto* d = lxb_css_rule_declaration(r);
+            out->push_back({d->type, d->u.user, d->important, d});
+        }
+    }
+
+    static void walk(const lxb_css_rule_t* rule, std::vector<CssDeclaration>* out) {
+        if (rule == nullptr) return;
+        switch (rule->type) {
+        case LXB_CSS_RULE_LIST:
+            for (const lxb_css_rule_t* r = lxb_css_rule_list(rule)->first; r != nullptr;
+                 r = r->next) {
+                walk(r, out);
+            }
+            break;
+        case LXB_CSS_RULE_STYLE: {
+            const auto* style = lxb_css_rule_style(rule);
+            if (style->declarations != nullptr) collect(style->declarations, out);
+            walk(lxb_css_rule(style->child), out);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    lxb_css_memory_t* memory_ = nullptr;
+    lxb_css_parser_t* parser_ = nullptr;
+    lxb_status_t status_ = LXB_STATUS_OK;
+    std::vector<lxb_css_rule_declaration_list_t*> lists_;
+    std::vector<lxb_css_stylesheet_t*> sheets_;
+};
+
+} // namespace orvaneui::test
