@@ -246,3 +246,44 @@ TEST(Font, CssWideKeywordStandsAlone) {
 
 } // namespace
 } // namespace orvaneui::test
+
+namespace orvaneui::test {
+namespace {
+
+// The priority marker never reaches the value parser as a family name.
+TEST(FontFamily, ImportantIsNotAFamily) {
+    CssParse css;
+    auto d = css.declaration("font-family: Menlo, monospace !important");
+    ASSERT_EQ(d.type, ORV_CSS_PROPERTY_FONT_FAMILY);
+    EXPECT_TRUE(d.important);
+    EXPECT_EQ(d.as<lxb_css_property_font_family_t>().count, 2u);
+    EXPECT_EQ(css_serialize_declaration(d), "font-family: Menlo, monospace !important");
+}
+
+TEST(Font, ImportantAfterTheFamilies) {
+    CssParse css;
+    auto d = css.declaration("font: bold 12px Times New Roman !important");
+    ASSERT_EQ(d.type, ORV_CSS_PROPERTY_FONT);
+    EXPECT_TRUE(d.important);
+    EXPECT_EQ(d.as<lxb_css_property_font_t>().family.count, 3u);
+}
+
+// Records of refused declarations are released with their family entries;
+// the sanitizer build checks that nothing leaks or is touched afterwards.
+TEST(Font, RefusedValuesInAStyleSheetLeaveTheRestIntact) {
+    CssParse css;
+    auto decls = css.stylesheet(
+        "p { font: 12px serif 5; font-family: A, B C; font-size: 10px }"
+        "div { font: 11px a, b; font-family: \"X\", y }");
+    ASSERT_EQ(decls.size(), 5u);
+    EXPECT_EQ(decls[0].type, ORV_CSS_PROPERTY__UNDEF);
+    EXPECT_EQ(decls[1].type, ORV_CSS_PROPERTY__UNDEF);
+    EXPECT_EQ(decls[2].type, ORV_CSS_PROPERTY_FONT_SIZE);
+    EXPECT_EQ(decls[3].type, ORV_CSS_PROPERTY_FONT);
+    EXPECT_EQ(decls[4].type, ORV_CSS_PROPERTY_FONT_FAMILY);
+    EXPECT_EQ(css_serialize_value(decls[4]), "X, y");
+    EXPECT_EQ(css.status(), LXB_STATUS_OK);
+}
+
+} // namespace
+} // namespace orvaneui::test

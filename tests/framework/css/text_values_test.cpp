@@ -352,3 +352,25 @@ TEST(TextValues, ParsingGoesOnAfterARefusedValue) {
 
 } // namespace
 } // namespace orvaneui::test
+
+namespace orvaneui::test {
+namespace {
+
+TEST(TextDecoration, ImportantAfterTheComponents) {
+    CssParse css;
+    auto d = css.declaration("text-decoration: underline wavy red !important");
+    ASSERT_EQ(d.type, ORV_CSS_PROPERTY_TEXT_DECORATION);
+    EXPECT_TRUE(d.important);
+    EXPECT_EQ(css_serialize_declaration(d), "text-decoration: underline wavy red !important");
+}
+
+// A function whose name is a line keyword is not a line value.
+TEST(TextDecoration, FunctionNamedLikeAKeywordIsRefused) {
+    ParsedDeclaration d("text-decoration: underline()");
+    EXPECT_EQ(d.type(), ORV_CSS_PROPERTY__UNDEF);
+    ParsedDeclaration v("vertical-align: middle()");
+    EXPECT_EQ(v.type(), ORV_CSS_PROPERTY__UNDEF);
+}
+
+} // namespace
+} // namespace orvaneui::test
