@@ -33,7 +33,7 @@ std::vector<std::string> entries(const lxb_css_property_font_family_t& list) {
 
 std::string generic(lxb_css_value_type_t id) { return "<" + std::to_string(id) + ">"; }
 
-class FontValueRefused : public ::testing::TestWithParam<std::pair<const char*, std::uintptr_t>> {};
+class FontValueRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(FontValueRefused, BecomesUndef) {
     const auto& [text, property] = GetParam();
@@ -46,45 +46,45 @@ TEST_P(FontValueRefused, BecomesUndef) {
 
 INSTANTIATE_TEST_SUITE_P(
     Font, FontValueRefused,
-    ::testing::Values(std::pair{"font-weight: 1001", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      std::pair{"font-weight: 0", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      std::pair{"font-weight: 0.5", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      std::pair{"font-weight: 50%", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      std::pair{"font-weight: heavy", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      std::pair{"font-stretch: -1%", ORV_CSS_PROPERTY_FONT_STRETCH},
-                      std::pair{"font-stretch: 100", ORV_CSS_PROPERTY_FONT_STRETCH},
-                      std::pair{"font-stretch: narrower", ORV_CSS_PROPERTY_FONT_STRETCH},
-                      std::pair{"font-style: oblique 91deg", ORV_CSS_PROPERTY_FONT_STYLE},
-                      std::pair{"font-style: oblique -90.5deg", ORV_CSS_PROPERTY_FONT_STYLE},
-                      std::pair{"font-style: oblique 10", ORV_CSS_PROPERTY_FONT_STYLE},
-                      std::pair{"font-style: oblique 10px", ORV_CSS_PROPERTY_FONT_STYLE},
-                      std::pair{"font-style: italic 10deg", ORV_CSS_PROPERTY_FONT_STYLE},
-                      std::pair{"font-style: slanted", ORV_CSS_PROPERTY_FONT_STYLE},
-                      std::pair{"font-size: -1px", ORV_CSS_PROPERTY_FONT_SIZE},
-                      std::pair{"font-size: -5%", ORV_CSS_PROPERTY_FONT_SIZE},
-                      std::pair{"font-size: 12", ORV_CSS_PROPERTY_FONT_SIZE},
-                      std::pair{"font-size: 12deg", ORV_CSS_PROPERTY_FONT_SIZE},
-                      std::pair{"font-size: normal", ORV_CSS_PROPERTY_FONT_SIZE},
-                      std::pair{"font-family: Times New Roman", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      std::pair{"font-family: Arial,", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      std::pair{"font-family: , Arial", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      std::pair{"font-family: 12px", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      std::pair{"font-family: Arial, 5", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      std::pair{"font: italic bold 12px serif", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: normal 12px serif", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: 1001 12px serif", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: 12px", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: 12px,", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: -2px serif", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: 12 serif", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: 12px/auto serif", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: 12px/ serif", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: 12px serif 5", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: inherit serif", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: bold inherit", ORV_CSS_PROPERTY_FONT},
-                      std::pair{"font: small-caps 10px a", ORV_CSS_PROPERTY_FONT}));
+    ::testing::Values(RefusedCase{"font-weight: 1001", ORV_CSS_PROPERTY_FONT_WEIGHT},
+                      RefusedCase{"font-weight: 0", ORV_CSS_PROPERTY_FONT_WEIGHT},
+                      RefusedCase{"font-weight: 0.5", ORV_CSS_PROPERTY_FONT_WEIGHT},
+                      RefusedCase{"font-weight: 50%", ORV_CSS_PROPERTY_FONT_WEIGHT},
+                      RefusedCase{"font-weight: heavy", ORV_CSS_PROPERTY_FONT_WEIGHT},
+                      RefusedCase{"font-stretch: -1%", ORV_CSS_PROPERTY_FONT_STRETCH},
+                      RefusedCase{"font-stretch: 100", ORV_CSS_PROPERTY_FONT_STRETCH},
+                      RefusedCase{"font-stretch: narrower", ORV_CSS_PROPERTY_FONT_STRETCH},
+                      RefusedCase{"font-style: oblique 91deg", ORV_CSS_PROPERTY_FONT_STYLE},
+                      RefusedCase{"font-style: oblique -90.5deg", ORV_CSS_PROPERTY_FONT_STYLE},
+                      RefusedCase{"font-style: oblique 10", ORV_CSS_PROPERTY_FONT_STYLE},
+                      RefusedCase{"font-style: oblique 10px", ORV_CSS_PROPERTY_FONT_STYLE},
+                      RefusedCase{"font-style: italic 10deg", ORV_CSS_PROPERTY_FONT_STYLE},
+                      RefusedCase{"font-style: slanted", ORV_CSS_PROPERTY_FONT_STYLE},
+                      RefusedCase{"font-size: -1px", ORV_CSS_PROPERTY_FONT_SIZE},
+                      RefusedCase{"font-size: -5%", ORV_CSS_PROPERTY_FONT_SIZE},
+                      RefusedCase{"font-size: 12", ORV_CSS_PROPERTY_FONT_SIZE},
+                      RefusedCase{"font-size: 12deg", ORV_CSS_PROPERTY_FONT_SIZE},
+                      RefusedCase{"font-size: normal", ORV_CSS_PROPERTY_FONT_SIZE},
+                      RefusedCase{"font-family: Times New Roman", ORV_CSS_PROPERTY_FONT_FAMILY},
+                      RefusedCase{"font-family: Arial,", ORV_CSS_PROPERTY_FONT_FAMILY},
+                      RefusedCase{"font-family: , Arial", ORV_CSS_PROPERTY_FONT_FAMILY},
+                      RefusedCase{"font-family: 12px", ORV_CSS_PROPERTY_FONT_FAMILY},
+                      RefusedCase{"font-family: Arial, 5", ORV_CSS_PROPERTY_FONT_FAMILY},
+                      RefusedCase{"font: italic bold 12px serif", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: normal 12px serif", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: 1001 12px serif", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: 12px", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: 12px,", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: -2px serif", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: 12 serif", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: 12px/auto serif", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: 12px/ serif", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: 12px serif 5", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: inherit serif", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: bold inherit", ORV_CSS_PROPERTY_FONT},
+                      RefusedCase{"font: small-caps 10px a", ORV_CSS_PROPERTY_FONT}));
 
-class FontRoundTrip : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+class FontRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(FontRoundTrip, SerializesBack) {
     const auto& [text, expected] = GetParam();
@@ -96,23 +96,23 @@ TEST_P(FontRoundTrip, SerializesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Font, FontRoundTrip,
-    ::testing::Values(std::pair{"font-weight: 1000", "1000"}, std::pair{"font-weight: 1", "1"},
-                      std::pair{"font-weight: bolder", "bolder"}, std::pair{"font-stretch: 0%", "0%"},
-                      std::pair{"font-stretch: 150%", "150%"},
-                      std::pair{"font-stretch: semi-expanded", "semi-expanded"},
-                      std::pair{"font-style: oblique 30deg", "oblique 30deg"},
-                      std::pair{"font-style: oblique", "oblique"},
-                      std::pair{"font-style: oblique -0.25turn", "oblique -0.25turn"},
-                      std::pair{"font-style: italic", "italic"}, std::pair{"font-size: math", "math"},
-                      std::pair{"font-size: 12px", "12px"}, std::pair{"font-size: 0", "0"},
-                      std::pair{"font-size: 150%", "150%"}, std::pair{"font-size: xxx-large", "xxx-large"},
-                      std::pair{"font-family: Menlo, monospace", "Menlo, monospace"},
-                      std::pair{"font-family: serif, \"My Font\"", "serif, \"My Font\""},
-                      std::pair{"font-family: 'Fira Code'", "\"Fira Code\""},
-                      std::pair{"font-family: \"Helvetica\"", "Helvetica"},
-                      std::pair{"font: 12px serif", "12px"}, std::pair{"font: italic 12px/1.5 Arial", "12px"},
-                      std::pair{"font: larger x", "larger"}, std::pair{"font: 5% x", "5%"},
-                      std::pair{"font: 0/1 x", "0"}));
+    ::testing::Values(RoundTripCase{"font-weight: 1000", "1000"}, RoundTripCase{"font-weight: 1", "1"},
+                      RoundTripCase{"font-weight: bolder", "bolder"}, RoundTripCase{"font-stretch: 0%", "0%"},
+                      RoundTripCase{"font-stretch: 150%", "150%"},
+                      RoundTripCase{"font-stretch: semi-expanded", "semi-expanded"},
+                      RoundTripCase{"font-style: oblique 30deg", "oblique 30deg"},
+                      RoundTripCase{"font-style: oblique", "oblique"},
+                      RoundTripCase{"font-style: oblique -0.25turn", "oblique -0.25turn"},
+                      RoundTripCase{"font-style: italic", "italic"}, RoundTripCase{"font-size: math", "math"},
+                      RoundTripCase{"font-size: 12px", "12px"}, RoundTripCase{"font-size: 0", "0"},
+                      RoundTripCase{"font-size: 150%", "150%"}, RoundTripCase{"font-size: xxx-large", "xxx-large"},
+                      RoundTripCase{"font-family: Menlo, monospace", "Menlo, monospace"},
+                      RoundTripCase{"font-family: serif, \"My Font\"", "serif, \"My Font\""},
+                      RoundTripCase{"font-family: 'Fira Code'", "\"Fira Code\""},
+                      RoundTripCase{"font-family: \"Helvetica\"", "Helvetica"},
+                      RoundTripCase{"font: 12px serif", "12px"}, RoundTripCase{"font: italic 12px/1.5 Arial", "12px"},
+                      RoundTripCase{"font: larger x", "larger"}, RoundTripCase{"font: 5% x", "5%"},
+                      RoundTripCase{"font: 0/1 x", "0"}));
 
 TEST(FontWeight, NumberIsStoredAsNumber) {
     ParsedDeclaration d("font-weight: 550.5");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace orvaneui::test {
@@ -18,6 +19,8 @@ struct TypeCase {
     std::uintptr_t property;
     lxb_css_value_type_t type;
     const char* serialized;
+
+    friend void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class AddedValueAccepted : public ::testing::TestWithParam<TypeCase> {};
@@ -65,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"overflow: visible", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_VISIBLE, "visible"},
         TypeCase{"overflow: unset", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_UNSET, "unset"}));
 
-class AddedValueRefused : public ::testing::TestWithParam<std::pair<const char*, std::uintptr_t>> {};
+class AddedValueRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(AddedValueRefused, BecomesUndef) {
     const auto& [text, property] = GetParam();
@@ -78,22 +81,22 @@ TEST_P(AddedValueRefused, BecomesUndef) {
 
 INSTANTIATE_TEST_SUITE_P(
     Added, AddedValueRefused,
-    ::testing::Values(std::pair{"list-style-type: lower-roman", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      std::pair{"list-style-type: \"disc\"", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      std::pair{"list-style-type: disc circle", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      std::pair{"list-style-type: auto", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      std::pair{"list-style-type: discs", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      std::pair{"list-style: square inside", ORV_CSS_PROPERTY_LIST_STYLE},
-                      std::pair{"content: attr(title)", ORV_CSS_PROPERTY_CONTENT},
-                      std::pair{"content: \"a\" \"b\"", ORV_CSS_PROPERTY_CONTENT},
-                      std::pair{"content: open-quote", ORV_CSS_PROPERTY_CONTENT},
-                      std::pair{"content: auto", ORV_CSS_PROPERTY_CONTENT},
-                      std::pair{"opacity: 1px", ORV_CSS_PROPERTY_OPACITY},
-                      std::pair{"opacity: none", ORV_CSS_PROPERTY_OPACITY},
-                      std::pair{"opacity: 0.5 0.5", ORV_CSS_PROPERTY_OPACITY},
-                      std::pair{"overflow: hidden auto", ORV_CSS_PROPERTY_OVERFLOW},
-                      std::pair{"overflow: none", ORV_CSS_PROPERTY_OVERFLOW},
-                      std::pair{"overflow: overlay", ORV_CSS_PROPERTY_OVERFLOW}));
+    ::testing::Values(RefusedCase{"list-style-type: lower-roman", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+                      RefusedCase{"list-style-type: \"disc\"", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+                      RefusedCase{"list-style-type: disc circle", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+                      RefusedCase{"list-style-type: auto", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+                      RefusedCase{"list-style-type: discs", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+                      RefusedCase{"list-style: square inside", ORV_CSS_PROPERTY_LIST_STYLE},
+                      RefusedCase{"content: attr(title)", ORV_CSS_PROPERTY_CONTENT},
+                      RefusedCase{"content: \"a\" \"b\"", ORV_CSS_PROPERTY_CONTENT},
+                      RefusedCase{"content: open-quote", ORV_CSS_PROPERTY_CONTENT},
+                      RefusedCase{"content: auto", ORV_CSS_PROPERTY_CONTENT},
+                      RefusedCase{"opacity: 1px", ORV_CSS_PROPERTY_OPACITY},
+                      RefusedCase{"opacity: none", ORV_CSS_PROPERTY_OPACITY},
+                      RefusedCase{"opacity: 0.5 0.5", ORV_CSS_PROPERTY_OPACITY},
+                      RefusedCase{"overflow: hidden auto", ORV_CSS_PROPERTY_OVERFLOW},
+                      RefusedCase{"overflow: none", ORV_CSS_PROPERTY_OVERFLOW},
+                      RefusedCase{"overflow: overlay", ORV_CSS_PROPERTY_OVERFLOW}));
 
 TEST(Content, StringIsCopiedWithItsLength) {
     ParsedDeclaration d("content: \"\u00e9t\u00e9\"");

@@ -4,11 +4,17 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "css_parse_fixture.hpp"
 
 namespace orvaneui::test {
+
+// A declaration that must fail, and the property it must be recorded under.
+using RefusedCase = std::pair<std::string_view, std::uintptr_t>;
+// A declaration and the value text it must serialize to.
+using RoundTripCase = std::pair<std::string_view, std::string_view>;
 
 class ParsedDeclaration {
 public:
