@@ -135,6 +135,19 @@ TEST(BoxShadowValue, LeavesNothingBehindOnFailure) {
     EXPECT_TRUE(Same(decls[1].as<lxb_css_property_gap_t>().row, length(4)));
 }
 
+TEST(BoxShadowValue, InsideStyleRules) {
+    CssParse css;
+    auto decls = css.stylesheet(
+        "a { box-shadow: 1px 1px red, inset 0 0 2px } b { border-radius: 1px / 2px; gap: 3px }");
+    ASSERT_EQ(decls.size(), 3u);
+    ASSERT_EQ(decls[0].type, ORV_CSS_PROPERTY_BOX_SHADOW);
+    EXPECT_EQ(decls[0].as<Shadow>().count, 2);
+    EXPECT_EQ(decls[0].as<Shadow>().layers[1].inset, 1);
+    ASSERT_EQ(decls[1].type, ORV_CSS_PROPERTY_BORDER_RADIUS);
+    EXPECT_TRUE(Same(decls[1].as<lxb_css_property_border_radius_t>().bottom_left.vertical, length(2)));
+    ASSERT_EQ(decls[2].type, ORV_CSS_PROPERTY_GAP);
+}
+
 TEST(BoxShadowValue, Printed) {
     ExpectPrinted({
         {"box-shadow: 2px 3px", "2px 3px"},

@@ -191,6 +191,36 @@ TEST(TransformValue, Rejected) {
                    });
 }
 
+TEST(TransformValue, FailureInsideAFunctionLeavesTheNextDeclarationIntact) {
+    CssParse css;
+    auto decls = css.declarations(
+        "transform: translate(1px, 2px, 3px) scale(2); row-gap: 1px; "
+        "transform: rotate(0); transform-origin: center top; column-gap: 2px");
+    ASSERT_EQ(decls.size(), 5u);
+    EXPECT_EQ(decls[0].type, ORV_CSS_PROPERTY__UNDEF);
+    ASSERT_EQ(decls[1].type, ORV_CSS_PROPERTY_ROW_GAP);
+    EXPECT_TRUE(Same(decls[1].as<LengthPercentage>(), length(1)));
+    EXPECT_EQ(decls[2].type, ORV_CSS_PROPERTY__UNDEF);
+    EXPECT_EQ(decls[3].type, ORV_CSS_PROPERTY__UNDEF);
+    ASSERT_EQ(decls[4].type, ORV_CSS_PROPERTY_COLUMN_GAP);
+    EXPECT_TRUE(Same(decls[4].as<LengthPercentage>(), length(2)));
+}
+
+TEST(TransformValue, InsideStyleRules) {
+    CssParse css;
+    auto decls = css.stylesheet(
+        "a { transform: scale(2) rotate(90deg) !important; transform-origin: right }"
+        "b { transform: matrix(1, 0, 0, 1, 0, 0) }");
+    ASSERT_EQ(decls.size(), 3u);
+    ASSERT_EQ(decls[0].type, ORV_CSS_PROPERTY_TRANSFORM);
+    EXPECT_TRUE(decls[0].important);
+    EXPECT_EQ(decls[0].as<Transform>().count, 2);
+    ASSERT_EQ(decls[1].type, ORV_CSS_PROPERTY_TRANSFORM_ORIGIN);
+    EXPECT_TRUE(Same(decls[1].as<Origin>().x, percent(100)));
+    ASSERT_EQ(decls[2].type, ORV_CSS_PROPERTY_TRANSFORM);
+    EXPECT_EQ(decls[2].as<Transform>().functions[0].kind, ORV_CSS_TRANSFORM_MATRIX);
+}
+
 TEST(TransformValue, Printed) {
     ExpectPrinted({
         {"transform: translate(1px)", "transform-list"},
