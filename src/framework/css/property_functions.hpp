@@ -57,10 +57,12 @@ bool lxb_css_property_state_border_handler(lxb_css_parser_t* parser,
                                            const lxb_css_syntax_token_t* token,
                                            lxb_css_property_border_t* border);
 
-// One colour value. False with *status 0: not a colour, nothing consumed.
-// False with *status LXB_STATUS_ERROR_UNEXPECTED_DATA (12): a malformed colour
-// function; callers fail the declaration. On a tokenizer failure inside a
-// function it returns the result of lxb_css_parser_memory_fail.
+// One colour value; true when read, with all its tokens consumed. False with
+// *status 0: not a colour, nothing consumed. False with *status
+// LXB_STATUS_ERROR_UNEXPECTED_DATA (12): a malformed colour function; callers
+// fail the declaration. False with *status LXB_STATUS_ERROR_MEMORY_ALLOCATION
+// (2): the tokenizer failed inside a function; the parse is already stopped
+// through lxb_css_parser_memory_fail and the caller returns true at once.
 bool lxb_css_property_state_color_value(lxb_css_parser_t* parser,
                                         const lxb_css_syntax_token_t* token,
                                         lxb_css_value_color_t* color, lxb_status_t* status);

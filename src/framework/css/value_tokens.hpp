@@ -13,10 +13,6 @@
 
 namespace orvaneui::detail {
 
-inline bool css_token_is(const lxb_css_syntax_token_t* token, lxb_css_syntax_token_type_t type) {
-    return token->type == type;
-}
-
 // Keyword id of an identifier or function name (0 when not a keyword or not
 // such a token).
 inline lxb_css_value_type_t css_keyword_id(const lxb_css_syntax_token_t* token) {
@@ -31,8 +27,8 @@ inline bool css_is_wide_keyword(lxb_css_value_type_t id) {
     return id >= LXB_CSS_VALUE_INITIAL && id <= LXB_CSS_VALUE_REVERT;
 }
 
-// Whole-text comparison, ASCII case-insensitive, for words outside lexbor's
-// keyword table.
+// Whole-text comparison of an identifier, function name or string, ASCII
+// case-insensitive, for words compared as text rather than by keyword id.
 inline bool css_token_text_is(const lxb_css_syntax_token_t* token, const char* word,
                               std::size_t word_length) {
     const lxb_css_syntax_token_string_t* s = lxb_css_syntax_token_string(token);

@@ -7,6 +7,9 @@
 //   decls[0].as<lxb_css_property_margin_t>().top ...
 //   css_serialize_value(decls[0]) == "1px 2px";
 //   auto one = css.declaration("width: 10px");   // exactly one, else type ~0
+//
+// run_value_state runs any value parser (or a test state around a reader)
+// over the tokens of one value, outside the property table.
 #pragma once
 
 #include <cstdint>
@@ -110,11 +113,55 @@ public:
         return out;
     }
 
+    // Runs `state` as the value parser of a single declaration whose value is
+    // `value`; the state receives `user` as its context and must end with
+    // lxb_css_parser_success/failed like any value parser. Returns the
+    // parser's status (2 after a memory failure).
+    lxb_status_t run_value_state(std::string_view value, lxb_css_parser_state_f state,
+                                 void* user) {
+        probe_state() = state;
+        probe_user() = user;
+        static const lxb_css_syntax_cb_declarations_t callbacks = {
+            {lxb_css_state_cb_declarations()->cb.failed, probe_done}, probe_name, probe_end};
+        std::string text = "probe: ";
+        text.append(value);
+        lxb_css_rule_declaration_list_t* list = lxb_css_syntax_parse_declarations(
+            parser_, &callbacks, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
+        if (list != nullptr) lists_.push_back(list);
+        return parser_->status;
+    }
+
     lxb_status_t status() const { return status_; }
     lxb_css_parser_t* parser() { return parser_; }
     lxb_css_memory_t* memory() { return memory_; }
 
 private:
+    static lxb_css_parser_state_f& probe_state() {
+        static thread_local lxb_css_parser_state_f state = nullptr;
+        return state;
+    }
+    static void*& probe_user() {
+        static thread_local void* user = nullptr;
+        return user;
+    }
+    static bool probe_trampoline(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
+                                 void*) {
+        return probe_state()(parser, token, probe_user());
+    }
+    static lxb_css_parser_state_f probe_name(lxb_css_parser_t*, const lxb_css_syntax_token_t*,
+                                             void*, void** out_rule) {
+        *out_rule = nullptr;
+        return probe_trampoline;
+    }
+    static lxb_status_t probe_end(lxb_css_parser_t*, void*, void*, const lxb_css_syntax_token_t*,
+                                  lxb_css_syntax_declaration_offset_t*, bool, bool) {
+        return LXB_STATUS_OK;
+    }
+    static lxb_status_t probe_done(lxb_css_parser_t*, const lxb_css_syntax_token_t*, void*,
+                                   bool) {
+        return LXB_STATUS_OK;
+    }
+
     static void collect(const lxb_css_rule_declaration_list_t* list,
                         std::vector<CssDeclaration>* out) {
         for (const lxb_css_rule_t* r = list->first; r != nullptr; r = r->next) {

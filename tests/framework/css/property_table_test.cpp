@@ -256,3 +256,71 @@ TEST(PropertyTable, CallbackStatusStopsSerialization) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PropertyRecords, EveryRowCreatesAZeroFilledRecordAndDestroysIt) {
+    orvaneui::test::CssParse css;
+    lxb_css_memory_t* memory = css.memory();
+    for (std::uintptr_t id = 0; id < ORV_CSS_PROPERTY__LAST_ENTRY; ++id) {
+        SCOPED_TRACE(row_name(id));
+        const lxb_css_entry_data_t* row = lxb_css_property_by_id(id);
+        void* record = row->create(memory);
+        ASSERT_NE(record, nullptr);
+        // Zero-filled from the mraw, whatever was freed there before.
+        EXPECT_EQ(*static_cast<const std::uint32_t*>(record), 0u);
+        EXPECT_EQ(row->destroy(memory, record, false), record);
+        EXPECT_EQ(lxb_css_property_destroy(memory, record, id, true), nullptr);
+    }
+    EXPECT_EQ(lxb_css_property_by_id(0)->destroy(memory, nullptr, true), nullptr);
+}
+
+TEST(PropertyRecords, AnimationRowsStartWithOneIteration) {
+    orvaneui::test::CssParse css;
+    for (std::uintptr_t id = 128; id <= 136; ++id) {
+        auto* a = static_cast<lxb_css_property_animation_t*>(
+            lxb_css_property_by_id(id)->create(css.memory()));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->iteration_count, 1.0);
+        EXPECT_EQ(a->name.data, nullptr);
+        lxb_css_property_destroy(css.memory(), a, id, true);
+    }
+}
+
+TEST(PropertyRecords, FontFamilyDestroyReleasesEntriesAlways) {
+    orvaneui::test::CssParse css;
+    lxb_css_memory_t* memory = css.memory();
+    auto* family = static_cast<lxb_css_property_font_family_t*>(
+        lxb_css_property_font_family_create(memory));
+    ASSERT_NE(family, nullptr);
+    const char* names[] = {"My Font", nullptr, "Other"};
+    for (const char* name : names) {
+        auto* entry = static_cast<lxb_css_property_family_name_t*>(
+            lexbor_mraw_calloc(memory->mraw, sizeof(lxb_css_property_family_name_t)));
+        ASSERT_NE(entry, nullptr);
+        if (name == nullptr) {
+            entry->generic = true;
+            entry->u.type = LXB_CSS_VALUE_SERIF;
+        } else {
+            ASSERT_NE(lexbor_str_init(&entry->u.str, memory->mraw, std::strlen(name)), nullptr);
+            lexbor_str_append(&entry->u.str, memory->mraw,
+                              reinterpret_cast<const lxb_char_t*>(name), std::strlen(name));
+        }
+        entry->prev = family->last;
+        if (family->last != nullptr) family->last->next = entry;
+        if (family->first == nullptr) family->first = entry;
+        family->last = entry;
+        ++family->count;
+    }
+    EXPECT_EQ(orvaneui::test::css_serialize_record(family, ORV_CSS_PROPERTY_FONT_FAMILY),
+              "\"My Font\", serif, Other");
+
+    // Not self-destroyed: the record stays, its entries are gone.
+    EXPECT_EQ(lxb_css_property_font_family_destroy(memory, family, false), family);
+    EXPECT_EQ(family->first, nullptr);
+    EXPECT_EQ(family->last, nullptr);
+    EXPECT_EQ(orvaneui::test::css_serialize_record(family, ORV_CSS_PROPERTY_FONT_FAMILY), "");
+    EXPECT_EQ(lxb_css_property_font_family_destroy(memory, family, true), nullptr);
+}
+
+} // namespace
