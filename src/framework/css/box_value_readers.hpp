@@ -2,6 +2,8 @@
 // and transform value parsers.
 #pragma once
 
+#include <cstdint>
+
 #include <lexbor/css/syntax/token.h>
 
 #include "css/property_records.hpp"

@@ -1,4 +1,7 @@
 // transform (a list of up to eight 2D functions) and transform-origin.
+#include <cstddef>
+#include <cstdint>
+
 #include "css/box_value_readers.hpp"
 #include "css/property_functions.hpp"
 #include "css/property_state_support.hpp"
