@@ -6,6 +6,7 @@
 #include <lexbor/core/shs.h>
 #include <lexbor/core/str.h>
 
+#include "css/empty_value_guard.hpp"
 #include "css/property_functions.hpp"
 #include "css/property_initial.hpp"
 
@@ -24,7 +25,7 @@ ORV_CSS_PROPERTY_ROWS(ORV_CSS_PROPERTY_NAME)
     {row_name_##stem,                                                                              \
      sizeof(name) - 1,                                                                             \
      id,                                                                                           \
-     lxb_css_property_state_##state,                                                               \
+     orvaneui::detail::css_guarded_value_state<lxb_css_property_state_##state>,                    \
      lxb_css_property_##record##_create,                                                           \
      lxb_css_property_##record##_destroy,                                                          \
      lxb_css_property_##record##_serialize,                                                        \

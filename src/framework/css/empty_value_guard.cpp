@@ -1,0 +1,20 @@
+#include "css/empty_value_guard.hpp"
+
+#include "css/property_functions.hpp"
+#include "css/property_ids.hpp"
+
+namespace orvaneui::detail {
+
+bool css_empty_value_to_undef(lxb_css_parser_t* parser, void* ctx) {
+    auto* declaration = static_cast<lxb_css_rule_declaration_t*>(ctx);
+    lxb_css_memory_t* memory = parser->memory;
+    auto* undef = static_cast<lxb_css_property__undef_t*>(lxb_css_property__undef_create(memory));
+    if (undef == nullptr) return lxb_css_parser_memory_fail(parser);
+    undef->type = declaration->type;
+    lxb_css_property_destroy(memory, declaration->u.user, declaration->type, true);
+    declaration->type = ORV_CSS_PROPERTY__UNDEF;
+    declaration->u.undef = undef;
+    return lxb_css_parser_success(parser);
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,65 @@
+// Empty values: lexbor 3.0.1 would loop forever on a style attribute such as
+// "color:;x" (an empty value followed by a malformed declaration). Each must
+// finish and keep the empty declaration as #undef with its property id.
+#include "css_parse_fixture.hpp"
+
+#include "css/property_ids.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+struct EmptyCase {
+    const char* text;
+    std::uintptr_t stored_id;  // the #undef record's property id
+    const char* serialized;    // the whole list as lexbor prints it
+};
+
+std::string serialize_all(const std::vector<test::CssDeclaration>& decls) {
+    std::string out;
+    for (const auto& d : decls) {
+        if (!out.empty()) out += "; ";
+        out += test::css_serialize_declaration(d);
+    }
+    return out;
+}
+
+TEST(EmptyValue, EndsAndBecomesUndef) {
+    const EmptyCase cases[] = {
+        {"color:;x", ORV_CSS_PROPERTY_COLOR, "color: ; x"},
+        {"color: ;}", ORV_CSS_PROPERTY_COLOR, "color: ; }"},
+        {"z-index:!important;x", ORV_CSS_PROPERTY_Z_INDEX, "z-index: ; x"},
+        {"margin:;;x", ORV_CSS_PROPERTY_MARGIN, "margin: ; x"},
+        {"box-shadow:;x)", ORV_CSS_PROPERTY_BOX_SHADOW, "box-shadow: ; x)"},
+        {"animation-name: ;width:1px", ORV_CSS_PROPERTY_ANIMATION_NAME, "animation-name: ; width: 1px"},
+    };
+    for (const auto& c : cases) {
+        // A hang here fails the run by the test timeout.
+        test::CssParse parse;
+        auto decls = parse.declarations(c.text);
+        std::vector<std::uintptr_t> types;
+        for (const auto& d : decls) {
+            types.push_back(d.type);
+            if (d.type == ORV_CSS_PROPERTY__UNDEF) types.push_back(d.as<lxb_css_property__undef_t>().type);
+        }
+        const std::string text = serialize_all(decls);
+        ASSERT_GE(types.size(), 2u) << c.text;
+        EXPECT_EQ(types[0], ORV_CSS_PROPERTY__UNDEF) << c.text;
+        EXPECT_EQ(types[1], c.stored_id) << c.text;
+        EXPECT_EQ(text, c.serialized) << c.text;
+    }
+}
+
+TEST(EmptyValue, CustomPropertiesKeepEmptyValues) {
+    test::CssParse parse;
+    auto decls = parse.declarations("--gap:;x");
+    ASSERT_FALSE(decls.empty());
+    EXPECT_EQ(decls[0].type, ORV_CSS_PROPERTY__CUSTOM);
+}
+
+} // namespace
+} // namespace orvaneui
