@@ -31,7 +31,8 @@ ORV_CSS_PROPERTY_ROWS(ORV_CSS_PROPERTY_NAME)
      lxb_css_property_##record##_serialize,                                                        \
      ORV_CSS_INITIAL_COLUMN_##initial(id, stem)},
 
-constinit const lxb_css_entry_data_t property_rows[ORV_CSS_PROPERTY__LAST_ENTRY] = {
+// Not constinit: clang does not fold the marker rows' numeric initial column.
+const lxb_css_entry_data_t property_rows[ORV_CSS_PROPERTY__LAST_ENTRY] = {
     ORV_CSS_PROPERTY_ROWS(ORV_CSS_PROPERTY_ROW)};
 
 #undef ORV_CSS_PROPERTY_ROW
