@@ -53,8 +53,11 @@ bool parse_number_list(const char* data, std::size_t len, std::vector<double>& o
         while (p < end && (is_css_ws(*p) || *p == ',' || *p == '/')) ++p;
         if (p == end) return !out.empty();
 
-        // from_chars takes no leading '+', which strtod accepts.
+        // Read as strtod would, but without the C locale: its own leading
+        // blank skip also passes a vertical tab, and it takes a leading '+'.
         const char* start = p;
+        while (start < end && *start == '\v') ++start;
+        if (start == end) return false;
         if (*start == '+' && start + 1 < end && start[1] != '-' && start[1] != '+') ++start;
         double value = 0;
         const auto [next, ec] = std::from_chars(start, end, value);

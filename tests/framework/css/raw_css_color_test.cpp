@@ -181,7 +181,9 @@ TEST(ParseNumberList, Table) {
         {"1e", false, {1}},
         {"%", false, {}},
         {"1%%", false, {1}},
-        {"1\v2", false, {1}}, // vertical tab separates nothing
+        {"1\v2", true, {1, 2}}, // a vertical tab only before a number, as strtod skips it
+        {"1\v", false, {1}},
+        {"\v\v3 \v", false, {3}},
         {"1e999 -1e999 1e-999", true, {inf, -inf, 0}},
         {"1,,,2", true, {1, 2}},
     };
