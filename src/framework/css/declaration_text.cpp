@@ -1,0 +1,101 @@
+#include "css/declaration_text.hpp"
+
+#include <cstddef>
+
+namespace orvaneui::detail {
+
+std::string_view trim_css_ws(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && is_css_ws(text[begin])) ++begin;
+    while (end > begin && is_css_ws(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+namespace {
+
+// Index of the ';' that ends a value starting at `pos`, or text.size().
+// Parentheses count only outside quotes; a ')' without an open one is ignored.
+std::size_t value_end(std::string_view text, std::size_t pos) {
+    char quote = 0;
+    int depth = 0;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+        } else if (c == ';' && depth == 0) {
+            return pos;
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+std::string find_decl_value(std::string_view text, std::string_view name) {
+    // An empty name would "match" before any ':' in the text.
+    if (name.empty()) return {};
+    for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+        // Not the tail of a longer name (color inside background-color).
+        if (at > 0 && !is_css_ws(text[at - 1]) && text[at - 1] != ';') continue;
+        std::size_t pos = at + name.size();
+        while (pos < text.size() && is_css_ws(text[pos])) ++pos;
+        // Not the head of a longer name either.
+        if (pos >= text.size() || text[pos] != ':') continue;
+        ++pos;
+        while (pos < text.size() && is_css_ws(text[pos])) ++pos;
+        if (pos >= text.size()) return {};
+        const std::size_t end = value_end(text, pos);
+        return std::string(trim_css_ws(text.substr(pos, end - pos)));
+    }
+    return {};
+}
+
+std::string style_with_properties(
+    std::string_view style,
+    std::initializer_list<std::pair<std::string, std::string>> props) {
+    std::string out;
+    out.reserve(style.size() + 32);
+    auto append_piece = [&out](std::string_view piece) {
+        if (!out.empty()) out += ';';
+        out += piece;
+    };
+
+    std::size_t start = 0;
+    while (start <= style.size()) {
+        std::size_t semi = style.find(';', start);
+        if (semi == std::string_view::npos) semi = style.size();
+        const std::string_view piece = style.substr(start, semi - start);
+        start = semi + 1;
+
+        bool replaced = false;
+        if (const std::size_t colon = piece.find(':'); colon != std::string_view::npos) {
+            const std::string_view prop = trim_css_ws(piece.substr(0, colon));
+            for (const auto& p : props) {
+                if (prop == p.first) {
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (replaced) continue;
+        const std::string_view kept = trim_css_ws(piece);
+        if (!kept.empty()) append_piece(kept);
+    }
+
+    for (const auto& p : props) {
+        if (!out.empty()) out += ';';
+        out += p.first;
+        out += ':';
+        out += p.second;
+    }
+    return out;
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,132 @@
+#include "css/style_var_expansion.hpp"
+
+#include "css/declaration_text.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace orvaneui::detail {
+
+namespace {
+
+// Bytes of property text that one top-level expansion may take in through
+// substitutions. Values that each name another property several times would
+// otherwise grow the result exponentially over the 13 levels. Past the budget
+// references stay as written; real styles stay far below it.
+constexpr std::size_t kExpansionBudget = std::size_t{1} << 20;
+
+struct Expansion {
+    const CustomPropertyMap& props;
+    std::size_t budget;
+};
+
+constexpr std::string_view kVarOpen = "var(";
+
+// Index of the ')' that closes a reference whose '(' stands just before
+// `pos`, or npos when the text ends first. Quotes hide parentheses.
+std::size_t reference_close(std::string_view text, std::size_t pos) {
+    char quote = 0;
+    int depth = 1;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth == 0) return pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::size_t top_level_comma(std::string_view text) {
+    char quote = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+        } else if (c == ',' && depth == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string expand(std::string_view text, Expansion& ex, int depth);
+
+// Appends the expansion of `value` unless the budget is spent.
+bool append_nested(std::string& out, std::string_view value, Expansion& ex, int depth) {
+    const std::size_t cost = std::max<std::size_t>(value.size(), 1);
+    if (cost > ex.budget) return false;
+    ex.budget -= cost;
+    out += expand(value, ex, depth);
+    return true;
+}
+
+std::string expand(std::string_view text, Expansion& ex, int depth) {
+    if (depth > kMaxStyleVarDepth || text.find(kVarOpen) == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t scan = 0;
+    while (true) {
+        const std::size_t at = text.find(kVarOpen, scan);
+        if (at == std::string_view::npos) {
+            out += text.substr(scan);
+            break;
+        }
+        out += text.substr(scan, at - scan);
+
+        const std::size_t arg_begin = at + kVarOpen.size();
+        const std::size_t close = reference_close(text, arg_begin);
+        const std::size_t arg_end = close == std::string_view::npos ? text.size() : close;
+        const std::size_t ref_end = close == std::string_view::npos ? text.size() : close + 1;
+
+        const std::string_view arg = trim_css_ws(text.substr(arg_begin, arg_end - arg_begin));
+        const std::size_t comma = top_level_comma(arg);
+        const std::string name(trim_css_ws(arg.substr(0, comma)));
+
+        bool done = false;
+        if (const auto it = ex.props.find(name); it != ex.props.end()) {
+            done = append_nested(out, it->second, ex, depth + 1);
+        } else if (comma != std::string_view::npos) {
+            done = append_nested(out, trim_css_ws(arg.substr(comma + 1)), ex, depth + 1);
+        }
+        if (!done) out += text.substr(at, ref_end - at);
+
+        if (close == std::string_view::npos) break;
+        scan = ref_end;
+    }
+    return out;
+}
+
+const CustomPropertyMap& empty_custom_properties() {
+    static const CustomPropertyMap empty;
+    return empty;
+}
+
+} // namespace
+
+std::string expand_style_vars(std::string_view text, const CustomPropertyMap& props, int depth) {
+    Expansion ex{props, kExpansionBudget};
+    return expand(text, ex, depth);
+}
+
+std::string substitute_style_vars(std::string_view text, const ResolvedStyle& style) {
+    const CustomPropertyMap& props =
+        style.custom_properties ? *style.custom_properties : empty_custom_properties();
+    return expand_style_vars(text, props, 0);
+}
+
+} // namespace orvaneui::detail
