@@ -1,6 +1,8 @@
 #include "css/number_list.hpp"
 #include "css/raw_css_color.hpp"
 
+#include "support/child_process.hpp"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -204,16 +206,16 @@ TEST(ParseNumberList, AppendsToEarlierNumbersAndReadsOnlyTheGivenLength) {
 
 TEST(ParseNumberList, IgnoresTheCLocale) {
     // A decimal comma locale must not change how "1.5" reads.
-    const char* const names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : names) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) break;
-    }
-    std::vector<double> out;
-    const bool ok = parse_number_list("1.5, 2.25", out);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(out, (std::vector<double>{1.5, 2.25}));
+    const std::string locpath = test::comma_locale_dir();
+    ASSERT_FALSE(locpath.empty()) << "localedef could not build de_DE";
+    int rc = test::run_in_child([&] {
+        setenv("LOCPATH", locpath.c_str(), 1);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) return 2;
+        std::vector<double> out;
+        const bool ok = parse_number_list("1.5, 2.25", out);
+        return ok && out == std::vector<double>{1.5, 2.25} ? 0 : 1;
+    });
+    EXPECT_EQ(rc, 0);
 }
 
 } // namespace
