@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +15,7 @@
 #include "css/box_length_conversion.hpp"
 #include "css/length_conversion.hpp"
 #include "css_parse_fixture.hpp"
+#include "support/child_process.hpp"
 
 namespace {
 
@@ -264,6 +269,9 @@ TEST(LengthConversion, RadiusToPx) {
         {"50%", true, -5000},  {"12.5px", true, 13},  {"0%", true, 0},      {"0", true, 0},
         {"0.004%", true, 0},   {"33.125%", true, -3313}, {"400%", true, -32767},
         {"1in", false, 0},     {"2vw", true, 16},     {"1e9px", true, 32767},
+        // The parser keeps negative radii; a negative px value would read as
+        // a percentage, so it stops at 0.
+        {"-5px", true, 0},     {"-10%", true, 0},
     };
     for (const Case& c : cases) {
         const auto v = parse<lxb_css_property_border_corner_radius_t>(
@@ -475,6 +483,27 @@ TEST(LengthConversion, SizeToPxMarksViewportUse) {
     EXPECT_EQ(out, 60);
     EXPECT_EQ(use[0], 1);
     EXPECT_EQ(use[1], 1);
+}
+
+TEST(LengthConversion, IndependentOfNumericLocale) {
+    const std::string locpath = orvaneui::test::comma_locale_dir();
+    if (locpath.empty()) GTEST_SKIP() << "localedef could not build de_DE";
+    const int rc = orvaneui::test::run_in_child([&] {
+        setenv("LOCPATH", locpath.c_str(), 1);
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) return 2;
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        if (std::strcmp(probe, "1,5") != 0) return 3;
+        int px = 0;
+        const LengthPercentage em = margin_top("1.5em");
+        if (!length_to_px(LengthContext{12, 800, 600, nullptr}, &em, px) || px != 18) return 1;
+        float x = 0;
+        float percent = 0;
+        const LengthPercentage fraction = margin_top("0.25px");
+        if (!length_percentage_to_px_percent(fraction, x, percent, 16, 0, 0) || x != 0.25f) return 1;
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
 }
 
 } // namespace
