@@ -45,7 +45,8 @@ bool is_grid_pattern(const lxb_css_property_background_t& value) {
 
 } // namespace
 
-std::vector<GradientStop> gradient_stops_from_layer(const lxb_css_property_background_layer_t& layer) {
+std::vector<GradientStop>
+gradient_stops_from_layer(const lxb_css_property_background_layer_t& layer) {
     const std::size_t n = std::min<std::size_t>(layer.stop_count, kMaxGradientStops);
     std::vector<GradientStop> stops(n);
     // Whether each stop has a position yet; kept apart from the value so

@@ -360,7 +360,8 @@ TEST(LengthConversion, ApplyInsetSide) {
     const std::uintptr_t ids[4] = {ORV_CSS_PROPERTY_TOP, ORV_CSS_PROPERTY_RIGHT,
                                    ORV_CSS_PROPERTY_BOTTOM, ORV_CSS_PROPERTY_LEFT};
     for (const Case& c : cases) {
-        const auto v = parse<LengthPercentage>(std::string(c.property) + ": " + c.value, ids[c.side]);
+        const auto v =
+            parse<LengthPercentage>(std::string(c.property) + ": " + c.value, ids[c.side]);
         ResolvedStyle style;
         const LengthPercentage seven = px_length(7);
         for (int side = 0; side < 4; ++side) apply_inset_side(seven, style, side, 10, 800, 0);
@@ -377,16 +378,20 @@ TEST(LengthConversion, ApplyInsetSide) {
     }
 }
 
+LengthPercentage left(const char* value) {
+    return parse<LengthPercentage>(std::string("left: ") + value, ORV_CSS_PROPERTY_LEFT);
+}
+
 TEST(LengthConversion, InsetLengthAfterPercentClearsThePercentBit) {
     ResolvedStyle style;
-    apply_inset_side(parse<LengthPercentage>("left: 50%", ORV_CSS_PROPERTY_LEFT), style, 3, 16, 0, 0);
+    apply_inset_side(left("50%"), style, 3, 16, 0, 0);
     EXPECT_EQ(style.computed.inset_percent, 8);
-    apply_inset_side(parse<LengthPercentage>("left: 4px", ORV_CSS_PROPERTY_LEFT), style, 3, 16, 0, 0);
+    apply_inset_side(left("4px"), style, 3, 16, 0, 0);
     EXPECT_EQ(style.computed.inset_left, 4);
     EXPECT_EQ(style.computed.inset_set, 8);
     EXPECT_EQ(style.computed.inset_percent, 0);
-    apply_inset_side(parse<LengthPercentage>("left: 4px", ORV_CSS_PROPERTY_LEFT), style, 4, 16, 0, 0);
-    apply_inset_side(parse<LengthPercentage>("left: 4px", ORV_CSS_PROPERTY_LEFT), style, -1, 16, 0, 0);
+    apply_inset_side(left("4px"), style, 4, 16, 0, 0);
+    apply_inset_side(left("4px"), style, -1, 16, 0, 0);
     EXPECT_EQ(style.computed.inset_set, 8); // sides out of range change nothing
 }
 
@@ -500,7 +505,8 @@ TEST(LengthConversion, IndependentOfNumericLocale) {
         float x = 0;
         float percent = 0;
         const LengthPercentage fraction = margin_top("0.25px");
-        if (!length_percentage_to_px_percent(fraction, x, percent, 16, 0, 0) || x != 0.25f) return 1;
+        if (!length_percentage_to_px_percent(fraction, x, percent, 16, 0, 0)) return 1;
+        if (x != 0.25f) return 1;
         return 0;
     });
     EXPECT_EQ(rc, 0);
