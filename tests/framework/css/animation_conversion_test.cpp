@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "css/animation_conversion.hpp"
+#include "css_parse_fixture.hpp"
 
 namespace {
 
@@ -189,6 +191,70 @@ TEST(AnimationConversion, NameLonghandWithoutNameClearsIt) {
     EXPECT_EQ(a.has_name, 0);
     EXPECT_FALSE(a.runs());
     EXPECT_EQ(a.duration, 9.0f);
+}
+
+// The same rules over values that lexbor's declaration parser produced.
+class ParsedAnimation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (css_.declaration("animation-duration: 1s").type !=
+            ORV_CSS_PROPERTY_ANIMATION_DURATION) {
+            GTEST_SKIP() << "this build has no animation value parser yet";
+        }
+    }
+
+    // Applies `text` over the settings of earlier().
+    Animation apply(const std::string& text) {
+        const orvaneui::test::CssDeclaration d = css_.declaration(text);
+        EXPECT_GE(d.type, ORV_CSS_PROPERTY_ANIMATION) << text;
+        EXPECT_LE(d.type, ORV_CSS_PROPERTY_ANIMATION_PLAY_STATE) << text;
+        Animation a = earlier();
+        if (d.type >= ORV_CSS_PROPERTY_ANIMATION &&
+            d.type <= ORV_CSS_PROPERTY_ANIMATION_PLAY_STATE) {
+            apply_animation_property(d.type, d.as<lxb_css_property_animation_t>(), a);
+        }
+        return a;
+    }
+
+    orvaneui::test::CssParse css_;
+};
+
+TEST_F(ParsedAnimation, Shorthand) {
+    const Animation a = apply("animation: spin 2s linear infinite");
+    EXPECT_EQ(a.name_hash, 0x0914d819u);
+    EXPECT_EQ(a.has_name, 1);
+    EXPECT_EQ(a.duration, 2.0f);
+    EXPECT_EQ(a.timing, 1);
+    EXPECT_EQ(a.iteration_count, 0.0f);
+    EXPECT_EQ(a.paused, 0);
+
+    EXPECT_EQ(apply("animation: spin 2s").iteration_count, 1.0f);
+    const Animation delayed = apply("animation: 500ms -1s fade alternate both paused");
+    EXPECT_EQ(delayed.duration, 0.5f);
+    EXPECT_EQ(delayed.delay, -1.0f);
+    EXPECT_EQ(delayed.name_hash, 0xf16d8413u);
+    EXPECT_EQ(delayed.direction, 2);
+    EXPECT_EQ(delayed.fill_mode, 3);
+    EXPECT_EQ(delayed.paused, 1);
+
+    const Animation none = apply("animation: none");
+    EXPECT_EQ(none.name_hash, 77u); // no name given: the earlier one stays
+    EXPECT_EQ(none.fill_mode, 0);
+}
+
+TEST_F(ParsedAnimation, Longhands) {
+    EXPECT_EQ(apply("animation-iteration-count: -1").iteration_count, 0.0f);
+    EXPECT_EQ(apply("animation-iteration-count: 2.5").iteration_count, 2.5f);
+    EXPECT_EQ(apply("animation-duration: 250ms").duration, 0.25f);
+    EXPECT_EQ(apply("animation-delay: -2s").delay, -2.0f);
+    EXPECT_EQ(apply("animation-timing-function: step-end").timing, 6);
+    EXPECT_EQ(apply("animation-direction: reverse").direction, 1);
+    EXPECT_EQ(apply("animation-fill-mode: forwards").fill_mode, 1);
+    EXPECT_EQ(apply("animation-play-state: running").paused, 0);
+    const Animation unnamed = apply("animation-name: none");
+    EXPECT_EQ(unnamed.name_hash, 0u);
+    EXPECT_EQ(unnamed.has_name, 0);
+    EXPECT_EQ(apply("animation-name: \"my anim\"").name_hash, 0xf8d326b4u);
 }
 
 } // namespace

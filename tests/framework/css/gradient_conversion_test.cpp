@@ -350,4 +350,96 @@ TEST(GradientConversion, CopiesKeepTheirVectors) {
     EXPECT_EQ((*s.background_layers)[0].kind, 2);
 }
 
+// The same rules over values that lexbor's declaration parser produced.
+class ParsedGradient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (css_.declaration("background-image: linear-gradient(red, blue)").type !=
+            ORV_CSS_PROPERTY_BACKGROUND_IMAGE) {
+            GTEST_SKIP() << "this build has no background value parser yet";
+        }
+    }
+
+    ResolvedStyle apply(const std::string& value) {
+        const CssDeclaration d = css_.declaration("background-image: " + value);
+        EXPECT_EQ(d.type, ORV_CSS_PROPERTY_BACKGROUND_IMAGE) << value;
+        ResolvedStyle s;
+        if (d.type == ORV_CSS_PROPERTY_BACKGROUND_IMAGE) {
+            apply_background_gradients(d.as<lxb_css_property_background_t>(), s);
+        }
+        return s;
+    }
+
+    CssParse css_;
+};
+
+TEST_F(ParsedGradient, TwoStops) {
+    const ResolvedStyle s = apply("linear-gradient(red, blue)");
+    EXPECT_EQ(s.animated.gradient_kind, 1);
+    EXPECT_EQ(s.animated.gradient_angle, 180);
+    EXPECT_EQ(s.animated.gradient_start_color, kRed);
+    EXPECT_EQ(s.animated.gradient_end_color, kBlue);
+    EXPECT_EQ(s.animated.gradient_radius, 100);
+    EXPECT_EQ(s.gradient_stops, nullptr);
+}
+
+TEST_F(ParsedGradient, StopPositions) {
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"linear-gradient(red, blue, green)", {0, 0.5f, 1}},
+        {"linear-gradient(red 20%, blue, green 10%)", {0.2f, 0.15f, 0.1f}},
+        {"radial-gradient(red, blue, green 50%, white, black)", {0, 0.25f, 0.5f, 0.75f, 1}},
+        {"linear-gradient(to right, red, blue -100%, green)", {0, 0, 1}},
+    };
+    for (const auto& [value, want] : cases) {
+        const ResolvedStyle s = apply(value);
+        ASSERT_NE(s.gradient_stops, nullptr) << value;
+        const std::vector<float> got = positions(*s.gradient_stops);
+        ASSERT_EQ(got.size(), want.size()) << value;
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_FLOAT_EQ(got[i], want[i]) << value;
+    }
+}
+
+TEST_F(ParsedGradient, AnglesAndKinds) {
+    EXPECT_EQ(apply("linear-gradient(-90deg, red, blue)").animated.gradient_angle, 270);
+    EXPECT_EQ(apply("linear-gradient(to right, red, blue)").animated.gradient_angle, 90);
+    EXPECT_EQ(apply("linear-gradient(0.5turn, red, blue)").animated.gradient_angle, 180);
+
+    const ResolvedStyle striped = apply("repeating-linear-gradient(red, blue 10%)");
+    EXPECT_EQ(striped.animated.gradient_kind, 3);
+    EXPECT_EQ(striped.animated.gradient_start_color, kRed);
+    EXPECT_EQ(striped.animated.gradient_end_color, kBlue);
+    EXPECT_EQ(striped.gradient_stops, nullptr);
+
+    const ResolvedStyle hard = apply("linear-gradient(red 50%, blue 50%, green)");
+    EXPECT_EQ(hard.animated.gradient_kind, 3);
+    EXPECT_EQ(hard.gradient_stops, nullptr);
+
+    const ResolvedStyle radial = apply("radial-gradient(circle at 20% 30%, red, blue 60%)");
+    EXPECT_EQ(radial.animated.gradient_kind, 2);
+    EXPECT_EQ(radial.animated.gradient_center_x, 20);
+    EXPECT_EQ(radial.animated.gradient_center_y, 30);
+    EXPECT_EQ(radial.animated.gradient_radius, 60);
+}
+
+TEST_F(ParsedGradient, GridPattern) {
+    const ResolvedStyle s = apply(
+        "linear-gradient(rgba(255, 0, 0, 0.5), transparent), linear-gradient(90deg, blue, "
+        "rgb(0 0 0 / 0))");
+    EXPECT_EQ(s.animated.grid_pattern_color, 0xff000080u);
+    EXPECT_EQ(s.background_layers, nullptr);
+}
+
+TEST_F(ParsedGradient, LinearOverRadial) {
+    const ResolvedStyle s = apply("linear-gradient(45deg, red, blue), radial-gradient(green, "
+                                  "blue)");
+    EXPECT_EQ(s.animated.gradient_kind, 2);
+    EXPECT_EQ(s.animated.gradient_start_color, kGreen);
+    ASSERT_NE(s.background_layers, nullptr);
+    ASSERT_EQ(s.background_layers->size(), 1u);
+    EXPECT_EQ((*s.background_layers)[0].kind, 1);
+    EXPECT_EQ((*s.background_layers)[0].angle, 45);
+    EXPECT_EQ(colours((*s.background_layers)[0].stops),
+              (std::vector<std::uint32_t>{kRed, kBlue}));
+}
+
 } // namespace
