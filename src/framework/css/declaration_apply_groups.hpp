@@ -3,11 +3,18 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
-#include "css/conversion_declarations_tmp.hpp"
+#include "css/animation_conversion.hpp"
+#include "css/box_length_conversion.hpp"
+#include "css/color_conversion.hpp"
 #include "css/declaration_apply.hpp"
+#include "css/gradient_conversion.hpp"
+#include "css/keyword_ids.hpp"
+#include "css/length_conversion.hpp"
+#include "css/shadow_conversion.hpp"
+#include "css/transform_conversion.hpp"
+#include "css/value_rounding.hpp"
 
 namespace orvaneui::detail {
 
@@ -30,9 +37,6 @@ bool apply_text_declaration(std::uintptr_t id, const void* record, DeclarationAp
 // Box shadows, background gradients, transforms and animations.
 bool apply_layer_declaration(std::uintptr_t id, const void* record, DeclarationApply& apply);
 
-// The gradient part of background and background-image.
-void apply_background_gradients(const lxb_css_property_background_t& background, ResolvedStyle& style);
-
 // font-weight's value into `font_weight`, without the declared flag.
 void apply_font_weight_value(const lxb_css_value_number_type_t& weight, ComputedStyle& computed);
 
@@ -43,20 +47,6 @@ const Record& as(const void* record) {
 
 inline std::int16_t clamp_i16(long long v) {
     return static_cast<std::int16_t>(std::clamp<long long>(v, INT16_MIN, INT16_MAX));
-}
-
-// Rounded half away from zero, within lo..hi; NaN gives lo.
-inline long long round_clamped(double v, long long lo, long long hi) {
-    if (!(v >= static_cast<double>(lo))) return lo;
-    if (v >= static_cast<double>(hi)) return hi;
-    return std::llround(v);
-}
-
-// Truncated towards zero, within lo..hi; NaN gives lo.
-inline long long trunc_clamped(double v, long long lo, long long hi) {
-    if (!(v >= static_cast<double>(lo))) return lo;
-    if (v >= static_cast<double>(hi)) return hi;
-    return static_cast<long long>(v);
 }
 
 inline bool is_css_wide_reset(lxb_css_value_type_t type) {
