@@ -4,7 +4,7 @@
 namespace orvaneui::detail {
 namespace {
 
-constexpr double kMaxLineHeightPercent = 32760;
+constexpr long long kMaxLineHeightPercent = 32760;
 
 // line-height as stored: minus whole px for a length, percent of the font
 // size for a percentage or a number. False for anything else (normal, the
@@ -18,7 +18,7 @@ bool line_height_value(const lxb_css_value_number_length_percentage_t& value, co
                                ctx.viewport_width, ctx.viewport_height)) {
             return false;
         }
-        const long long rounded = round_clamped(px, 0, -static_cast<long long>(INT16_MIN));
+        const long long rounded = round_clamped(px, 0, 32768);
         if (rounded <= 0) return false;
         out = clamp_i16(-rounded);
         return true;
