@@ -55,7 +55,9 @@ void apply_animation_property(std::uintptr_t property_id, const lxb_css_property
             animation.has_name = 0;
         }
         break;
-    case ORV_CSS_PROPERTY_ANIMATION_DURATION: animation.duration = not_negative(value.duration); break;
+    case ORV_CSS_PROPERTY_ANIMATION_DURATION:
+        animation.duration = not_negative(value.duration);
+        break;
     case ORV_CSS_PROPERTY_ANIMATION_DELAY: animation.delay = static_cast<float>(value.delay); break;
     case ORV_CSS_PROPERTY_ANIMATION_ITERATION_COUNT:
         animation.iteration_count = not_negative(value.iteration_count);

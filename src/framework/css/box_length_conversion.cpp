@@ -127,7 +127,8 @@ void size_to_px(const LengthContext& ctx, const lxb_css_value_length_percentage_
     case LXB_CSS_VALUE__PERCENTAGE: {
         const double p = value.u.percentage.num;
         if (percent != nullptr) {
-            *percent = static_cast<std::int16_t>(trunc_clamped(std::clamp(p, 0.0, 100.0) * 100.0, 0, 10000));
+            *percent = static_cast<std::int16_t>(
+                trunc_clamped(std::clamp(p, 0.0, 100.0) * 100.0, 0, 10000));
             out = default_value;
         } else if (p == 0) {
             out = 0;

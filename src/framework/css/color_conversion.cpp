@@ -72,7 +72,8 @@ std::uint32_t doubled(std::uint8_t digit) { return std::min(digit * 17u, 255u); 
 std::uint32_t from_hex(const lxb_css_value_color_hex_t& hex) {
     const lxb_css_value_color_hex_rgba_t& c = hex.rgba;
     switch (hex.type) {
-    case LXB_CSS_PROPERTY_COLOR_HEX_TYPE_3: return pack(doubled(c.r), doubled(c.g), doubled(c.b), 255);
+    case LXB_CSS_PROPERTY_COLOR_HEX_TYPE_3:
+        return pack(doubled(c.r), doubled(c.g), doubled(c.b), 255);
     case LXB_CSS_PROPERTY_COLOR_HEX_TYPE_4:
         return pack(doubled(c.r), doubled(c.g), doubled(c.b), doubled(c.a));
     case LXB_CSS_PROPERTY_COLOR_HEX_TYPE_6: return pack(c.r, c.g, c.b, 255);

@@ -20,9 +20,10 @@ std::uint32_t color_or_zero(const lxb_css_value_color_t& color) {
 std::int16_t folded_angle(double angle) {
     if (!std::isfinite(angle)) return 0;
     const double folded = angle - 360.0 * std::floor(angle / 360.0);
-    // A tiny negative angle folds to 360 in floating point.
-    const long long whole = static_cast<long long>(folded);
-    return static_cast<std::int16_t>(whole >= 360 || whole < 0 ? 0 : whole);
+    // A tiny negative angle folds to 360 in floating point, and huge ones
+    // lose the remainder altogether.
+    if (!(folded >= 0.0 && folded < 360.0)) return 0;
+    return static_cast<std::int16_t>(folded);
 }
 
 bool is_gradient_kind(std::uint32_t kind) {
@@ -44,7 +45,8 @@ bool is_grid_pattern(const lxb_css_property_background_t& value) {
 
 } // namespace
 
-std::vector<GradientStop> gradient_stops_from_layer(const lxb_css_property_background_layer_t& layer) {
+std::vector<GradientStop>
+gradient_stops_from_layer(const lxb_css_property_background_layer_t& layer) {
     const std::size_t n = std::min<std::size_t>(layer.stop_count, kMaxGradientStops);
     std::vector<GradientStop> stops(n);
     // Whether each stop has a position yet; kept apart from the value so

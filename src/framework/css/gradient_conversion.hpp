@@ -21,6 +21,7 @@ void apply_gradient_layer(ResolvedStyle& style, const lxb_css_property_backgroun
 // Up to eight stops with every position filled in (0 to 1 for in-range
 // percentages): unpositioned stops are spread evenly between their
 // neighbours, and a stop never comes before a positioned predecessor.
-std::vector<GradientStop> gradient_stops_from_layer(const lxb_css_property_background_layer_t& layer);
+std::vector<GradientStop>
+gradient_stops_from_layer(const lxb_css_property_background_layer_t& layer);
 
 } // namespace orvaneui::detail
