@@ -163,6 +163,7 @@ struct Refused {
 
 const Refused kRefused[] = {
     {"animation: a 1s, b 2s", kShort},
+    {"animation:", kShort},
     {"animation: 1sec", kShort},
     {"animation: fade fade", kShort},
     {"animation: 'a' b", kShort},
@@ -174,6 +175,7 @@ const Refused kRefused[] = {
     {"animation: cubic-bezier(0, 0, 1, 1)", kShort},
     {"animation: fade #fff", kShort},
     {"animation-name: a b", ORV_CSS_PROPERTY_ANIMATION_NAME},
+    {"animation-name:", ORV_CSS_PROPERTY_ANIMATION_NAME},
     {"animation-name: 5", ORV_CSS_PROPERTY_ANIMATION_NAME},
     {"animation-name: a, b", ORV_CSS_PROPERTY_ANIMATION_NAME},
     {"animation-duration: inherit", ORV_CSS_PROPERTY_ANIMATION_DURATION},

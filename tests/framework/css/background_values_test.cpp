@@ -31,6 +31,7 @@ const ColourCase kColourCases[] = {
     {"inherit", LXB_CSS_VALUE_INHERIT, 0},
     {"REVERT", LXB_CSS_VALUE_REVERT, 0},
     {"none", 0, 0},
+    {"", 0, 0},
     {"blue red", LXB_CSS_VALUE_RED, 0},
     // Only a leading CSS-wide keyword stands for the whole value.
     {"red inherit", LXB_CSS_VALUE_RED, 0},
@@ -365,6 +366,7 @@ const SizeCase kSizes[] = {
     {"1px, 2px 5%, 3px, 4px", {{px(1), kAuto}, {px(2), percent(5)}, {px(3), kAuto}}},
     // A trailing comma ends the value like its end.
     {"10px,", {{px(10), kAuto}}},
+    {"", {}},
 };
 
 void expect_size_value(const lxb_css_value_length_percentage_t& got, const SizeValue& want) {
