@@ -43,6 +43,9 @@ const ColourCase kColourCases[] = {
     {"linear-gradient(red, blue)", 0, 1},
     {"linear-gradient(red, blue) transparent", LXB_CSS_VALUE_TRANSPARENT, 1},
     {"Linear-Gradient(red, blue)", 0, 1},
+    // Names match over their whole length; another function is read through.
+    {"linear-gradients(red, blue)", LXB_CSS_VALUE_BLUE, 0},
+    {"radial(red)", LXB_CSS_VALUE_RED, 0},
     {"linear-gradient(red, blue), radial-gradient(red, blue)", 0, 2},
     // The rest of a striped gradient is skipped as a whole, nested colour
     // functions included: nothing of it reaches the background colour.
@@ -150,6 +153,10 @@ const GradientCase kGradients[] = {
     {"radial-gradient(60%, red, blue)", kRadial, 180, 50, 50, 60, 60, 1, 1, 0, 0, 100, 0,
      {kRed, kBlue}},
     {"radial-gradient(60% 40%, red, blue)", kRadial, 180, 50, 50, 60, 40, 1, 1, 0, 0, 100, 0,
+     {kRed, kBlue}},
+    {"radial-gradient(at 20%, red, blue)", kRadial, 180, 20, 50, 0, 0, 0, 0, 0, 0, 100, 0,
+     {kRed, kBlue}},
+    {"radial-gradient(10% 20% 30%, red, blue)", kRadial, 180, 50, 50, 10, 30, 1, 1, 0, 0, 100, 0,
      {kRed, kBlue}},
     {"radial-gradient(at right, red, blue)", kRadial, 180, 100, 50, 0, 0, 0, 0, 0, 0, 100, 0,
      {kRed, kBlue}},
