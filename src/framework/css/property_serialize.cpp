@@ -543,8 +543,13 @@ lxb_status_t lxb_css_property_font_family_serialize(const void* style, lexbor_se
 
 lxb_status_t lxb_css_property_font_serialize(const void* style, lexbor_serialize_cb_f cb,
                                              void* ctx) {
-    return lxb_css_value_length_percentage_type_sr(&record_of<lxb_css_property_font_t>(style).size,
-                                                   cb, ctx);
+    const auto& font = record_of<lxb_css_property_font_t>(style);
+    // "font: inherit" has no size; printing the unset size would give "_undef".
+    if (font.size.type == 0) {
+        if (font.type == 0) return LXB_STATUS_OK;
+        return keyword(font.type, cb, ctx);
+    }
+    return lxb_css_value_length_percentage_type_sr(&font.size, cb, ctx);
 }
 
 // Float and flex

@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"font-family: \"Helvetica\"", "Helvetica"},
                       RoundTripCase{"font: 12px serif", "12px"}, RoundTripCase{"font: italic 12px/1.5 Arial", "12px"},
                       RoundTripCase{"font: larger x", "larger"}, RoundTripCase{"font: 5% x", "5%"},
-                      RoundTripCase{"font: 0/1 x", "0"}));
+                      RoundTripCase{"font: 0/1 x", "0"}, RoundTripCase{"font: inherit", "inherit"},
+                      RoundTripCase{"font: unset", "unset"}));
 
 TEST(FontWeight, NumberIsStoredAsNumber) {
     ParsedDeclaration d("font-weight: 550.5");
