@@ -11,17 +11,7 @@ extern "C" bool lxb_css_property_state_gap_value(lxb_css_parser_t* parser,
                                                  const lxb_css_syntax_token_t* token,
                                                  lxb_css_value_length_percentage_t* out,
                                                  bool css_wide_allowed) {
-    if (token->type == LXB_CSS_SYNTAX_TOKEN_IDENT) {
-        const lxb_css_value_type_t id = css_keyword_id(token);
-        if (id != LXB_CSS_VALUE_NORMAL && !(css_wide_allowed && css_is_wide_keyword(id))) {
-            return false;
-        }
-        out->type = id;
-    } else if (!css_read_length_percentage(token, out)) {
-        return false;
-    }
-    lxb_css_syntax_parser_consume(parser);
-    return true;
+    return css_keyword_or_length_percentage(parser, token, out, LXB_CSS_VALUE_NORMAL, css_wide_allowed);
 }
 
 namespace {

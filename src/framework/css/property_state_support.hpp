@@ -47,4 +47,20 @@ inline bool css_keyword_state(lxb_css_parser_t* parser, const lxb_css_syntax_tok
     return lxb_css_parser_success(parser);
 }
 
+// `keyword` (or, when allowed, a CSS-wide keyword), a length, 0 or a
+// percentage into *out; consumes the token when it accepts it.
+inline bool css_keyword_or_length_percentage(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
+                                             lxb_css_value_length_percentage_t* out, lxb_css_value_type_t keyword,
+                                             bool css_wide_allowed) {
+    if (token->type == LXB_CSS_SYNTAX_TOKEN_IDENT) {
+        const lxb_css_value_type_t id = css_keyword_id(token);
+        if (id != keyword && !(css_wide_allowed && css_is_wide_keyword(id))) return false;
+        out->type = id;
+    } else if (!css_read_length_percentage(token, out)) {
+        return false;
+    }
+    lxb_css_syntax_parser_consume(parser);
+    return true;
+}
+
 } // namespace orvaneui::detail
