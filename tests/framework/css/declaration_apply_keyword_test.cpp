@@ -1,0 +1,175 @@
+// Keyword fields and plain numbers applied to the style. Each table starts
+// from the seeded style, so a keyword a table does not list must leave the
+// field as seeded.
+#include <gtest/gtest.h>
+
+#include "declaration_apply_fixture.hpp"
+
+namespace {
+
+using orvaneui::detail::ResolvedStyle;
+using orvaneui::test::apply_css;
+using orvaneui::test::ApplyCase;
+using orvaneui::test::run_apply_cases;
+using orvaneui::test::seeded_style;
+
+const ApplyCase kLayoutKeywords[] = {
+    APPLY_CASE("display: block", c.display = 0),
+    APPLY_CASE("display: inline", c.display = 1),
+    APPLY_CASE("display: flex", c.display = 3),
+    APPLY_CASE("display: inline-flex", c.display = 4),
+    APPLY_CASE("display: grid", c.display = 5),
+    APPLY_CASE("display: inline-grid", c.display = 6),
+    APPLY_CASE("display: none", c.display = 7),
+    APPLY_CASE("display: table", c.display = 8),
+    APPLY_CASE("display: table-row-group", c.display = 9),
+    APPLY_CASE("display: table-header-group", c.display = 9),
+    APPLY_CASE("display: table-footer-group", c.display = 9),
+    APPLY_CASE("display: table-row", c.display = 10),
+    APPLY_CASE("display: table-cell", c.display = 11),
+    APPLY_CASE("display: list-item", c.display = 12),
+    APPLY_UNCHANGED("display: contents"),
+    APPLY_UNCHANGED("display: inherit"),
+    APPLY_UNCHANGED("display: initial"),
+    APPLY_CASE("position: static", c.position = 0),
+    APPLY_CASE("position: relative", c.position = 1),
+    APPLY_CASE("position: sticky", c.position = 1),
+    APPLY_CASE("position: fixed", c.position = 3),
+    APPLY_UNCHANGED("position: inherit"),
+    APPLY_CASE("visibility: visible", c.visibility = 0),
+    APPLY_CASE("visibility: collapse", c.visibility = 2),
+    APPLY_UNCHANGED("visibility: unset"),
+    APPLY_CASE("flex-direction: row", c.flex_direction = 0),
+    APPLY_CASE("flex-direction: column", c.flex_direction = 1),
+    APPLY_CASE("flex-direction: column-reverse", c.flex_direction = 3),
+    APPLY_CASE("flex-wrap: nowrap", c.flex_wrap = 0),
+    APPLY_CASE("flex-wrap: wrap-reverse", c.flex_wrap = 2),
+    APPLY_CASE("justify-content: start", c.justify_content = 0),
+    APPLY_CASE("justify-content: flex-start", c.justify_content = 0),
+    APPLY_CASE("justify-content: flex-end", c.justify_content = 1),
+    APPLY_CASE("justify-content: end", c.justify_content = 1),
+    APPLY_CASE("justify-content: space-between", c.justify_content = 3),
+    APPLY_CASE("justify-content: space-around", c.justify_content = 4),
+    APPLY_UNCHANGED("justify-content: initial"),
+    APPLY_CASE("align-items: stretch", c.align_items = 0),
+    APPLY_CASE("align-items: flex-start", c.align_items = 1),
+    APPLY_CASE("align-items: end", c.align_items = 2),
+    APPLY_CASE("align-items: baseline", c.align_items = 4),
+    APPLY_CASE("align-self: auto", c.align_self = 0),
+    APPLY_CASE("align-self: stretch", c.align_self = 1),
+    APPLY_CASE("align-self: start", c.align_self = 2),
+    APPLY_CASE("align-self: flex-end", c.align_self = 3),
+    APPLY_CASE("align-self: baseline", c.align_self = 5),
+    APPLY_CASE("box-sizing: content-box", c.border_box = 0),
+    APPLY_CASE("box-sizing: content-box; box-sizing: border-box", ),
+    APPLY_UNCHANGED("box-sizing: inherit"),
+    APPLY_CASE("float: right", c.float_side = 2),
+    APPLY_CASE("float: inline-end", c.float_side = 2),
+    APPLY_CASE("float: none", c.float_side = 0),
+    APPLY_CASE("float: inherit", c.float_side = 0),
+    APPLY_CASE("float: none; float: inline-start", ),
+    APPLY_CASE("overflow: visible", c.overflow = 0),
+    APPLY_CASE("overflow: clip", c.overflow = 2),
+    APPLY_CASE("overflow: scroll", c.overflow = 3),
+    APPLY_CASE("overflow: auto", c.overflow = 4),
+    APPLY_UNCHANGED("overflow: inherit"),
+    APPLY_CASE("overflow-y: auto", c.overflow = 4),
+    APPLY_UNCHANGED("overflow-x: auto"),
+    APPLY_CASE("border-collapse: collapse; border-collapse: separate", c.border_collapse = 0),
+    APPLY_CASE("border-collapse: inherit", c.border_collapse = 0),
+    APPLY_CASE("border-collapse: separate; border-collapse: collapse", ),
+};
+
+TEST(DeclarationApplyKeyword, Layout) { run_apply_cases(kLayoutKeywords); }
+
+const ApplyCase kTextKeywords[] = {
+    APPLY_CASE("white-space: normal", c.white_space = 0),
+    APPLY_CASE("white-space: pre", c.white_space = 1),
+    APPLY_CASE("white-space: nowrap", c.white_space = 2),
+    APPLY_CASE("white-space: pre-line", c.white_space = 4),
+    APPLY_UNCHANGED("white-space: inherit"),
+    APPLY_CASE("text-transform: none", c.text_transform = 0),
+    APPLY_CASE("text-transform: uppercase", c.text_transform = 1),
+    APPLY_CASE("text-transform: capitalize full-width", c.text_transform = 3),
+    APPLY_UNCHANGED("text-transform: full-width"),
+    APPLY_CASE("text-align: start", c.text_align = 0; c.text_align_set = 1),
+    APPLY_CASE("text-align: left", c.text_align = 0; c.text_align_set = 1),
+    APPLY_CASE("text-align: right", c.text_align = 2; c.text_align_set = 1),
+    APPLY_CASE("text-align: end", c.text_align = 2; c.text_align_set = 1),
+    APPLY_CASE("text-align: justify-all", c.text_align = 3; c.text_align_set = 1),
+    APPLY_CASE("text-align: inherit", c.text_align_set = 1),
+    APPLY_CASE("font-style: italic", c.font_style = 1; c.font_style_set = 1),
+    APPLY_CASE("font-style: normal", c.font_style = 0; c.font_style_set = 1),
+    APPLY_CASE("font-style: oblique 10deg", c.font_style = 2; c.font_style_set = 1),
+    APPLY_CASE("font-style: inherit", c.font_style_set = 1),
+    APPLY_CASE("font-weight: bold", c.font_weight = 700; c.font_weight_set = 1),
+    APPLY_CASE("font-weight: bolder", c.font_weight = 700; c.font_weight_set = 1),
+    APPLY_CASE("font-weight: lighter", c.font_weight = 300; c.font_weight_set = 1),
+    APPLY_CASE("font-weight: normal", c.font_weight = 400; c.font_weight_set = 1),
+    APPLY_CASE("font-weight: 650.5", c.font_weight = 651; c.font_weight_set = 1),
+    APPLY_CASE("font-weight: 1000", c.font_weight = 999; c.font_weight_set = 1),
+    APPLY_CASE("font-weight: inherit", c.font_weight_set = 1),
+    APPLY_CASE("list-style-type: circle", c.list_style_type = 1),
+    APPLY_CASE("list-style-type: decimal", c.list_style_type = 3),
+    APPLY_CASE("list-style-type: none", c.list_style_type = 4),
+    APPLY_CASE("list-style-type: disc", c.list_style_type = 0),
+    APPLY_CASE("list-style-type: initial", c.list_style_type = 0),
+    APPLY_CASE("list-style-type: revert", c.list_style_type = 0),
+    APPLY_UNCHANGED("list-style-type: inherit"),
+    APPLY_CASE("list-style: none", c.list_style_type = 4),
+    APPLY_CASE("list-style: decimal; list-style: square", ),
+    APPLY_CASE("vertical-align: baseline", c.vertical_align = 0),
+    APPLY_CASE("vertical-align: middle", c.vertical_align = 1),
+    APPLY_CASE("vertical-align: central", c.vertical_align = 1),
+    APPLY_CASE("vertical-align: text-top", c.vertical_align = 4),
+    APPLY_CASE("vertical-align: text-bottom", c.vertical_align = 5),
+    APPLY_CASE("vertical-align: center", c.vertical_align = 1),
+    APPLY_CASE("vertical-align: top", c.vertical_align = 2),
+    APPLY_CASE("vertical-align: middle; vertical-align: bottom", ),
+    APPLY_CASE("vertical-align: initial", c.vertical_align = 0),
+    APPLY_CASE("vertical-align: first middle", c.vertical_align = 1),
+    // The shift keyword comes last and wins.
+    APPLY_CASE("vertical-align: text-top top", c.vertical_align = 2),
+    APPLY_UNCHANGED("vertical-align: inherit"),
+    APPLY_UNCHANGED("vertical-align: 10px"),
+};
+
+TEST(DeclarationApplyKeyword, Text) { run_apply_cases(kTextKeywords); }
+
+const ApplyCase kNumbers[] = {
+    APPLY_CASE("opacity: 150%", a.opacity = 1.0f),
+    APPLY_CASE("opacity: inherit", a.opacity = 1.0f),
+    APPLY_CASE("opacity: 0.25", a.opacity = 0.25f),
+    APPLY_CASE("opacity: 30%", a.opacity = 0.3f),
+    APPLY_CASE("opacity: -1", a.opacity = 0.0f),
+    APPLY_CASE("opacity: 7", a.opacity = 1.0f),
+    APPLY_CASE("flex-grow: 0.4", c.flex_grow = 0),
+    APPLY_CASE("flex-grow: 0.5", c.flex_grow = 1),
+    APPLY_CASE("flex-grow: 7", c.flex_grow = 7),
+    APPLY_CASE("flex-grow: 300", c.flex_grow = 255),
+    APPLY_UNCHANGED("flex-grow: inherit"),
+    APPLY_CASE("flex-shrink: 0", c.flex_shrink = 0),
+    APPLY_CASE("flex-shrink: 2.5", c.flex_shrink = 3),
+    APPLY_CASE("flex: none", c.flex_grow = 0; c.flex_shrink = 0; c.flex_basis = -1),
+    APPLY_CASE("flex: 1 2 10px", c.flex_grow = 1; c.flex_shrink = 2; c.flex_basis = 10; c.flex_basis_percent = 255),
+    APPLY_CASE("flex: 4 20%", c.flex_grow = 4; c.flex_basis = -1; c.flex_basis_percent = 20),
+    APPLY_CASE("flex: 0 0 auto", c.flex_grow = 0; c.flex_shrink = 0; c.flex_basis = -1; c.flex_basis_percent = 255),
+    APPLY_UNCHANGED("flex: inherit"),
+    APPLY_CASE("z-index: auto", c.z_index = 0),
+    APPLY_CASE("z-index: 40000", c.z_index = 32767),
+    APPLY_CASE("z-index: -40000", c.z_index = -32768),
+    APPLY_CASE("z-index: 7", c.z_index = 7),
+    APPLY_CASE("z-index: inherit", c.z_index = 0),
+};
+
+TEST(DeclarationApplyKeyword, Numbers) { run_apply_cases(kNumbers); }
+
+// flex: 2 sets the grow factor, and whatever the parser keeps for the basis
+// goes through the flex-basis rule.
+TEST(DeclarationApplyKeyword, FlexWithOnlyAGrowFactor) {
+    ResolvedStyle s = seeded_style();
+    apply_css("flex: 2", s);
+    EXPECT_EQ(s.computed.flex_grow, 2);
+}
+
+} // namespace
