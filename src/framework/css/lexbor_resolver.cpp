@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -111,18 +112,15 @@ lxb_status_t collect_declaration(lxb_dom_element_t*, const lxb_css_rule_declarat
 }
 
 // The raw declarations in source order within equal priorities, each
-// declaration once (a sheet attached twice reports it twice; the later
-// attachment counts).
+// declaration once: lexbor's own style-element handling attaches a sheet
+// twice, and the walk then reports its declarations twice.
 std::vector<RawDeclaration> raws_in_source_order(WalkResult& walk) {
     std::vector<RawDeclaration> out;
     out.reserve(walk.raws.size());
-    for (std::size_t i = 0; i < walk.raws.size(); ++i) {
-        const lxb_css_rule_declaration_t* declaration = walk.raws[i].first;
-        bool later_copy = false;
-        for (std::size_t j = 0; j < i && !later_copy; ++j) {
-            later_copy = walk.raws[j].first == declaration;
-        }
-        if (!later_copy) out.push_back(std::move(walk.raws[i].second));
+    std::unordered_set<const lxb_css_rule_declaration_t*> seen;
+    seen.reserve(walk.raws.size());
+    for (auto& [declaration, raw] : walk.raws) {
+        if (seen.insert(declaration).second) out.push_back(std::move(raw));
     }
     std::reverse(out.begin(), out.end());
     return out;
