@@ -104,6 +104,7 @@ public:
     ~BenchDocument() {
         resolver_.reset();
         lxb_html_document_stylesheet_destroy_all(doc_, true);
+        lxb_html_document_css_destroy(doc_);
         lxb_html_document_destroy(doc_);
     }
 

@@ -66,6 +66,7 @@ public:
         resolver_.reset();
         if (doc_ != nullptr) {
             lxb_html_document_stylesheet_destroy_all(doc_, true);
+            lxb_html_document_css_destroy(doc_);
             lxb_html_document_destroy(doc_);
         }
     }
