@@ -388,6 +388,48 @@ TEST(StyleResolver, ExponentialVarChainDoesNotApply) {
     EXPECT_EQ(s.computed.width, -1);
 }
 
+TEST(StyleResolver, CascadeGroupsOrderShorthandsOfEqualPriority) {
+    StyledDocument doc(page(".a{border-top:3px solid red; border:1px solid blue; padding-left:2px; padding:5px;"
+                            " inset:1px; top:4px}",
+                            R"(<div id="x" class="a"></div>)"));
+    const ResolvedStyle s = doc.style("x");
+    EXPECT_EQ(s.computed.border_top_width, 3);
+    EXPECT_EQ(s.computed.border_left_width, 1);
+    EXPECT_EQ(s.computed.padding_left, 2);
+    EXPECT_EQ(s.computed.padding_top, 5);
+    EXPECT_EQ(s.computed.inset_top, 4);
+    EXPECT_EQ(s.computed.inset_left, 1);
+}
+
+struct FontCase {
+    const char* css;
+    int font_size;
+    int line_height;
+    int width;
+};
+
+class FontPasses : public testing::TestWithParam<FontCase> {};
+
+TEST_P(FontPasses, SizeFirstThenEverythingAgainstIt) {
+    const FontCase& c = GetParam();
+    StyledDocument doc(page(std::string("#p{font-size:10px} ") + c.css,
+                            R"(<div id="p"><div id="x" class="a"></div></div>)"));
+    const ResolvedStyle s = doc.style("x");
+    EXPECT_EQ(s.computed.font_size, c.font_size) << c.css;
+    EXPECT_EQ(s.computed.line_height, c.line_height) << c.css;
+    EXPECT_EQ(s.computed.width, c.width) << c.css;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FontPasses,
+    testing::Values(
+        FontCase{"#x{--fs:3em; font-size:var(--fs); width:1em}", 30, 0, 30},
+        FontCase{"#x{font-size:var(--fs)} .a{font-size:12px; --fs:20px}", 20, 0, -1},
+        FontCase{".a{font-size:var(--fs); --fs:20px} #x{font-size:12px}", 12, 0, -1},
+        FontCase{".a{--f:bold 2em/2em serif; font:var(--f); width:2em}", 20, -40, 40},
+        FontCase{".a{font:12px/1.5 serif; font-size:calc(2em)}", 20, 150, -1},
+        FontCase{".a{font-size:calc(1em + 4px); line-height:calc(1em * 2)}", 14, -28, -1}));
+
 TEST(StyleResolver, VarFontSizeSetsTheEmBasis) {
     StyledDocument doc(page("#x{--fs:24px; font-size:var(--fs); width:2em}", R"(<div id="x"></div>)"));
     const ResolvedStyle s = doc.style("x");
