@@ -16,6 +16,7 @@ public:
 #endif
 
 #include <lexbor/html/interfaces/document.h>
+#include <lexbor/style/html/interfaces/document.h>
 
 namespace orvaneui {
 namespace detail {
@@ -31,16 +32,20 @@ std::uint32_t next_document_id() {
     return take_document_id(counter);
 }
 
+void destroy_html_document(DocumentImpl& doc) {
+    doc.stylesheets.clear();
+    if (doc.html_document == nullptr) return;
+    lxb_html_document_css_destroy(doc.html_document);
+    lxb_html_document_destroy(doc.html_document);
+    doc.html_document = nullptr;
+}
+
 DocumentImpl::DocumentImpl() = default;
 
 DocumentImpl::~DocumentImpl() {
-    // The resolver refers to the lexbor document, and the sheets belong to it.
+    // The resolver refers to the lexbor document.
     resolver.reset();
-    stylesheets.clear();
-    if (html_document != nullptr) {
-        lxb_html_document_destroy(html_document);
-        html_document = nullptr;
-    }
+    destroy_html_document(*this);
 }
 
 } // namespace detail

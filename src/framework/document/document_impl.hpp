@@ -61,6 +61,13 @@ struct DomWeakSlot {
 // Process-wide document ids: 1, 2, 3, ... and after 0xffffffff again 1.
 std::uint32_t next_document_id();
 
+struct DocumentImpl;
+
+// Destroys the record's lexbor document, if any, with its CSS support, which
+// lexbor's document destroy leaves allocated; empties `stylesheets`, whose
+// sheets belong to that document.
+void destroy_html_document(DocumentImpl& doc);
+
 struct DocumentImpl {
     // --- records of the drag, press and editing state -----------------------
 

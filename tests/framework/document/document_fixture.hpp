@@ -31,8 +31,7 @@ inline void load_test_html(detail::DocumentImpl& doc, std::string_view html) {
     doc.style_store.reset();
     if (doc.html_document != nullptr) {
         detail::invalidate_all_dom_weak_slots(doc);
-        lxb_html_document_destroy(doc.html_document);
-        doc.html_document = nullptr;
+        detail::destroy_html_document(doc);
     }
     doc.html_document = lxb_html_document_create();
     ASSERT_NE(doc.html_document, nullptr);

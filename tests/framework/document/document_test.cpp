@@ -248,6 +248,22 @@ TEST(Document, TeardownDropsTheDomBeforeTheViewRecordsAndTheBlocksAfterThem) {
     g_destroyed = nullptr;
 }
 
+TEST(Document, TeardownReturnsEveryLexborAllocation) {
+    { Document warm_up; } // routes lexbor through the memory front
+    const std::uint64_t live_before = mem::stats().live_blocks;
+    {
+        Document doc;
+        test::load_test_html(*doc.impl, "<html><head><style>p{color:red} .a > p{margin:1px}</style></head>"
+                                        "<body><div class=a><p id=p style='padding:2px'>t</p></div></body></html>");
+        test::build_test_blocks(*doc.impl);
+        EXPECT_TRUE(doc.weak_handle_valid(doc.weak_handle_for_id("p")));
+        EXPECT_GT(mem::stats().live_blocks, live_before);
+        // A reload drops the first DOM before the second is made.
+        test::load_test_html(*doc.impl, "<html><body><p>again</p></body></html>");
+    }
+    EXPECT_EQ(mem::stats().live_blocks, live_before);
+}
+
 TEST(Block, FreshBlockDefaults) {
     const auto before = std::chrono::steady_clock::now();
     Block b;
