@@ -282,6 +282,62 @@ TEST_F(DomHandleTest, HooksAreInstalledOnceAndChainToLexbors) {
     EXPECT_EQ(detail::document_impl_from_node(nullptr), nullptr);
 }
 
+// Hooks that were in place before ours run after ours, with the same node.
+struct EarlierHooks {
+    static inline detail::DocumentImpl* record = nullptr;
+    static inline int removed = 0;
+    static inline int destroyed = 0;
+    static inline bool ours_ran_first = true;
+    static inline lxb_dom_node_t* watched = nullptr;
+    static inline lxb_dom_interface_destroy_f lexbor_destroy = nullptr;
+    static inline int interface_destroyed = 0;
+
+    static lxb_status_t on_removed(lxb_dom_node_t* node, lxb_dom_node_t*) {
+        ++removed;
+        if (node == watched && record->weak_slots.at(0).node != nullptr) ours_ran_first = false;
+        return LXB_STATUS_OK;
+    }
+    static lxb_status_t on_destroy(lxb_dom_node_t*) {
+        ++destroyed;
+        return LXB_STATUS_OK;
+    }
+    static lxb_dom_interface_t* on_interface_destroy(lxb_dom_interface_t* node) {
+        ++interface_destroyed;
+        return lexbor_destroy(node);
+    }
+};
+
+TEST(DomHandleHooks, EarlierHooksRunAfterOurs) {
+    Document doc;
+    detail::DocumentImpl& d = *doc.impl;
+    d.html_document = lxb_html_document_create();
+    lxb_dom_document_t* dom = lxb_dom_interface_document(d.html_document);
+    lxb_dom_document_mutation_cb_t earlier{};
+    earlier.removed = &EarlierHooks::on_removed;
+    earlier.destroy = &EarlierHooks::on_destroy;
+    dom->mutation = &earlier;
+    EarlierHooks::lexbor_destroy = dom->destroy_interface;
+    dom->destroy_interface = &EarlierHooks::on_interface_destroy;
+    EarlierHooks::record = &d;
+    detail::install_dom_event_hooks(d);
+    EXPECT_EQ(d.saved_remove_hook, &EarlierHooks::on_removed);
+    EXPECT_EQ(d.saved_destroy_hook, &EarlierHooks::on_destroy);
+
+    const char html[] = "<div id=a><p id=b>x</p></div>";
+    ASSERT_EQ(lxb_html_document_parse(d.html_document, reinterpret_cast<const lxb_char_t*>(html), sizeof html - 1),
+              LXB_STATUS_OK);
+    const DomHandle a = doc.weak_handle_for_id("a");
+    ASSERT_TRUE(doc.weak_handle_valid(a));
+    EarlierHooks::removed = EarlierHooks::destroyed = EarlierHooks::interface_destroyed = 0;
+    EarlierHooks::watched = node(by_id(d, "a"));
+    lxb_dom_node_destroy_deep(EarlierHooks::watched); // div, p and the text
+    EXPECT_FALSE(doc.weak_handle_valid(a));
+    EXPECT_TRUE(EarlierHooks::ours_ran_first);
+    EXPECT_EQ(EarlierHooks::removed, 3);
+    EXPECT_EQ(EarlierHooks::destroyed, 3);
+    EXPECT_EQ(EarlierHooks::interface_destroyed, 3);
+}
+
 TEST(DomHandleHooks, DoNothingForNodesOfADocumentWithoutRecord) {
     lxb_html_document_t* plain = lxb_html_document_create();
     const char html[] = "<div id=a><p>x</p></div>";
