@@ -7,6 +7,10 @@
 // hooks touch (weak slots, style store, drag records) outlives it.
 #pragma once
 
+#include "css/font_faces.hpp"
+#include "css/keyframes.hpp"
+#include "css/media_block.hpp"
+#include "css/pending_rule_passes.hpp"
 #include "css/resolved_style.hpp"
 #include "css/style_store.hpp"
 #include "document/block.hpp"
@@ -365,8 +369,11 @@ struct DocumentImpl {
     std::unordered_map<std::string, bool> attr_sibling_free_memo;
     std::unordered_map<std::string, bool> attr_subject_only_memo;
     std::unordered_map<std::string, bool> attr_referenced_memo;
-    // The rule lists of the attached sheets (pseudo-state, extension,
-    // generated-content and font-face rules) join here with their record types.
+    // The own rule lists of the attached sheets, in attach order.
+    std::vector<PseudoRule> pseudo_rules;
+    std::vector<ExtensionRule> extension_rules;
+    std::vector<GeneratedContentRule> generated_content_rules;
+    std::vector<FontFaceRule> font_faces;
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
     std::unordered_map<const lxb_dom_element_t*, TextSelection> text_selections;
@@ -385,7 +392,8 @@ struct DocumentImpl {
     LastTextClick last_text_click;
 
     // --- style sources and animation -----------------------------------------------
-    // The media blocks and keyframes of the attached sheets join here too.
+    std::vector<MediaBlock> media_blocks;
+    std::vector<KeyframesRule> keyframes;
     std::uint64_t media_signature = 0;
     std::unique_ptr<StyleResolver> resolver;
     ResolvedStyle root_style;
