@@ -8,8 +8,11 @@
 #pragma once
 
 #include "css/extension_rules.hpp"
+#include "css/font_faces.hpp"
 #include "css/generated_content_rules.hpp"
 #include "css/pseudo_state_rules.hpp"
+#include "css/keyframes.hpp"
+#include "css/media_block.hpp"
 #include "css/resolved_style.hpp"
 #include "css/style_store.hpp"
 #include "document/block.hpp"
@@ -373,6 +376,7 @@ struct DocumentImpl {
     std::vector<PseudoRule> pseudo_rules;              // in extraction order
     std::vector<ExtensionRule> extension_rules;        // by (specificity, order)
     std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
+    std::vector<FontFaceRule> font_faces;
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
     std::unordered_map<const lxb_dom_element_t*, TextSelection> text_selections;
@@ -391,7 +395,8 @@ struct DocumentImpl {
     LastTextClick last_text_click;
 
     // --- style sources and animation -----------------------------------------------
-    // The media blocks and keyframes of the attached sheets join here too.
+    std::vector<MediaBlock> media_blocks;
+    std::vector<KeyframesRule> keyframes;
     std::uint64_t media_signature = 0;
     std::unique_ptr<StyleResolver> resolver;
     ResolvedStyle root_style;

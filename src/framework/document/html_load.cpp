@@ -1,6 +1,10 @@
 #include "document/html_load.hpp"
 
+#include "css/extension_rules.hpp"
+#include "css/media_block.hpp"
 #include "css/style_resolver.hpp"
+#include "css/stylesheet_collection.hpp"
+#include "css/theme_stylesheets.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dom_node_hooks.hpp"
 #include "document/pending_pieces.hpp"
@@ -60,6 +64,12 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.attr_sibling_free_memo.clear();
     doc.attr_subject_only_memo.clear();
     doc.attr_referenced_memo.clear();
+    doc.pseudo_rules.clear();
+    doc.extension_rules.clear();
+    doc.generated_content_rules.clear();
+    doc.font_faces.clear();
+    doc.media_blocks.clear();
+    doc.keyframes.clear();
     doc.live_text_values.clear();
     doc.text_carets.clear();
     doc.text_selections.clear();
@@ -83,6 +93,18 @@ ResolvedStyle root_style_start() {
     style.computed.font_size = 16;
     style.computed.font_weight = 400;
     return style;
+}
+
+void attach_matching_media_blocks_for_viewport(DocumentImpl& doc) {
+    if (doc.html_document == nullptr || doc.viewport_width < 1) return;
+    // Attaching appends no media blocks, but copy the list all the same.
+    const std::vector<MediaBlock> blocks = doc.media_blocks;
+    for (const MediaBlock& block : blocks) {
+        if (media_block_matches(block, doc.viewport_width)) attach_media_block(doc, block);
+    }
+    doc.resolver = make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
+    doc.media_signature = media_match_signature(doc, doc.viewport_width);
+    recollect_blocks_from_current_dom(doc);
 }
 
 void refresh_root_style(DocumentImpl& doc) {
@@ -143,9 +165,9 @@ void Document::set_html(std::string_view html) {
     // Document text only names URLs; only the resource loader turns them into
     // text, so nothing here opens a file.
     detail::attach_stylesheet(doc, theme::ua_default(), {});
-    std::string author;
-    detail::collect_author_stylesheets(lxb_dom_interface_node(doc.html_document), doc, author);
-    detail::attach_stylesheet(doc, author, {});
+    // One sheet of every style element and fetched link, whose font faces
+    // the collection records per piece with the piece's own base.
+    detail::attach_author_stylesheets(doc);
     detail::attach_stylesheet(doc, doc.user_css, doc.user_css_base_url);
 
     doc.resolver = detail::make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);

@@ -13,21 +13,7 @@
 
 namespace orvaneui {
 
-namespace theme {
-std::string_view ua_default();
-} // namespace theme
-
 namespace detail {
-
-// Stylesheet collection and attachment.
-void collect_author_stylesheets(lxb_dom_node_t* node, DocumentImpl& doc, std::string& out);
-void attach_stylesheet(DocumentImpl& doc, std::string_view css, std::string_view base);
-std::uint64_t media_match_signature(const DocumentImpl& doc, int width);
-
-// Extension rules.
-void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::string_view id,
-                             const std::vector<std::string>& classes, int parent_index, std::uint8_t state_bits,
-                             ResolvedStyle& style, GridTrackHint* tracks_out, std::uint8_t* track_count_out);
 
 // Element and block helpers.
 struct ScrollStateEntry {
