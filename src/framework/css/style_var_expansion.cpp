@@ -1,6 +1,7 @@
 #include "css/style_var_expansion.hpp"
 
 #include "css/declaration_text.hpp"
+#include "css/empty_custom_properties.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -111,11 +112,6 @@ std::string expand(std::string_view text, Expansion& ex, int depth) {
     return out;
 }
 
-const CustomPropertyMap& empty_custom_properties() {
-    static const CustomPropertyMap empty;
-    return empty;
-}
-
 } // namespace
 
 std::string expand_style_vars(std::string_view text, const CustomPropertyMap& props, int depth) {
@@ -124,9 +120,7 @@ std::string expand_style_vars(std::string_view text, const CustomPropertyMap& pr
 }
 
 std::string substitute_style_vars(std::string_view text, const ResolvedStyle& style) {
-    const CustomPropertyMap& props =
-        style.custom_properties ? *style.custom_properties : empty_custom_properties();
-    return expand_style_vars(text, props, 0);
+    return expand_style_vars(text, custom_properties_of(style), 0);
 }
 
 } // namespace orvaneui::detail

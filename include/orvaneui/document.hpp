@@ -1,0 +1,64 @@
+// One live HTML document: its DOM, styles, blocks, interaction state and the
+// queues through which the application learns what the user did.
+//
+// Document is a move-only handle that owns exactly one implementation record;
+// a moved-from Document has none and may only be destroyed or assigned to.
+#pragma once
+
+#include "orvaneui/dom_handle.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orvaneui {
+
+namespace detail {
+struct DocumentImpl;
+}
+
+// Built-in document behaviours.
+enum class DocumentScript {
+    UiControls = 0, // built-in handling of the interactive controls
+};
+
+class Document {
+public:
+    // One entry of the widget change and scroll queues.
+    struct WidgetChange {
+        std::string name;
+        std::string value;
+        bool live = false; // an intermediate value while a drag goes on
+    };
+
+    // Where a dock panel is at run time; present false means none recorded.
+    struct DockPlacement {
+        bool present = false;
+        bool floating = false;
+        std::string parent; // panel id docked against; empty for the document
+        int side = 0;       // 0 left, 1 right, 2 top, 3 bottom, 4 tab
+        int size = 0;
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    };
+
+    Document();
+    ~Document();
+    Document(Document&& other) noexcept;
+    Document& operator=(Document&& other) noexcept;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // A handle for the element with this id; the empty handle when there is
+    // no such element, no loaded HTML or the id is empty.
+    DomHandle weak_handle_for_id(std::string_view id);
+    // Whether the handle still resolves to an element of this document.
+    bool weak_handle_valid(DomHandle handle) const;
+
+    // The record every subsystem works on; null only after a move.
+    std::unique_ptr<detail::DocumentImpl> impl;
+};
+
+} // namespace orvaneui

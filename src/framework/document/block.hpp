@@ -1,0 +1,63 @@
+// One entry of a document's flat block list, in document pre-order and
+// addressed by index. A block's descendants follow it contiguously and its
+// parent index always points backwards.
+#pragma once
+
+#include "css/animated_style.hpp"
+#include "css/element_id.hpp"
+#include "css/resolved_style.hpp"
+#include "document/grid_track_hint.hpp"
+#include "orvaneui/types.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvaneui {
+
+struct Block {
+    // Style-store slot; anonymous and generated blocks hold a synthetic one.
+    detail::ElementId element = 0;
+    // Lower case; "#text" for anonymous text, "#before"/"#after" for generated
+    // content, empty for an anonymous inline run.
+    std::string tag;
+    std::string id;
+    std::vector<std::string> classes;
+    std::vector<std::pair<std::string, std::string>> attrs; // DOM order
+    std::string text;                                       // UTF-8, as displayed
+    std::string img_src;
+    std::string placeholder;
+    int parent = -1; // -1 for a top-level block
+    Rect rect;       // border box in document coordinates, rounded
+    RectF rectf;     // the same, unrounded
+    int scroll_y = 0;
+    int content_h = 0;
+    bool anonymous_run = false;
+    bool explicit_color = false; // generated text coloured by its rule
+    bool text_entry = false;
+    bool placeholder_shown = false;
+    std::string value; // text-control value, UTF-8
+    // Byte offsets into value; sel_start is the anchor and may follow sel_end.
+    std::uint64_t caret = 0;
+    std::uint64_t sel_start = 0;
+    std::uint64_t sel_end = 0;
+    std::string input_type;
+    std::string role;
+    bool checked = false;
+    bool disabled = false;
+    // Shared with the resolved style they came from; null when absent.
+    std::shared_ptr<const detail::CustomPropertyMap> custom_props;
+    std::shared_ptr<const std::vector<detail::BoxShadowLayer>> box_shadows;
+    std::shared_ptr<const std::vector<detail::GradientStop>> gradient_stops;
+    std::shared_ptr<const std::vector<detail::BackgroundLayer>> background_layers;
+    detail::GridTrackHint grid_tracks[detail::kMaxGridTracks] = {};
+    std::uint8_t grid_track_count = 0; // 0: no template
+    detail::AnimatedStyle animated;    // the base keyframes are sampled against
+    detail::ResolvedStyle::CssAnimation animation;
+    std::chrono::steady_clock::time_point animation_start = std::chrono::steady_clock::now();
+};
+
+} // namespace orvaneui

@@ -1,0 +1,72 @@
+#include "document/document_impl.hpp"
+#include "document/document_id.hpp"
+
+#include "orvaneui/memory.hpp"
+
+#if __has_include("css/style_resolver.hpp")
+#include "css/style_resolver.hpp"
+#else
+namespace orvaneui::detail {
+// Only its destructor is needed here; the resolver itself is made elsewhere.
+class StyleResolver {
+public:
+    virtual ~StyleResolver() = default;
+};
+} // namespace orvaneui::detail
+#endif
+
+#include <lexbor/html/interfaces/document.h>
+#include <lexbor/style/html/interfaces/document.h>
+
+namespace orvaneui {
+namespace detail {
+
+std::uint32_t take_document_id(std::atomic<std::uint32_t>& counter) {
+    std::uint32_t id = counter.fetch_add(1, std::memory_order_relaxed);
+    if (id == 0) id = counter.fetch_add(1, std::memory_order_relaxed);
+    return id == 0 ? 1u : id;
+}
+
+std::uint32_t next_document_id() {
+    static std::atomic<std::uint32_t> counter{1};
+    return take_document_id(counter);
+}
+
+void destroy_html_document(DocumentImpl& doc) {
+    doc.stylesheets.clear();
+    if (doc.html_document == nullptr) return;
+    lxb_html_document_css_destroy(doc.html_document);
+    lxb_html_document_destroy(doc.html_document);
+    doc.html_document = nullptr;
+}
+
+DocumentImpl::DocumentImpl() = default;
+
+DocumentImpl::~DocumentImpl() {
+    // The resolver refers to the lexbor document.
+    resolver.reset();
+    destroy_html_document(*this);
+}
+
+} // namespace detail
+
+Document::Document() {
+    // Every lexbor allocation of this document goes through the memory front.
+    mem::install_lexbor_hooks();
+    impl = std::make_unique<detail::DocumentImpl>();
+}
+
+Document::~Document() = default;
+
+Document::Document(Document&& other) noexcept : impl(std::move(other.impl)) {}
+
+Document& Document::operator=(Document&& other) noexcept {
+    if (this != &other) {
+        std::unique_ptr<detail::DocumentImpl> previous = std::move(impl);
+        impl = std::move(other.impl);
+        previous.reset();
+    }
+    return *this;
+}
+
+} // namespace orvaneui

@@ -1,0 +1,158 @@
+#include "document/dom_node_hooks.hpp"
+
+#include "document/dom_walk.hpp"
+
+#include <lexbor/html/interface.h>
+
+#include <iterator>
+
+namespace orvaneui::detail {
+namespace {
+
+lxb_dom_element_t* as_element(lxb_dom_node_t* node) {
+    return lxb_dom_interface_element(node);
+}
+
+template <class Map>
+void erase_key(Map& map, const lxb_dom_element_t* key) {
+    if (!map.empty()) map.erase(key);
+}
+
+// Puts every drag and press record that points at the element back to idle.
+void reset_records_pointing_at(DocumentImpl& doc, const lxb_dom_element_t* el) {
+    if (doc.splitter_drag.previous == el || doc.splitter_drag.next == el) {
+        doc.splitter_drag = {};
+    }
+    if (doc.float_drag.element == el) doc.float_drag = {};
+    if (doc.float_resize.element == el) doc.float_resize = {};
+    if (doc.tab_drag.tab == el || doc.tab_drag.pane == el) doc.tab_drag = {};
+    if (doc.tab_ghost.element == el) {
+        doc.tab_ghost.element = nullptr;
+        doc.tab_ghost.block = -1;
+    }
+    if (doc.pressed_menu_item.item == el) doc.pressed_menu_item = {};
+    if (doc.pressed_element == el) doc.pressed_element = nullptr;
+    if (doc.color_drag.field == el || doc.color_drag.part == el) doc.color_drag = {};
+    const DocumentImpl::TreeDrag& tree = doc.tree_drag;
+    if (tree.tree == el || tree.row == el || tree.target == el || tree.select_container == el ||
+        tree.select_row == el) {
+        doc.tree_drag = {};
+    }
+    if (doc.live_control.element == el) doc.live_control = {};
+    // The undo history and a composition name their element too; an element
+    // made later at the same address must not inherit them.
+    if (doc.edit_history.element == el) doc.edit_history = {};
+    if (doc.composition.element == el) doc.composition = {};
+}
+
+void release_style_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
+    if (is_element_node(node)) doc.style_store.release(as_element(node));
+}
+
+} // namespace
+
+std::uint32_t advance_generation(DomWeakSlot& slot) {
+    slot.generation = slot.generation == 0xffffffffu ? 1u : slot.generation + 1u;
+    return slot.generation;
+}
+
+void install_dom_event_hooks(DocumentImpl& doc) {
+    if (doc.html_document == nullptr) return;
+    lxb_dom_document_t* dom = lxb_dom_interface_document(doc.html_document);
+    if (dom->mutation == &doc.dom_hooks) return;
+
+    doc.dom_hooks = dom->mutation != nullptr ? *dom->mutation : lxb_dom_document_mutation_cb_t{};
+    doc.saved_remove_hook = doc.dom_hooks.removed;
+    doc.saved_destroy_hook = doc.dom_hooks.destroy;
+    doc.dom_hooks.removed = orvaneui_dom_event_remove;
+    doc.dom_hooks.destroy = orvaneui_dom_event_destroy;
+    dom->mutation = &doc.dom_hooks;
+
+    doc.saved_destroy_interface = dom->destroy_interface;
+    dom->destroy_interface = orvaneui_dom_interface_destroy;
+    dom->user = &doc;
+}
+
+DocumentImpl* document_impl_from_node(lxb_dom_node_t* node) {
+    if (node == nullptr || node->owner_document == nullptr) return nullptr;
+    return static_cast<DocumentImpl*>(node->owner_document->user);
+}
+
+lxb_status_t orvaneui_dom_event_remove(lxb_dom_node_t* node, lxb_dom_node_t* old_parent) {
+    DocumentImpl* doc = document_impl_from_node(node);
+    if (doc == nullptr) return LXB_STATUS_OK;
+    // lexbor reports only the detached node; everything below it left too.
+    for (lxb_dom_node_t* n = node; n != nullptr; n = next_in_subtree(n, node)) {
+        invalidate_dom_weak_slot(*doc, n);
+    }
+    if (doc->saved_remove_hook != nullptr) return doc->saved_remove_hook(node, old_parent);
+    return LXB_STATUS_OK;
+}
+
+lxb_status_t orvaneui_dom_event_destroy(lxb_dom_node_t* node) {
+    DocumentImpl* doc = document_impl_from_node(node);
+    if (doc == nullptr) return LXB_STATUS_OK;
+    invalidate_dom_node_on_destroy(*doc, node);
+    if (doc->saved_destroy_hook != nullptr) return doc->saved_destroy_hook(node);
+    return LXB_STATUS_OK;
+}
+
+lxb_dom_interface_t* orvaneui_dom_interface_destroy(lxb_dom_interface_t* intrfc) {
+    lxb_dom_node_t* node = lxb_dom_interface_node(intrfc);
+    DocumentImpl* doc = document_impl_from_node(node);
+    if (doc == nullptr || doc->saved_destroy_interface == nullptr) {
+        // Our function only sits in documents whose user pointer is a record,
+        // and those are HTML documents.
+        return lxb_html_interface_destroy(intrfc);
+    }
+    orvaneui_dom_event_destroy(node);
+    return doc->saved_destroy_interface(intrfc);
+}
+
+void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
+    if (node == nullptr) return;
+    const lxb_dom_element_t* el = as_element(node);
+
+    erase_key(doc.live_text_values, el);
+    erase_key(doc.text_carets, el);
+    erase_key(doc.text_selections, el);
+    erase_key(doc.text_layout_keys, el);
+    erase_key(doc.user_textarea_sizes, el);
+    if (!doc.select_anchors.empty()) {
+        doc.select_anchors.erase(el);
+        std::erase_if(doc.select_anchors, [el](const auto& entry) { return entry.second == el; });
+    }
+
+    if (is_element_node(node)) reset_records_pointing_at(doc, el);
+
+    auto found = doc.weak_slot_of_node.find(node);
+    if (found != doc.weak_slot_of_node.end()) {
+        const std::uint32_t index = found->second;
+        doc.weak_slot_of_node.erase(found);
+        if (index < doc.weak_slots.size() && doc.weak_slots[index].node == node) {
+            doc.weak_slots[index].node = nullptr;
+            advance_generation(doc.weak_slots[index]);
+        }
+    }
+}
+
+void invalidate_dom_node_on_destroy(DocumentImpl& doc, lxb_dom_node_t* node) {
+    invalidate_dom_weak_slot(doc, node);
+    release_style_slot(doc, node);
+}
+
+void invalidate_dom_subtree_on_destroy(DocumentImpl& doc, lxb_dom_node_t* root) {
+    for (lxb_dom_node_t* n = root; n != nullptr; n = next_in_subtree(n, root)) {
+        invalidate_dom_node_on_destroy(doc, n);
+    }
+}
+
+void invalidate_all_dom_weak_slots(DocumentImpl& doc) {
+    for (DomWeakSlot& slot : doc.weak_slots) {
+        slot.node = nullptr;
+        advance_generation(slot);
+    }
+    doc.weak_slot_of_node.clear();
+}
+
+} // namespace orvaneui::detail

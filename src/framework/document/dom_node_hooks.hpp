@@ -1,0 +1,44 @@
+// Keeps the document's records free of pointers to nodes that lexbor has let
+// go: hooks on the lexbor document forget every node that is detached or
+// destroyed, together with everything below it.
+//
+// lexbor 3.0.1 reports a detach only for the detached node itself and reports
+// no destruction at all (it frees each node through the document's
+// destroy_interface), so the remove hook walks the detached subtree and the
+// destroy hook sits in front of destroy_interface.
+#pragma once
+
+#include "document/document_impl.hpp"
+
+#include <cstdint>
+
+namespace orvaneui::detail {
+
+// Moves the slot to its next generation (0xffffffff goes on to 1).
+std::uint32_t advance_generation(DomWeakSlot& slot);
+
+// Saves the lexbor document's hooks, points its user pointer at the record and
+// installs ours. Does nothing without a lexbor document or when ours are in.
+void install_dom_event_hooks(DocumentImpl& doc);
+
+// The record whose lexbor document owns the node; null when there is none.
+DocumentImpl* document_impl_from_node(lxb_dom_node_t* node);
+
+// The hooks, with lexbor's signatures.
+lxb_status_t orvaneui_dom_event_remove(lxb_dom_node_t* node, lxb_dom_node_t* old_parent);
+lxb_status_t orvaneui_dom_event_destroy(lxb_dom_node_t* node);
+lxb_dom_interface_t* orvaneui_dom_interface_destroy(lxb_dom_interface_t* node);
+
+// Forgets the node: text-editing entries, drag and press records that point at
+// it, and its weak slot (whose generation moves on).
+void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node);
+// The same, then the element's style slot goes back to the store.
+void invalidate_dom_node_on_destroy(DocumentImpl& doc, lxb_dom_node_t* node);
+// invalidate_dom_node_on_destroy for the root and every node below it.
+void invalidate_dom_subtree_on_destroy(DocumentImpl& doc, lxb_dom_node_t* root);
+
+// Frees every weak slot and advances every generation: every handle made so far
+// turns invalid. For replacing the whole DOM.
+void invalidate_all_dom_weak_slots(DocumentImpl& doc);
+
+} // namespace orvaneui::detail

@@ -1,0 +1,301 @@
+#include "document/block.hpp"
+#include "document/document_id.hpp"
+#include "document/document_impl.hpp"
+#include "document_fixture.hpp"
+
+#include "orvaneui/document.hpp"
+#include "orvaneui/memory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+static_assert(!std::is_copy_constructible_v<Document>);
+static_assert(!std::is_copy_assignable_v<Document>);
+static_assert(std::is_nothrow_move_constructible_v<Document>);
+static_assert(std::is_nothrow_move_assignable_v<Document>);
+
+TEST(DocumentId, FirstDocumentOfTheProcessHasIdOne) {
+    // The child re-runs this test alone in a fresh process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Document doc;
+            std::exit(doc.impl->document_id == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(DocumentId, DocumentsCreatedInTurnDifferByOne) {
+    Document a;
+    Document b;
+    EXPECT_NE(a.impl->document_id, 0u);
+    EXPECT_EQ(b.impl->document_id, a.impl->document_id + 1);
+}
+
+TEST(DocumentId, CounterSkipsZeroWhenItWraps) {
+    std::atomic<std::uint32_t> counter{0xfffffffeu};
+    EXPECT_EQ(detail::take_document_id(counter), 0xfffffffeu);
+    EXPECT_EQ(detail::take_document_id(counter), 0xffffffffu);
+    EXPECT_EQ(detail::take_document_id(counter), 1u);
+    EXPECT_EQ(detail::take_document_id(counter), 2u);
+
+    std::atomic<std::uint32_t> wrapped{0};
+    EXPECT_EQ(detail::take_document_id(wrapped), 1u);
+    EXPECT_EQ(detail::take_document_id(wrapped), 2u);
+}
+
+TEST(DocumentId, UniqueAcrossThreads) {
+    constexpr int kThreads = 8;
+    constexpr int kDocuments = 50;
+    constexpr int kIds = 2000;
+    std::vector<std::vector<std::uint32_t>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&seen, t] {
+            for (int i = 0; i < kDocuments; ++i) {
+                Document doc;
+                seen[std::size_t(t)].push_back(doc.impl->document_id);
+            }
+            for (int i = 0; i < kIds; ++i) seen[std::size_t(t)].push_back(detail::next_document_id());
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    std::vector<std::uint32_t> all;
+    for (const auto& ids : seen) {
+        // Each thread sees its own ids rising.
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+        all.insert(all.end(), ids.begin(), ids.end());
+    }
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0u), 0);
+    EXPECT_EQ(all.size(), std::size_t(kThreads * (kDocuments + kIds)));
+}
+
+TEST(Document, FreshRecordHasItsIdleValues) {
+    const auto before = std::chrono::steady_clock::now();
+    Document doc;
+    const auto after = std::chrono::steady_clock::now();
+    ASSERT_NE(doc.impl, nullptr);
+    const detail::DocumentImpl& d = *doc.impl;
+
+    EXPECT_TRUE(d.paint_dirty);
+    EXPECT_EQ(d.content_size.width, 0);
+    EXPECT_EQ(d.content_size.height, 0);
+    EXPECT_TRUE(d.blocks.empty());
+    EXPECT_EQ(d.html_document, nullptr);
+    EXPECT_EQ(d.resolver, nullptr);
+    EXPECT_EQ(d.view_sink, nullptr);
+    EXPECT_EQ(d.imm_runtime, nullptr);
+    EXPECT_TRUE(d.stylesheets.empty());
+    EXPECT_TRUE(d.weak_slots.empty());
+    EXPECT_EQ(d.caret_blink_interval_ms, 500.0);
+    EXPECT_TRUE(d.caret_visible);
+    EXPECT_EQ(d.hovered_block, -1);
+    EXPECT_EQ(d.active_block, -1);
+    EXPECT_EQ(d.focused_block, -1);
+    EXPECT_FALSE(d.ui_controls);
+    EXPECT_FALSE(d.dock_structure_dirty);
+    EXPECT_FALSE(d.view_batches_seen);
+    EXPECT_FALSE(d.batch_active);
+    EXPECT_EQ(d.viewport_width, 0);
+    EXPECT_EQ(d.viewport_height, 0);
+    EXPECT_EQ(d.media_signature, 0u);
+    EXPECT_EQ(d.active_animation_count, 0);
+    EXPECT_EQ(d.saved_remove_hook, nullptr);
+    EXPECT_EQ(d.saved_destroy_hook, nullptr);
+    EXPECT_EQ(d.saved_insert_hook, nullptr);
+    EXPECT_GE(d.caret_blink_epoch, before);
+    EXPECT_LE(d.caret_blink_epoch, after);
+    EXPECT_GE(d.animation_epoch, before);
+    EXPECT_LE(d.animation_epoch, after);
+
+    // Drag and press records start idle.
+    EXPECT_EQ(d.scrollbar_drag.block, -1);
+    EXPECT_EQ(d.splitter_drag.block, -1);
+    EXPECT_EQ(d.splitter_drag.previous, nullptr);
+    EXPECT_EQ(d.splitter_drag.min_size, 24);
+    EXPECT_EQ(d.float_drag.element, nullptr);
+    EXPECT_EQ(d.float_drag.block, -1);
+    EXPECT_EQ(d.float_resize.element, nullptr);
+    EXPECT_EQ(d.float_resize.dir, 0);
+    EXPECT_EQ(d.tab_drag.tab, nullptr);
+    EXPECT_EQ(d.tab_drag.kind, "panels");
+    EXPECT_EQ(d.tab_ghost.element, nullptr);
+    EXPECT_EQ(d.tab_ghost.block, -1);
+    EXPECT_TRUE(d.pending_tab_press.panel_id.empty());
+    EXPECT_EQ(d.pressed_menu_item.item, nullptr);
+    EXPECT_EQ(d.pressed_element, nullptr);
+    EXPECT_EQ(d.color_drag.mode, 0);
+    EXPECT_EQ(d.tree_drag.row, nullptr);
+    EXPECT_EQ(d.live_control.kind, 0);
+    EXPECT_EQ(d.live_control.element, nullptr);
+    EXPECT_EQ(d.live_control.block, -1);
+    EXPECT_EQ(d.live_control.min, 0.0);
+    EXPECT_EQ(d.live_control.max, 1.0);
+    EXPECT_EQ(d.live_control.value, 0.0);
+    EXPECT_EQ(d.live_control.step, 0.01);
+    EXPECT_EQ(d.live_control.focus_block, -1);
+    EXPECT_EQ(d.text_drag.block, -1);
+    EXPECT_FALSE(d.last_text_click.valid);
+    EXPECT_EQ(d.edit_history.element, nullptr);
+    EXPECT_EQ(d.composition.element, nullptr);
+}
+
+TEST(Document, MoveConstructionTakesTheRecord) {
+    Document a;
+    detail::DocumentImpl* record = a.impl.get();
+    Document b(std::move(a));
+    EXPECT_EQ(b.impl.get(), record);
+    EXPECT_EQ(a.impl, nullptr); // NOLINT(bugprone-use-after-move)
+}
+
+TEST(Document, DestroyingAMovedFromDocumentDoesNothing) {
+    auto a = std::make_unique<Document>();
+    detail::DocumentImpl* record = a->impl.get();
+    Document b(std::move(*a));
+    a.reset();
+    ASSERT_EQ(b.impl.get(), record);
+    EXPECT_TRUE(b.impl->paint_dirty);
+}
+
+// Records the order in which owned objects go; the objects are never touched.
+std::vector<std::string>* g_destroyed = nullptr;
+template <class T>
+void note_imm_runtime(T*) {
+    g_destroyed->push_back("imm_runtime");
+}
+int g_marker = 0;
+
+TEST(Document, MoveAssignmentTakesTheRecordThenDestroysTheOldOne) {
+    std::vector<std::string> destroyed;
+    g_destroyed = &destroyed;
+    Document a;
+    Document b;
+    detail::DocumentImpl* record_a = a.impl.get();
+    b.impl->imm_runtime = {reinterpret_cast<detail::ImmRuntime*>(&g_marker),
+                           {&note_imm_runtime<detail::ImmRuntime>}};
+    b = std::move(a);
+    EXPECT_EQ(b.impl.get(), record_a);
+    EXPECT_EQ(a.impl, nullptr); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(destroyed, std::vector<std::string>{"imm_runtime"});
+    g_destroyed = nullptr;
+}
+
+TEST(Document, MovingOntoItselfKeepsTheRecord) {
+    Document a;
+    detail::DocumentImpl* record = a.impl.get();
+    Document& alias = a;
+    a = std::move(alias);
+    EXPECT_EQ(a.impl.get(), record);
+}
+
+TEST(Document, AMovedFromDocumentCanBeAssignedAgain) {
+    Document a;
+    Document b(std::move(a));
+    a = Document();
+    ASSERT_NE(a.impl, nullptr);
+    EXPECT_NE(a.impl->document_id, b.impl->document_id);
+}
+
+TEST(Document, TeardownDropsTheDomBeforeTheViewRecordsAndTheBlocksAfterThem) {
+    std::vector<std::string> destroyed;
+    g_destroyed = &destroyed;
+    std::uint64_t live_at_view_sink = 0;
+    std::uint64_t live_before = 0;
+    {
+        auto doc = std::make_unique<Document>();
+        detail::DocumentImpl& d = *doc->impl;
+        std::string html = "<html><body>";
+        for (int i = 0; i < 2000; ++i) html += "<div class=row><span>cell</span></div>";
+        html += "</body></html>";
+        test::load_test_html(d, html);
+        test::build_test_blocks(d);
+        ASSERT_FALSE(d.blocks.empty());
+        d.blocks[0].custom_props = std::shared_ptr<const detail::CustomPropertyMap>(
+            new detail::CustomPropertyMap, [](const detail::CustomPropertyMap* p) {
+                g_destroyed->push_back("blocks");
+                delete p;
+            });
+        static std::uint64_t* live_slot = nullptr;
+        live_slot = &live_at_view_sink;
+        d.view_sink = {reinterpret_cast<detail::DocumentViewSink*>(&g_marker),
+                       {+[](detail::DocumentViewSink*) {
+                           *live_slot = mem::stats().live_bytes;
+                           g_destroyed->push_back("view_sink");
+                       }}};
+        d.imm_runtime = {reinterpret_cast<detail::ImmRuntime*>(&g_marker),
+                         {+[](detail::ImmRuntime*) { g_destroyed->push_back("imm_runtime"); }}};
+        live_before = mem::stats().live_bytes;
+        doc.reset();
+    }
+    // imm_runtime is declared after view_sink, the blocks before it.
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"imm_runtime", "view_sink", "blocks"}));
+    // The parsed DOM (thousands of nodes) was gone when the view sink went.
+    EXPECT_LT(live_at_view_sink + 100000, live_before);
+    g_destroyed = nullptr;
+}
+
+TEST(Document, TeardownReturnsEveryLexborAllocation) {
+    { Document warm_up; } // routes lexbor through the memory front
+    const std::uint64_t live_before = mem::stats().live_blocks;
+    {
+        Document doc;
+        test::load_test_html(*doc.impl, "<html><head><style>p{color:red} .a > p{margin:1px}</style></head>"
+                                        "<body><div class=a><p id=p style='padding:2px'>t</p></div></body></html>");
+        test::build_test_blocks(*doc.impl);
+        EXPECT_TRUE(doc.weak_handle_valid(doc.weak_handle_for_id("p")));
+        EXPECT_GT(mem::stats().live_blocks, live_before);
+        // A reload drops the first DOM before the second is made.
+        test::load_test_html(*doc.impl, "<html><body><p>again</p></body></html>");
+    }
+    EXPECT_EQ(mem::stats().live_blocks, live_before);
+}
+
+TEST(Block, FreshBlockDefaults) {
+    const auto before = std::chrono::steady_clock::now();
+    Block b;
+    EXPECT_EQ(b.element, 0u);
+    EXPECT_EQ(b.parent, -1);
+    EXPECT_TRUE(b.tag.empty());
+    EXPECT_TRUE(b.attrs.empty());
+    EXPECT_EQ(b.rect.w, 0);
+    EXPECT_EQ(b.rectf.w, 0.0f);
+    EXPECT_EQ(b.scroll_y, 0);
+    EXPECT_EQ(b.content_h, 0);
+    EXPECT_FALSE(b.anonymous_run);
+    EXPECT_FALSE(b.text_entry);
+    EXPECT_EQ(b.caret, 0u);
+    EXPECT_EQ(b.sel_start, 0u);
+    EXPECT_EQ(b.sel_end, 0u);
+    EXPECT_EQ(b.custom_props, nullptr);
+    EXPECT_EQ(b.box_shadows, nullptr);
+    EXPECT_EQ(b.gradient_stops, nullptr);
+    EXPECT_EQ(b.background_layers, nullptr);
+    EXPECT_EQ(b.grid_track_count, 0);
+    for (const detail::GridTrackHint& t : b.grid_tracks) {
+        EXPECT_EQ(t.px, 0);
+        EXPECT_EQ(t.fr_x100, 0);
+    }
+    EXPECT_EQ(b.animated.color, 0xffffffffu);
+    EXPECT_EQ(b.animation.iteration_count, 1.0f);
+    EXPECT_EQ(b.animation.duration, 0.0f);
+    EXPECT_FALSE(b.animation.runs());
+    EXPECT_GE(b.animation_start, before);
+    EXPECT_LE(b.animation_start, std::chrono::steady_clock::now());
+}
+
+} // namespace
+} // namespace orvaneui
