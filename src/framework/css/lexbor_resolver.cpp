@@ -20,7 +20,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -73,9 +72,8 @@ bool raw_before_entry(const RawDeclaration& raw, const CascadeEntry& entry) {
 // What one style walk collects for one element.
 struct WalkResult {
     std::vector<CascadeEntry> entries;
-    // Unparsed var()/calc() declarations in the walk's order (priority
-    // descending, later source first), with the declaration for de-duplication.
-    std::vector<std::pair<const lxb_css_rule_declaration_t*, RawDeclaration>> raws;
+    // Unparsed var()/calc() declarations in the walk's order.
+    std::vector<RawDeclaration> raws;
     std::vector<std::pair<std::string, std::string>> customs;
 };
 
@@ -89,7 +87,7 @@ lxb_status_t collect_declaration(lxb_dom_element_t*, const lxb_css_rule_declarat
         // lexbor files every unparsed declaration under one key, so all but one
         // arrive weak whatever property they were written for; each keeps its
         // own priority and the sort decides.
-        walk.raws.emplace_back(declaration, RawDeclaration{property, std::string(text), priority});
+        walk.raws.push_back(RawDeclaration{property, std::string(text), priority});
         return LXB_STATUS_OK;
     }
     if (is_weak) return LXB_STATUS_OK;
@@ -111,18 +109,12 @@ lxb_status_t collect_declaration(lxb_dom_element_t*, const lxb_css_rule_declarat
     return LXB_STATUS_OK;
 }
 
-// The raw declarations in source order within equal priorities, each
-// declaration once: lexbor's own style-element handling attaches a sheet
-// twice, and the walk then reports its declarations twice.
+// The raw declarations in source order within equal priorities: the walk
+// reports them by priority descending, later declarations first.
 std::vector<RawDeclaration> raws_in_source_order(WalkResult& walk) {
     std::vector<RawDeclaration> out;
     out.reserve(walk.raws.size());
-    std::unordered_set<const lxb_css_rule_declaration_t*> seen;
-    seen.reserve(walk.raws.size());
-    for (auto& [declaration, raw] : walk.raws) {
-        if (seen.insert(declaration).second) out.push_back(std::move(raw));
-    }
-    std::reverse(out.begin(), out.end());
+    for (auto it = walk.raws.rbegin(); it != walk.raws.rend(); ++it) out.push_back(std::move(*it));
     return out;
 }
 

@@ -45,6 +45,23 @@ void reset_records_pointing_at(DocumentImpl& doc, const lxb_dom_element_t* el) {
     if (doc.composition.element == el) doc.composition = {};
 }
 
+// Whether forgetting some node could change anything. While nothing points at
+// nodes (as while lexbor parses and moves nodes around) a detach skips the
+// walk over the detached subtree.
+bool holds_node_references(const DocumentImpl& doc) {
+    return !doc.weak_slot_of_node.empty() || !doc.live_text_values.empty() || !doc.text_carets.empty() ||
+           !doc.text_selections.empty() || !doc.text_layout_keys.empty() || !doc.user_textarea_sizes.empty() ||
+           !doc.select_anchors.empty() || doc.splitter_drag.previous != nullptr ||
+           doc.splitter_drag.next != nullptr || doc.float_drag.element != nullptr ||
+           doc.float_resize.element != nullptr || doc.tab_drag.tab != nullptr || doc.tab_drag.pane != nullptr ||
+           doc.tab_ghost.element != nullptr || doc.pressed_menu_item.item != nullptr ||
+           doc.pressed_element != nullptr || doc.color_drag.field != nullptr || doc.color_drag.part != nullptr ||
+           doc.tree_drag.tree != nullptr || doc.tree_drag.row != nullptr || doc.tree_drag.target != nullptr ||
+           doc.tree_drag.select_container != nullptr || doc.tree_drag.select_row != nullptr ||
+           doc.live_control.element != nullptr || doc.edit_history.element != nullptr ||
+           doc.composition.element != nullptr;
+}
+
 void release_style_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
     if (is_element_node(node)) doc.style_store.release(as_element(node));
 }
@@ -82,8 +99,10 @@ lxb_status_t orvaneui_dom_event_remove(lxb_dom_node_t* node, lxb_dom_node_t* old
     DocumentImpl* doc = document_impl_from_node(node);
     if (doc == nullptr) return LXB_STATUS_OK;
     // lexbor reports only the detached node; everything below it left too.
-    for (lxb_dom_node_t* n = node; n != nullptr; n = next_in_subtree(n, node)) {
-        invalidate_dom_weak_slot(*doc, n);
+    if (holds_node_references(*doc)) {
+        for (lxb_dom_node_t* n = node; n != nullptr; n = next_in_subtree(n, node)) {
+            invalidate_dom_weak_slot(*doc, n);
+        }
     }
     if (doc->saved_remove_hook != nullptr) return doc->saved_remove_hook(node, old_parent);
     return LXB_STATUS_OK;

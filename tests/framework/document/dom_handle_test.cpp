@@ -153,6 +153,15 @@ TEST_F(DomHandleTest, RemovingASubtreeForgetsEveryNodeBelowIt) {
     EXPECT_TRUE(doc.weak_handle_valid(row));
 }
 
+TEST_F(DomHandleTest, RemovingAnAncestorEndsADragOnADescendant) {
+    load(kPage);
+    d().live_control.kind = 1;
+    d().live_control.element = el("field"); // nothing else points at any node
+    lxb_dom_node_remove(node(el("outer")));
+    EXPECT_EQ(d().live_control.kind, 0);
+    EXPECT_EQ(d().live_control.element, nullptr);
+}
+
 TEST_F(DomHandleTest, MovingAnElementInvalidatesItsHandleAndDropsItsEditingEntries) {
     load(kPage);
     lxb_dom_element_t* field = el("field");
