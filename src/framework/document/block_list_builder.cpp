@@ -288,16 +288,16 @@ bool generated_rule_matches(lxb_dom_element_t* element, const std::vector<Compou
     for (const CompoundSelector::Part& part : parts) {
         bool ok = false;
         switch (part.kind) {
-        case CompoundSelector::Part::Tag:
+        case CompoundSelector::Part::Kind::Tag:
             ok = part.name == "*" || tag_view(element) == part.name;
             break;
-        case CompoundSelector::Part::Class:
+        case CompoundSelector::Part::Kind::Class:
             ok = class_tokens_contain(attr_view(element, "class"), part.name);
             break;
-        case CompoundSelector::Part::Id:
+        case CompoundSelector::Part::Kind::Id:
             ok = has_attr(element, "id") && attr_view(element, "id") == part.name;
             break;
-        case CompoundSelector::Part::Attribute:
+        case CompoundSelector::Part::Kind::Attribute:
             ok = has_attr(element, part.name) && (!part.has_value || attr_view(element, part.name) == part.value);
             break;
         default:
@@ -311,7 +311,7 @@ bool generated_rule_matches(lxb_dom_element_t* element, const std::vector<Compou
 void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* element,
                                      const ResolvedStyle& element_style, int parent, int which, int& run,
                                      bool& pending_space) {
-    const std::vector<GeneratedContentRule>& rules = generated_content_rules_of(doc);
+    const std::vector<GeneratedContentRule>& rules = doc.generated_content_rules;
     if (rules.empty() || element == nullptr) return;
     bool any = false;
     ResolvedStyle pseudo;

@@ -8,7 +8,8 @@
 #include "document/dom_walk.hpp"
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
-#include "document/pending_pieces.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_list_builder.hpp"
 
 #include <lexbor/html/interfaces/document.h>
 

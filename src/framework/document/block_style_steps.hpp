@@ -4,6 +4,10 @@
 // values.
 #pragma once
 
+#include "css/extension_rules.hpp"
+#include "css/generated_content_rules.hpp"
+#include "css/grid_template_columns.hpp"
+#include "css/resize_keyword.hpp"
 #include "css/resolved_style.hpp"
 #include "document/block.hpp"
 #include "document/grid_track_hint.hpp"
@@ -23,18 +27,5 @@ struct DocumentImpl;
 void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& style);
 
 // The matching extension rules; both grid outputs may be null.
-void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::string_view id,
-                             const std::vector<std::string>& classes, int parent_index,
-                             std::uint8_t state_bits, ResolvedStyle& style,
-                             GridTrackHint (*tracks_out)[kMaxGridTracks], std::uint8_t* track_count_out);
-void apply_user_textarea_size(DocumentImpl& doc, lxb_dom_element_t* element, ResolvedStyle& style);
-// Track count 0 to 8.
-int parse_grid_template_columns(std::string value, GridTrackHint (&tracks)[kMaxGridTracks]);
-// Resize code in the low byte, 1 in the high byte when recognised.
-std::uint16_t parse_resize_keyword(std::string value);
-
-bool generated_content_enabled(std::string content, const ResolvedStyle& style);
-std::string generated_content_text(std::string content, const ResolvedStyle& style);
-int parse_generated_length_px(std::string value, const ResolvedStyle& style);
 
 } // namespace orvaneui::detail

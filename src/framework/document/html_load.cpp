@@ -7,7 +7,8 @@
 #include "css/theme_stylesheets.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dom_node_hooks.hpp"
-#include "document/pending_pieces.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_list_builder.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
 
