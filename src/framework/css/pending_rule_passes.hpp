@@ -14,7 +14,7 @@ struct PseudoRule {};
 struct ExtensionRule {};
 struct GeneratedContentRule {};
 
-void extract_pseudo_rules(lxb_css_stylesheet_t* sheet, std::vector<PseudoRule>& rules);
+void extract_pseudo_rules(const lxb_css_stylesheet_t* sheet, std::vector<PseudoRule>& rules);
 void extract_extension_rules(std::string_view css, std::vector<ExtensionRule>& rules);
 void extract_generated_content_rules(lxb_css_parser_t* parser, lxb_css_memory_t* memory, std::string_view css,
                                      std::vector<GeneratedContentRule>& rules);

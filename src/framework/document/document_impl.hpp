@@ -10,7 +10,13 @@
 #include "css/font_faces.hpp"
 #include "css/keyframes.hpp"
 #include "css/media_block.hpp"
+#if __has_include("css/pseudo_state_rules.hpp")
+#include "css/extension_rules.hpp"
+#include "css/generated_content_rules.hpp"
+#include "css/pseudo_state_rules.hpp"
+#else
 #include "css/pending_rule_passes.hpp"
+#endif
 #include "css/resolved_style.hpp"
 #include "css/style_store.hpp"
 #include "document/block.hpp"
