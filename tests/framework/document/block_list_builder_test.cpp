@@ -201,10 +201,12 @@ TEST(BlockListBuilder, NoBodyStartsFromTheDocumentNodeAndNullAddsNothing) {
 TEST(BlockListBuilder, HundredThousandDeepNesting) {
     constexpr int kDepth = 100000;
     std::string html;
-    for (int i = 0; i < kDepth; ++i) html += "<div>";
+    // Spans left open: lexbor's parser checks the scope of the whole open
+    // element stack for end tags and for start tags such as div, which makes
+    // those quadratic in the depth.
+    for (int i = 0; i < kDepth; ++i) html += "<span>";
     html += "leaf";
-    for (int i = 0; i < kDepth; ++i) html += "</div>";
-    BuiltDocument d(html);
+    BuiltDocument d(html, "span{display:block}");
     d.build();
     ASSERT_EQ(d.doc.blocks.size(), std::size_t(kDepth) + 2);
     for (int i = 0; i <= kDepth; ++i) ASSERT_EQ(d.doc.blocks[std::size_t(i)].parent, i - 1);
