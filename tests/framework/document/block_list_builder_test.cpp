@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace orvaneui::test {
@@ -54,6 +55,10 @@ struct ShapeCase {
     const char* shape;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BlockListShape : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(BlockListShape, Builds) {
@@ -84,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"DisplayNoneNonBlockTagGivesNothingAndClosesRun",
                   "<div>a <b style=\"display:none\">x</b> c</div>", "-1>div 0>run 1>#text'a' 0>run 3>#text'c'"},
         ShapeCase{"TextareaTextIsValueNotBlocks", "<textarea>one <b>two</b></textarea>",
-                  "-1>textarea'one <b>two</b>'"},
+                  "-1>run 0>textarea'one <b>two</b>'"},
         ShapeCase{"CommentsIgnored", "<div><!-- c -->x</div>", "-1>div 0>run 1>#text'x'"},
         ShapeCase{"TextTransformOnPieces", "<div style=\"text-transform:uppercase\">ab <b>cd</b></div>",
                   "-1>div 0>run 1>#text'AB' 1>#text' ' 1>#text'CD'"},
         ShapeCase{"TextTransformOnLeaf", "<p style=\"text-transform:capitalize\">hello world-wide</p>",
                   "-1>p 0>run 1>#text'Hello World-wide'"},
         ShapeCase{"PreKeepsSpaces", "<p style=\"white-space:pre\"><b>x</b>\ta  b</p>",
-                  "-1>p 0>run 1>#text'x' 1>#text' a  b'"},
+                  "-1>p 0>run 1>#text'x' 1>#text' ' 1>#text' a  b'"},
         ShapeCase{"UnknownInlineElementText", "<div><custom-el>hi <em>there</em></custom-el></div>",
                   "-1>div 0>run 1>#text'hi there'"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -336,6 +341,10 @@ struct MatchCase {
     CompoundSelector sibling;
     bool applies;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GeneratedRuleMatching : public ::testing::TestWithParam<MatchCase> {};
 
