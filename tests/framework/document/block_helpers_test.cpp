@@ -48,9 +48,9 @@ TEST(NumberFormatting, CompactAndPercent) {
     struct Case {
         double v;
         int decimals;
-        const char* out;
+        std::string out;
     } cases[] = {{1.50, 2, "1.5"}, {2.0, 2, "2"}, {0, 2, "0"}, {120, 0, "120"}, {-0.001, 2, "-0"}, {0.125, 1, "0.1"},
-                 {1e6, 3, "1000000"}};
+                 {1e6, 3, "1000000"}, {-2.5, 0, "-2"}, {0x1p230, 2, "1725436586697640946858688965569256363112777243042596638790631055949824"}};
     for (const auto& c : cases) EXPECT_EQ(detail::compact_number(c.v, c.decimals), c.out) << c.v;
     EXPECT_EQ(detail::percent_string(0.5), "50%");
     EXPECT_EQ(detail::percent_string(1.2), "100%");
