@@ -184,8 +184,11 @@ std::vector<std::string> split_classes(std::string_view classes) {
 }
 
 std::string compact_number(double value, int decimals) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + 63, value, std::chars_format::fixed, std::max(decimals, 0));
+    // Room for every digit of the largest double, so large values are never
+    // cut off; more decimals than a double carries add nothing but zeros.
+    char buffer[512];
+    const int places = std::clamp(decimals, 0, 64);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
     std::string out(buffer, r.ec == std::errc() ? r.ptr : buffer);
     if (out.find('.') != std::string::npos) {
         while (!out.empty() && out.back() == '0') out.pop_back();
