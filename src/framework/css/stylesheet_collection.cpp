@@ -111,7 +111,7 @@ lxb_css_stylesheet_t* attach_sheet(DocumentImpl& doc, std::string_view css, std:
 }
 
 // Sets aside the sheet's top-level @media rules and attaches those that match
-// a known viewport width.
+// a known viewport width (attaching a block never adds media blocks).
 void collect_media_blocks(DocumentImpl& doc, lxb_css_stylesheet_t* sheet, std::string_view css) {
     if (sheet->root == nullptr || sheet->root->type != LXB_CSS_RULE_LIST) return;
     const std::size_t first_new = doc.media_blocks.size();
@@ -129,8 +129,7 @@ void collect_media_blocks(DocumentImpl& doc, lxb_css_stylesheet_t* sheet, std::s
     if (doc.viewport_width <= 0) return;
     const std::size_t end = doc.media_blocks.size();
     for (std::size_t i = first_new; i < end; ++i) {
-        // Copied: attaching may not append here, but the text must not move.
-        const MediaBlock block = doc.media_blocks[i];
+        const MediaBlock& block = doc.media_blocks[i];
         if (media_block_matches(block, doc.viewport_width)) attach_media_block(doc, block);
     }
 }

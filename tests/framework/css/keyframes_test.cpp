@@ -2,6 +2,7 @@
 #include "css/resolved_style.hpp"
 #include "css/stylesheet_collection.hpp"
 #include "stylesheet_fixture.hpp"
+#include "support/child_process.hpp"
 
 #include <lexbor/css/parser.h>
 #include <lexbor/css/stylesheet.h>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,13 +110,17 @@ TEST_F(KeyframesTest, StepSelectors) {
 }
 
 TEST_F(KeyframesTest, NumbersIgnoreTheCLocale) {
-    // A decimal comma locale must not change "12.5%"; set only when present.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
-    const std::vector<float> result = offsets_of_selector("12.5%");
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(result, std::vector<float>{0.125f});
+    const std::string locpath = test::comma_locale_dir();
+    if (locpath.empty()) GTEST_SKIP() << "localedef could not build de_DE";
+    const int rc = test::run_in_child([&] {
+        setenv("LOCPATH", locpath.c_str(), 1);
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) return 2;
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        if (std::strcmp(probe, "1,5") != 0) return 3;
+        return offsets_of_selector("12.5%") == std::vector<float>{0.125f} ? 0 : 1;
+    });
+    EXPECT_EQ(rc, 0);
 }
 
 TEST_F(KeyframesTest, ARuleWithoutUsableStepsIsNotStoredAndReplacesNothing) {
