@@ -288,19 +288,17 @@ bool generated_rule_matches(lxb_dom_element_t* element, const std::vector<Compou
     for (const CompoundSelector::Part& part : parts) {
         bool ok = false;
         switch (part.kind) {
-        case CompoundSelector::Part::Tag:
+        case CompoundSelector::Part::Kind::Tag:
             ok = part.name == "*" || tag_view(element) == part.name;
             break;
-        case CompoundSelector::Part::Class:
+        case CompoundSelector::Part::Kind::Class:
             ok = class_tokens_contain(attr_view(element, "class"), part.name);
             break;
-        case CompoundSelector::Part::Id:
+        case CompoundSelector::Part::Kind::Id:
             ok = has_attr(element, "id") && attr_view(element, "id") == part.name;
             break;
-        case CompoundSelector::Part::Attribute:
+        case CompoundSelector::Part::Kind::Attribute:
             ok = has_attr(element, part.name) && (!part.has_value || attr_view(element, part.name) == part.value);
-            break;
-        default:
             break;
         }
         if (!ok) return false;

@@ -29,9 +29,9 @@ void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::strin
                              GridTrackHint (*tracks_out)[kMaxGridTracks], std::uint8_t* track_count_out);
 void apply_user_textarea_size(DocumentImpl& doc, lxb_dom_element_t* element, ResolvedStyle& style);
 // Track count 0 to 8.
-int parse_grid_template_columns(std::string value, GridTrackHint (&tracks)[kMaxGridTracks]);
+int parse_grid_template_columns(const std::string& value, GridTrackHint (&tracks)[kMaxGridTracks]);
 // Resize code in the low byte, 1 in the high byte when recognised.
-std::uint16_t parse_resize_keyword(std::string value);
+std::uint16_t parse_resize_keyword(const std::string& value);
 
 bool generated_content_enabled(std::string content, const ResolvedStyle& style);
 std::string generated_content_text(std::string content, const ResolvedStyle& style);

@@ -17,11 +17,11 @@ void apply_font_family_fills(DocumentImpl&, std::string_view, std::string_view, 
 
 void apply_user_textarea_size(DocumentImpl&, lxb_dom_element_t*, ResolvedStyle&) {}
 
-int parse_grid_template_columns(std::string, GridTrackHint (&)[kMaxGridTracks]) {
+int parse_grid_template_columns(const std::string&, GridTrackHint (&)[kMaxGridTracks]) {
     return 0;
 }
 
-std::uint16_t parse_resize_keyword(std::string) {
+std::uint16_t parse_resize_keyword(const std::string&) {
     return 0;
 }
 

@@ -12,8 +12,8 @@ namespace orvaneui {
 
 struct CompoundSelector {
     struct Part {
-        enum Kind : std::uint8_t { Tag = 0, Class = 1, Id = 2, Attribute = 3 };
-        std::uint8_t kind = Tag;
+        enum class Kind : std::uint8_t { Tag = 0, Class = 1, Id = 2, Attribute = 3 };
+        Kind kind = Kind::Tag;
         std::string name;
         std::string value;
         bool has_value = false;

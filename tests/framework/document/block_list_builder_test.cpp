@@ -256,7 +256,7 @@ CompoundSelector compound(std::initializer_list<CompoundSelector::Part> parts, b
 }
 
 CompoundSelector::Part tag_part(std::string name) {
-    return {CompoundSelector::Part::Tag, std::move(name), {}, false};
+    return {CompoundSelector::Part::Kind::Tag, std::move(name), {}, false};
 }
 
 GeneratedContentRule rule(std::uint8_t after, CompoundSelector subject, std::string content) {
@@ -311,7 +311,7 @@ TEST(GeneratedContent, LaterRuleOverridesEarlierValues) {
     BuiltDocument d("<div class=k>a</div>");
     auto& rules = detail::generated_content_rules_of(d.doc);
     rules.push_back(rule(0, compound({tag_part("*")}), "\"1\""));
-    rules.push_back(rule(0, compound({{CompoundSelector::Part::Class, "k", {}, false}}), ""));
+    rules.push_back(rule(0, compound({{CompoundSelector::Part::Kind::Class, "k", {}, false}}), ""));
     rules.back().display = "none";
     rules.push_back(rule(0, compound({tag_part("div")}), "\"3\""));
     rules.back().display = "inline";
@@ -371,27 +371,27 @@ using P = CompoundSelector::Part;
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneratedRuleMatching,
     ::testing::Values(
-        MatchCase{"Star", compound({tag_part("*"), {P::Id, "t", {}, false}}), {}, false, {}, true},
-        MatchCase{"AttrValue", compound({{P::Attribute, "data-k", "v", true}, {P::Id, "t", {}, false}}), {}, false,
+        MatchCase{"Star", compound({tag_part("*"), {P::Kind::Id, "t", {}, false}}), {}, false, {}, true},
+        MatchCase{"AttrValue", compound({{P::Kind::Attribute, "data-k", "v", true}, {P::Kind::Id, "t", {}, false}}), {}, false,
                   {}, true},
-        MatchCase{"AttrWrongValue", compound({{P::Attribute, "data-k", "V", true}}), {}, false, {}, false},
-        MatchCase{"AttrPresence", compound({{P::Attribute, "data-k", {}, false}}), {}, false, {}, true},
-        MatchCase{"ClassToken", compound({{P::Class, "item", {}, false}}), {}, false, {}, true},
-        MatchCase{"ClassPrefixNoMatch", compound({{P::Class, "ite", {}, false}}), {}, false, {}, false},
-        MatchCase{"ChildOfUl", compound({{P::Id, "t", {}, false}}), {compound({tag_part("ul")}, true)}, false, {},
+        MatchCase{"AttrWrongValue", compound({{P::Kind::Attribute, "data-k", "V", true}}), {}, false, {}, false},
+        MatchCase{"AttrPresence", compound({{P::Kind::Attribute, "data-k", {}, false}}), {}, false, {}, true},
+        MatchCase{"ClassToken", compound({{P::Kind::Class, "item", {}, false}}), {}, false, {}, true},
+        MatchCase{"ClassPrefixNoMatch", compound({{P::Kind::Class, "ite", {}, false}}), {}, false, {}, false},
+        MatchCase{"ChildOfUl", compound({{P::Kind::Id, "t", {}, false}}), {compound({tag_part("ul")}, true)}, false, {},
                   true},
-        MatchCase{"ChildOfSectionFails", compound({{P::Id, "t", {}, false}}),
+        MatchCase{"ChildOfSectionFails", compound({{P::Kind::Id, "t", {}, false}}),
                   {compound({tag_part("section")}, true)}, false, {}, false},
-        MatchCase{"DescendantOfSection", compound({{P::Id, "t", {}, false}}),
+        MatchCase{"DescendantOfSection", compound({{P::Kind::Id, "t", {}, false}}),
                   {compound({tag_part("section")}, false)}, false, {}, true},
-        MatchCase{"ChainAboveHtmlFails", compound({{P::Id, "t", {}, false}}),
+        MatchCase{"ChainAboveHtmlFails", compound({{P::Kind::Id, "t", {}, false}}),
                   {compound({tag_part("section")}), compound({tag_part("html")}), compound({tag_part("*")})},
                   false, {}, false},
-        MatchCase{"SiblingLi", compound({{P::Id, "t", {}, false}}), {}, true, compound({tag_part("li")}), true},
-        MatchCase{"SiblingWrong", compound({{P::Id, "t", {}, false}}), {}, true, compound({tag_part("p")}), false},
-        MatchCase{"FirstHasNoSibling", compound({{P::Id, "first", {}, false}}), {}, true, compound({tag_part("*")}),
+        MatchCase{"SiblingLi", compound({{P::Kind::Id, "t", {}, false}}), {}, true, compound({tag_part("li")}), true},
+        MatchCase{"SiblingWrong", compound({{P::Kind::Id, "t", {}, false}}), {}, true, compound({tag_part("p")}), false},
+        MatchCase{"FirstHasNoSibling", compound({{P::Kind::Id, "first", {}, false}}), {}, true, compound({tag_part("*")}),
                   false},
-        MatchCase{"TagCaseSensitive", compound({tag_part("LI"), {P::Id, "t", {}, false}}), {}, false, {}, false}),
+        MatchCase{"TagCaseSensitive", compound({tag_part("LI"), {P::Kind::Id, "t", {}, false}}), {}, false, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GeneratedRuleMatches, NullElementAndEmptyParts) {
