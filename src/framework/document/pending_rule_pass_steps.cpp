@@ -1,5 +1,6 @@
-// Temporary stand-ins for the rule passes' steps, so the block builder links:
-// they leave the style as the cascade gave it.
+// Temporary stand-ins for the extension-rule and generated-content steps of
+// the rule passes, so the block builder links: rules change nothing, and the
+// content readers take plain quoted strings and whole px numbers.
 #include "css/declaration_text.hpp"
 #include "css/raw_css_value.hpp"
 #include "css/style_var_expansion.hpp"
@@ -8,8 +9,6 @@
 #include <charconv>
 
 namespace orvaneui::detail {
-
-void apply_pseudo_overlay(DocumentImpl&, const Block&, ResolvedStyle&) {}
 
 void apply_font_family_fills(DocumentImpl&, std::string_view, std::string_view, const std::vector<std::string>&,
                              int, std::uint8_t, ResolvedStyle&, GridTrackHint (*)[kMaxGridTracks],
