@@ -300,8 +300,6 @@ bool generated_rule_matches(lxb_dom_element_t* element, const std::vector<Compou
         case CompoundSelector::Part::Kind::Attribute:
             ok = has_attr(element, part.name) && (!part.has_value || attr_view(element, part.name) == part.value);
             break;
-        default:
-            break;
         }
         if (!ok) return false;
     }

@@ -26,6 +26,4 @@ struct DocumentImpl;
 // Hover, active and focus rules matching the block, onto the style.
 void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& style);
 
-// The matching extension rules; both grid outputs may be null.
-
 } // namespace orvaneui::detail

@@ -187,6 +187,20 @@ TEST(StackingAndTags, ZIndexAndNearestTag) {
     EXPECT_EQ(detail::nearest_block_with_tag(s.doc.blocks, 4, "ul"), -1);
 }
 
+#ifdef ORVANEUI_HAS_KEYFRAMES
+TEST(Keyframes, FirstRuleWithTheName) {
+    detail::DocumentImpl doc;
+    doc.keyframes.resize(3);
+    doc.keyframes[0].name_id = 7;
+    doc.keyframes[1].name_id = 9;
+    doc.keyframes[2].name_id = 9;
+    EXPECT_EQ(detail::find_keyframes(doc, 9), &doc.keyframes[1]);
+    EXPECT_EQ(detail::find_keyframes(doc, 8), nullptr);
+    doc.keyframes[0].name_id = 0;
+    EXPECT_EQ(detail::find_keyframes(doc, 0), nullptr);
+}
+#endif
+
 TEST(ScrollState, SnapshotAndRestoreByElementNameAndId) {
     detail::DocumentImpl doc;
     load_test_html(doc, "<ul id=a></ul><ul id=b></ul>");

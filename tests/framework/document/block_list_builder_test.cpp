@@ -1,6 +1,7 @@
 #include "block_list_fixture.hpp"
 
 #include "css/cursor_keyword.hpp"
+#include "css/animated_style.hpp"
 #include "css/style_text.hpp"
 #include "document/block_helpers.hpp"
 
@@ -12,6 +13,7 @@
 namespace orvaneui::test {
 namespace {
 
+using detail::AnimatedStyle;
 using detail::ComputedStyle;
 
 void expect_preorder(const detail::DocumentImpl& doc) {
@@ -97,6 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "-1>p 0>run 1>#text'Hello World-wide'"},
         ShapeCase{"PreKeepsSpaces", "<p style=\"white-space:pre\"><b>x</b>\ta  b</p>",
                   "-1>p 0>run 1>#text'x' 1>#text' ' 1>#text' a  b'"},
+        ShapeCase{"DisplayNoneSpanKeepsBlockAndClosesRun", "<div>a <span style=\"display:none\">x</span> b</div>",
+                  "-1>div 0>run 1>#text'a' 0>span 3>run 4>#text'x' 0>run 6>#text'b'"},
+        ShapeCase{"FloatingSpanLeavesTheRun", "<div>a <span style=\"float:left\">f</span></div>",
+                  "-1>div 0>run 1>#text'a' 0>span 3>run 4>#text'f'"},
+        ShapeCase{"InlineBlockDivJoinsTheRun", "<div>a<div style=\"display:inline-block\">d</div></div>",
+                  "-1>div 0>run 1>#text'a' 1>div 3>run 4>#text'd'"},
+        ShapeCase{"NoSpaceWithoutWhitespace", "<div>a <b>b</b>c</div>",
+                  "-1>div 0>run 1>#text'a' 1>#text' ' 1>#text'b' 1>#text'c'"},
+        ShapeCase{"NonBreakingSpaceIsText", "<div><b>x</b>&nbsp;</div>",
+                  "-1>div 0>run 1>#text'x' 1>#text'\xC2\xA0'"},
+        ShapeCase{"GridParentTakesInlineTextAsRunButElementsDirectly",
+                  "<div style=\"display:grid\">t<span>s</span><b>b</b></div>",
+                  "-1>div 0>run 1>#text't' 0>span 3>run 4>#text's' 0>b 6>run 7>#text'b'"},
         ShapeCase{"UnknownInlineElementText", "<div><custom-el>hi <em>there</em></custom-el></div>",
                   "-1>div 0>run 1>#text'hi there'"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -234,16 +249,20 @@ TEST(BlockListBuilder, HundredThousandDeepInlineNestingIsOnePiece) {
 
 TEST(BlockListBuilder, OneMegabyteOfAttributes) {
     const std::string big(1 << 20, 'v');
-    std::string html = "<div id=a data-big=\"" + big + "\"";
+    std::string classes;
+    for (int i = 0; i < 100000; ++i) classes += "c" + std::to_string(i % 10) + ' ';
+    std::string html = "<div id=a data-big=\"" + big + "\" class=\"" + classes + "\"";
     for (int i = 0; i < 2000; ++i) html += " data-a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
     html += ">x</div>";
     BuiltDocument d(html);
     d.build();
     ASSERT_EQ(shape(d.doc), "-1>div 0>run 1>#text'x'");
     const Block& b = d.doc.blocks[0];
-    ASSERT_EQ(b.attrs.size(), 2002u);
+    ASSERT_EQ(b.attrs.size(), 2003u);
     EXPECT_EQ(b.attrs[1].second.size(), big.size());
-    EXPECT_EQ(b.attrs[2001], (std::pair<std::string, std::string>{"data-a1999", "1999"}));
+    EXPECT_EQ(b.attrs[2002], (std::pair<std::string, std::string>{"data-a1999", "1999"}));
+    EXPECT_EQ(b.classes.size(), 100000u);
+    EXPECT_EQ(b.classes.back(), "c9");
 }
 
 // --- generated content ---------------------------------------------------------
@@ -317,6 +336,48 @@ TEST(GeneratedContent, LaterRuleOverridesEarlierValues) {
     rules.back().display = "inline";
     d.build();
     EXPECT_EQ(shape(d.doc), "-1>run 0>#before'1' -1>div 2>run 3>#before'3' 3>#text'a'");
+}
+
+TEST(GeneratedContent, ColoursAndPaddingsFromTheRules) {
+    BuiltDocument d("<p style=\"--c: #0000ff\">x</p>");
+    auto& rules = d.doc.generated_content_rules;
+    rules.push_back(rule(0, compound({tag_part("p")}), "\"a\""));
+    rules.back().color = "var(--c)";
+    rules.back().padding_right = "99999";
+    rules.push_back(rule(0, compound({tag_part("p")}), ""));
+    rules.back().color = "not-a-colour";
+    rules.back().padding_left = "-99999";
+    rules.push_back(rule(0, compound({tag_part("p")}), "\"\""));
+    rules.back().background = "#ff0000";
+    rules.back().background_color = "nonsense";
+    d.build();
+    // The third rule's empty string replaces "a": the box has no text.
+    ASSERT_EQ(shape(d.doc), "-1>p 0>#before 0>run 2>#text'x'");
+    const Block& box = d.doc.blocks[1];
+    EXPECT_EQ(box.parent, 0);
+    EXPECT_FALSE(box.explicit_color);
+    EXPECT_EQ(d.doc.style_store.animated(box.element).color, 0x0000ffffu);
+    EXPECT_EQ(d.doc.style_store.animated(box.element).background_color, 0xff0000ffu);
+
+    rules.resize(2);
+    d.build();
+    ASSERT_EQ(shape(d.doc), "-1>p 0>run 1>#before'a' 1>#text'x'");
+    const Block& piece = d.doc.blocks[2];
+    EXPECT_TRUE(piece.explicit_color);
+    EXPECT_EQ(piece.animated.color, 0x0000ffffu);
+    EXPECT_EQ(d.doc.style_store.computed(piece.element).padding_right, 32767);
+    EXPECT_EQ(d.doc.style_store.computed(piece.element).padding_left, -32768);
+}
+
+TEST(GeneratedContent, WithoutAResolverTheElementStyleIsCopied) {
+    BuiltDocument d("<p style=\"color:#00ff00\">x</p>");
+    d.doc.generated_content_rules.push_back(rule(0, compound({tag_part("p")}), "\"\""));
+    d.doc.resolver.reset();
+    d.build();
+    ASSERT_EQ(shape(d.doc), "-1>p 0>#before 0>run 2>#text'x'");
+    // Nothing cascades without a resolver: the element has default values,
+    // and so has the copy its generated box starts from.
+    EXPECT_EQ(d.doc.style_store.animated(d.doc.blocks[1].element).color, AnimatedStyle{}.color);
 }
 
 TEST(GeneratedContent, TextTransformOfTheElementApplies) {

@@ -1,3 +1,5 @@
+// Temporary stand-in until the restyle engine provides the pseudo-state
+// overlay: the style stays as the cascade gave it.
 #include "document/block_style_steps.hpp"
 
 namespace orvaneui::detail {
