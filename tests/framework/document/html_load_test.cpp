@@ -1,7 +1,9 @@
 #include "loaded_document.hpp"
 
 #include "css/computed_style.hpp"
+#include "css/font_faces.hpp"
 #include "document/html_load.hpp"
+#include "orvaneui/painter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -196,8 +198,8 @@ TEST(HtmlLoad, MediaBlocksWaitForTheFirstViewport) {
 
 struct TempFile {
     std::string path;
-    explicit TempFile(std::string_view text) {
-        path = ::testing::TempDir() + "orvaneui_link_test.css";
+    explicit TempFile(std::string_view text, std::string_view name = "orvaneui_link_test.css") {
+        path = ::testing::TempDir() + std::string(name);
         std::ofstream(path) << text;
     }
     ~TempFile() { std::remove(path.c_str()); }
@@ -220,17 +222,34 @@ TEST(HtmlLoad, LinkedFilesAreNeverOpenedWithoutTheLoader) {
     EXPECT_EQ(computed_of(document, "p").margin_top, 14) << "the loader's text, not the file's";
 }
 
+class RecordingPainter : public Painter {
+public:
+    bool register_font_face(std::string_view family, int, bool, std::string_view data) override {
+        faces.emplace_back(std::string(family) + ":" + std::string(data));
+        return true;
+    }
+    std::vector<std::string> faces;
+};
+
 TEST(HtmlLoad, FontSourcesReachOnlyTheLoader) {
-    TempFile font("not a font");
-    std::vector<std::string> asked;
+    TempFile font("bytes on disk", "orvaneui_font_test.ttf");
     Document document;
-    document.set_resource_loader([&](std::string_view url) {
-        asked.emplace_back(url);
-        return std::string();
-    });
     document.set_html("<style>@font-face{font-family:F;src:url('" + font.path + "')}</style><p>x</p>");
     ASSERT_EQ(document.impl->font_faces.size(), 1u);
-    EXPECT_TRUE(asked.empty()) << "loading registers fonts with no painter, so nothing is fetched yet";
+    RecordingPainter painter;
+    detail::ensure_font_faces_registered(*document.impl, painter);
+    EXPECT_TRUE(painter.faces.empty()) << "no loader: the file on disk is not read";
+
+    std::vector<std::string> asked;
+    document.set_resource_loader([&](std::string_view url) {
+        asked.emplace_back(url);
+        return std::string("bytes from the loader");
+    });
+    document.reload_stylesheets();
+    detail::ensure_font_faces_registered(*document.impl, painter);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], font.path);
+    EXPECT_EQ(painter.faces, std::vector<std::string>{"F:bytes from the loader"});
 }
 
 // --- reload -------------------------------------------------------------------------------
