@@ -157,6 +157,19 @@ TEST(Rematch, RepeatedRematchesDoNotPileUp) {
     EXPECT_EQ(computed_of(document, "p").width, 2);
 }
 
+TEST(Rematch, CustomPropertiesAreMatchedAgain) {
+    Document document;
+    document.set_html("<style>.a{--w:21px}.b{--w:22px}.a,.b{width:var(--w)}</style>"
+                      "<div id=d class=a style='--h:4px;height:var(--h)'>x</div>");
+    EXPECT_EQ(computed_of(document, "d").width, 21);
+    set_attr(by_id_in(document, "d"), "class", "b");
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "d")));
+    document.impl->resolver->clear_cache();
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(computed_of(document, "d").width, 22);
+    EXPECT_EQ(computed_of(document, "d").height, 4);
+}
+
 TEST(Rematch, ANullElementIsAnError) {
     EXPECT_NE(lxb_html_document_element_styles_rematch(nullptr), LXB_STATUS_OK);
 }
