@@ -7,6 +7,9 @@
 // hooks touch (weak slots, style store, drag records) outlives it.
 #pragma once
 
+#include "css/extension_rules.hpp"
+#include "css/generated_content_rules.hpp"
+#include "css/pseudo_state_rules.hpp"
 #include "css/resolved_style.hpp"
 #include "css/style_store.hpp"
 #include "document/block.hpp"
@@ -365,8 +368,11 @@ struct DocumentImpl {
     std::unordered_map<std::string, bool> attr_sibling_free_memo;
     std::unordered_map<std::string, bool> attr_subject_only_memo;
     std::unordered_map<std::string, bool> attr_referenced_memo;
-    // The rule lists of the attached sheets (pseudo-state, extension,
-    // generated-content and font-face rules) join here with their record types.
+    // Rule lists of the attached sheets that our own passes apply; emptied
+    // when new HTML is loaded. (Font-face rules join here too.)
+    std::vector<PseudoRule> pseudo_rules;              // in extraction order
+    std::vector<ExtensionRule> extension_rules;        // by (specificity, order)
+    std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
     std::unordered_map<const lxb_dom_element_t*, TextSelection> text_selections;
