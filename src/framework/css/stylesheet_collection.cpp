@@ -3,13 +3,9 @@
 #include "css/at_rule_text.hpp"
 #include "css/font_faces.hpp"
 #include "css/keyframes.hpp"
-#if __has_include("css/pseudo_state_rules.hpp")
 #include "css/extension_rules.hpp"
 #include "css/generated_content_rules.hpp"
 #include "css/pseudo_state_rules.hpp"
-#else
-#include "css/pending_rule_passes.hpp"
-#endif
 #include "css/raw_css_value.hpp"
 #include "document/document_impl.hpp"
 

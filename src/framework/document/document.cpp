@@ -3,17 +3,7 @@
 
 #include "orvaneui/memory.hpp"
 
-#if __has_include("css/style_resolver.hpp")
 #include "css/style_resolver.hpp"
-#else
-namespace orvaneui::detail {
-// Only its destructor is needed here; the resolver itself is made elsewhere.
-class StyleResolver {
-public:
-    virtual ~StyleResolver() = default;
-};
-} // namespace orvaneui::detail
-#endif
 
 #include <lexbor/html/interfaces/document.h>
 #include <lexbor/style/html/interfaces/document.h>

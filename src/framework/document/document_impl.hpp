@@ -7,16 +7,12 @@
 // hooks touch (weak slots, style store, drag records) outlives it.
 #pragma once
 
+#include "css/extension_rules.hpp"
 #include "css/font_faces.hpp"
+#include "css/generated_content_rules.hpp"
 #include "css/keyframes.hpp"
 #include "css/media_block.hpp"
-#if __has_include("css/pseudo_state_rules.hpp")
-#include "css/extension_rules.hpp"
-#include "css/generated_content_rules.hpp"
 #include "css/pseudo_state_rules.hpp"
-#else
-#include "css/pending_rule_passes.hpp"
-#endif
 #include "css/resolved_style.hpp"
 #include "css/style_store.hpp"
 #include "document/block.hpp"
@@ -375,10 +371,11 @@ struct DocumentImpl {
     std::unordered_map<std::string, bool> attr_sibling_free_memo;
     std::unordered_map<std::string, bool> attr_subject_only_memo;
     std::unordered_map<std::string, bool> attr_referenced_memo;
-    // The own rule lists of the attached sheets, in attach order.
-    std::vector<PseudoRule> pseudo_rules;
-    std::vector<ExtensionRule> extension_rules;
-    std::vector<GeneratedContentRule> generated_content_rules;
+    // Rule lists of the attached sheets that our own passes apply; emptied
+    // when new HTML is loaded.
+    std::vector<PseudoRule> pseudo_rules;              // in extraction order
+    std::vector<ExtensionRule> extension_rules;        // by (specificity, order)
+    std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
     std::vector<FontFaceRule> font_faces;
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
