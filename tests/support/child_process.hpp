@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -75,13 +76,21 @@ private:
 
 namespace orvaneui::test {
 
-// A LOCPATH folder holding de_DE.UTF-8 (decimal comma), built once per process
-// with localedef; empty when that fails.
+// A LOCPATH folder holding de_DE.UTF-8 (decimal comma), built with localedef
+// once per machine and shared by test processes; empty when that fails.
 inline std::string comma_locale_dir() {
     static const std::string dir = [] {
-        std::string d = make_temp_dir();
-        std::string cmd = "localedef -i de_DE -f UTF-8 '" + d + "/de_DE.UTF-8' >/dev/null 2>&1";
-        return std::system(cmd.c_str()) == 0 ? d : std::string();
+        const char* base = std::getenv("TMPDIR");
+        const std::string shared = std::string(base && *base ? base : "/tmp") + "/orvaneui-test-locale-" +
+                                   std::to_string(getuid());
+        const std::string probe = shared + "/de_DE.UTF-8/LC_NUMERIC";
+        if (access(probe.c_str(), R_OK) == 0) return shared;
+        // Build aside and rename into place, so concurrent tests never see half a locale.
+        std::string fresh = make_temp_dir();
+        std::string cmd = "localedef -i de_DE -f UTF-8 '" + fresh + "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) return std::string();
+        if (rename(fresh.c_str(), shared.c_str()) == 0 || access(probe.c_str(), R_OK) == 0) return shared;
+        return fresh;
     }();
     return dir;
 }

@@ -10,9 +10,9 @@
 #include "css/extension_rules.hpp"
 #include "css/font_faces.hpp"
 #include "css/generated_content_rules.hpp"
-#include "css/pseudo_state_rules.hpp"
 #include "css/keyframes.hpp"
 #include "css/media_block.hpp"
+#include "css/pseudo_state_rules.hpp"
 #include "css/resolved_style.hpp"
 #include "css/style_store.hpp"
 #include "document/block.hpp"
@@ -372,7 +372,7 @@ struct DocumentImpl {
     std::unordered_map<std::string, bool> attr_subject_only_memo;
     std::unordered_map<std::string, bool> attr_referenced_memo;
     // Rule lists of the attached sheets that our own passes apply; emptied
-    // when new HTML is loaded. (Font-face rules join here too.)
+    // when new HTML is loaded.
     std::vector<PseudoRule> pseudo_rules;              // in extraction order
     std::vector<ExtensionRule> extension_rules;        // by (specificity, order)
     std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)

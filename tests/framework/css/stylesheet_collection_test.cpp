@@ -75,6 +75,43 @@ TEST(StylesheetAttach, LaterSheetsFollowEarlierOnes) {
     EXPECT_EQ(d.font_faces[1].sources[0].url, "user/user.ttf");
 }
 
+TEST(StylesheetAttach, UaExtensionRulesComeFromItsText) {
+    SheetDocument sheet;
+    detail::attach_stylesheet(sheet.d(), theme::ua_default(), {});
+    // body and code,pre,kbd,samp set font-family; textarea sets resize.
+    const auto& rules = sheet.d().extension_rules;
+    ASSERT_EQ(rules.size(), 6u);
+    int families = 0, resizes = 0;
+    for (const auto& rule : rules) {
+        families += !rule.font_family.empty();
+        resizes += rule.has_resize;
+    }
+    EXPECT_EQ(families, 5);
+    EXPECT_EQ(resizes, 1);
+}
+
+TEST(StylesheetAttach, EveryAttachedTextRunsTheOwnPasses) {
+    SheetDocument sheet(R"(<p id="p">x</p>)", 800);
+    detail::DocumentImpl& d = sheet.d();
+    detail::attach_stylesheet(d,
+                              "a:hover{color:red} p{cursor:pointer} p::before{content:'x'}"
+                              "@keyframes k{to{opacity:1}} @font-face{font-family:F;src:url(f.ttf)}"
+                              "@media (min-width: 700px) { a:focus{color:blue} q{resize:both} q::after{content:'y'}"
+                              " @keyframes m{to{opacity:1}} }",
+                              {});
+    EXPECT_EQ(d.stylesheets.size(), 2u);
+    EXPECT_EQ(d.pseudo_rules.size(), 2u);
+    EXPECT_EQ(d.extension_rules.size(), 2u);
+    EXPECT_EQ(d.generated_content_rules.size(), 2u);
+    EXPECT_EQ(d.keyframes.size(), 2u);
+    EXPECT_EQ(d.font_faces.size(), 1u);
+
+    // Nothing attached, nothing extracted.
+    detail::attach_stylesheet(d, "", {});
+    EXPECT_EQ(d.pseudo_rules.size(), 2u);
+    EXPECT_EQ(d.extension_rules.size(), 2u);
+}
+
 TEST(StylesheetAttach, EmptyTextDoesNothing) {
     SheetDocument sheet;
     detail::DocumentImpl& d = sheet.d();
