@@ -1,0 +1,40 @@
+// DOM text as a white-space mode presents it, text-transform, and the
+// anonymous blocks that carry inline content: one flex-row run per parent
+// block and one "#text" block per piece of text.
+#pragma once
+
+#include "css/computed_style.hpp"
+#include "css/resolved_style.hpp"
+
+#include <lexbor/dom/interfaces/node.h>
+
+#include <string>
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+// Space, tab, line feed, vertical tab, form feed, carriage return.
+constexpr bool is_html_ws(unsigned char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+// The node's text content prepared for display under `mode`; empty when the
+// node has none.
+std::string node_text(lxb_dom_node_t* node, ComputedStyle::WhiteSpace mode);
+// Only ASCII letters change case.
+std::string apply_text_transform(std::string text, ComputedStyle::TextTransform transform);
+// A text node with non-empty content made only of HTML whitespace.
+bool node_is_collapsible_whitespace(lxb_dom_node_t* node);
+
+// Inline display, the parent's text and font values, nothing else.
+ResolvedStyle anonymous_text_style(const ResolvedStyle& parent);
+
+// The parent's inline-run block; created (and stored in `run`) when `run` is
+// negative.
+int ensure_inline_run(DocumentImpl& doc, const ResolvedStyle& parent, int parent_index, int& run);
+// Appends one "#text" block under `parent_index`; empty text appends nothing.
+void append_anonymous_inline_text(DocumentImpl& doc, const ResolvedStyle& parent, int parent_index,
+                                  std::string text);
+
+} // namespace orvaneui::detail

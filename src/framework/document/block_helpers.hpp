@@ -1,0 +1,85 @@
+// Small questions asked of DOM elements and blocks all over the system, with
+// one definition each so attributes, class lists and numbers are read and
+// formatted the same way everywhere; and the scroll positions a rebuild of
+// the block list must keep.
+#pragma once
+
+#include "document/block.hpp"
+#include "document/document_impl.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+
+// Keyframes come with the stylesheet passes; the lookup exists once they do.
+#if __has_include("css/keyframes.hpp")
+#include "css/keyframes.hpp"
+#define ORVANEUI_HAS_KEYFRAMES 1
+#endif
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orvaneui::detail {
+
+// One saved scroll position.
+struct ScrollStateEntry {
+    lxb_dom_element_t* element = nullptr; // null unless the snapshot kept elements
+    std::string id;
+    std::string name; // data-orv-name, "" when none
+    std::string tag;
+    int scroll_y = 0;
+};
+
+// --- element helpers (the element must not be null) --------------------------
+std::string tag_name(lxb_dom_element_t* element);
+std::string_view tag_view(lxb_dom_element_t* element);
+std::string attr_string(lxb_dom_element_t* element, std::string_view name);
+// Points into lexbor's storage; valid until the attribute changes.
+std::string_view attr_view(lxb_dom_element_t* element, std::string_view name);
+bool has_attr(lxb_dom_element_t* element, std::string_view name);
+// Attribute order; nameless attributes left out; null element: empty.
+std::vector<std::pair<std::string, std::string>> element_attrs(lxb_dom_element_t* element);
+// The number at the start of the value ("12px" gives 12); `fallback` when none.
+double elem_attr_num(lxb_dom_element_t* element, std::string_view name, double fallback);
+// The selected (else first) direct option child's text; "" without options.
+std::string select_display_text(lxb_dom_element_t* select);
+
+inline const lxb_char_t* as_lxb(std::string_view text) {
+    return reinterpret_cast<const lxb_char_t*>(text.data());
+}
+
+// --- text helpers ----------------------------------------------------------------
+bool input_type_accepts_text(std::string_view type);
+// One bullet per code point for a password input; the value otherwise.
+std::string text_control_display_value(const Block& block, std::string_view value);
+// Tokens are separated by space, tab and line feed only.
+bool class_tokens_contain(std::string_view classes, std::string_view token);
+std::vector<std::string> split_classes(std::string_view classes);
+// Fixed decimals with trailing zeros (and a bare point) removed.
+std::string compact_number(double value, int decimals);
+std::string percent_string(double fraction);
+double normalized_control_value(double value, double min, double max);
+
+// --- block helpers -------------------------------------------------------------------
+bool block_has_class(const Block& block, std::string_view token);
+bool block_has_attr(const Block& block, std::string_view name);
+// The first attribute with the name; null when none.
+const std::string* block_attr_value(const Block& block, std::string_view name);
+int block_attr_int(const Block& block, std::string_view name, int fallback, int min, int max);
+double block_attr_double(const Block& block, std::string_view name, double fallback);
+// The block itself or its nearest ancestor with the tag; -1 when none.
+int nearest_block_with_tag(const std::vector<Block>& blocks, int index, std::string_view tag);
+// Tags that become blocks of their own in the builder.
+bool is_block_tag(const std::string& tag);
+int scroll_offset_y_for(const std::vector<Block>& blocks, const StyleStore& store, int index);
+int effective_z_index(const DocumentImpl& doc, int index);
+#ifdef ORVANEUI_HAS_KEYFRAMES
+// The first rule with that name; null when none and for 0.
+const KeyframesRule* find_keyframes(const DocumentImpl& doc, unsigned name_hash);
+#endif
+
+std::vector<ScrollStateEntry> snapshot_scroll_state(const DocumentImpl& doc, bool keep_elements);
+void restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>& entries);
+
+} // namespace orvaneui::detail

@@ -1,0 +1,458 @@
+#include "document/block_list_builder.hpp"
+
+#include "css/cursor_keyword.hpp"
+#include "css/declaration_text.hpp"
+#include "css/inline_style_scan.hpp"
+#include "css/raw_css_color.hpp"
+#include "css/style_resolver.hpp"
+#include "css/style_text.hpp"
+#include "css/style_var_expansion.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_style_steps.hpp"
+#include "document/dom_walk.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace orvaneui::detail {
+
+namespace {
+
+using Display = ComputedStyle::Display;
+
+constexpr std::array<std::string_view, 9> kSkippedTags = {"head", "script", "meta",   "link",    "style",
+                                                          "title", "svg",   "option", "optgroup"};
+
+bool is_skipped_tag(std::string_view tag) {
+    return std::find(kSkippedTags.begin(), kSkippedTags.end(), tag) != kSkippedTags.end();
+}
+
+bool is_flex_or_grid(const ComputedStyle& c) {
+    return c.display >= std::uint8_t(Display::Flex) && c.display <= std::uint8_t(Display::InlineGrid);
+}
+
+bool is_inline_level(const ComputedStyle& c) {
+    const auto d = Display(c.display);
+    return d == Display::Inline || d == Display::InlineBlock || d == Display::InlineFlex ||
+           d == Display::InlineGrid;
+}
+
+bool is_grid(const ComputedStyle& c) {
+    return c.display == std::uint8_t(Display::Grid) || c.display == std::uint8_t(Display::InlineGrid);
+}
+
+ComputedStyle::WhiteSpace white_space_of(const ResolvedStyle& s) {
+    return ComputedStyle::WhiteSpace(s.computed.white_space);
+}
+
+ComputedStyle::TextTransform transform_of(const ResolvedStyle& s) {
+    return ComputedStyle::TextTransform(s.computed.text_transform);
+}
+
+std::int16_t clamp_px16(int v) {
+    return std::int16_t(std::clamp(v, -32768, 32767));
+}
+
+ResolvedStyle resolve_element(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& parent) {
+    // Without a resolver nothing cascades; the element starts from defaults.
+    return doc.resolver != nullptr ? doc.resolver->resolve(element, parent) : ResolvedStyle{};
+}
+
+void store_records(DocumentImpl& doc, ElementId slot, const ResolvedStyle& style) {
+    doc.style_store.computed(slot) = style.computed;
+    doc.style_store.animated(slot) = style.animated;
+    doc.style_store.dirty(slot) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
+}
+
+void set_shared_extras(Block& b, const ResolvedStyle& style) {
+    b.custom_props = style.custom_properties;
+    b.box_shadows = style.box_shadows;
+    b.gradient_stops = style.gradient_stops;
+    b.background_layers = style.background_layers;
+}
+
+void close_run(int& run, bool& pending_space) {
+    run = -1;
+    pending_space = false;
+}
+
+// The run of `parent`, with a waiting collapsed space emitted first.
+int open_run(DocumentImpl& doc, const ResolvedStyle& node_style, int parent, int& run, bool& pending_space) {
+    ensure_inline_run(doc, node_style, parent, run);
+    if (pending_space) {
+        append_anonymous_inline_text(doc, node_style, run, " ");
+        pending_space = false;
+    }
+    return run;
+}
+
+void emit_text(DocumentImpl& doc, const ResolvedStyle& node_style, int parent, int& run, bool& pending_space,
+               const ResolvedStyle& piece_style, std::string text) {
+    open_run(doc, node_style, parent, run, pending_space);
+    append_anonymous_inline_text(doc, piece_style, run, std::move(text));
+}
+
+bool raw_first_last_ws(lxb_dom_node_t* text_node, bool& first, bool& last) {
+    size_t len = 0;
+    const lxb_char_t* data = lxb_dom_node_text_content(text_node, &len);
+    first = last = false;
+    if (data == nullptr) return false;
+    if (len > 0) {
+        first = is_html_ws(data[0]);
+        last = is_html_ws(data[len - 1]);
+    }
+    lxb_dom_document_destroy_text(text_node->owner_document, const_cast<lxb_char_t*>(data));
+    return true;
+}
+
+// What a leaf block or a textarea shows: control values, select text, or the
+// element's own text.
+void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& style, Block& b) {
+    const bool input = b.tag == "input";
+    const bool textarea = b.tag == "textarea";
+    if ((input && b.text_entry) || textarea) {
+        if (auto it = doc.live_text_values.find(element); it != doc.live_text_values.end()) {
+            b.value = it->second;
+        } else if (input) {
+            b.value = attr_string(element, "value");
+        } else {
+            b.value = node_text(lxb_dom_interface_node(element), white_space_of(style));
+        }
+        const std::uint64_t length = b.value.size();
+        auto caret = doc.text_carets.find(element);
+        b.caret = caret != doc.text_carets.end() ? std::min(length, caret->second) : length;
+        if (auto sel = doc.text_selections.find(element); sel != doc.text_selections.end()) {
+            b.sel_start = std::min(length, sel->second.start);
+            b.sel_end = std::min(length, sel->second.end);
+        } else {
+            b.sel_start = b.sel_end = b.caret;
+        }
+        b.text = input ? text_control_display_value(b, b.value) : b.value;
+        if (b.text.empty() && !b.placeholder.empty()) {
+            b.text = b.placeholder;
+            b.placeholder_shown = true;
+        }
+    } else if (b.tag == "select") {
+        b.text = select_display_text(element);
+    } else if (b.tag == "img") {
+        // An image shows its source, not text.
+    } else {
+        b.text = apply_text_transform(node_text(lxb_dom_interface_node(element), white_space_of(style)),
+                                      transform_of(style));
+    }
+}
+
+// One node whose children are being walked: the locals of one level of the
+// recursive description.
+struct Frame {
+    lxb_dom_node_t* node = nullptr;
+    ResolvedStyle style;
+    int parent = -1; // the node's block; -1 for the root of the walk
+    int run = -1;
+    bool pending_space = false;
+    lxb_dom_node_t* next_child = nullptr;
+    bool owns_block = false; // the node's block was made by this walk
+};
+
+// An element that becomes a block. Returns its index.
+int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element, std::string tag,
+                         ResolvedStyle& style) {
+    Block b;
+    b.element = doc.style_store.acquire(element);
+    style = resolve_element(doc, element, f.style);
+    const std::uint8_t state = doc.style_store.state_bits(b.element);
+    b.tag = std::move(tag);
+    b.id = attr_string(element, "id");
+    b.classes = split_classes(attr_view(element, "class"));
+    b.attrs = element_attrs(element);
+    b.parent = f.parent;
+    apply_pseudo_overlay(doc, b, style);
+
+    GridTrackHint tracks[kMaxGridTracks] = {};
+    std::uint8_t track_count = 0;
+    apply_font_family_fills(doc, b.tag, b.id, b.classes, f.parent, state, style, &tracks, &track_count);
+    const std::string inline_grid = scan_inline_decl_value(element, "grid-template-columns");
+    if (!inline_grid.empty()) {
+        std::fill(std::begin(tracks), std::end(tracks), GridTrackHint{});
+        track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
+    }
+    if (b.tag == "textarea") apply_user_textarea_size(doc, element, style);
+    if (style.computed.display == std::uint8_t(Display::None)) close_run(f.run, f.pending_space);
+
+    const std::string cursor = scan_inline_keyword(element, "cursor");
+    if (!cursor.empty()) style.computed.cursor = parse_cursor_keyword(cursor) & 7u;
+    const std::string resize = scan_inline_keyword(element, "resize");
+    if (!resize.empty()) {
+        const std::uint16_t r = parse_resize_keyword(resize);
+        if ((r >> 8) != 0) style.computed.resize = r & 3u;
+    }
+    store_records(doc, b.element, style);
+
+    if (!is_flex_or_grid(f.style.computed) && style.computed.float_side == 0 && is_inline_level(style.computed)) {
+        b.parent = open_run(doc, f.style, f.parent, f.run, f.pending_space);
+    } else {
+        close_run(f.run, f.pending_space);
+    }
+
+    set_shared_extras(b, style);
+    if (b.tag == "img") b.img_src = attr_string(element, "src");
+    if (b.tag == "input") {
+        b.input_type = attr_string(element, "type");
+        b.role = attr_string(element, "role");
+        b.checked = has_attr(element, "checked");
+        b.disabled = has_attr(element, "disabled");
+        b.text_entry = input_type_accepts_text(b.input_type);
+        b.placeholder = attr_string(element, "placeholder");
+    } else if (b.tag == "textarea") {
+        b.text_entry = true;
+        b.disabled = has_attr(element, "disabled");
+        b.placeholder = attr_string(element, "placeholder");
+    }
+    if (is_grid(style.computed) && track_count != 0) {
+        std::copy(std::begin(tracks), std::end(tracks), std::begin(b.grid_tracks));
+        b.grid_track_count = track_count;
+    }
+    b.animated = style.animated;
+    b.animation = style.animation;
+    b.animation_start = doc.animation_epoch;
+    doc.blocks.push_back(std::move(b));
+    return int(doc.blocks.size()) - 1;
+}
+
+void finish_frame(DocumentImpl& doc, Frame& f) {
+    if (is_element_node(f.node)) {
+        collect_generated_content_block(doc, lxb_dom_interface_element(f.node), f.style, f.parent, 1, f.run,
+                                        f.pending_space);
+    }
+    if (f.owns_block && int(doc.blocks.size()) == f.parent + 1) {
+        fill_leaf_state(doc, lxb_dom_interface_element(f.node), f.style, doc.blocks[std::size_t(f.parent)]);
+    }
+}
+
+bool chain_matches(lxb_dom_element_t* element, const std::vector<CompoundSelector>& ancestors) {
+    lxb_dom_element_t* current = element;
+    for (const CompoundSelector& link : ancestors) {
+        current = parent_element(current);
+        if (link.child) {
+            if (!generated_rule_matches(current, link.parts)) return false;
+        } else {
+            while (current != nullptr && !generated_rule_matches(current, link.parts)) {
+                current = parent_element(current);
+            }
+        }
+        if (current == nullptr) return false;
+    }
+    return true;
+}
+
+bool rule_applies(lxb_dom_element_t* element, const GeneratedContentRule& rule) {
+    if (!generated_rule_matches(element, rule.subject.parts)) return false;
+    if (!chain_matches(element, rule.ancestors)) return false;
+    if (rule.has_sibling == 1) {
+        lxb_dom_element_t* sibling = previous_element_sibling(lxb_dom_interface_node(element));
+        if (sibling == nullptr || !generated_rule_matches(sibling, rule.sibling.parts)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+lxb_dom_element_t* previous_element_sibling(lxb_dom_node_t* node) {
+    for (lxb_dom_node_t* n = node != nullptr ? node->prev : nullptr; n != nullptr; n = n->prev) {
+        if (is_element_node(n)) return lxb_dom_interface_element(n);
+    }
+    return nullptr;
+}
+
+lxb_dom_element_t* next_element_sibling(lxb_dom_node_t* node) {
+    for (lxb_dom_node_t* n = node != nullptr ? node->next : nullptr; n != nullptr; n = n->next) {
+        if (is_element_node(n)) return lxb_dom_interface_element(n);
+    }
+    return nullptr;
+}
+
+lxb_dom_element_t* parent_element(lxb_dom_element_t* element) {
+    if (element == nullptr) return nullptr;
+    for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->parent; n != nullptr; n = n->parent) {
+        if (is_element_node(n)) return lxb_dom_interface_element(n);
+    }
+    return nullptr;
+}
+
+bool generated_rule_matches(lxb_dom_element_t* element, const std::vector<CompoundSelector::Part>& parts) {
+    if (element == nullptr) return false;
+    for (const CompoundSelector::Part& part : parts) {
+        bool ok = false;
+        switch (part.kind) {
+        case CompoundSelector::Part::Kind::Tag:
+            ok = part.name == "*" || tag_view(element) == part.name;
+            break;
+        case CompoundSelector::Part::Kind::Class:
+            ok = class_tokens_contain(attr_view(element, "class"), part.name);
+            break;
+        case CompoundSelector::Part::Kind::Id:
+            ok = has_attr(element, "id") && attr_view(element, "id") == part.name;
+            break;
+        case CompoundSelector::Part::Kind::Attribute:
+            ok = has_attr(element, part.name) && (!part.has_value || attr_view(element, part.name) == part.value);
+            break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* element,
+                                     const ResolvedStyle& element_style, int parent, int which, int& run,
+                                     bool& pending_space) {
+    const std::vector<GeneratedContentRule>& rules = doc.generated_content_rules;
+    if (rules.empty() || element == nullptr) return;
+    bool any = false;
+    ResolvedStyle pseudo;
+    std::string content;
+    std::string display;
+    bool has_color = false;
+    std::uint32_t color = 0;
+    int padding_left = 0;
+    int padding_right = 0;
+    for (const GeneratedContentRule& rule : rules) {
+        if (rule.after != which || !rule_applies(element, rule)) continue;
+        if (!any) {
+            pseudo = doc.resolver != nullptr ? doc.resolver->resolve(nullptr, element_style) : element_style;
+            any = true;
+        }
+        if (rule.declarations != nullptr && doc.resolver != nullptr) {
+            doc.resolver->apply_declarations(rule.declarations, pseudo);
+        }
+        if (!rule.content.empty()) content = rule.content;
+        if (!rule.display.empty()) display = rule.display;
+        std::uint32_t parsed = 0;
+        if (!rule.color.empty() && parse_generated_color(rule.color, element_style, parsed)) {
+            pseudo.animated.color = parsed;
+            color = parsed;
+            has_color = true;
+        }
+        if (!rule.background.empty() && parse_generated_color(rule.background, element_style, parsed)) {
+            pseudo.animated.background_color = parsed;
+        }
+        if (!rule.background_color.empty() && parse_generated_color(rule.background_color, element_style, parsed)) {
+            pseudo.animated.background_color = parsed;
+        }
+        if (!rule.padding_left.empty()) padding_left = parse_generated_length_px(rule.padding_left, element_style);
+        if (!rule.padding_right.empty()) {
+            padding_right = parse_generated_length_px(rule.padding_right, element_style);
+        }
+    }
+    if (content.empty()) return;
+    if (!display.empty() && trim_css_ws(substitute_style_vars(display, element_style)) == "none") return;
+    if (!generated_content_enabled(content, element_style)) return;
+    std::string text = generated_content_text(content, element_style);
+    const char* tag = which == 0 ? "#before" : "#after";
+
+    Block b;
+    b.element = doc.style_store.acquire_synthetic();
+    b.tag = tag;
+    if (!text.empty()) {
+        open_run(doc, element_style, parent, run, pending_space);
+        text = apply_text_transform(std::move(text), transform_of(element_style));
+        if (text.empty()) return;
+        ResolvedStyle style = anonymous_text_style(pseudo);
+        style.computed.padding_left = clamp_px16(padding_left);
+        style.computed.padding_right = clamp_px16(padding_right);
+        if (has_color) style.animated.color = color;
+        store_records(doc, b.element, style);
+        b.text = std::move(text);
+        b.parent = run;
+        b.explicit_color = has_color;
+        b.custom_props = style.custom_properties;
+        b.animated = style.animated;
+        b.animation = style.animation;
+    } else {
+        // An empty box still has a size, background and border.
+        store_records(doc, b.element, pseudo);
+        b.parent = parent;
+        set_shared_extras(b, pseudo);
+        b.animated = pseudo.animated;
+        b.animation = pseudo.animation;
+    }
+    b.animation_start = doc.animation_epoch;
+    doc.blocks.push_back(std::move(b));
+}
+
+void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent) {
+    if (node == nullptr) return;
+    std::vector<Frame> stack;
+    stack.push_back(Frame{node, style, parent, -1, false, node->first_child, false});
+    if (is_element_node(node)) {
+        Frame& root = stack.back();
+        collect_generated_content_block(doc, lxb_dom_interface_element(node), root.style, parent, 0, root.run,
+                                        root.pending_space);
+    }
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        lxb_dom_node_t* child = f.next_child;
+        if (child == nullptr) {
+            finish_frame(doc, f);
+            stack.pop_back();
+            continue;
+        }
+        f.next_child = child->next;
+
+        if (child->type == LXB_DOM_NODE_TYPE_TEXT) {
+            if (node_is_collapsible_whitespace(child)) {
+                if (f.run >= 0) f.pending_space = true;
+                continue;
+            }
+            bool starts_ws = false;
+            bool ends_ws = false;
+            raw_first_last_ws(child, starts_ws, ends_ws);
+            std::string text = apply_text_transform(node_text(child, white_space_of(f.style)), transform_of(f.style));
+            if (text.empty()) continue;
+            if (starts_ws && f.run >= 0) f.pending_space = true;
+            emit_text(doc, f.style, f.parent, f.run, f.pending_space, f.style, std::move(text));
+            if (ends_ws) f.pending_space = true;
+            continue;
+        }
+        if (child->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
+
+        lxb_dom_element_t* element = lxb_dom_interface_element(child);
+        std::string tag = tag_name(element);
+        if (is_skipped_tag(tag)) continue;
+
+        if (!is_block_tag(tag)) {
+            ResolvedStyle own = resolve_element(doc, element, f.style);
+            apply_font_family_fills(doc, tag, attr_view(element, "id"), split_classes(attr_view(element, "class")),
+                                    f.parent, 0, own, nullptr, nullptr);
+            if (own.computed.display == std::uint8_t(Display::None)) {
+                close_run(f.run, f.pending_space);
+                continue;
+            }
+            if (own.computed.display == std::uint8_t(Display::Inline) && !is_flex_or_grid(f.style.computed) &&
+                own.computed.float_side == 0) {
+                collect_generated_content_block(doc, element, own, f.parent, 0, f.run, f.pending_space);
+                std::string text = apply_text_transform(node_text(child, white_space_of(own)), transform_of(own));
+                if (!text.empty()) emit_text(doc, f.style, f.parent, f.run, f.pending_space, own, std::move(text));
+                collect_generated_content_block(doc, element, own, f.parent, 1, f.run, f.pending_space);
+                continue;
+            }
+        }
+
+        ResolvedStyle own;
+        const bool textarea = tag == "textarea";
+        const int index = append_element_block(doc, f, element, std::move(tag), own);
+        if (textarea) {
+            fill_leaf_state(doc, element, own, doc.blocks[std::size_t(index)]);
+            continue;
+        }
+        // `f` is not used past this point: the push may move the frames.
+        stack.push_back(Frame{child, std::move(own), index, -1, false, child->first_child, true});
+        Frame& next = stack.back();
+        collect_generated_content_block(doc, element, next.style, index, 0, next.run, next.pending_space);
+    }
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,37 @@
+// The builder of the flat block list: the styled DOM in, blocks in document
+// pre-order out, with anonymous inline runs, generated content and the
+// display state of form controls.
+#pragma once
+
+#include "css/resolved_style.hpp"
+#include "document/document_impl.hpp"
+#include "css/generated_content_rules.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+#include <lexbor/dom/interfaces/node.h>
+
+#include <vector>
+
+namespace orvaneui::detail {
+
+// Appends the blocks of the children of `node` (and its ::before/::after when
+// it is an element); `style` is the node's resolved style and `parent` the
+// index of its block (-1 for the body). Iterative: nesting depth costs heap,
+// not stack.
+void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent);
+
+// The generated box of one pseudo element (`which` 0 ::before, 1 ::after) of
+// `element`; `run` and `pending_space` are the caller's inline-run state.
+void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* element,
+                                     const ResolvedStyle& element_style, int parent, int which, int& run,
+                                     bool& pending_space);
+
+// Every part holds for the element; false for a null element, true for no parts.
+bool generated_rule_matches(lxb_dom_element_t* element, const std::vector<CompoundSelector::Part>& parts);
+
+lxb_dom_element_t* previous_element_sibling(lxb_dom_node_t* node);
+lxb_dom_element_t* next_element_sibling(lxb_dom_node_t* node);
+// The nearest ancestor that is an element; null for null or when none.
+lxb_dom_element_t* parent_element(lxb_dom_element_t* element);
+
+} // namespace orvaneui::detail

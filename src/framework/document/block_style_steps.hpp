@@ -1,0 +1,20 @@
+// Style steps that the block builder runs on each element after the cascade:
+// pseudo-state overlay, extension rules, the textarea size the user chose,
+// and the readers of the generated-content values.
+#pragma once
+
+#include "css/extension_rules.hpp"
+#include "css/generated_content_rules.hpp"
+#include "css/grid_template_columns.hpp"
+#include "css/resize_keyword.hpp"
+#include "css/resolved_style.hpp"
+#include "document/block.hpp"
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+// Hover, active and focus rules matching the block, onto the style.
+void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& style);
+
+} // namespace orvaneui::detail
