@@ -8,7 +8,10 @@
 #pragma once
 
 #include "css/extension_rules.hpp"
+#include "css/font_faces.hpp"
 #include "css/generated_content_rules.hpp"
+#include "css/keyframes.hpp"
+#include "css/media_block.hpp"
 #include "css/pseudo_state_rules.hpp"
 #include "css/resolved_style.hpp"
 #include "css/style_store.hpp"
@@ -369,10 +372,11 @@ struct DocumentImpl {
     std::unordered_map<std::string, bool> attr_subject_only_memo;
     std::unordered_map<std::string, bool> attr_referenced_memo;
     // Rule lists of the attached sheets that our own passes apply; emptied
-    // when new HTML is loaded. (Font-face rules join here too.)
+    // when new HTML is loaded.
     std::vector<PseudoRule> pseudo_rules;              // in extraction order
     std::vector<ExtensionRule> extension_rules;        // by (specificity, order)
     std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
+    std::vector<FontFaceRule> font_faces;
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
     std::unordered_map<const lxb_dom_element_t*, TextSelection> text_selections;
@@ -391,7 +395,8 @@ struct DocumentImpl {
     LastTextClick last_text_click;
 
     // --- style sources and animation -----------------------------------------------
-    // The media blocks and keyframes of the attached sheets join here too.
+    std::vector<MediaBlock> media_blocks;
+    std::vector<KeyframesRule> keyframes;
     std::uint64_t media_signature = 0;
     std::unique_ptr<StyleResolver> resolver;
     ResolvedStyle root_style;
