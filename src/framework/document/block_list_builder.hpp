@@ -5,7 +5,6 @@
 
 #include "css/resolved_style.hpp"
 #include "document/document_impl.hpp"
-#include "css/compound_selector.hpp"
 #include "css/generated_content_rules.hpp"
 
 #include <lexbor/dom/interfaces/element.h>

@@ -1,7 +1,6 @@
-// Style steps that the rule passes provide and the block builder runs on each
-// element after the cascade: pseudo-state overlay, extension rules, the
-// textarea size the user chose, and the readers of the generated-content
-// values.
+// Style steps that the block builder runs on each element after the cascade:
+// pseudo-state overlay, extension rules, the textarea size the user chose,
+// and the readers of the generated-content values.
 #pragma once
 
 #include "css/extension_rules.hpp"
@@ -10,14 +9,6 @@
 #include "css/resize_keyword.hpp"
 #include "css/resolved_style.hpp"
 #include "document/block.hpp"
-#include "document/grid_track_hint.hpp"
-
-#include <lexbor/dom/interfaces/element.h>
-
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace orvaneui::detail {
 

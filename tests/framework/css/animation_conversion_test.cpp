@@ -197,10 +197,7 @@ TEST(AnimationConversion, NameLonghandWithoutNameClearsIt) {
 class ParsedAnimation : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (css_.declaration("animation-duration: 1s").type !=
-            ORV_CSS_PROPERTY_ANIMATION_DURATION) {
-            GTEST_SKIP() << "this build has no animation value parser yet";
-        }
+        ASSERT_EQ(css_.declaration("animation-duration: 1s").type, ORV_CSS_PROPERTY_ANIMATION_DURATION);
     }
 
     // Applies `text` over the settings of earlier().

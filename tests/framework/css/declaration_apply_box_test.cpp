@@ -190,7 +190,7 @@ const ApplyCase kBackgroundSizes[] = {
 };
 
 TEST(DeclarationApplyBox, GridBackgroundSize) {
-    if (!orvaneui::test::grammar_parses("background-size: 1px")) GTEST_SKIP() << "no background-size grammar";
+    ASSERT_TRUE(orvaneui::test::grammar_parses("background-size: 1px"));
     run_apply_cases(kBackgroundSizes);
 }
 

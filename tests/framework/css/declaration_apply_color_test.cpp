@@ -52,7 +52,7 @@ const ApplyCase kBackgroundColors[] = {
 };
 
 TEST(DeclarationApplyColor, BackgroundColors) {
-    if (!orvaneui::test::grammar_parses("background-color: red")) GTEST_SKIP() << "no background grammar";
+    ASSERT_TRUE(orvaneui::test::grammar_parses("background-color: red"));
     run_apply_cases(kBackgroundColors);
 }
 

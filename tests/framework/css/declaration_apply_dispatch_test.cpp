@@ -74,7 +74,7 @@ const ApplyCase kIgnored[] = {
 TEST(DeclarationApplyDispatch, IgnoredProperties) { run_apply_cases(kIgnored); }
 
 TEST(DeclarationApplyDispatch, ContentIsIgnored) {
-    if (!grammar_parses("content: 'x'")) GTEST_SKIP() << "no content grammar";
+    ASSERT_TRUE(grammar_parses("content: 'x'"));
     ResolvedStyle s = seeded_style();
     apply_css("content: 'x'", s);
     expect_same_style(seeded_style(), s);
@@ -261,7 +261,7 @@ const ApplyCase kTransformOrigins[] = {
 TEST(DeclarationApplyDispatch, TransformOrigin) { run_apply_cases(kTransformOrigins); }
 
 TEST(DeclarationApplyDispatch, BackgroundGradients) {
-    if (!grammar_parses("background-image: linear-gradient(red, blue)")) GTEST_SKIP() << "no background grammar";
+    ASSERT_TRUE(grammar_parses("background-image: linear-gradient(red, blue)"));
 
     ResolvedStyle s = seeded_style();
     apply_css("background-image: linear-gradient(red, blue)", s);
@@ -304,7 +304,7 @@ TEST(DeclarationApplyDispatch, BackgroundGradients) {
 }
 
 TEST(DeclarationApplyDispatch, Animations) {
-    if (!grammar_parses("animation: spin 2s")) GTEST_SKIP() << "no animation grammar";
+    ASSERT_TRUE(grammar_parses("animation: spin 2s"));
 
     ResolvedStyle s = seeded_style();
     apply_css("animation: spin 2s", s);

@@ -354,10 +354,7 @@ TEST(GradientConversion, CopiesKeepTheirVectors) {
 class ParsedGradient : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (css_.declaration("background-image: linear-gradient(red, blue)").type !=
-            ORV_CSS_PROPERTY_BACKGROUND_IMAGE) {
-            GTEST_SKIP() << "this build has no background value parser yet";
-        }
+        ASSERT_EQ(css_.declaration("background-image: linear-gradient(red, blue)").type, ORV_CSS_PROPERTY_BACKGROUND_IMAGE);
     }
 
     ResolvedStyle apply(const std::string& value) {

@@ -264,7 +264,7 @@ TEST(Calc, DeepNestingFailsWithoutExhaustingTheStack) {
 
 TEST(Calc, IndependentOfNumericLocale) {
     const std::string locpath = orvaneui::test::comma_locale_dir();
-    if (locpath.empty()) GTEST_SKIP() << "localedef could not build de_DE";
+    ASSERT_FALSE(locpath.empty()) << "localedef could not build de_DE";
     const int rc = orvaneui::test::run_in_child([&] {
         setenv("LOCPATH", locpath.c_str(), 1);
         if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) return 2;

@@ -2,6 +2,8 @@
 
 #include "document_fixture.hpp"
 
+#include "support/child_process.hpp"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -63,14 +65,17 @@ TEST(NumberFormatting, CompactAndPercent) {
 }
 
 TEST(NumberFormatting, IndependentOfTheCLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
-    EXPECT_EQ(detail::compact_number(1.5, 2), "1.5");
-    Block b;
-    b.attrs = {{"v", "2.5"}};
-    EXPECT_EQ(detail::block_attr_double(b, "v", 0), 2.5);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    const std::string locpath = test::comma_locale_dir();
+    ASSERT_FALSE(locpath.empty()) << "localedef could not build de_DE";
+    int rc = test::run_in_child([&] {
+        setenv("LOCPATH", locpath.c_str(), 1);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) return 2;
+        if (detail::compact_number(1.5, 2) != "1.5") return 3;
+        Block b;
+        b.attrs = {{"v", "2.5"}};
+        return detail::block_attr_double(b, "v", 0) == 2.5 ? 0 : 4;
+    });
+    EXPECT_EQ(rc, 0);
 }
 
 TEST(BlockAttributes, IntDoubleAndLookup) {

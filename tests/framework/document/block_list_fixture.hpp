@@ -22,6 +22,7 @@ public:
     explicit BuiltDocument(std::string_view html, std::string_view extra_css = {}) { load(html, extra_css); }
 
     ~BuiltDocument() {
+        doc.generated_content_rules.clear();
         doc.resolver.reset();
         if (doc.html_document != nullptr) lxb_html_document_stylesheet_destroy_all(doc.html_document, true);
     }
