@@ -1,15 +1,11 @@
 #include "document/block_recollection.hpp"
 
-#include "css/extension_rules.hpp"
-#include "css/media_block.hpp"
 #include "css/style_resolver.hpp"
-#include "css/stylesheet_collection.hpp"
-#include "css/theme_stylesheets.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_list_builder.hpp"
 #include "document/dom_walk.hpp"
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
-#include "document/block_helpers.hpp"
-#include "document/block_list_builder.hpp"
 
 #include <lexbor/html/interfaces/document.h>
 

@@ -5,10 +5,10 @@
 #include "css/style_resolver.hpp"
 #include "css/stylesheet_collection.hpp"
 #include "css/theme_stylesheets.hpp"
-#include "document/block_recollection.hpp"
-#include "document/dom_node_hooks.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
+#include "document/block_recollection.hpp"
+#include "document/dom_node_hooks.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
 
@@ -29,14 +29,6 @@ void reset_pointer_records(DocumentImpl& doc) {
     doc.live_control = {};
     doc.color_drag = {};
     doc.tree_drag = {};
-}
-
-std::string_view attr_text(lxb_dom_element_t* element, std::string_view name) {
-    size_t length = 0;
-    const lxb_char_t* value = lxb_dom_element_get_attribute(
-        element, reinterpret_cast<const lxb_char_t*>(name.data()), name.size(), &length);
-    if (value == nullptr) return {};
-    return {reinterpret_cast<const char*>(value), length};
 }
 
 // Forgets everything that belonged to the previous content (the lexbor
@@ -121,8 +113,8 @@ void refresh_root_style(DocumentImpl& doc) {
         parent = doc.resolver->resolve(lxb_dom_interface_element(above), doc.root_style);
     }
     doc.root_style = doc.resolver->resolve(body, parent);
-    const std::vector<std::string> classes = split_classes(attr_text(body, "class"));
-    apply_font_family_fills(doc, "body", attr_text(body, "id"), classes, -1, 0, doc.root_style, nullptr, nullptr);
+    const std::vector<std::string> classes = split_classes(attr_view(body, "class"));
+    apply_font_family_fills(doc, "body", attr_view(body, "id"), classes, -1, 0, doc.root_style, nullptr, nullptr);
 }
 
 lxb_dom_node_t* block_list_start(DocumentImpl& doc) {
