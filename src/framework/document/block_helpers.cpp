@@ -270,7 +270,6 @@ int effective_z_index(const DocumentImpl& doc, int index) {
     return z;
 }
 
-#ifdef ORVANEUI_HAS_KEYFRAMES
 const KeyframesRule* find_keyframes(const DocumentImpl& doc, unsigned name_hash) {
     if (name_hash == 0) return nullptr;
     for (const KeyframesRule& rule : doc.keyframes) {
@@ -278,7 +277,6 @@ const KeyframesRule* find_keyframes(const DocumentImpl& doc, unsigned name_hash)
     }
     return nullptr;
 }
-#endif
 
 std::vector<ScrollStateEntry> snapshot_scroll_state(const DocumentImpl& doc, bool keep_elements) {
     std::vector<ScrollStateEntry> out;

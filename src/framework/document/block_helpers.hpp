@@ -10,10 +10,7 @@
 #include <lexbor/dom/interfaces/element.h>
 
 // Keyframes come with the stylesheet passes; the lookup exists once they do.
-#if __has_include("css/keyframes.hpp")
 #include "css/keyframes.hpp"
-#define ORVANEUI_HAS_KEYFRAMES 1
-#endif
 
 #include <string>
 #include <string_view>
@@ -74,10 +71,8 @@ int nearest_block_with_tag(const std::vector<Block>& blocks, int index, std::str
 bool is_block_tag(const std::string& tag);
 int scroll_offset_y_for(const std::vector<Block>& blocks, const StyleStore& store, int index);
 int effective_z_index(const DocumentImpl& doc, int index);
-#ifdef ORVANEUI_HAS_KEYFRAMES
 // The first rule with that name; null when none and for 0.
 const KeyframesRule* find_keyframes(const DocumentImpl& doc, unsigned name_hash);
-#endif
 
 std::vector<ScrollStateEntry> snapshot_scroll_state(const DocumentImpl& doc, bool keep_elements);
 void restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>& entries);

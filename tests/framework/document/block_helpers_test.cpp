@@ -192,7 +192,6 @@ TEST(StackingAndTags, ZIndexAndNearestTag) {
     EXPECT_EQ(detail::nearest_block_with_tag(s.doc.blocks, 4, "ul"), -1);
 }
 
-#ifdef ORVANEUI_HAS_KEYFRAMES
 TEST(Keyframes, FirstRuleWithTheName) {
     detail::DocumentImpl doc;
     doc.keyframes.resize(3);
@@ -204,7 +203,6 @@ TEST(Keyframes, FirstRuleWithTheName) {
     doc.keyframes[0].name_id = 0;
     EXPECT_EQ(detail::find_keyframes(doc, 0), nullptr);
 }
-#endif
 
 TEST(ScrollState, SnapshotAndRestoreByElementNameAndId) {
     detail::DocumentImpl doc;
