@@ -7,6 +7,7 @@
 
 #include "orvaneui/dom_handle.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,25 @@ public:
     Document& operator=(Document&& other) noexcept;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
+
+    // Replaces the whole content: parses the HTML, attaches the user-agent,
+    // author and user stylesheets and builds the styled block list. Every
+    // earlier handle, block index and pointer state is forgotten. The text may
+    // be a view of the document's own stored HTML.
+    void set_html(std::string_view html);
+    // Sets the user stylesheet (with an empty base URL) and reloads the HTML.
+    void set_user_stylesheet(std::string_view css);
+    // The same with a base URL for the sheet's font sources.
+    void set_user_stylesheet(std::string_view css, std::string_view base_url);
+    // Parses the stored HTML again, so every stylesheet is attached anew.
+    void reload_stylesheets();
+    // The only way URLs from the document (stylesheet links, font sources)
+    // are fetched; an empty function removes it.
+    void set_resource_loader(std::function<std::string(std::string_view)> loader);
+    void set_clipboard(std::function<std::string()> get, std::function<void(std::string_view)> set);
+    void attach_script(DocumentScript script);
+    void detach_script(DocumentScript script);
+    void clear_scripts();
 
     // A handle for the element with this id; the empty handle when there is
     // no such element, no loaded HTML or the id is empty.

@@ -110,6 +110,16 @@ lxb_dom_element* StyleStore::element_of(ElementId id) const {
     return valid(id) ? elements[element_id_slot(id)] : nullptr;
 }
 
+std::vector<std::pair<lxb_dom_element*, std::uint8_t>> StyleStore::element_states() const {
+    std::vector<std::pair<lxb_dom_element*, std::uint8_t>> out;
+    for (std::size_t slot = 0; slot < generations.size(); ++slot) {
+        if (generations[slot] != 0 && states[slot] != 0 && elements[slot] != nullptr) {
+            out.emplace_back(elements[slot], states[slot]);
+        }
+    }
+    return out;
+}
+
 std::uint32_t StyleStore::checked_slot(ElementId id) const {
     const std::uint32_t slot = element_id_slot(id);
     assert(slot < generations.size() && "style handle of a slot that does not exist");

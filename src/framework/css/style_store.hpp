@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct lxb_dom_element;
@@ -52,6 +53,9 @@ public:
     ElementId lookup(const lxb_dom_element* element) const;
     // Null unless the handle names a live slot at its current generation.
     lxb_dom_element* element_of(ElementId id) const;
+    // Every live slot with an element and a non-zero state byte, in slot
+    // order: the pseudo states a rebuild of the store carries over.
+    std::vector<std::pair<lxb_dom_element*, std::uint8_t>> element_states() const;
 
     // Unchecked: only the slot index of the handle is used, so the caller
     // must hold a handle of a live slot.

@@ -1,0 +1,77 @@
+#include "document/block_recollection.hpp"
+
+#include "css/style_resolver.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_list_builder.hpp"
+#include "document/dom_walk.hpp"
+#include "document/element_styles_rematch.hpp"
+#include "document/html_load.hpp"
+
+#include <lexbor/html/interfaces/document.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace orvaneui::detail {
+
+namespace {
+
+constexpr std::uint8_t kHoverBit = 1;
+constexpr std::uint8_t kActiveBit = 2;
+
+} // namespace
+
+void recollect_blocks_from_current_dom(DocumentImpl& doc) {
+    if (doc.html_document == nullptr) return;
+    const std::vector<ScrollStateEntry> snapshot = snapshot_scroll_state(doc, true);
+    // Re-acquired first and in their old slot order, so hover, active and
+    // focus survive the new store.
+    const auto saved = doc.style_store.element_states();
+
+    while (!doc.blocks.empty()) doc.blocks.pop_back();
+    doc.style_store.reset();
+    for (const auto& [element, state] : saved) {
+        doc.style_store.state_bits(doc.style_store.acquire(element)) = state;
+    }
+
+    doc.active_animation_count = 0;
+    if (doc.resolver != nullptr) doc.resolver->clear_cache();
+    refresh_root_style(doc);
+    collect_blocks(doc, block_list_start(doc), doc.root_style, -1);
+    restore_scroll_state(doc, snapshot);
+    doc.active_animation_count = count_animated_blocks(doc);
+
+    doc.hovered_block = -1;
+    doc.active_block = -1;
+    doc.focused_block = -1;
+    doc.relayout_roots.clear();
+    doc.hover_chain.clear();
+    doc.active_chain.clear();
+    doc.content_size = {};
+    for (int i = 0; i < int(doc.blocks.size()); ++i) {
+        const ElementId id = doc.blocks[std::size_t(i)].element;
+        if (doc.style_store.element_of(id) == nullptr) continue;
+        const std::uint8_t state = doc.style_store.state_bits(id);
+        if ((state & kHoverBit) != 0) doc.hover_chain.push_back(i);
+        if ((state & kActiveBit) != 0) doc.active_chain.push_back(i);
+    }
+    doc.paint_dirty = true;
+}
+
+bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index) {
+    if (doc.html_document == nullptr) return false;
+    lxb_dom_node_t* start = nullptr;
+    if (block_index >= 0 && std::size_t(block_index) < doc.blocks.size()) {
+        lxb_dom_element_t* element = doc.style_store.element_of(doc.blocks[std::size_t(block_index)].element);
+        if (element != nullptr) start = lxb_dom_interface_node(element);
+    }
+    if (start == nullptr) start = block_list_start(doc);
+    for (lxb_dom_node_t* n = start; n != nullptr; n = next_in_subtree(n, start)) {
+        if (!is_element_node(n) || n->ns != LXB_NS_HTML) continue;
+        if (lxb_html_document_element_styles_rematch(lxb_dom_interface_element(n)) != LXB_STATUS_OK) return false;
+    }
+    return true;
+}
+
+} // namespace orvaneui::detail

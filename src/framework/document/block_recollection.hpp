@@ -1,0 +1,19 @@
+// Rebuilding the block list from the live DOM, and asking lexbor to match the
+// attached stylesheets against a subtree again: the two changes that
+// restyling the existing blocks cannot express.
+#pragma once
+
+#include "document/document_impl.hpp"
+
+namespace orvaneui::detail {
+
+// Throws the blocks and the style store away and builds both again, keeping
+// scroll positions and the elements' hover, active and focus states.
+void recollect_blocks_from_current_dom(DocumentImpl& doc);
+
+// Rematches the elements of the block's subtree (the whole body for an index
+// without a live element). False without a lexbor document or when an
+// element's rematch failed; the caller must clear the resolver's cache.
+bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index);
+
+} // namespace orvaneui::detail

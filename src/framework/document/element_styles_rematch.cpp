@@ -1,0 +1,70 @@
+#include "document/element_styles_rematch.hpp"
+
+#include <lexbor/core/array.h>
+#include <lexbor/css/css.h>
+#include <lexbor/selectors/selectors.h>
+#include <lexbor/style/dom/interfaces/document.h>
+#include <lexbor/style/dom/interfaces/element.h>
+
+#include <vector>
+
+namespace {
+
+// The specificity lexbor gives style-attribute declarations (its "s" bit).
+constexpr lxb_css_selector_specificity_t kStyleAttributeSpecificity = 0x8000000;
+
+lxb_status_t append_matched_rule(lxb_dom_node_t* node, lxb_css_selector_specificity_t spec, void* ctx) {
+    auto* rule = static_cast<lxb_css_rule_style_t*>(ctx);
+    if (rule->declarations == nullptr) return LXB_STATUS_OK;
+    return lxb_dom_element_style_list_append(lxb_dom_interface_element(node), rule->declarations, spec);
+}
+
+// Every property key of the element's style tree, without recursion.
+std::vector<uintptr_t> style_keys(const lxb_dom_element_t* element) {
+    std::vector<uintptr_t> keys;
+    std::vector<const lexbor_avl_node_t*> pending;
+    if (element->style != nullptr) pending.push_back(element->style);
+    while (!pending.empty()) {
+        const lexbor_avl_node_t* node = pending.back();
+        pending.pop_back();
+        keys.push_back(node->type);
+        if (node->left != nullptr) pending.push_back(node->left);
+        if (node->right != nullptr) pending.push_back(node->right);
+    }
+    return keys;
+}
+
+} // namespace
+
+extern "C" lxb_status_t lxb_html_document_element_styles_rematch(lxb_dom_element_t* element) {
+    if (element == nullptr) return LXB_STATUS_ERROR_OBJECT_IS_NULL;
+    lxb_dom_document_t* document = element->node.owner_document;
+    if (document == nullptr || document->css == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
+    lxb_dom_document_css_t* css = document->css;
+
+    for (uintptr_t key : style_keys(element)) lxb_dom_element_style_remove_by_id(element, key);
+
+    lxb_dom_node_t* node = lxb_dom_interface_node(element);
+    if (css->stylesheets != nullptr && css->selectors != nullptr) {
+        for (size_t i = 0; i < lexbor_array_length(css->stylesheets); ++i) {
+            auto* sheet = static_cast<lxb_css_stylesheet_t*>(lexbor_array_get(css->stylesheets, i));
+            if (sheet == nullptr || sheet->root == nullptr) continue;
+            lxb_css_rule_t* first = sheet->root;
+            if (first->type == LXB_CSS_RULE_LIST) first = lxb_css_rule_list(first)->first;
+            for (lxb_css_rule_t* rule = first; rule != nullptr; rule = rule->next) {
+                if (rule->type != LXB_CSS_RULE_STYLE) continue;
+                lxb_css_rule_style_t* style = lxb_css_rule_style(rule);
+                if (style->selector == nullptr) continue;
+                lxb_status_t status =
+                    lxb_selectors_match_node(css->selectors, node, style->selector, append_matched_rule, style);
+                if (status != LXB_STATUS_OK) return status;
+            }
+        }
+    }
+
+    if (element->list != nullptr) {
+        auto* inline_list = static_cast<lxb_css_rule_declaration_list_t*>(element->list);
+        return lxb_dom_element_style_list_append(element, inline_list, kStyleAttributeSpecificity);
+    }
+    return LXB_STATUS_OK;
+}

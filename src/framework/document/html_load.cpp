@@ -1,0 +1,216 @@
+#include "document/html_load.hpp"
+
+#include "css/extension_rules.hpp"
+#include "css/media_block.hpp"
+#include "css/style_resolver.hpp"
+#include "css/stylesheet_collection.hpp"
+#include "css/theme_stylesheets.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_list_builder.hpp"
+#include "document/block_recollection.hpp"
+#include "document/dom_node_hooks.hpp"
+#include "orvaneui/document.hpp"
+#include "orvaneui/memory.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+#include <lexbor/html/interfaces/document.h>
+#include <lexbor/style/html/interfaces/document.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+namespace orvaneui {
+namespace detail {
+
+namespace {
+
+void reset_pointer_records(DocumentImpl& doc) {
+    doc.live_control = {};
+    doc.color_drag = {};
+    doc.tree_drag = {};
+}
+
+// Forgets everything that belonged to the previous content (the lexbor
+// document itself goes afterwards).
+void forget_previous_content(DocumentImpl& doc) {
+    doc.blocks.clear();
+    doc.style_store.reset();
+    doc.paint_dirty = true;
+    doc.content_size = {};
+    doc.dirty_rects.clear();
+    doc.relayout_roots.clear();
+    doc.activated_widgets.clear();
+    doc.widget_changes.clear();
+    doc.active_animation_count = 0;
+    doc.scrollbar_drag = {};
+    doc.splitter_drag = {};
+    doc.float_drag = {};
+    doc.float_resize = {};
+    doc.tab_drag = {};
+    doc.tab_ghost.element = nullptr;
+    reset_pointer_records(doc);
+    invalidate_all_dom_weak_slots(doc);
+    doc.resolver.reset();
+    doc.stylesheets.clear();
+    doc.svg_cache.clear();
+    doc.attr_sibling_free_memo.clear();
+    doc.attr_subject_only_memo.clear();
+    doc.attr_referenced_memo.clear();
+    doc.pseudo_rules.clear();
+    doc.extension_rules.clear();
+    doc.generated_content_rules.clear();
+    doc.font_faces.clear();
+    doc.media_blocks.clear();
+    doc.keyframes.clear();
+    doc.live_text_values.clear();
+    doc.text_carets.clear();
+    doc.text_selections.clear();
+    doc.text_layouts.clear();
+    doc.text_layout_keys.clear();
+    doc.select_anchors.clear();
+    doc.text_drag = {};
+    doc.last_text_click.valid = false;
+    doc.hover_chain.clear();
+    doc.active_chain.clear();
+    doc.hovered_block = -1;
+    doc.active_block = -1;
+    doc.focused_block = -1;
+}
+
+} // namespace
+
+ResolvedStyle root_style_start() {
+    ResolvedStyle style;
+    style.animated.color = kRootTextColor;
+    style.computed.font_size = 16;
+    style.computed.font_weight = 400;
+    return style;
+}
+
+void attach_matching_media_blocks_for_viewport(DocumentImpl& doc) {
+    if (doc.html_document == nullptr || doc.viewport_width < 1) return;
+    // Attaching appends no media blocks, but copy the list all the same.
+    const std::vector<MediaBlock> blocks = doc.media_blocks;
+    for (const MediaBlock& block : blocks) {
+        if (media_block_matches(block, doc.viewport_width)) attach_media_block(doc, block);
+    }
+    doc.resolver = make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
+    doc.media_signature = media_match_signature(doc, doc.viewport_width);
+    recollect_blocks_from_current_dom(doc);
+}
+
+void refresh_root_style(DocumentImpl& doc) {
+    doc.root_style = root_style_start();
+    if (doc.html_document == nullptr || doc.resolver == nullptr) return;
+    lxb_html_body_element_t* body_element = lxb_html_document_body_element(doc.html_document);
+    if (body_element == nullptr) return;
+    lxb_dom_element_t* body = lxb_dom_interface_element(body_element);
+
+    ResolvedStyle parent = doc.root_style;
+    lxb_dom_node_t* above = body->node.parent;
+    if (above != nullptr && above->type == LXB_DOM_NODE_TYPE_ELEMENT) {
+        parent = doc.resolver->resolve(lxb_dom_interface_element(above), doc.root_style);
+    }
+    doc.root_style = doc.resolver->resolve(body, parent);
+    const std::vector<std::string> classes = split_classes(attr_view(body, "class"));
+    apply_font_family_fills(doc, "body", attr_view(body, "id"), classes, -1, 0, doc.root_style, nullptr, nullptr);
+}
+
+lxb_dom_node_t* block_list_start(DocumentImpl& doc) {
+    lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
+    if (body != nullptr) return lxb_dom_interface_node(body);
+    return lxb_dom_interface_node(doc.html_document);
+}
+
+int count_animated_blocks(const DocumentImpl& doc) {
+    int count = 0;
+    for (const Block& block : doc.blocks) {
+        if (block.animation.runs()) ++count;
+    }
+    return count;
+}
+
+} // namespace detail
+
+void Document::set_html(std::string_view html) {
+    detail::DocumentImpl& doc = *impl;
+    const std::vector<detail::ScrollStateEntry> snapshot = detail::snapshot_scroll_state(doc, false);
+    // The view may point into doc.html itself.
+    std::string text(html);
+    doc.html = std::move(text);
+    detail::forget_previous_content(doc);
+    doc.animation_epoch = std::chrono::steady_clock::now();
+
+    detail::destroy_html_document(doc);
+    mem::install_lexbor_hooks();
+    doc.html_document = lxb_html_document_create();
+    if (doc.html_document == nullptr) return;
+    if (lxb_html_document_css_init(doc.html_document, true) != LXB_STATUS_OK) return;
+    detail::install_dom_event_hooks(doc);
+    if (lxb_html_document_parse(doc.html_document, reinterpret_cast<const lxb_char_t*>(doc.html.data()),
+                                doc.html.size()) != LXB_STATUS_OK) {
+        return;
+    }
+    // lexbor 3.0.1 leaves style attributes of parsed markup unparsed.
+    detail::parse_inline_styles_deep(lxb_dom_interface_node(doc.html_document));
+
+    // Document text only names URLs; only the resource loader turns them into
+    // text, so nothing here opens a file.
+    detail::attach_stylesheet(doc, theme::ua_default(), {});
+    // One sheet of every style element and fetched link, whose font faces
+    // the collection records per piece with the piece's own base.
+    detail::attach_author_stylesheets(doc);
+    detail::attach_stylesheet(doc, doc.user_css, doc.user_css_base_url);
+
+    doc.resolver = detail::make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
+    doc.media_signature = detail::media_match_signature(doc, doc.viewport_width);
+    detail::refresh_root_style(doc);
+    detail::collect_blocks(doc, detail::block_list_start(doc), doc.root_style, -1);
+    detail::restore_scroll_state(doc, snapshot);
+    doc.active_animation_count = detail::count_animated_blocks(doc);
+}
+
+void Document::set_user_stylesheet(std::string_view css) {
+    set_user_stylesheet(css, {});
+}
+
+void Document::set_user_stylesheet(std::string_view css, std::string_view base_url) {
+    detail::DocumentImpl& doc = *impl;
+    doc.user_css.assign(css);
+    doc.user_css_base_url.assign(base_url);
+    if (!doc.html.empty()) {
+        set_html(doc.html);
+    } else {
+        doc.paint_dirty = true;
+    }
+}
+
+void Document::reload_stylesheets() {
+    if (!impl->html.empty()) set_html(impl->html);
+}
+
+void Document::set_resource_loader(std::function<std::string(std::string_view)> loader) {
+    impl->resource_loader = std::move(loader);
+}
+
+void Document::set_clipboard(std::function<std::string()> get, std::function<void(std::string_view)> set) {
+    impl->clipboard_get = std::move(get);
+    impl->clipboard_set = std::move(set);
+}
+
+void Document::attach_script(DocumentScript script) {
+    if (script == DocumentScript::UiControls) impl->ui_controls = true;
+}
+
+void Document::detach_script(DocumentScript script) {
+    if (script != DocumentScript::UiControls) return;
+    impl->ui_controls = false;
+    detail::reset_pointer_records(*impl);
+}
+
+void Document::clear_scripts() {
+    detach_script(DocumentScript::UiControls);
+}
+
+} // namespace orvaneui

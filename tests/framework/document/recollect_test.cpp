@@ -1,0 +1,178 @@
+#include "loaded_document.hpp"
+
+#include "document/block_recollection.hpp"
+#include "document/element_styles_rematch.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+
+#include <gtest/gtest.h>
+
+namespace orvaneui {
+namespace {
+
+using test::block_index;
+using test::by_id_in;
+using test::computed_of;
+
+std::uint8_t& state_of(Document& document, std::string_view id) {
+    return document.impl->style_store.state_bits(
+        document.impl->blocks[std::size_t(block_index(document, id))].element);
+}
+
+void set_attr(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
+    lxb_dom_element_set_attribute(element, reinterpret_cast<const lxb_char_t*>(name.data()), name.size(),
+                                  reinterpret_cast<const lxb_char_t*>(value.data()), value.size());
+}
+
+TEST(Recollect, HoverAndActiveStatesComeBackInTheirChains) {
+    Document document;
+    document.set_html("<div id=outer><div id=a>a</div><div id=b>b</div></div><div id=f>f</div>");
+    state_of(document, "outer") = 1;
+    state_of(document, "b") = 1 | 2;
+    state_of(document, "f") = 4;
+    document.impl->hovered_block = block_index(document, "b");
+    document.impl->focused_block = block_index(document, "f");
+    document.impl->relayout_roots = {0};
+    document.impl->content_size = {100, 100};
+    document.impl->paint_dirty = false;
+
+    detail::recollect_blocks_from_current_dom(*document.impl);
+
+    EXPECT_EQ(state_of(document, "outer"), 1);
+    EXPECT_EQ(state_of(document, "b"), 3);
+    EXPECT_EQ(state_of(document, "f"), 4) << "the focus bit stays in the store";
+    EXPECT_EQ(state_of(document, "a"), 0);
+    EXPECT_EQ(document.impl->hover_chain,
+              (std::vector<int>{block_index(document, "outer"), block_index(document, "b")}));
+    EXPECT_EQ(document.impl->active_chain, std::vector<int>{block_index(document, "b")});
+    EXPECT_EQ(document.impl->hovered_block, -1);
+    EXPECT_EQ(document.impl->active_block, -1);
+    EXPECT_EQ(document.impl->focused_block, -1);
+    EXPECT_TRUE(document.impl->relayout_roots.empty());
+    EXPECT_EQ(document.impl->content_size.width, 0);
+    EXPECT_TRUE(document.impl->paint_dirty);
+}
+
+TEST(Recollect, SavedStatesTakeTheFirstSlots) {
+    Document document;
+    document.set_html("<div id=a>a</div><div id=b>b</div>");
+    state_of(document, "b") = 1;
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    const detail::ElementId b = document.impl->blocks[std::size_t(block_index(document, "b"))].element;
+    EXPECT_EQ(detail::element_id_slot(b), 0u);
+}
+
+TEST(Recollect, ScrollPositionsComeBackByElement) {
+    Document document;
+    document.set_html("<div id=s style='overflow:auto;height:50px'>x</div><div id=t>y</div>");
+    document.impl->blocks[std::size_t(block_index(document, "s"))].scroll_y = 120;
+    // The id changes; the element pointer still finds the block.
+    set_attr(by_id_in(document, "s"), "id", "renamed");
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "renamed"))].scroll_y, 120);
+    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "t"))].scroll_y, 0);
+}
+
+TEST(Recollect, CountsRunningAnimationsAgain) {
+    Document document;
+    document.set_html("<style>@keyframes k{to{opacity:1}}.a{animation:k 2s}</style>"
+                      "<div class=a>x</div><div class=a>y</div>");
+    document.impl->active_animation_count = 0;
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(document.impl->active_animation_count, 2);
+}
+
+TEST(Recollect, SeesStructureChangesOfTheDom) {
+    Document document;
+    document.set_html("<div id=a>a</div>");
+    const std::size_t before = document.impl->blocks.size();
+    lxb_dom_node_remove(lxb_dom_interface_node(by_id_in(document, "a")));
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_LT(document.impl->blocks.size(), before);
+    EXPECT_EQ(block_index(document, "a"), -1);
+}
+
+TEST(Recollect, WithoutADocumentNothingChanges) {
+    Document document;
+    document.impl->blocks.resize(2);
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(document.impl->blocks.size(), 2u);
+    EXPECT_FALSE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
+}
+
+// --- rematch ------------------------------------------------------------------------------
+
+TEST(Rematch, NewClassesMatchAfterARematch) {
+    Document document;
+    document.set_html("<style>.wide{width:77px}.wide .in{width:12px}</style>"
+                      "<div id=a style='height:9px'><div id=in class=in>x</div></div><div id=b>b</div>");
+    EXPECT_EQ(computed_of(document, "a").width, -1);
+    set_attr(by_id_in(document, "a"), "class", "wide");
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "a")));
+    document.impl->resolver->clear_cache();
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(computed_of(document, "a").width, 77);
+    EXPECT_EQ(computed_of(document, "a").height, 9) << "the style attribute is matched again";
+    EXPECT_EQ(computed_of(document, "in").width, 12) << "descendants are matched again";
+}
+
+TEST(Rematch, ClassesThatStopMatchingLoseTheirRules) {
+    Document document;
+    document.set_html("<style>.wide{width:77px}</style><p id=a class=wide>x</p>");
+    EXPECT_EQ(computed_of(document, "a").width, 77);
+    set_attr(by_id_in(document, "a"), "class", "");
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
+    document.impl->resolver->clear_cache();
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(computed_of(document, "a").width, -1);
+    EXPECT_EQ(computed_of(document, "a").margin_top, 16) << "user-agent rules stay matched";
+}
+
+TEST(Rematch, AnIndexWithoutLiveElementRematchesTheBody) {
+    Document document;
+    document.set_html("<style>.k{width:5px}</style><div id=a>x</div><div id=b>y</div>");
+    set_attr(by_id_in(document, "a"), "class", "k");
+    set_attr(by_id_in(document, "b"), "class", "k");
+    int text_block = -1;
+    for (std::size_t i = 0; i < document.impl->blocks.size(); ++i) {
+        if (document.impl->style_store.element_of(document.impl->blocks[i].element) == nullptr) text_block = int(i);
+    }
+    ASSERT_GE(text_block, 0) << "an anonymous text block";
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, text_block));
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, 100000));
+    document.impl->resolver->clear_cache();
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(computed_of(document, "a").width, 5);
+    EXPECT_EQ(computed_of(document, "b").width, 5);
+}
+
+TEST(Rematch, RepeatedRematchesDoNotPileUp) {
+    Document document;
+    document.set_html("<style>p{margin-top:3px}.x{margin-top:4px}</style><p id=p class=x style='width:2px'>x</p>");
+    lxb_dom_element_t* p = by_id_in(document, "p");
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(lxb_html_document_element_styles_rematch(p), LXB_STATUS_OK);
+    document.impl->resolver->clear_cache();
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(computed_of(document, "p").margin_top, 4);
+    EXPECT_EQ(computed_of(document, "p").width, 2);
+}
+
+TEST(Rematch, CustomPropertiesAreMatchedAgain) {
+    Document document;
+    document.set_html("<style>.a{--w:21px}.b{--w:22px}.a,.b{width:var(--w)}</style>"
+                      "<div id=d class=a style='--h:4px;height:var(--h)'>x</div>");
+    EXPECT_EQ(computed_of(document, "d").width, 21);
+    set_attr(by_id_in(document, "d"), "class", "b");
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "d")));
+    document.impl->resolver->clear_cache();
+    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_EQ(computed_of(document, "d").width, 22);
+    EXPECT_EQ(computed_of(document, "d").height, 4);
+}
+
+TEST(Rematch, ANullElementIsAnError) {
+    EXPECT_NE(lxb_html_document_element_styles_rematch(nullptr), LXB_STATUS_OK);
+}
+
+} // namespace
+} // namespace orvaneui
