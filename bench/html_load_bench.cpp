@@ -1,9 +1,13 @@
-// Loading a generated 5,000-element page through Document::set_html (parse,
-// three stylesheets, root style, blocks), and the two rebuild paths that run
-// on a loaded page: recollecting the blocks and rematching the whole body.
+// Loading generated pages of 1,000 / 10,000 / 50,000 elements with a
+// 300-rule stylesheet through Document::set_html (parse, stylesheets, root
+// style, blocks): time per load and per element, and the bytes that stay live
+// per element afterwards. Cost should grow linearly with the element count.
+// Also the two rebuild paths that run on a loaded page: recollecting the
+// blocks and rematching the whole body.
 #include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
+#include "orvaneui/memory.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -11,23 +15,37 @@
 
 namespace {
 
-constexpr int kRows = 1000;
+// 300 rules: classes, ids, descendant and child selectors, var() and calc().
+std::string generated_stylesheet() {
+    std::string css = ":root{--gap:4px;--accent:#4f8cff}\n";
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 5) {
+        case 0: css += ".c" + n + "{padding:calc(var(--gap) * 2);color:#" + std::to_string(100 + i % 800) + "}\n"; break;
+        case 1: css += "#e" + n + "{margin:" + std::to_string(i % 9) + "px 2px;border:1px solid var(--accent)}\n"; break;
+        case 2: css += ".row .c" + n + "{display:flex;gap:4px 8px}\n"; break;
+        case 3: css += "main > .c" + n + " span{font-weight:600;background:rgba(0,0,0,.2)}\n"; break;
+        default: css += ".c" + n + ":hover{color:var(--accent)}\n"; break;
+        }
+    }
+    return css;
+}
 
-std::string generated_page() {
-    std::string html = "<style>:root{--gap:4px}.row{display:flex;padding:calc(var(--gap) * 2)}"
-                       ".row.even{background:#222}.row label{width:120px}#r7 input{width:50px}"
-                       ".hint::before{content:'Tip: '}@media (min-width:600px){.row{margin-top:2px}}</style>"
-                       "<main class=panel>";
-    for (int i = 0; i < kRows; ++i) {
-        html += "<div class='row" + std::string(i % 2 == 0 ? " even" : "") + "' id=r" + std::to_string(i) +
-                "><label>Setting " + std::to_string(i) + "</label><input value=v" + std::to_string(i) +
-                "><p class=hint style='color:#888'>Hint</p></div>";
+// `elements` elements in rows of four (div, label, span, input).
+std::string generated_page(int elements) {
+    std::string html = "<style>" + generated_stylesheet() + "</style><main class=panel>";
+    for (int i = 0; i < elements / 4; ++i) {
+        const std::string n = std::to_string(i);
+        html += "<div class='row c" + std::to_string(i % 300) + "' id=e" + std::to_string(i % 600) + "><label>Setting " +
+                n + "</label><span class=c" + std::to_string((i * 7) % 300) + ">v" + n + "</span><input value=" + n +
+                "></div>";
     }
     return html + "</main>";
 }
 
 void BM_SetHtml(benchmark::State& state) {
-    const std::string html = generated_page();
+    const int elements = static_cast<int>(state.range(0));
+    const std::string html = generated_page(elements);
     orvaneui::Document document;
     document.impl->viewport_width = 800;
     document.impl->viewport_height = 600;
@@ -35,28 +53,40 @@ void BM_SetHtml(benchmark::State& state) {
         document.set_html(html);
         benchmark::DoNotOptimize(document.impl->blocks.data());
     }
+    // Live bytes held by the loaded page: a fresh document before and after one load.
+    const auto before = orvaneui::mem::stats().live_bytes;
+    {
+        orvaneui::Document probe;
+        probe.impl->viewport_width = 800;
+        probe.impl->viewport_height = 600;
+        probe.set_html(html);
+        const auto after = orvaneui::mem::stats().live_bytes;
+        state.counters["live_bytes/element"] = double(after - before) / elements;
+    }
+    state.counters["us/element"] = benchmark::Counter(
+        double(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["blocks"] = double(document.impl->blocks.size());
 }
-BENCHMARK(BM_SetHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetHtml)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_Recollect(benchmark::State& state) {
     orvaneui::Document document;
-    document.set_html(generated_page());
+    document.set_html(generated_page(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         orvaneui::detail::recollect_blocks_from_current_dom(*document.impl);
         benchmark::DoNotOptimize(document.impl->blocks.data());
     }
 }
-BENCHMARK(BM_Recollect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recollect)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_RematchBody(benchmark::State& state) {
     orvaneui::Document document;
-    document.set_html(generated_page());
+    document.set_html(generated_page(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         benchmark::DoNotOptimize(orvaneui::detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
     }
 }
-BENCHMARK(BM_RematchBody)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RematchBody)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
