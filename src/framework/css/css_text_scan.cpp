@@ -1,4 +1,5 @@
 #include "css/css_text_scan.hpp"
+#include "css/top_level_scan.hpp"
 
 namespace orvaneui::detail {
 
@@ -28,27 +29,7 @@ std::size_t find_matching_close(std::string_view text, std::size_t open, char op
 }
 
 std::vector<std::string_view> split_at_top_level_commas(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    std::size_t depth = 0;
-    char quote = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (depth > 0) --depth;
-        } else if (c == ',' && depth == 0) {
-            pieces.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
+    return split_top_level(text, ',');
 }
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view needle, std::size_t from) {

@@ -1,4 +1,5 @@
 #include "css/declaration_text.hpp"
+#include "css/top_level_scan.hpp"
 
 #include <cstddef>
 
@@ -15,25 +16,9 @@ std::string_view trim_css_ws(std::string_view text) {
 namespace {
 
 // Index of the ';' that ends a value starting at `pos`, or text.size().
-// Parentheses count only outside quotes; a ')' without an open one is ignored.
 std::size_t value_end(std::string_view text, std::size_t pos) {
-    char quote = 0;
-    int depth = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (depth > 0) --depth;
-        } else if (c == ';' && depth == 0) {
-            return pos;
-        }
-    }
-    return text.size();
+    const std::size_t end = find_top_level(text, ';', pos);
+    return end == std::string_view::npos ? text.size() : end;
 }
 
 } // namespace

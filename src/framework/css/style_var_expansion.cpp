@@ -1,4 +1,6 @@
 #include "css/style_var_expansion.hpp"
+#include "css/css_text_scan.hpp"
+#include "css/top_level_scan.hpp"
 
 #include "css/declaration_text.hpp"
 #include "css/empty_custom_properties.hpp"
@@ -22,46 +24,6 @@ struct Expansion {
 };
 
 constexpr std::string_view kVarOpen = "var(";
-
-// Index of the ')' that closes a reference whose '(' stands just before
-// `pos`, or npos when the text ends first. Quotes hide parentheses.
-std::size_t reference_close(std::string_view text, std::size_t pos) {
-    char quote = 0;
-    int depth = 1;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (--depth == 0) return pos;
-        }
-    }
-    return std::string_view::npos;
-}
-
-std::size_t top_level_comma(std::string_view text) {
-    char quote = 0;
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (depth > 0) --depth;
-        } else if (c == ',' && depth == 0) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
 
 std::string expand(std::string_view text, Expansion& ex, int depth);
 
@@ -90,12 +52,12 @@ std::string expand(std::string_view text, Expansion& ex, int depth) {
         out += text.substr(scan, at - scan);
 
         const std::size_t arg_begin = at + kVarOpen.size();
-        const std::size_t close = reference_close(text, arg_begin);
+        const std::size_t close = find_matching_close(text, arg_begin - 1, '(', ')');
         const std::size_t arg_end = close == std::string_view::npos ? text.size() : close;
         const std::size_t ref_end = close == std::string_view::npos ? text.size() : close + 1;
 
         const std::string_view arg = trim_css_ws(text.substr(arg_begin, arg_end - arg_begin));
-        const std::size_t comma = top_level_comma(arg);
+        const std::size_t comma = find_top_level(arg, ',');
         const std::string name(trim_css_ws(arg.substr(0, comma)));
 
         bool done = false;
