@@ -20,7 +20,15 @@ Rect scrolled_border_box(const DocumentImpl& doc, int block) {
     return r;
 }
 
+// Keeps the cast to int defined for far-off corners.
+std::int32_t clamp_to_int(float v) {
+    constexpr float kLimit = 536870912.0f; // 2^29: extents and margin stay in range
+    return std::int32_t(std::clamp(v, -kLimit, kLimit));
+}
+
 // Bounding box of the mapped corners, floored and ceiled in single precision.
+// A transform that maps a corner to NaN or infinity says nothing about where
+// the box is drawn, so the untransformed rectangle stands in for it.
 Rect transformed_bounds(const Rect& r, const Transform2D& m, int margin) {
     const float xs[2] = {float(r.x), float(r.x) + float(r.w)};
     const float ys[2] = {float(r.y), float(r.y) + float(r.h)};
@@ -30,6 +38,7 @@ Rect transformed_bounds(const Rect& r, const Transform2D& m, int margin) {
         for (float y : ys) {
             const float px = m.a * x + m.c * y + m.e;
             const float py = m.b * x + m.d * y + m.f;
+            if (!std::isfinite(px) || !std::isfinite(py)) return r;
             if (first) {
                 min_x = max_x = px;
                 min_y = max_y = py;
@@ -42,10 +51,10 @@ Rect transformed_bounds(const Rect& r, const Transform2D& m, int margin) {
             }
         }
     }
-    const auto x0 = std::int32_t(std::floor(min_x));
-    const auto y0 = std::int32_t(std::floor(min_y));
-    const auto x1 = std::int32_t(std::ceil(max_x));
-    const auto y1 = std::int32_t(std::ceil(max_y));
+    const std::int32_t x0 = clamp_to_int(std::floor(min_x));
+    const std::int32_t y0 = clamp_to_int(std::floor(min_y));
+    const std::int32_t x1 = clamp_to_int(std::ceil(max_x));
+    const std::int32_t y1 = clamp_to_int(std::ceil(max_y));
     return {x0 - margin, y0 - margin, x1 - x0 + 2 * margin, y1 - y0 + 2 * margin};
 }
 

@@ -179,6 +179,27 @@ TEST_F(DirtyRectsTest, NanTransformIsNotIdentity) {
     EXPECT_FALSE(m.is_identity());
 }
 
+TEST_F(DirtyRectsTest, NonFiniteTransformFallsBackToTheUntransformedBox) {
+    int b = add_block({10, 10, 20, 20});
+    anim(b).rotate = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_FALSE(effective_transform_for(doc, b).is_identity());
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 20, 20}));
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 20, 20}));
+    anim(b).rotate = 0;
+    anim(b).scale_x = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 20, 20}));
+}
+
+TEST_F(DirtyRectsTest, HugeScaleIsClampedNotWrapped) {
+    int b = add_block({10, 10, 20, 20});
+    anim(b).scale_x = 1e20f;
+    const Rect r = block_border_visual_rect(doc, b);
+    EXPECT_LT(r.x, 0);
+    EXPECT_GT(r.w, 0);
+    EXPECT_EQ(r.y, 10);
+    EXPECT_EQ(r.h, 20);
+}
+
 TEST_F(DirtyRectsTest, EmptyBlockIsNotTransformed) {
     int b = add_block({10, 10, 0, 20});
     anim(b).rotate = 1.0f;
