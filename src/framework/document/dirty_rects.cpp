@@ -1,0 +1,150 @@
+#include "document/dirty_rects.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "document/effective_transform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace orvaneui::detail {
+namespace {
+
+bool in_range(const DocumentImpl& doc, int block) { return block >= 0 && block < int(doc.blocks.size()); }
+
+Rect scrolled_border_box(const DocumentImpl& doc, int block) {
+    Rect r = doc.blocks[std::size_t(block)].rect;
+    r.y -= scroll_offset_y_for(doc.blocks, doc.style_store, block);
+    return r;
+}
+
+// Keeps the cast to int defined for far-off corners.
+std::int32_t clamp_to_int(float v) {
+    constexpr float kLimit = 536870912.0f; // 2^29: extents and margin stay in range
+    return std::int32_t(std::clamp(v, -kLimit, kLimit));
+}
+
+// Bounding box of the mapped corners, floored and ceiled in single precision.
+// A transform that maps a corner to NaN or infinity says nothing about where
+// the box is drawn, so the untransformed rectangle stands in for it.
+Rect transformed_bounds(const Rect& r, const Transform2D& m, int margin) {
+    const float xs[2] = {float(r.x), float(r.x) + float(r.w)};
+    const float ys[2] = {float(r.y), float(r.y) + float(r.h)};
+    float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    bool first = true;
+    for (float x : xs) {
+        for (float y : ys) {
+            const float px = m.a * x + m.c * y + m.e;
+            const float py = m.b * x + m.d * y + m.f;
+            if (!std::isfinite(px) || !std::isfinite(py)) return r;
+            if (first) {
+                min_x = max_x = px;
+                min_y = max_y = py;
+                first = false;
+            } else {
+                min_x = std::min(min_x, px);
+                max_x = std::max(max_x, px);
+                min_y = std::min(min_y, py);
+                max_y = std::max(max_y, py);
+            }
+        }
+    }
+    const std::int32_t x0 = clamp_to_int(std::floor(min_x));
+    const std::int32_t y0 = clamp_to_int(std::floor(min_y));
+    const std::int32_t x1 = clamp_to_int(std::ceil(max_x));
+    const std::int32_t y1 = clamp_to_int(std::ceil(max_y));
+    return {x0 - margin, y0 - margin, x1 - x0 + 2 * margin, y1 - y0 + 2 * margin};
+}
+
+Rect shadow_candidate(const Rect& b, std::uint32_t color, int x, int y, int blur, int spread, bool inset) {
+    const bool counts = (color & 0xffu) != 0 && !inset && (x != 0 || y != 0 || blur != 0 || spread != 0);
+    if (!counts) return b;
+    const int g = std::max(blur, 0) + std::max(spread, 0);
+    return {b.x + x - g, b.y + y - g, b.w + 2 * g, b.h + 2 * g};
+}
+
+} // namespace
+
+bool rect_is_empty(const Rect& r) { return r.w < 1 || r.h < 1; }
+
+Rect union_rect(const Rect& acc, const Rect& add) {
+    if (rect_is_empty(acc)) return add;
+    if (rect_is_empty(add)) return acc;
+    const std::int64_t left = std::min(acc.x, add.x);
+    const std::int64_t top = std::min(acc.y, add.y);
+    const std::int64_t right = std::max(std::int64_t(acc.x) + acc.w, std::int64_t(add.x) + add.w);
+    const std::int64_t bottom = std::max(std::int64_t(acc.y) + acc.h, std::int64_t(add.y) + add.h);
+    return {std::int32_t(left), std::int32_t(top), std::int32_t(right - left), std::int32_t(bottom - top)};
+}
+
+void add_dirty_rect(DocumentImpl& doc, const Rect& r) {
+    if (!rect_is_empty(r)) doc.dirty_rects.push_back(r);
+}
+
+Rect block_border_visual_rect(const DocumentImpl& doc, int block) {
+    if (!in_range(doc, block)) return {};
+    const Rect b = scrolled_border_box(doc, block);
+    if (rect_is_empty(b)) return b;
+    const Transform2D m = effective_transform_for(doc, block);
+    if (m.is_identity()) return b;
+    return transformed_bounds(b, m, 0);
+}
+
+Rect block_visual_rect(const DocumentImpl& doc, int block) {
+    if (!in_range(doc, block)) return {};
+    const Block& blk = doc.blocks[std::size_t(block)];
+    const Rect b = scrolled_border_box(doc, block);
+    Rect a = b;
+    if (blk.box_shadows) {
+        for (const BoxShadowLayer& s : *blk.box_shadows) {
+            a = union_rect(a, shadow_candidate(b, s.color, s.x, s.y, s.blur, s.spread, s.inset != 0));
+        }
+    } else {
+        const AnimatedStyle& s = doc.style_store.animated(blk.element);
+        a = union_rect(b, shadow_candidate(b, s.box_shadow_color, s.box_shadow_x, s.box_shadow_y,
+                                           s.box_shadow_blur, s.box_shadow_spread, s.box_shadow_inset != 0));
+    }
+    if (rect_is_empty(a)) return a;
+    const Transform2D m = effective_transform_for(doc, block);
+    if (m.is_identity()) return a;
+    return transformed_bounds(a, m, 1);
+}
+
+Rect subtree_visual_rect(const DocumentImpl& doc, int block) {
+    Rect a{};
+    if (!in_range(doc, block)) return a;
+    const int n = int(doc.blocks.size());
+    for (int i = block; i < n; ++i) {
+        // Parents point backwards; anything else ends the walk.
+        int p = i;
+        while (p > block) {
+            const int up = doc.blocks[std::size_t(p)].parent;
+            p = up < p ? up : -1;
+        }
+        if (p != block) break;
+        a = union_rect(a, block_visual_rect(doc, i));
+    }
+    return a;
+}
+
+Rect document_visual_rect(const DocumentImpl& doc) {
+    Rect a{};
+    for (int i = 0; i < int(doc.blocks.size()); ++i) a = union_rect(a, block_visual_rect(doc, i));
+    return a;
+}
+
+void mark_live_mutation_dirty(DocumentImpl& doc, int block, const Rect& old_rect, bool relayout) {
+    const std::size_t before = doc.dirty_rects.size();
+    add_dirty_rect(doc, old_rect);
+    if (!relayout) {
+        if (block >= 0) add_dirty_rect(doc, subtree_visual_rect(doc, block));
+        if (doc.dirty_rects.size() == before) doc.paint_dirty = true;
+        return;
+    }
+    if (block >= 0) doc.relayout_roots.push_back(block);
+    doc.content_size = {0, 0};
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,31 @@
+// Where blocks are drawn (scrolled, shadowed, transformed) and the dirty
+// rectangles live mutations leave for the renderer.
+#pragma once
+
+#include "orvaneui/types.hpp"
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+// Width or height below 1.
+bool rect_is_empty(const Rect& r);
+// An empty accumulator takes the new rectangle as it is; an empty new one
+// leaves a non-empty accumulator alone; otherwise the bounding box.
+Rect union_rect(const Rect& acc, const Rect& add);
+
+// Appends unless empty.
+void add_dirty_rect(DocumentImpl& doc, const Rect& r);
+
+// Out-of-range indices give {0, 0, 0, 0} from all four.
+Rect block_border_visual_rect(const DocumentImpl& doc, int block);
+Rect block_visual_rect(const DocumentImpl& doc, int block);
+Rect subtree_visual_rect(const DocumentImpl& doc, int block);
+Rect document_visual_rect(const DocumentImpl& doc);
+
+// Records the old area and either the new one or, with relayout, the block
+// as a root to repaint after the next layout (which content_size {0, 0}
+// asks for).
+void mark_live_mutation_dirty(DocumentImpl& doc, int block, const Rect& old_rect, bool relayout);
+
+} // namespace orvaneui::detail

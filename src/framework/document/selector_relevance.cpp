@@ -1,0 +1,244 @@
+#include "document/selector_relevance.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+
+#include <lexbor/css/css.h>
+#include <lexbor/css/rule.h>
+#include <lexbor/css/selectors/selector.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <unordered_map>
+
+namespace orvaneui::detail {
+namespace {
+
+std::string_view str_view(const lexbor_str_t& s) {
+    if (s.data == nullptr) return {};
+    return {reinterpret_cast<const char*>(s.data), s.length};
+}
+
+bool simple_references(const lxb_css_selector_t* sel, std::string_view name) {
+    const bool is_attr = sel->type == LXB_CSS_SELECTOR_TYPE_ATTRIBUTE;
+    if (name == "id") return sel->type == LXB_CSS_SELECTOR_TYPE_ID || (is_attr && str_view(sel->name) == "id");
+    if (name == "class") {
+        return sel->type == LXB_CSS_SELECTOR_TYPE_CLASS || (is_attr && str_view(sel->name) == "class");
+    }
+    return is_attr && str_view(sel->name) == name;
+}
+
+bool is_sibling_combinator(lxb_css_selector_combinator_t c) {
+    return c == LXB_CSS_SELECTOR_COMBINATOR_SIBLING || c == LXB_CSS_SELECTOR_COMBINATOR_FOLLOWING ||
+           c == LXB_CSS_SELECTOR_COMBINATOR_CELL;
+}
+
+// Calls visit(complex selector) for each complex selector of each top-level
+// style rule of every attached sheet until it answers true.
+template <typename Visit>
+bool any_complex_selector(const DocumentImpl& doc, Visit visit) {
+    auto style_rule = [&](const lxb_css_rule_t* r) {
+        for (const lxb_css_selector_list_t* list = lxb_css_rule_style(r)->selector; list != nullptr;
+             list = list->next) {
+            if (list->first != nullptr && visit(list)) return true;
+        }
+        return false;
+    };
+    for (const lxb_css_stylesheet_t* sheet : doc.stylesheets) {
+        if (sheet == nullptr || sheet->root == nullptr) continue;
+        const lxb_css_rule_t* root = sheet->root;
+        if (root->type == LXB_CSS_RULE_STYLE) {
+            if (style_rule(root)) return true;
+            continue;
+        }
+        if (root->type != LXB_CSS_RULE_LIST) continue;
+        for (const lxb_css_rule_t* r = lxb_css_rule_list(root)->first; r != nullptr; r = r->next) {
+            if (r->type == LXB_CSS_RULE_STYLE && style_rule(r)) return true;
+        }
+    }
+    return false;
+}
+
+bool list_references(const lxb_css_selector_list_t* list, std::string_view name) {
+    for (const lxb_css_selector_t* s = list->first; s != nullptr; s = s->next) {
+        if (simple_references(s, name)) return true;
+    }
+    return false;
+}
+
+template <typename Compute>
+bool memoised(std::unordered_map<std::string, bool>& memo, std::string_view name, Compute compute) {
+    std::string key(name);
+    auto it = memo.find(key);
+    if (it != memo.end()) return it->second;
+    const bool answer = compute();
+    memo.emplace(std::move(key), answer);
+    return answer;
+}
+
+bool is_css_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+std::string_view trim_css_space(std::string_view s) {
+    while (!s.empty() && is_css_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_css_space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+constexpr std::array<std::string_view, 47> kBlockLocalProperties = {
+    "flex", "flex-grow", "flex-shrink", "flex-basis", "width", "height", "min-width", "min-height",
+    "max-width", "max-height", "left", "top", "right", "bottom", "inset", "position", "z-index", "order",
+    "align-self", "margin", "margin-top", "margin-right", "margin-bottom", "margin-left", "padding",
+    "padding-top", "padding-right", "padding-bottom", "padding-left", "overflow", "overflow-x", "overflow-y",
+    "opacity", "transform", "pointer-events", "background", "background-color", "border", "border-top",
+    "border-right", "border-bottom", "border-left", "border-color", "border-width", "border-radius",
+    "box-shadow", "gap"};
+
+bool contains(const std::vector<std::string>& list, std::string_view token) {
+    return std::find(list.begin(), list.end(), token) != list.end();
+}
+
+} // namespace
+
+bool attribute_affects_selectors(std::string_view name) {
+    static constexpr std::array<std::string_view, 7> kFixed = {"id",     "class",   "type",    "role",
+                                                               "hidden", "checked", "disabled"};
+    if (std::find(kFixed.begin(), kFixed.end(), name) != kFixed.end()) return true;
+    return name.size() >= 5 && (name.substr(0, 5) == "aria-" || name.substr(0, 5) == "data-");
+}
+
+bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name) {
+    return memoised(doc.attr_referenced_memo, name, [&] {
+        return any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
+            return list_references(list, name);
+        });
+    });
+}
+
+bool attribute_has_no_sibling_selectors(DocumentImpl& doc, std::string_view name) {
+    return memoised(doc.attr_sibling_free_memo, name, [&] {
+        return !any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
+            bool sibling = false;
+            for (const lxb_css_selector_t* s = list->first; s != nullptr; s = s->next) {
+                if (is_sibling_combinator(s->combinator)) sibling = true;
+            }
+            return sibling && list_references(list, name);
+        });
+    });
+}
+
+bool attribute_only_in_subject_compound(DocumentImpl& doc, std::string_view name) {
+    return memoised(doc.attr_subject_only_memo, name, [&] {
+        return !any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
+            // The subject starts at the last non-first selector joined by
+            // anything but "close".
+            const lxb_css_selector_t* subject = list->first;
+            for (const lxb_css_selector_t* s = list->first->next; s != nullptr; s = s->next) {
+                if (s->combinator != LXB_CSS_SELECTOR_COMBINATOR_CLOSE) subject = s;
+            }
+            for (const lxb_css_selector_t* s = list->first; s != subject; s = s->next) {
+                if (simple_references(s, name)) return true;
+            }
+            return false;
+        });
+    });
+}
+
+bool style_change_is_block_local(std::string_view style) {
+    std::size_t start = 0;
+    while (start <= style.size()) {
+        std::size_t end = style.find(';', start);
+        if (end == std::string_view::npos) end = style.size();
+        const std::string_view piece = style.substr(start, end - start);
+        start = end + 1;
+        const std::size_t colon = piece.find(':');
+        const std::string_view name = trim_css_space(piece.substr(0, colon));
+        if (name.empty()) continue;
+        if (colon == std::string_view::npos) return false;
+        std::string lower(name);
+        for (char& c : lower) {
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        }
+        if (std::find(kBlockLocalProperties.begin(), kBlockLocalProperties.end(), lower) ==
+            kBlockLocalProperties.end()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool compound_references_attribute(const std::vector<CompoundSelector::Part>& parts, std::string_view name,
+                                   const std::vector<std::string>& changed_classes) {
+    using Kind = CompoundSelector::Part::Kind;
+    for (const CompoundSelector::Part& p : parts) {
+        if (name == "class") {
+            if (p.kind == Kind::Class && contains(changed_classes, p.name)) return true;
+            if (p.kind == Kind::Attribute && p.name == "class") return true;
+        } else if (name == "id") {
+            if (p.kind == Kind::Id) return true;
+            if (p.kind == Kind::Attribute && p.name == "id") return true;
+        } else if (p.kind == Kind::Attribute && p.name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool compound_matches_element_ignoring(lxb_dom_element_t* element, const CompoundSelector& compound,
+                                       std::string_view name) {
+    using Kind = CompoundSelector::Part::Kind;
+    if (element == nullptr) return false;
+    const std::string tag = tag_name(element);
+    const std::string id = attr_string(element, "id");
+    const std::vector<std::string> classes = split_classes(attr_view(element, "class"));
+    for (const CompoundSelector::Part& p : compound.parts) {
+        switch (p.kind) {
+        case Kind::Tag:
+            if (p.name != tag) return false;
+            break;
+        case Kind::Class:
+            if (name != "class" && !contains(classes, p.name)) return false;
+            break;
+        case Kind::Id:
+            if (name != "id" && p.name != id) return false;
+            break;
+        case Kind::Attribute:
+            if (p.name == name) break;
+            if (!has_attr(element, p.name)) return false;
+            if (p.has_value && attr_view(element, p.name) != p.value) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool attribute_change_hits_generated_content(DocumentImpl& doc, std::string_view name,
+                                             lxb_dom_element_t* element, std::string_view old_value,
+                                             std::string_view new_value) {
+    std::vector<std::string> changed;
+    if (name == "class") {
+        const std::vector<std::string> old_tokens = split_classes(old_value);
+        const std::vector<std::string> new_tokens = split_classes(new_value);
+        for (const std::string& t : old_tokens) {
+            if (!contains(new_tokens, t)) changed.push_back(t);
+        }
+        for (const std::string& t : new_tokens) {
+            if (!contains(old_tokens, t)) changed.push_back(t);
+        }
+        if (changed.empty()) return false;
+    }
+    auto hits = [&](const CompoundSelector& c) {
+        return compound_references_attribute(c.parts, name, changed) &&
+               compound_matches_element_ignoring(element, c, name);
+    };
+    for (const GeneratedContentRule& rule : doc.generated_content_rules) {
+        if (hits(rule.subject)) return true;
+        if (rule.has_sibling && hits(rule.sibling)) return true;
+        for (const CompoundSelector& c : rule.ancestors) {
+            if (hits(c)) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,284 @@
+#include "document/dirty_rects.hpp"
+
+#include "document/document_impl.hpp"
+#include "document/effective_transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace orvaneui::detail {
+namespace {
+
+bool operator_eq(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+::testing::AssertionResult RectIs(const Rect& got, const Rect& want) {
+    if (operator_eq(got, want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got {" << got.x << ", " << got.y << ", " << got.w << ", " << got.h
+                                         << "}, want {" << want.x << ", " << want.y << ", " << want.w << ", "
+                                         << want.h << "}";
+}
+
+// Blocks laid out by hand, each with a synthetic style slot.
+class DirtyRectsTest : public ::testing::Test {
+protected:
+    int add_block(Rect rect, int parent = -1) {
+        Block b;
+        b.element = doc.style_store.acquire_synthetic();
+        b.rect = rect;
+        b.parent = parent;
+        doc.blocks.push_back(std::move(b));
+        return int(doc.blocks.size()) - 1;
+    }
+    AnimatedStyle& anim(int block) { return doc.style_store.animated(doc.blocks[std::size_t(block)].element); }
+    ComputedStyle& comp(int block) { return doc.style_store.computed(doc.blocks[std::size_t(block)].element); }
+    void set_shadow(int block, std::uint32_t color, int x, int y, int blur, int spread, bool inset = false) {
+        AnimatedStyle& a = anim(block);
+        a.box_shadow_color = color;
+        a.box_shadow_x = std::int16_t(x);
+        a.box_shadow_y = std::int16_t(y);
+        a.box_shadow_blur = std::int16_t(blur);
+        a.box_shadow_spread = std::int16_t(spread);
+        a.box_shadow_inset = inset ? 1 : 0;
+    }
+
+    DocumentImpl doc;
+};
+
+TEST(DirtyRectUnion, FollowsTheEmptyRules) {
+    struct Case {
+        Rect acc, add, want;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {5, 6, 7, 8}, {5, 6, 7, 8}},
+        {{1, 2, 0, 5}, {9, 9, 0, 3}, {9, 9, 0, 3}},   // empty takes empty as it is
+        {{1, 2, 3, 4}, {100, 100, 0, 50}, {1, 2, 3, 4}},
+        {{0, 0, 10, 10}, {20, -5, 5, 5}, {0, -5, 25, 15}},
+        {{-10, -10, 5, 5}, {0, 0, 1, 1}, {-10, -10, 11, 11}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(RectIs(union_rect(c.acc, c.add), c.want));
+}
+
+TEST_F(DirtyRectsTest, AddDirtyRectSkipsEmptyRectangles) {
+    add_dirty_rect(doc, {0, 0, 0, 10});
+    add_dirty_rect(doc, {0, 0, 10, 0});
+    add_dirty_rect(doc, {0, 0, -3, 10});
+    add_dirty_rect(doc, {1, 2, 3, 4});
+    add_dirty_rect(doc, {1, 2, 3, 4});
+    ASSERT_EQ(doc.dirty_rects.size(), 2u); // duplicates stay
+    EXPECT_TRUE(RectIs(doc.dirty_rects[1], {1, 2, 3, 4}));
+}
+
+TEST_F(DirtyRectsTest, OpaqueOuterShadowWidensTheVisualRect) {
+    int b = add_block({10, 10, 100, 50});
+    set_shadow(b, 0x000000ffu, 0, 4, 8, 2);
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {0, 4, 120, 70}));
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 100, 50}));
+}
+
+TEST_F(DirtyRectsTest, ShadowsThatDoNotCountLeaveTheBorderBox) {
+    struct Case {
+        std::uint32_t color;
+        int x, y, blur, spread;
+        bool inset;
+    };
+    const Case cases[] = {
+        {0xff000000u, 0, 4, 8, 2, false}, // alpha 0
+        {0x000000ffu, 0, 4, 8, 2, true},  // inset
+        {0x000000ffu, 0, 0, 0, 0, false}, // all zero
+    };
+    for (const Case& c : cases) {
+        doc.blocks.clear();
+        doc.style_store.reset();
+        int b = add_block({10, 10, 100, 50});
+        set_shadow(b, c.color, c.x, c.y, c.blur, c.spread, c.inset);
+        EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 100, 50}));
+    }
+}
+
+TEST_F(DirtyRectsTest, NegativeBlurAndSpreadCountAsZero) {
+    int b = add_block({10, 10, 100, 50});
+    set_shadow(b, 0x000000ffu, 5, 0, -8, -2);
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 105, 50}));
+    set_shadow(b, 0x000000ffu, 0, 0, -8, 3);
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {7, 7, 106, 56}));
+}
+
+TEST_F(DirtyRectsTest, LayerListUnionsEveryLayerAndOverridesTheAnimatedShadow) {
+    int b = add_block({10, 10, 100, 50});
+    set_shadow(b, 0x000000ffu, 0, 0, 50, 0);
+    BoxShadowLayer left{0x000000ffu, -20, 0, 0, 0, 0};
+    BoxShadowLayer down{0x000000ffu, 0, 10, 2, 0, 0};
+    BoxShadowLayer inset{0x000000ffu, 0, 0, 90, 0, 1};
+    doc.blocks[0].box_shadows = std::make_shared<const std::vector<BoxShadowLayer>>(
+        std::vector<BoxShadowLayer>{left, down, inset});
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {-10, 10, 122, 62}));
+
+    doc.blocks[0].box_shadows = std::make_shared<const std::vector<BoxShadowLayer>>();
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 100, 50}));
+}
+
+TEST_F(DirtyRectsTest, ScrolledBlockMovesUp) {
+    int scroller = add_block({0, 0, 200, 100});
+    int child = add_block({10, 50, 50, 400}, scroller);
+    comp(scroller).overflow = 3;
+    doc.blocks[std::size_t(scroller)].scroll_y = 30;
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, child), {10, 20, 50, 400}));
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, child), {10, 20, 50, 400}));
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, scroller), {0, 0, 200, 100})); // its own offset is not its own
+}
+
+TEST_F(DirtyRectsTest, RotatedBlockGetsOnePixelMarginOnlyInTheVisualRect) {
+    for (float angle : {0.3f, 0.7853982f, 1.2f, 3.0f, -0.5f}) {
+        doc.blocks.clear();
+        doc.style_store.reset();
+        int b = add_block({100, 100, 40, 20});
+        anim(b).rotate = angle;
+        const Transform2D m = effective_transform_for(doc, b);
+        float xs[4], ys[4];
+        const float cx[4] = {100, 140, 100, 140}, cy[4] = {100, 100, 120, 120};
+        for (int i = 0; i < 4; ++i) {
+            xs[i] = m.a * cx[i] + m.c * cy[i] + m.e;
+            ys[i] = m.b * cx[i] + m.d * cy[i] + m.f;
+        }
+        const int x0 = int(std::floor(*std::min_element(xs, xs + 4)));
+        const int y0 = int(std::floor(*std::min_element(ys, ys + 4)));
+        const int x1 = int(std::ceil(*std::max_element(xs, xs + 4)));
+        const int y1 = int(std::ceil(*std::max_element(ys, ys + 4)));
+        EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {x0, y0, x1 - x0, y1 - y0})) << angle;
+        EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2})) << angle;
+    }
+}
+
+TEST_F(DirtyRectsTest, ScaleAboutTheCentreDoublesTheExtents) {
+    int b = add_block({100, 100, 40, 20});
+    anim(b).scale_x = 2;
+    anim(b).scale_y = 2;
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {80, 90, 80, 40}));
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {79, 89, 82, 42}));
+}
+
+TEST_F(DirtyRectsTest, TranslatedParentMovesChildAndShadowIsTransformedWithMargin) {
+    int parent = add_block({0, 0, 100, 100});
+    int child = add_block({10, 10, 20, 20}, parent);
+    anim(parent).translate_x = 5;
+    set_shadow(child, 0x000000ffu, 0, 0, 2, 0);
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, child), {15, 10, 20, 20}));
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, child), {12, 7, 26, 26}));
+}
+
+TEST_F(DirtyRectsTest, NanTransformIsNotIdentity) {
+    Transform2D m;
+    EXPECT_TRUE(m.is_identity());
+    m.e = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(m.is_identity());
+}
+
+TEST_F(DirtyRectsTest, NonFiniteTransformFallsBackToTheUntransformedBox) {
+    int b = add_block({10, 10, 20, 20});
+    anim(b).rotate = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_FALSE(effective_transform_for(doc, b).is_identity());
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 20, 20}));
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 20, 20}));
+    anim(b).rotate = 0;
+    anim(b).scale_x = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 20, 20}));
+}
+
+TEST_F(DirtyRectsTest, HugeScaleIsClampedNotWrapped) {
+    int b = add_block({10, 10, 20, 20});
+    anim(b).scale_x = 1e20f;
+    const Rect r = block_border_visual_rect(doc, b);
+    EXPECT_LT(r.x, 0);
+    EXPECT_GT(r.w, 0);
+    EXPECT_EQ(r.y, 10);
+    EXPECT_EQ(r.h, 20);
+}
+
+TEST_F(DirtyRectsTest, EmptyBlockIsNotTransformed) {
+    int b = add_block({10, 10, 0, 20});
+    anim(b).rotate = 1.0f;
+    EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 0, 20}));
+    EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 0, 20}));
+}
+
+TEST_F(DirtyRectsTest, OutOfRangeIndicesGiveZeroRects) {
+    add_block({10, 10, 10, 10});
+    for (int i : {-1, 1, 99}) {
+        EXPECT_TRUE(RectIs(block_visual_rect(doc, i), {}));
+        EXPECT_TRUE(RectIs(block_border_visual_rect(doc, i), {}));
+        EXPECT_TRUE(RectIs(subtree_visual_rect(doc, i), {}));
+    }
+    EXPECT_TRUE(RectIs(document_visual_rect(DocumentImpl{}), {}));
+}
+
+TEST_F(DirtyRectsTest, SubtreeStopsAtTheEndOfItsRun) {
+    int root = add_block({0, 0, 10, 10});
+    int a = add_block({0, 0, 10, 10}, root);
+    add_block({50, 50, 10, 10}, a);
+    add_block({0, 0, 0, 0}, a);
+    add_block({500, 500, 10, 10}, root); // sibling of a
+    add_block({900, 900, 10, 10}, a);    // after a's run: not reached from a
+    add_block({2000, 2000, 10, 10});     // outside root's run
+    EXPECT_TRUE(RectIs(subtree_visual_rect(doc, a), {0, 0, 60, 60}));
+    EXPECT_TRUE(RectIs(subtree_visual_rect(doc, root), {0, 0, 910, 910}));
+    EXPECT_TRUE(RectIs(document_visual_rect(doc), {0, 0, 2010, 2010}));
+}
+
+TEST_F(DirtyRectsTest, SubtreeOfEmptyRectsIsEmpty) {
+    int root = add_block({5, 5, 0, 0});
+    add_block({7, 7, 3, 0}, root);
+    const Rect r = subtree_visual_rect(doc, root);
+    EXPECT_TRUE(rect_is_empty(r));
+}
+
+TEST_F(DirtyRectsTest, MarkWithoutRelayoutRecordsOldAndNewArea) {
+    int b = add_block({10, 10, 20, 20});
+    doc.paint_dirty = false;
+    doc.content_size = {300, 200};
+    mark_live_mutation_dirty(doc, b, {0, 0, 5, 5}, false);
+    ASSERT_EQ(doc.dirty_rects.size(), 2u);
+    EXPECT_TRUE(RectIs(doc.dirty_rects[0], {0, 0, 5, 5}));
+    EXPECT_TRUE(RectIs(doc.dirty_rects[1], {10, 10, 20, 20}));
+    EXPECT_FALSE(doc.paint_dirty);
+    EXPECT_EQ(doc.content_size.width, 300);
+    EXPECT_TRUE(doc.relayout_roots.empty());
+}
+
+TEST_F(DirtyRectsTest, MarkWithNothingToRecordSetsThePaintFlag) {
+    int b = add_block({10, 10, 0, 0});
+    doc.paint_dirty = false;
+    mark_live_mutation_dirty(doc, b, {}, false);
+    EXPECT_TRUE(doc.dirty_rects.empty());
+    EXPECT_TRUE(doc.paint_dirty);
+}
+
+TEST_F(DirtyRectsTest, MarkWithRelayoutForNoBlockRecordsOldRectAndZeroesContentSize) {
+    doc.paint_dirty = false;
+    doc.content_size = {300, 200};
+    mark_live_mutation_dirty(doc, -1, {1, 1, 4, 4}, true);
+    ASSERT_EQ(doc.dirty_rects.size(), 1u);
+    EXPECT_TRUE(RectIs(doc.dirty_rects[0], {1, 1, 4, 4}));
+    EXPECT_TRUE(doc.relayout_roots.empty());
+    EXPECT_EQ(doc.content_size.width, 0);
+    EXPECT_EQ(doc.content_size.height, 0);
+    EXPECT_FALSE(doc.paint_dirty);
+}
+
+TEST_F(DirtyRectsTest, MarkWithRelayoutQueuesTheBlockAsRoot) {
+    int b = add_block({10, 10, 20, 20});
+    doc.content_size = {300, 200};
+    mark_live_mutation_dirty(doc, b, {}, true);
+    EXPECT_TRUE(doc.dirty_rects.empty());
+    ASSERT_EQ(doc.relayout_roots.size(), 1u);
+    EXPECT_EQ(doc.relayout_roots[0], b);
+    EXPECT_EQ(doc.content_size.width, 0);
+}
+
+} // namespace
+} // namespace orvaneui::detail
