@@ -284,8 +284,8 @@ std::vector<int> build_hover_chain(const std::vector<Block>& blocks, int index) 
 
 ResolvedStyle parent_style_context(DocumentImpl& doc, int index) {
     if (index >= 0 && std::size_t(index) < doc.blocks.size()) {
-        for (int i = doc.blocks[std::size_t(index)].parent; i >= 0 && i < index;
-             i = doc.blocks[std::size_t(i)].parent) {
+        for (int i = doc.blocks[std::size_t(index)].parent, below = index; i >= 0 && i < below;
+             below = i, i = doc.blocks[std::size_t(i)].parent) {
             const Block& b = doc.blocks[std::size_t(i)];
             if (live_element(doc, b) == nullptr) continue;
             ResolvedStyle parent;

@@ -49,7 +49,12 @@ std::size_t subtree_end(const DocumentImpl& doc, int root) {
     std::size_t end = std::size_t(root) + 1;
     while (end < doc.blocks.size()) {
         int p = doc.blocks[end].parent;
-        while (p > root) p = doc.blocks[std::size_t(p)].parent;
+        // Parents point backwards; a link that does not ends the walk.
+        while (p > root && std::size_t(p) < end) {
+            const int up = doc.blocks[std::size_t(p)].parent;
+            if (up >= p) break;
+            p = up;
+        }
         if (p != root) break;
         ++end;
     }
