@@ -102,6 +102,7 @@ constexpr const char* kPositioned =
     "<style>#p{position:relative;width:200px;height:100px}"
     "#abs{position:absolute;left:10px;top:5px;width:50px;height:20px}"
     "#abs.far{left:30px}#abs.flexed{left:30px;display:flex}"
+    "#abs.half{width:50%}#abs.right{left:auto;right:10px}"
     ".framed{border-left:2px solid #000}</style>"
     "<div id=p><div id=abs><div id=kid>k</div></div></div>";
 
@@ -141,6 +142,27 @@ TEST(Restyle, AbsoluteBlockLandsInsideThePresentParentBorder) {
     EXPECT_FALSE(restyle(document, "abs"));
     EXPECT_EQ(block_of(document, "abs").rect.x, 100 + 2 + 30);
     EXPECT_EQ(block_of(document, "kid").rect.x, 100 + 2 + 30);
+}
+
+TEST(Restyle, PercentWidthResizesInPlace) {
+    Document document;
+    document.set_html(kPositioned);
+    place(document);
+    set_class(document, "abs", "half");
+    EXPECT_FALSE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.w, 100) << "half of 200";
+    EXPECT_FLOAT_EQ(block_of(document, "abs").rectf.w, 100.0f);
+    EXPECT_EQ(block_of(document, "abs").rect.x, 110);
+}
+
+TEST(Restyle, RightInsetPlacesFromTheRightEdge) {
+    Document document;
+    document.set_html(kPositioned);
+    place(document);
+    set_class(document, "abs", "right");
+    EXPECT_FALSE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.x, 100 + 200 - 10 - 50);
+    EXPECT_EQ(block_of(document, "kid").rect.x, 100 + 200 - 10 - 50);
 }
 
 TEST(Restyle, InsetChangeTogetherWithDisplayNeedsLayoutAndMovesNothing) {
