@@ -1,0 +1,37 @@
+#include "css/pseudo_state_rules.hpp"
+#include "css/style_resolver.hpp"
+#include "document/block_style_steps.hpp"
+#include "document/document_impl.hpp"
+
+namespace orvaneui::detail {
+
+namespace {
+
+// Selected and checked rows keep their own look under the pointer.
+bool hover_suppressed(const Block& block) {
+    for (const auto& [name, value] : block.attrs) {
+        if ((name == "aria-selected" || name == "aria-checked") && value == "true") return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& style) {
+    // Without a resolver nothing cascades, so there is nothing to lay over.
+    if (doc.resolver == nullptr) return;
+    const bool no_hover = hover_suppressed(block);
+    for (const PseudoRule& rule : doc.pseudo_rules) {
+        const std::uint8_t bit = pseudo_state_bit(rule.pseudo);
+        if (bit == 0) continue;
+        if (rule.pseudo == PseudoRule::Pseudo::Hover && no_hover) continue;
+        if (!compound_matches(rule.subject, block.tag, block.id, block.classes, &block.attrs)) continue;
+        if (!ancestor_chain_matches(rule.ancestors, block.parent, doc.blocks)) continue;
+        const bool state = rule.holder_is_subject ? block_has_state(doc, block, rule.holder, bit)
+                                                  : ancestor_has_state(doc, block.parent, rule.holder, bit);
+        if (!state) continue;
+        doc.resolver->apply_declarations(rule.declarations, style);
+    }
+}
+
+} // namespace orvaneui::detail

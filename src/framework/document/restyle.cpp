@@ -1,0 +1,363 @@
+#include "document/restyle.hpp"
+
+#include "css/cursor_keyword.hpp"
+#include "css/inline_style_scan.hpp"
+#include "css/style_resolver.hpp"
+#include "css/style_text.hpp"
+#include "document/block_style_steps.hpp"
+#include "document/document_impl.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace orvaneui::detail {
+
+namespace {
+
+using Display = ComputedStyle::Display;
+
+constexpr unsigned kTop = 1u, kRight = 2u, kBottom = 4u, kLeft = 8u;
+
+bool is_grid(const ComputedStyle& c) {
+    return c.display == std::uint8_t(Display::Grid) || c.display == std::uint8_t(Display::InlineGrid);
+}
+
+lxb_dom_element_t* live_element(const DocumentImpl& doc, const Block& block) {
+    return doc.style_store.element_of(block.element);
+}
+
+// Width of a border side that is drawn, else 0.
+int side_width(const ComputedStyle& c, unsigned side, int width) {
+    return (c.border_style != 0 && (c.border_style_sides & side) != 0) ? width : 0;
+}
+
+// The record with everything the in-place move recomputes set back to defaults.
+ComputedStyle without_size_and_insets(ComputedStyle c) {
+    const ComputedStyle d;
+    c.width = d.width;
+    c.height = d.height;
+    c.width_percent = d.width_percent;
+    c.height_percent = d.height_percent;
+    c.inset_top = d.inset_top;
+    c.inset_right = d.inset_right;
+    c.inset_bottom = d.inset_bottom;
+    c.inset_left = d.inset_left;
+    c.inset_set = d.inset_set;
+    c.inset_percent = d.inset_percent;
+    return c;
+}
+
+// Moves and resizes an absolutely or fixed positioned block whose change is
+// confined to its size and insets. False when a layout pass is needed instead.
+bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, const ComputedStyle& c) {
+    if (old_c.position != c.position || (c.position != 2 && c.position != 3)) return false;
+    if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
+    if (layout_style_changed(without_size_and_insets(old_c), without_size_and_insets(c))) return false;
+    Block& block = doc.blocks[std::size_t(index)];
+    if (block.parent < 0 || std::size_t(block.parent) >= doc.blocks.size()) return false;
+    const Block& parent = doc.blocks[std::size_t(block.parent)];
+    const ComputedStyle& pc = doc.style_store.computed(parent.element);
+
+    int cx = parent.rect.x, cy = parent.rect.y, cw = parent.rect.w, ch = parent.rect.h;
+    if (pc.border_style != 0) {
+        const int left = side_width(pc, kLeft, pc.border_left_width);
+        const int right = side_width(pc, kRight, pc.border_right_width);
+        const int top = side_width(pc, kTop, pc.border_top_width);
+        const int bottom = side_width(pc, kBottom, pc.border_bottom_width);
+        cx += left;
+        cy += top;
+        cw = std::max(0, cw - left - right);
+        ch = std::max(0, ch - top - bottom);
+    }
+    if (c.position == 3 && doc.viewport_width > 0) {
+        cx = 0;
+        cy = 0;
+        cw = doc.viewport_width;
+        ch = doc.viewport_height >= 1 ? doc.viewport_height : std::max(doc.content_size.height, parent.rect.h);
+    }
+
+    const bool width_given = c.width_percent >= 0 || c.width >= 0;
+    const bool height_given = c.height_percent != 255 || c.height >= 0;
+    int w = block.rect.w;
+    if (c.width_percent >= 0) {
+        w = int(std::lround(double(c.width_percent) / 10000.0 * cw));
+    } else if (c.width >= 0) {
+        w = c.width;
+    }
+    if (width_given && c.border_box == 0) {
+        w += c.padding_left + c.padding_right + side_width(c, kLeft, c.border_left_width) +
+             side_width(c, kRight, c.border_right_width);
+    }
+    w = std::max(0, w);
+    int h = block.rect.h;
+    if (c.height_percent != 255) {
+        h = int(std::lround(double(c.height_percent) * 100.0 / 10000.0 * ch));
+    } else if (c.height >= 0) {
+        h = c.height;
+    }
+    if (height_given && c.border_box == 0) {
+        h += c.padding_top + c.padding_bottom + side_width(c, kTop, c.border_top_width) +
+             side_width(c, kBottom, c.border_bottom_width);
+    }
+    h = std::max(0, h);
+
+    const auto inset = [&](unsigned bit, int value, int extent) {
+        return (c.inset_percent & bit) != 0 ? int(std::lround(double(value) / 10000.0 * extent)) : value;
+    };
+    const bool has_left = (c.inset_set & kLeft) != 0, has_right = (c.inset_set & kRight) != 0;
+    const bool has_top = (c.inset_set & kTop) != 0, has_bottom = (c.inset_set & kBottom) != 0;
+    const int left = inset(kLeft, c.inset_left, cw), right = inset(kRight, c.inset_right, cw);
+    const int top = inset(kTop, c.inset_top, ch), bottom = inset(kBottom, c.inset_bottom, ch);
+    if (has_left && has_right && !width_given) w = std::max(0, cw - left - right);
+    if (has_top && has_bottom && !height_given) h = std::max(0, ch - top - bottom);
+
+    int x = block.rect.x;
+    if (has_left) {
+        x = cx + left;
+    } else if (has_right) {
+        x = cx + cw - right - w;
+    }
+    int y = block.rect.y;
+    if (has_top) {
+        y = cy + top;
+    } else if (has_bottom) {
+        y = cy + ch - bottom - h;
+    }
+
+    const int dx = x - block.rect.x, dy = y - block.rect.y;
+    if (dx != 0 || dy != 0) {
+        // Parents precede their children, so one forward pass finds the subtree.
+        std::vector<char> inside(doc.blocks.size(), 0);
+        inside[std::size_t(index)] = 1;
+        for (std::size_t i = std::size_t(index); i < doc.blocks.size(); ++i) {
+            Block& b = doc.blocks[i];
+            if (i != std::size_t(index)) {
+                if (b.parent < 0 || std::size_t(b.parent) >= i || inside[std::size_t(b.parent)] == 0) continue;
+                inside[i] = 1;
+            }
+            b.rect.x += dx;
+            b.rect.y += dy;
+            b.rectf.x += float(dx);
+            b.rectf.y += float(dy);
+        }
+    }
+    block.rect.w = w;
+    block.rect.h = h;
+    block.rectf.w = float(w);
+    block.rectf.h = float(h);
+    return true;
+}
+
+void count_animation_change(DocumentImpl& doc, Block& block, const ResolvedStyle::CssAnimation& old_anim,
+                            const ResolvedStyle::CssAnimation& new_anim) {
+    if (old_anim == new_anim) return;
+    const bool old_running = old_anim.runs();
+    const bool new_running = new_anim.runs();
+    if (old_running && !new_running) {
+        if (doc.active_animation_count > 0) --doc.active_animation_count;
+    } else if (new_running && !old_running) {
+        ++doc.active_animation_count;
+    }
+    // A changed animation starts over from its delay.
+    block.animation_start = std::chrono::steady_clock::now();
+}
+
+bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* element) {
+    Block& block = doc.blocks[std::size_t(index)];
+    const ResolvedStyle parent = parent_style_context(doc, index);
+    ResolvedStyle style = doc.resolver->resolve(element, parent);
+    apply_pseudo_overlay(doc, block, style);
+
+    const std::uint8_t state = doc.style_store.state_bits(block.element);
+    GridTrackHint tracks[kMaxGridTracks] = {};
+    std::uint8_t track_count = 0;
+    apply_font_family_fills(doc, block.tag, block.id, block.classes, block.parent, state, style, &tracks,
+                            &track_count);
+    const std::string inline_grid = scan_inline_decl_value(element, "grid-template-columns");
+    if (!inline_grid.empty()) {
+        std::fill(std::begin(tracks), std::end(tracks), GridTrackHint{});
+        track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
+    }
+    if (!is_grid(style.computed)) track_count = 0;
+    if (block.tag == "textarea") apply_user_textarea_size(doc, element, style);
+    const std::string cursor = scan_inline_keyword(element, "cursor");
+    if (!cursor.empty()) style.computed.cursor = parse_cursor_keyword(cursor) & 7u;
+    const std::string resize = scan_inline_keyword(element, "resize");
+    if (!resize.empty()) {
+        const std::uint16_t r = parse_resize_keyword(resize);
+        if ((r >> 8) != 0) style.computed.resize = r & 3u;
+    }
+
+    const ResolvedStyle::CssAnimation old_anim = block.animation;
+    const ComputedStyle old_c = doc.style_store.computed(block.element);
+    const bool same_grid = same_grid_track_hints(block.grid_tracks, block.grid_track_count, tracks, track_count);
+    const bool changed = layout_style_changed(old_c, style.computed);
+
+    doc.style_store.computed(block.element) = style.computed;
+    doc.style_store.animated(block.element) = style.animated;
+    block.custom_props = style.custom_properties;
+    block.box_shadows = style.box_shadows;
+    block.gradient_stops = style.gradient_stops;
+    block.background_layers = style.background_layers;
+    std::copy(std::begin(tracks), std::end(tracks), std::begin(block.grid_tracks));
+    block.grid_track_count = track_count;
+    block.animated = style.animated;
+    block.animation = style.animation;
+
+    bool relayout = !same_grid || changed;
+    if (relayout && move_in_place(doc, index, old_c, style.computed)) relayout = false;
+    count_animation_change(doc, doc.blocks[std::size_t(index)], old_anim, style.animation);
+    return relayout;
+}
+
+bool restyle_anonymous_block(DocumentImpl& doc, int index) {
+    Block& block = doc.blocks[std::size_t(index)];
+    const bool generated = block.tag == "#before" || block.tag == "#after";
+    if (!block.anonymous_run && block.tag != "#text" && !(generated && !block.text.empty())) return false;
+
+    const ResolvedStyle parent = parent_style_context(doc, index);
+    const ComputedStyle old_c = doc.style_store.computed(block.element);
+    ComputedStyle& stored_c = doc.style_store.computed(block.element);
+    AnimatedStyle& stored_a = doc.style_store.animated(block.element);
+    if (block.anonymous_run) {
+        const ComputedStyle& p = parent.computed;
+        ComputedStyle c = old_c;
+        c.font_family = p.font_family;
+        c.font_size = p.font_size;
+        c.font_weight = p.font_weight;
+        c.line_height = p.line_height;
+        c.letter_spacing = p.letter_spacing;
+        c.text_indent = p.text_indent;
+        c.white_space = p.white_space;
+        c.text_transform = p.text_transform;
+        c.font_style = p.font_style;
+        c.cursor = p.cursor;
+        c.text_align = p.text_align;
+        c.text_decoration_line = p.text_decoration_line;
+        c.text_indent_percent = p.text_indent_percent;
+        // text_align 1 is center and 2 right; justify_content 2 is center and 1 end.
+        c.justify_content = p.text_align == 1 ? 2 : p.text_align == 2 ? 1 : 0;
+        stored_c = c;
+        stored_a.color = parent.animated.color;
+        stored_a.text_decoration_color = parent.animated.text_decoration_color;
+        block.custom_props = parent.custom_properties;
+        block.animated = stored_a;
+        return layout_style_changed(old_c, c);
+    }
+
+    ResolvedStyle style = anonymous_text_style(parent);
+    if (block.tag == "#text") {
+        stored_c = style.computed;
+        stored_a = style.animated;
+        block.custom_props = style.custom_properties;
+        block.box_shadows = style.box_shadows;
+        block.animated = style.animated;
+        block.animation = style.animation;
+        return layout_style_changed(old_c, style.computed);
+    }
+    // Generated content: its rule set the side paddings and maybe the colour.
+    style.computed.padding_left = old_c.padding_left;
+    style.computed.padding_right = old_c.padding_right;
+    if (block.explicit_color) style.animated.color = stored_a.color;
+    stored_c = style.computed;
+    stored_a = style.animated;
+    block.custom_props = style.custom_properties;
+    block.animated = style.animated;
+    return layout_style_changed(old_c, style.computed);
+}
+
+} // namespace
+
+std::vector<int> build_hover_chain(const std::vector<Block>& blocks, int index) {
+    std::vector<int> chain;
+    for (int i = index; i >= 0 && std::size_t(i) < blocks.size(); i = blocks[std::size_t(i)].parent) {
+        chain.push_back(i);
+        // Parents always point backwards; anything else would loop.
+        if (blocks[std::size_t(i)].parent >= i) break;
+    }
+    return chain;
+}
+
+ResolvedStyle parent_style_context(DocumentImpl& doc, int index) {
+    if (index >= 0 && std::size_t(index) < doc.blocks.size()) {
+        for (int i = doc.blocks[std::size_t(index)].parent, below = index; i >= 0 && i < below;
+             below = i, i = doc.blocks[std::size_t(i)].parent) {
+            const Block& b = doc.blocks[std::size_t(i)];
+            if (live_element(doc, b) == nullptr) continue;
+            ResolvedStyle parent;
+            parent.computed = doc.style_store.computed(b.element);
+            parent.animated = doc.style_store.animated(b.element);
+            parent.custom_properties = b.custom_props;
+            return parent;
+        }
+    }
+    return doc.root_style;
+}
+
+bool layout_style_changed(const ComputedStyle& a, const ComputedStyle& b) {
+    return a.margin_top != b.margin_top || a.margin_right != b.margin_right || a.margin_bottom != b.margin_bottom ||
+           a.margin_left != b.margin_left || a.padding_top != b.padding_top ||
+           a.padding_right != b.padding_right || a.padding_bottom != b.padding_bottom ||
+           a.padding_left != b.padding_left || a.border_top_width != b.border_top_width ||
+           a.border_right_width != b.border_right_width || a.border_bottom_width != b.border_bottom_width ||
+           a.border_left_width != b.border_left_width || a.border_style != b.border_style ||
+           a.border_style_sides != b.border_style_sides || a.border_collapse != b.border_collapse ||
+           a.width != b.width || a.height != b.height || a.min_width != b.min_width ||
+           a.max_width != b.max_width || a.min_height != b.min_height || a.max_height != b.max_height ||
+           a.width_percent != b.width_percent || a.height_percent != b.height_percent ||
+           a.inset_top != b.inset_top || a.inset_right != b.inset_right || a.inset_bottom != b.inset_bottom ||
+           a.inset_left != b.inset_left || a.inset_set != b.inset_set || a.inset_percent != b.inset_percent ||
+           a.font_size != b.font_size || a.font_weight != b.font_weight || a.font_style != b.font_style ||
+           a.font_family != b.font_family || a.line_height != b.line_height ||
+           a.letter_spacing != b.letter_spacing || a.text_indent != b.text_indent ||
+           a.text_indent_percent != b.text_indent_percent || a.white_space != b.white_space ||
+           a.text_transform != b.text_transform || a.text_align != b.text_align ||
+           a.list_style_type != b.list_style_type || a.vertical_align != b.vertical_align ||
+           a.display != b.display || a.position != b.position || a.float_side != b.float_side ||
+           a.border_box != b.border_box || a.flex_direction != b.flex_direction || a.flex_wrap != b.flex_wrap ||
+           a.justify_content != b.justify_content || a.align_items != b.align_items ||
+           a.align_self != b.align_self || a.flex_grow != b.flex_grow || a.flex_shrink != b.flex_shrink ||
+           a.flex_basis != b.flex_basis || a.flex_basis_percent != b.flex_basis_percent ||
+           a.row_gap != b.row_gap || a.column_gap != b.column_gap || a.margin_left_auto != b.margin_left_auto ||
+           a.margin_right_auto != b.margin_right_auto;
+}
+
+bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int ancestor) {
+    if (index < 0 || ancestor < 0) return false;
+    if (index == ancestor) return true;
+    for (int i = index; i >= 0 && std::size_t(i) < blocks.size(); i = blocks[std::size_t(i)].parent) {
+        if (i == ancestor) return true;
+        if (blocks[std::size_t(i)].parent >= i) break;
+    }
+    return false;
+}
+
+bool restyle_block(DocumentImpl& doc, int index) {
+    if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
+    lxb_dom_element_t* element = live_element(doc, doc.blocks[std::size_t(index)]);
+    if (element != nullptr && doc.resolver != nullptr) return restyle_element_block(doc, index, element);
+    if (element != nullptr) return false;
+    return restyle_anonymous_block(doc, index);
+}
+
+bool restyle_subtree(DocumentImpl& doc, int index) {
+    if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
+    bool relayout = restyle_block(doc, index);
+    for (std::size_t i = std::size_t(index) + 1; i < doc.blocks.size(); ++i) {
+        if (!is_descendant_of_or_self(doc.blocks, int(i), index)) break;
+        relayout = restyle_block(doc, int(i)) || relayout;
+    }
+    return relayout;
+}
+
+bool restyle_all_blocks(DocumentImpl& doc) {
+    bool relayout = false;
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) relayout = restyle_block(doc, int(i)) || relayout;
+    return relayout;
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,31 @@
+// Recomputing the styles of blocks that already exist, in place: one block,
+// a block's subtree or the whole list. Each answers whether layout must run
+// again; none of them marks anything dirty.
+#pragma once
+
+#include "css/computed_style.hpp"
+#include "css/resolved_style.hpp"
+#include "document/block.hpp"
+
+#include <vector>
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+// The index and its ancestors, nearest first; empty for a negative index.
+std::vector<int> build_hover_chain(const std::vector<Block>& blocks, int index);
+
+// The style the block inherits from: its nearest ancestor with a live element,
+// or the root style.
+ResolvedStyle parent_style_context(DocumentImpl& doc, int index);
+
+bool layout_style_changed(const ComputedStyle& old_style, const ComputedStyle& new_style);
+
+bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int ancestor);
+
+bool restyle_block(DocumentImpl& doc, int index);
+bool restyle_subtree(DocumentImpl& doc, int index);
+bool restyle_all_blocks(DocumentImpl& doc);
+
+} // namespace orvaneui::detail

@@ -1,0 +1,140 @@
+#include "document/reveal_tests.hpp"
+
+#include "css/style_resolver.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_style_steps.hpp"
+#include "document/document_impl.hpp"
+#include "document/dom_walk.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
+
+#include <lexbor/html/interfaces/document.h>
+
+namespace orvaneui::detail {
+
+namespace {
+
+using Display = ComputedStyle::Display;
+
+// svg content never becomes blocks, so it is never resolved.
+bool qualifies(lxb_dom_node_t* node) {
+    return is_element_node(node) && node->ns == LXB_NS_HTML && tag_view(lxb_dom_interface_element(node)) != "svg";
+}
+
+bool visible(const ResolvedStyle& style) {
+    return style.computed.display != std::uint8_t(Display::None);
+}
+
+bool owns_block(const DocumentImpl& doc, const lxb_dom_element_t* element) {
+    for (const Block& b : doc.blocks) {
+        if (doc.style_store.element_of(b.element) == element) return true;
+    }
+    return false;
+}
+
+// The stored records of the block, as the style its children inherit from.
+ResolvedStyle stored_parent_style(const DocumentImpl& doc, const Block& block) {
+    ResolvedStyle parent;
+    parent.computed = doc.style_store.computed(block.element);
+    parent.animated = doc.style_store.animated(block.element);
+    parent.custom_properties = block.custom_props;
+    return parent;
+}
+
+// One past the last block of the root's subtree.
+std::size_t subtree_end(const DocumentImpl& doc, int root) {
+    std::size_t end = std::size_t(root) + 1;
+    while (end < doc.blocks.size()) {
+        int p = doc.blocks[end].parent;
+        // Parents point backwards; a link that does not ends the walk.
+        while (p > root && std::size_t(p) < end) {
+            const int up = doc.blocks[std::size_t(p)].parent;
+            if (up >= p) break;
+            p = up;
+        }
+        if (p != root) break;
+        ++end;
+    }
+    return end;
+}
+
+void trace_reveal(lxb_dom_element_t* child, int block_index) {
+    // Read afresh each time so tracing can be switched on in a running session.
+    if (std::getenv("ORVANEUI_MENU_TRACE") == nullptr) return;
+    const std::string tag = tag_name(child);
+    const std::string cls = attr_string(child, "class");
+    std::fprintf(stderr, "[reveal] blockless child <%s> cls='%s' under blk %d\n", tag.c_str(), cls.c_str(),
+                 block_index);
+}
+
+bool body_child_reveals(DocumentImpl& doc) {
+    if (doc.resolver == nullptr || doc.html_document == nullptr) return false;
+    lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
+    if (body == nullptr) return false;
+    for (lxb_dom_node_t* n = lxb_dom_interface_node(body)->first_child; n != nullptr; n = n->next) {
+        if (!qualifies(n)) continue;
+        lxb_dom_element_t* child = lxb_dom_interface_element(n);
+        if (owns_block(doc, child)) continue;
+        if (visible(doc.resolver->resolve(child, doc.root_style))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root) {
+    if (root < 0) return body_child_reveals(doc);
+    if (std::size_t(root) >= doc.blocks.size()) return false;
+    const std::size_t end = subtree_end(doc, root);
+    std::unordered_set<const lxb_dom_element_t*> with_blocks;
+    for (std::size_t i = std::size_t(root); i < end; ++i) {
+        if (lxb_dom_element_t* e = doc.style_store.element_of(doc.blocks[i].element)) with_blocks.insert(e);
+    }
+    for (std::size_t i = std::size_t(root); i < end; ++i) {
+        lxb_dom_element_t* element = doc.style_store.element_of(doc.blocks[i].element);
+        if (element == nullptr) continue;
+        const ResolvedStyle parent = stored_parent_style(doc, doc.blocks[i]);
+        for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->first_child; n != nullptr; n = n->next) {
+            if (!qualifies(n) || doc.resolver == nullptr) continue;
+            lxb_dom_element_t* child = lxb_dom_interface_element(n);
+            if (with_blocks.count(child) != 0) continue;
+            if (visible(doc.resolver->resolve(child, parent))) {
+                trace_reveal(child, int(i));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool pseudo_state_reveals_hidden_subtree(DocumentImpl& doc, int root) {
+    if (root < 0 || std::size_t(root) >= doc.blocks.size()) return false;
+    if (doc.pseudo_rules.empty() || doc.resolver == nullptr) return false;
+    const std::size_t end = subtree_end(doc, root);
+    for (std::size_t i = std::size_t(root); i < end; ++i) {
+        lxb_dom_element_t* element = doc.style_store.element_of(doc.blocks[i].element);
+        if (element == nullptr) continue;
+        const ResolvedStyle parent = stored_parent_style(doc, doc.blocks[i]);
+        for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->first_child; n != nullptr; n = n->next) {
+            if (!qualifies(n)) continue;
+            lxb_dom_element_t* child = lxb_dom_interface_element(n);
+            if (owns_block(doc, child)) continue;
+            ResolvedStyle style = doc.resolver->resolve(child, parent);
+            Block probe;
+            probe.element = doc.style_store.acquire(child);
+            probe.tag = tag_name(child);
+            probe.id = attr_string(child, "id");
+            probe.classes = split_classes(attr_view(child, "class"));
+            probe.attrs = element_attrs(child);
+            probe.parent = int(i);
+            apply_pseudo_overlay(doc, probe, style);
+            if (visible(style)) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,389 @@
+#include "loaded_document.hpp"
+
+#include "document/element_styles_rematch.hpp"
+#include "document/restyle.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace orvaneui {
+namespace {
+
+using test::animated_of;
+using test::block_index;
+using test::by_id_in;
+using test::computed_of;
+
+Block& block_of(Document& document, std::string_view id) {
+    return document.impl->blocks[std::size_t(block_index(document, id))];
+}
+
+// Gives the element new classes and rematches it, as a live class change would.
+void set_class(Document& document, std::string_view id, std::string_view classes) {
+    lxb_dom_element_t* element = by_id_in(document, id);
+    ASSERT_NE(element, nullptr);
+    lxb_dom_element_set_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5,
+                                  reinterpret_cast<const lxb_char_t*>(classes.data()), classes.size());
+    ASSERT_EQ(lxb_html_document_element_styles_rematch(element), LXB_STATUS_OK);
+    document.impl->resolver->clear_cache();
+}
+
+bool restyle(Document& document, std::string_view id) {
+    return detail::restyle_block(*document.impl, block_index(document, id));
+}
+
+TEST(Restyle, BackgroundColourAloneNeedsNoLayout) {
+    Document document;
+    document.set_html("<style>.red{background-color:#ff0000}</style><div id=a>x</div>");
+    set_class(document, "a", "red");
+    EXPECT_FALSE(restyle(document, "a"));
+    EXPECT_EQ(animated_of(document, "a").background_color, 0xff0000ffu);
+    EXPECT_EQ(block_of(document, "a").animated.background_color, 0xff0000ffu);
+}
+
+TEST(Restyle, PaddingNeedsLayout) {
+    Document document;
+    document.set_html("<style>.pad{padding-left:4px}</style><div id=a>x</div>");
+    set_class(document, "a", "pad");
+    EXPECT_TRUE(restyle(document, "a"));
+    EXPECT_EQ(computed_of(document, "a").padding_left, 4);
+}
+
+struct FieldCase {
+    const char* name;
+    std::function<void(detail::ComputedStyle&)> change;
+    bool layout;
+};
+
+TEST(Restyle, LayoutStyleChangedFieldByField) {
+    const FieldCase cases[] = {
+        {"margin_top", [](auto& c) { c.margin_top = 3; }, true},
+        {"padding_bottom", [](auto& c) { c.padding_bottom = 3; }, true},
+        {"border_left_width", [](auto& c) { c.border_left_width = 3; }, true},
+        {"border_style_sides", [](auto& c) { c.border_style_sides = 2; }, true},
+        {"border_collapse", [](auto& c) { c.border_collapse = 1; }, true},
+        {"min_height", [](auto& c) { c.min_height = 3; }, true},
+        {"height_percent", [](auto& c) { c.height_percent = 50; }, true},
+        {"inset_percent", [](auto& c) { c.inset_percent = 1; }, true},
+        {"font_family", [](auto& c) { c.font_family = 2; }, true},
+        {"letter_spacing", [](auto& c) { c.letter_spacing = 50; }, true},
+        {"text_indent_percent", [](auto& c) { c.text_indent_percent = 1; }, true},
+        {"list_style_type", [](auto& c) { c.list_style_type = 3; }, true},
+        {"vertical_align", [](auto& c) { c.vertical_align = 2; }, true},
+        {"float_side", [](auto& c) { c.float_side = 1; }, true},
+        {"border_box", [](auto& c) { c.border_box = 1; }, true},
+        {"align_self", [](auto& c) { c.align_self = 4; }, true},
+        {"flex_basis_percent", [](auto& c) { c.flex_basis_percent = 30; }, true},
+        {"column_gap", [](auto& c) { c.column_gap = 8; }, true},
+        {"margin_right_auto", [](auto& c) { c.margin_right_auto = 1; }, true},
+        {"radius_top_left", [](auto& c) { c.radius_top_left = 4; }, false},
+        {"visibility", [](auto& c) { c.visibility = 1; }, false},
+        {"overflow", [](auto& c) { c.overflow = 1; }, false},
+        {"z_index", [](auto& c) { c.z_index = 9; }, false},
+        {"cursor", [](auto& c) { c.cursor = 2; }, false},
+        {"resize", [](auto& c) { c.resize = 1; }, false},
+        {"background_clip", [](auto& c) { c.background_clip = 2; }, false},
+        {"text_decoration_line", [](auto& c) { c.text_decoration_line = 1; }, false},
+        {"font_weight_set", [](auto& c) { c.font_weight_set = 1; }, false},
+    };
+    for (const FieldCase& fc : cases) {
+        detail::ComputedStyle changed;
+        fc.change(changed);
+        EXPECT_EQ(detail::layout_style_changed(detail::ComputedStyle{}, changed), fc.layout) << fc.name;
+    }
+}
+
+constexpr const char* kPositioned =
+    "<style>#p{position:relative;width:200px;height:100px}"
+    "#abs{position:absolute;left:10px;top:5px;width:50px;height:20px}"
+    "#abs.far{left:30px}#abs.flexed{left:30px;display:flex}"
+    "#abs.half{width:50%}#abs.right{left:auto;right:10px}"
+    ".framed{border-left:2px solid #000}</style>"
+    "<div id=p><div id=abs><div id=kid>k</div></div></div>";
+
+// Places the blocks as a layout pass would have.
+void place(Document& document) {
+    block_of(document, "p").rect = {100, 50, 200, 100};
+    block_of(document, "p").rectf = {100, 50, 200, 100};
+    block_of(document, "abs").rect = {110, 55, 50, 20};
+    block_of(document, "abs").rectf = {110, 55, 50, 20};
+    block_of(document, "kid").rect = {110, 55, 50, 18};
+    block_of(document, "kid").rectf = {110, 55, 50, 18};
+}
+
+TEST(Restyle, AbsoluteBlockMovesInPlaceWithItsDescendants) {
+    Document document;
+    document.set_html(kPositioned);
+    place(document);
+    set_class(document, "abs", "far");
+    EXPECT_FALSE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.x, 130);
+    EXPECT_EQ(block_of(document, "abs").rect.y, 55);
+    EXPECT_EQ(block_of(document, "abs").rect.w, 50);
+    EXPECT_EQ(block_of(document, "abs").rect.h, 20);
+    EXPECT_FLOAT_EQ(block_of(document, "abs").rectf.x, 130.0f);
+    EXPECT_EQ(block_of(document, "kid").rect.x, 130);
+    EXPECT_FLOAT_EQ(block_of(document, "kid").rectf.x, 130.0f);
+    EXPECT_EQ(block_of(document, "p").rect.x, 100) << "the parent stays";
+}
+
+TEST(Restyle, AbsoluteBlockLandsInsideThePresentParentBorder) {
+    Document document;
+    document.set_html(kPositioned);
+    set_class(document, "p", "framed");
+    detail::restyle_block(*document.impl, block_index(document, "p"));
+    place(document);
+    set_class(document, "abs", "far");
+    EXPECT_FALSE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.x, 100 + 2 + 30);
+    EXPECT_EQ(block_of(document, "kid").rect.x, 100 + 2 + 30);
+}
+
+TEST(Restyle, PercentWidthResizesInPlace) {
+    Document document;
+    document.set_html(kPositioned);
+    place(document);
+    set_class(document, "abs", "half");
+    EXPECT_FALSE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.w, 100) << "half of 200";
+    EXPECT_FLOAT_EQ(block_of(document, "abs").rectf.w, 100.0f);
+    EXPECT_EQ(block_of(document, "abs").rect.x, 110);
+}
+
+TEST(Restyle, RightInsetPlacesFromTheRightEdge) {
+    Document document;
+    document.set_html(kPositioned);
+    place(document);
+    set_class(document, "abs", "right");
+    EXPECT_FALSE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.x, 100 + 200 - 10 - 50);
+    EXPECT_EQ(block_of(document, "kid").rect.x, 100 + 200 - 10 - 50);
+}
+
+TEST(Restyle, InsetChangeTogetherWithDisplayNeedsLayoutAndMovesNothing) {
+    Document document;
+    document.set_html(kPositioned);
+    place(document);
+    set_class(document, "abs", "flexed");
+    EXPECT_TRUE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.x, 110);
+    EXPECT_EQ(block_of(document, "kid").rect.x, 110);
+}
+
+constexpr const char* kFixed = "<style>#p{width:300px;height:40px}"
+                               "#f{position:fixed;left:5px;top:0;bottom:0;width:10px}#f.m{left:7px}</style>"
+                               "<div id=p><div id=f>f</div></div>";
+
+TEST(Restyle, FixedBlockWithoutViewportUsesItsParentBox) {
+    Document document;
+    document.set_html(kFixed);
+    document.impl->viewport_width = 0;
+    block_of(document, "p").rect = {20, 30, 300, 40};
+    block_of(document, "f").rect = {25, 30, 10, 40};
+    set_class(document, "f", "m");
+    EXPECT_FALSE(restyle(document, "f"));
+    EXPECT_EQ(block_of(document, "f").rect.x, 27);
+    EXPECT_EQ(block_of(document, "f").rect.y, 30);
+    EXPECT_EQ(block_of(document, "f").rect.h, 40);
+}
+
+TEST(Restyle, FixedBlockStretchesOverTheViewport) {
+    Document document;
+    document.set_html(kFixed);
+    document.impl->viewport_width = 800;
+    document.impl->viewport_height = 600;
+    block_of(document, "p").rect = {20, 30, 300, 40};
+    block_of(document, "f").rect = {5, 0, 10, 40};
+    set_class(document, "f", "m");
+    EXPECT_FALSE(restyle(document, "f"));
+    EXPECT_EQ(block_of(document, "f").rect.x, 7);
+    EXPECT_EQ(block_of(document, "f").rect.y, 0);
+    EXPECT_EQ(block_of(document, "f").rect.w, 10);
+    EXPECT_EQ(block_of(document, "f").rect.h, 600);
+}
+
+TEST(Restyle, PseudoStatesGoThroughTheOverlay) {
+    Document document;
+    document.set_html("<style>.row:hover{color:#ff0000}.row:active{background-color:#00ff00}"
+                      ".row:focus{border-top-color:#0000ff}</style>"
+                      "<div id=sel class=row aria-selected=true>x</div><div id=plain class=row>y</div>"
+                      "<div id=off class=row>z</div>");
+    for (const char* id : {"sel", "plain"}) {
+        document.impl->style_store.state_bits(block_of(document, id).element) = 1 | 2 | 4;
+    }
+    detail::restyle_all_blocks(*document.impl);
+    EXPECT_NE(animated_of(document, "sel").color, 0xff0000ffu) << "hover is suppressed on a selected row";
+    EXPECT_EQ(animated_of(document, "sel").background_color, 0x00ff00ffu);
+    EXPECT_EQ(animated_of(document, "sel").border_top_color, 0x0000ffffu);
+    EXPECT_EQ(animated_of(document, "plain").color, 0xff0000ffu);
+    EXPECT_EQ(animated_of(document, "plain").background_color, 0x00ff00ffu);
+    EXPECT_EQ(animated_of(document, "off").background_color, 0u);
+
+    document.impl->style_store.state_bits(block_of(document, "plain").element) = 0;
+    EXPECT_FALSE(restyle(document, "plain"));
+    EXPECT_EQ(animated_of(document, "plain").background_color, 0u) << "the state ended";
+}
+
+TEST(Restyle, AncestorHoverReachesDescendantsOnlyThroughTheSubtree) {
+    Document document;
+    document.set_html("<style>.menu:hover .item{color:#ff0000}</style>"
+                      "<div id=m class=menu><div id=i class=item>x</div></div>");
+    document.impl->style_store.state_bits(block_of(document, "m").element) = 1;
+    detail::restyle_block(*document.impl, block_index(document, "m"));
+    EXPECT_NE(animated_of(document, "i").color, 0xff0000ffu);
+    detail::restyle_subtree(*document.impl, block_index(document, "m"));
+    EXPECT_EQ(animated_of(document, "i").color, 0xff0000ffu);
+}
+
+TEST(Restyle, AnimationCountFollowsTheNames) {
+    Document document;
+    document.set_html("<style>@keyframes spin{from{opacity:0}to{opacity:1}}"
+                      ".anim{animation-name:spin;animation-duration:1s}.slow{animation-duration:2s}</style>"
+                      "<div id=a>x</div>");
+    detail::DocumentImpl& doc = *document.impl;
+    ASSERT_EQ(doc.active_animation_count, 0);
+    set_class(document, "a", "anim");
+    restyle(document, "a");
+    EXPECT_EQ(doc.active_animation_count, 1);
+
+    const auto long_ago = std::chrono::steady_clock::time_point{};
+    block_of(document, "a").animation_start = long_ago;
+    set_class(document, "a", "anim slow");
+    restyle(document, "a");
+    EXPECT_EQ(doc.active_animation_count, 1);
+    EXPECT_NE(block_of(document, "a").animation_start, long_ago) << "a changed animation starts over";
+
+    block_of(document, "a").animation_start = long_ago;
+    restyle(document, "a");
+    EXPECT_EQ(block_of(document, "a").animation_start, long_ago) << "unchanged settings keep running";
+
+    set_class(document, "a", "");
+    restyle(document, "a");
+    EXPECT_EQ(doc.active_animation_count, 0);
+
+    set_class(document, "a", "anim");
+    restyle(document, "a");
+    doc.active_animation_count = 0;
+    set_class(document, "a", "");
+    restyle(document, "a");
+    EXPECT_EQ(doc.active_animation_count, 0) << "never below zero";
+}
+
+TEST(Restyle, GeneratedContentFollowsItsParent) {
+    Document document;
+    document.set_html("<style>#a::before{content:'x'}.big{font-size:30px}</style><div id=a>y</div>");
+    const int before = test::first_block_with_tag(document, "#before");
+    ASSERT_GE(before, 0);
+    detail::DocumentImpl& doc = *document.impl;
+    doc.style_store.computed(doc.blocks[std::size_t(before)].element).padding_left = 3;
+    set_class(document, "a", "big");
+    EXPECT_TRUE(detail::restyle_subtree(doc, block_index(document, "a")));
+    const detail::ComputedStyle& c = doc.style_store.computed(doc.blocks[std::size_t(before)].element);
+    EXPECT_EQ(c.font_size, 30);
+    EXPECT_EQ(c.padding_left, 3) << "the generated rule's padding stays";
+}
+
+TEST(Restyle, EmptyGeneratedBlockIsLeftAlone) {
+    Document document;
+    document.set_html("<style>#a::before{content:'x'}</style><div id=a>y</div>");
+    const int before = test::first_block_with_tag(document, "#before");
+    ASSERT_GE(before, 0);
+    detail::DocumentImpl& doc = *document.impl;
+    doc.blocks[std::size_t(before)].text.clear();
+    doc.style_store.computed(doc.blocks[std::size_t(before)].element).font_size = 77;
+    EXPECT_FALSE(detail::restyle_block(doc, before));
+    EXPECT_EQ(doc.style_store.computed(doc.blocks[std::size_t(before)].element).font_size, 77);
+}
+
+TEST(Restyle, InlineRunsAndTextTakeTheParentsTextValues) {
+    Document document;
+    document.set_html("<style>.big{font-size:30px;text-align:right;color:#ff0000}</style>"
+                      "<div id=a>text <span>x</span> more</div>");
+    detail::DocumentImpl& doc = *document.impl;
+    int run = -1;
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
+        if (doc.blocks[i].anonymous_run) run = int(i);
+    }
+    ASSERT_GE(run, 0);
+    const int text = test::first_block_with_tag(document, "#text");
+    ASSERT_GE(text, 0);
+    set_class(document, "a", "big");
+    EXPECT_TRUE(detail::restyle_subtree(doc, block_index(document, "a")));
+    const Block& r = doc.blocks[std::size_t(run)];
+    EXPECT_EQ(doc.style_store.computed(r.element).font_size, 30);
+    EXPECT_EQ(doc.style_store.computed(r.element).justify_content, 1) << "right aligned text packs at the end";
+    EXPECT_EQ(doc.style_store.animated(r.element).color, 0xff0000ffu);
+    EXPECT_EQ(r.animated.color, 0xff0000ffu);
+    EXPECT_EQ(doc.style_store.computed(doc.blocks[std::size_t(text)].element).font_size, 30);
+}
+
+TEST(Restyle, SubtreeOfTheLastBlockRestylesOnlyIt) {
+    Document document;
+    document.set_html("<div id=a>x</div><div id=b>y</div>");
+    detail::DocumentImpl& doc = *document.impl;
+    const int last = int(doc.blocks.size()) - 1;
+    doc.style_store.computed(doc.blocks[0].element).z_index = 99;
+    doc.style_store.computed(doc.blocks[std::size_t(last)].element).z_index = 99;
+    detail::restyle_subtree(doc, last);
+    EXPECT_EQ(doc.style_store.computed(doc.blocks[0].element).z_index, 99);
+    EXPECT_EQ(doc.style_store.computed(doc.blocks[std::size_t(last)].element).z_index, 0);
+    EXPECT_FALSE(detail::restyle_subtree(doc, -1));
+    EXPECT_FALSE(detail::restyle_block(doc, int(doc.blocks.size())));
+}
+
+TEST(Restyle, RestyleAllReportsAnyLayoutChange) {
+    Document document;
+    document.set_html("<style>.pad{padding-top:2px}.red{color:#ff0000}</style>"
+                      "<div id=a>x</div><div id=b>y</div>");
+    // Freshly built inline runs carry no font values yet; the first pass gives them their parent's.
+    detail::restyle_all_blocks(*document.impl);
+    EXPECT_FALSE(detail::restyle_all_blocks(*document.impl));
+    set_class(document, "a", "pad");
+    set_class(document, "b", "red");
+    EXPECT_TRUE(detail::restyle_all_blocks(*document.impl));
+    EXPECT_EQ(animated_of(document, "b").color, 0xff0000ffu) << "blocks after the first change are restyled";
+}
+
+TEST(Restyle, DescendantTest) {
+    std::vector<Block> blocks(3);
+    blocks[1].parent = 0;
+    blocks[2].parent = 1;
+    EXPECT_TRUE(detail::is_descendant_of_or_self(blocks, 5, 5));
+    EXPECT_FALSE(detail::is_descendant_of_or_self(blocks, 5, -1));
+    EXPECT_FALSE(detail::is_descendant_of_or_self(blocks, -1, -1));
+    EXPECT_TRUE(detail::is_descendant_of_or_self(blocks, 2, 0));
+    EXPECT_FALSE(detail::is_descendant_of_or_self(blocks, 0, 2));
+}
+
+TEST(Restyle, HoverChainIsNearestFirst) {
+    Document document;
+    document.set_html(kPositioned);
+    const auto chain = detail::build_hover_chain(document.impl->blocks, block_index(document, "kid"));
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[0], block_index(document, "kid"));
+    EXPECT_EQ(chain[1], block_index(document, "abs"));
+    EXPECT_EQ(chain[2], block_index(document, "p"));
+    EXPECT_TRUE(detail::build_hover_chain(document.impl->blocks, -1).empty());
+}
+
+TEST(Restyle, ParentContextFallsBackToTheRootStyle) {
+    Document document;
+    document.set_html("<style>#a{font-size:22px;--k:v}</style><div id=a><p id=c>x</p></div>");
+    detail::DocumentImpl& doc = *document.impl;
+    const detail::ResolvedStyle top = detail::parent_style_context(doc, block_index(document, "a"));
+    EXPECT_EQ(top.computed.font_size, doc.root_style.computed.font_size);
+    const detail::ResolvedStyle inner = detail::parent_style_context(doc, block_index(document, "c"));
+    EXPECT_EQ(inner.computed.font_size, 22);
+    ASSERT_NE(inner.custom_properties, nullptr);
+    EXPECT_EQ(inner.custom_properties->at("--k"), "v");
+    EXPECT_EQ(inner.animation.iteration_count, 1.0f);
+    EXPECT_EQ(inner.box_shadows, nullptr);
+}
+
+} // namespace
+} // namespace orvaneui

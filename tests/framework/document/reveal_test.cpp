@@ -1,0 +1,134 @@
+#include "loaded_document.hpp"
+
+#include "document/block_recollection.hpp"
+#include "document/reveal_tests.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace orvaneui {
+namespace {
+
+using test::block_index;
+using test::by_id_in;
+
+void set_class(Document& document, std::string_view id, std::string_view classes) {
+    lxb_dom_element_t* element = by_id_in(document, id);
+    ASSERT_NE(element, nullptr);
+    lxb_dom_element_set_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5,
+                                  reinterpret_cast<const lxb_char_t*>(classes.data()), classes.size());
+    // The whole body, so that children matched through their parent see the change.
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
+    document.impl->resolver->clear_cache();
+}
+
+// Sets the switch for one scope; restores "unset" afterwards.
+struct MenuTrace {
+    MenuTrace() { setenv("ORVANEUI_MENU_TRACE", "1", 1); }
+    ~MenuTrace() { unsetenv("ORVANEUI_MENU_TRACE"); }
+};
+
+constexpr const char* kMenuBar = "<style>.menu{display:none}.open > .menu{display:block}</style>"
+                                 "<div id=bar><span id=label>File</span><menu id=menu class=menu>New</menu></div>"
+                                 "<div id=other>o</div>";
+
+TEST(Reveal, ClassChangeOnTheParentRevealsTheMenu) {
+    Document document;
+    document.set_html(kMenuBar);
+    const int bar = block_index(document, "bar");
+    ASSERT_GE(bar, 0);
+    ASSERT_LT(block_index(document, "menu"), 0) << "a hidden element of a non-block tag owns no block";
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(*document.impl, bar));
+
+    set_class(document, "bar", "open");
+    MenuTrace trace;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(detail::selector_mutation_reveals_hidden_subtree(*document.impl, bar));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[reveal] blockless child <menu> cls='menu' under blk " + std::to_string(bar) + "\n");
+}
+
+TEST(Reveal, WithoutTraceNothingIsPrinted) {
+    Document document;
+    document.set_html(kMenuBar);
+    set_class(document, "bar", "open");
+    unsetenv("ORVANEUI_MENU_TRACE");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(detail::selector_mutation_reveals_hidden_subtree(*document.impl, block_index(document, "bar")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Reveal, OtherSubtreesAndBadRootsAnswerFalse) {
+    Document document;
+    document.set_html(kMenuBar);
+    set_class(document, "bar", "open");
+    detail::DocumentImpl& doc = *document.impl;
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, block_index(document, "other")));
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, int(doc.blocks.size())));
+    EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(doc, int(doc.blocks.size())));
+    EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(doc, -1));
+}
+
+TEST(Reveal, SvgChildrenAreNeverResolved) {
+    Document document;
+    document.set_html("<style>svg{display:block}.h{display:none}</style>"
+                      "<div id=a><svg id=s width=4 height=4></svg></div>");
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(*document.impl, block_index(document, "a")));
+}
+
+TEST(Reveal, WholeDocumentLooksOnlyAtTheBodysChildren) {
+    Document document;
+    document.set_html("<style>.x{display:none}.x.shown{display:block}</style>"
+                      "<em id=top class=x>t</em><div id=w><em id=deep class=x>d</em></div>");
+    detail::DocumentImpl& doc = *document.impl;
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, -1));
+    set_class(document, "deep", "x shown");
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, -1)) << "a grandchild of the body";
+    EXPECT_TRUE(detail::selector_mutation_reveals_hidden_subtree(doc, block_index(document, "w")));
+    set_class(document, "top", "x shown");
+    EXPECT_TRUE(detail::selector_mutation_reveals_hidden_subtree(doc, -1));
+}
+
+constexpr const char* kHoverMenu = "<style>.menu{display:none}.bar:hover > .menu{display:block}</style>"
+                                   "<div id=bar class=bar>File<menu id=menu class=menu>New</menu></div>";
+
+TEST(Reveal, HoverOnTheHolderRevealsTheMenu) {
+    Document document;
+    document.set_html(kHoverMenu);
+    detail::DocumentImpl& doc = *document.impl;
+    const int bar = block_index(document, "bar");
+    ASSERT_GE(bar, 0);
+    ASSERT_FALSE(doc.pseudo_rules.empty());
+    EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(doc, bar));
+
+    doc.style_store.state_bits(doc.blocks[std::size_t(bar)].element) = 1;
+    EXPECT_TRUE(detail::pseudo_state_reveals_hidden_subtree(doc, bar));
+    EXPECT_NE(doc.style_store.lookup(by_id_in(document, "menu")), 0u) << "the examined child is known to the store";
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, bar)) << "selectors alone keep it hidden";
+}
+
+TEST(Reveal, ActiveStateOfTheSubjectCounts) {
+    Document document;
+    document.set_html("<style>.tip{display:none}.tip:active{display:block}</style>"
+                      "<div id=a>x<em id=t class=tip>t</em></div>");
+    detail::DocumentImpl& doc = *document.impl;
+    const int a = block_index(document, "a");
+    EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(doc, a));
+    doc.style_store.state_bits(doc.style_store.acquire(by_id_in(document, "t"))) = 2;
+    EXPECT_TRUE(detail::pseudo_state_reveals_hidden_subtree(doc, a));
+}
+
+TEST(Reveal, NoPseudoRulesMeansNoReveal) {
+    Document document;
+    document.set_html(kMenuBar);
+    set_class(document, "bar", "open");
+    ASSERT_TRUE(document.impl->pseudo_rules.empty());
+    EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(*document.impl, block_index(document, "bar")));
+}
+
+} // namespace
+} // namespace orvaneui
