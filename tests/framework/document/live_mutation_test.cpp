@@ -3,7 +3,9 @@
 #include "document/live_mutation.hpp"
 #include "document/restyle.hpp"
 
+#include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/element.h>
+#include <lexbor/html/interfaces/document.h>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,34 @@ TEST(LiveMutation, TextOnAnElementWithoutBlockLeavesTheDom) {
     std::size_t length = 0;
     const lxb_char_t* t = lxb_dom_node_text_content(lxb_dom_interface_node(by_id_in(document, "e")), &length);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(t), length), "old");
+}
+
+} // namespace
+} // namespace orvaneui
+
+namespace orvaneui {
+namespace {
+
+// An element of a second lexbor document without CSS support: lexbor cannot
+// rematch it, so the change falls back to rebuilding the blocks from the DOM.
+TEST(LiveMutation, FailedRematchRecollectsAndMarksTheOldAreaDirty) {
+    Document document;
+    document.set_html("<style>.hot{width:50px}</style><div id=a>x</div>");
+    plant_sentinel(document, "a");
+    document.impl->content_size = {100, 100};
+    lxb_html_document_t* foreign = lxb_html_document_create();
+    ASSERT_NE(foreign, nullptr);
+    lxb_dom_element_t* element =
+        lxb_dom_document_create_element(lxb_dom_interface_document(foreign), reinterpret_cast<const lxb_char_t*>("div"), 3, nullptr);
+    ASSERT_NE(element, nullptr);
+
+    EXPECT_FALSE(detail::set_attribute_on_element(*document.impl, element, "class", "hot"));
+    EXPECT_TRUE(lxb_dom_element_has_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5))
+        << "the DOM keeps the new value";
+    EXPECT_EQ(document.impl->content_size.width, 0) << "layout is asked for after the recollection";
+    EXPECT_EQ(document.impl->content_size.height, 0);
+    EXPECT_EQ(computed_of(document, "a").width, -1) << "the blocks were rebuilt from the DOM";
+    lxb_html_document_destroy(foreign);
 }
 
 } // namespace
