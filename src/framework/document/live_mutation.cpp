@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <lexbor/css/rule.h>
 #include <lexbor/dom/interfaces/attr.h>
 #include <lexbor/dom/interfaces/node.h>
 #include <lexbor/html/interfaces/document.h>
@@ -208,9 +209,25 @@ bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_
     return true;
 }
 
+// lexbor does not reparse the style attribute when it is written; the old
+// inline declarations are dropped with the element's matches and the new
+// text is parsed into their place.
+void reparse_style_attribute(lxb_dom_element_t* element) {
+    if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML) return;
+    auto* old = static_cast<lxb_css_rule_declaration_list_t*>(element->list);
+    element->list = nullptr;
+    if (lxb_html_document_element_styles_rematch(element) != LXB_STATUS_OK) {
+        element->list = old;
+        return;
+    }
+    parse_inline_style_attr(element);
+    if (old != nullptr) lxb_css_rule_declaration_list_destroy(old, true);
+}
+
 bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name,
                          bool block_local) {
     if (s.exact < 0) return false;
+    if (name == "style") reparse_style_attribute(element);
     if (doc.resolver) doc.resolver->invalidate_cache(element);
     refresh_exact(doc, s, element);
     const bool tracing = MutationTraceTimer::enabled();

@@ -192,3 +192,105 @@ TEST(LiveMutation, FailedRematchRecollectsAndMarksTheOldAreaDirty) {
 
 } // namespace
 } // namespace orvaneui
+
+namespace orvaneui {
+namespace {
+
+TEST(LiveMutation, BlockLocalStyleChangeLeavesTheChildrenAlone) {
+    Document document;
+    document.set_html("<div id=a style='width:10px'><p id=p>t</p></div>");
+    plant_sentinel(document, "p");
+    EXPECT_TRUE(set_attr(document, "a", "style", "width:20px;opacity:0.5"));
+    EXPECT_EQ(computed_of(document, "a").width, 20);
+    EXPECT_EQ(computed_of(document, "p").width, kSentinel);
+}
+
+TEST(LiveMutation, InheritedStyleChangeRestylesTheSubtree) {
+    Document document;
+    document.set_html("<div id=a style='width:10px'><p id=p>t</p></div>");
+    plant_sentinel(document, "p");
+    EXPECT_TRUE(set_attr(document, "a", "style", "width:20px;color:red"));
+    EXPECT_EQ(computed_of(document, "p").width, -1);
+}
+
+TEST(LiveMutation, ImageSourceAlwaysAsksForLayout) {
+    Document document;
+    document.set_html("<img id=i src=a.png>");
+    document.impl->batch_active = true;
+    EXPECT_TRUE(set_attr(document, "i", "src", "b.png"));
+    document.impl->batch_active = false;
+    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
+    EXPECT_TRUE(document.impl->attr_ops[0].relayout);
+    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "i"))].img_src, "b.png");
+
+    document.impl->relayout_roots.clear();
+    EXPECT_TRUE(set_attr(document, "i", "src", "c.png"));
+    EXPECT_FALSE(document.impl->relayout_roots.empty());
+}
+
+TEST(LiveMutation, SiblingSelectorsRootTheChangeAtTheParent) {
+    Document document;
+    document.set_html("<style>.on + p{width:60px}</style><div id=box><p id=a>a</p><p id=b>b</p></div>");
+    document.impl->batch_active = true;
+    EXPECT_TRUE(set_attr(document, "a", "class", "on"));
+    document.impl->batch_active = false;
+    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
+    EXPECT_EQ(document.impl->attr_ops[0].root, block_index(document, "box"));
+    EXPECT_TRUE(document.impl->attr_ops[0].rematch);
+}
+
+TEST(LiveMutation, BodyChangeInABatchMarksTheRootStyle) {
+    Document document;
+    document.set_html("<style>body.dark{width:10px}</style><div id=a>x</div>");
+    lxb_dom_element_t* body = lxb_dom_interface_element(lxb_html_document_body_element(document.impl->html_document));
+    document.impl->batch_active = true;
+    EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, body, "class", "dark"));
+    document.impl->batch_active = false;
+    EXPECT_TRUE(document.impl->root_style_dirty);
+    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
+    EXPECT_TRUE(document.impl->attr_ops[0].rematch);
+}
+
+TEST(LiveMutation, ValueWithEmptyRectsOnlyRepaints) {
+    Document document;
+    document.set_html("<input id=i value=a>");
+    for (auto& b : document.impl->blocks) b.rect = {};
+    document.impl->dirty_rects.clear();
+    document.impl->paint_dirty = false;
+    document.impl->relayout_roots.clear();
+    EXPECT_TRUE(set_attr(document, "i", "value", "b"));
+    EXPECT_TRUE(document.impl->paint_dirty);
+    EXPECT_TRUE(document.impl->dirty_rects.empty());
+    EXPECT_TRUE(document.impl->relayout_roots.empty());
+}
+
+TEST(LiveMutation, InputMetadataFollowsItsAttributes) {
+    Document document;
+    document.set_html("<input id=i type=checkbox>");
+    EXPECT_TRUE(set_attr(document, "i", "checked", ""));
+    EXPECT_TRUE(set_attr(document, "i", "type", "text"));
+    const auto& block = document.impl->blocks[std::size_t(block_index(document, "i"))];
+    EXPECT_TRUE(block.checked);
+    EXPECT_EQ(block.input_type, "text");
+    EXPECT_TRUE(block.text_entry);
+}
+
+} // namespace
+} // namespace orvaneui
+
+namespace orvaneui {
+namespace {
+
+TEST(LiveMutation, RemovingTheStyleAttributeDropsItsDeclarations) {
+    Document document;
+    document.set_html("<style>div{width:5px}</style><div id=a style='width:10px'>x</div>");
+    EXPECT_TRUE(detail::remove_attribute_on_element(*document.impl, by_id_in(document, "a"), "style"));
+    EXPECT_EQ(computed_of(document, "a").width, 5);
+    EXPECT_TRUE(set_attr(document, "a", "style", "width:7px"));
+    EXPECT_EQ(computed_of(document, "a").width, 7);
+    EXPECT_TRUE(set_attr(document, "a", "style", "width:8px"));
+    EXPECT_EQ(computed_of(document, "a").width, 8);
+}
+
+} // namespace
+} // namespace orvaneui
