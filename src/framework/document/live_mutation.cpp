@@ -1,0 +1,420 @@
+#include "document/live_mutation.hpp"
+
+#include "css/style_resolver.hpp"
+#include "css/style_text.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_recollection.hpp"
+#include "document/dirty_rects.hpp"
+#include "document/document_impl.hpp"
+#include "document/element_styles_rematch.hpp"
+#include "document/html_load.hpp"
+#include "document/restyle.hpp"
+#include "document/reveal_tests.hpp"
+#include "document/selector_relevance.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <lexbor/css/rule.h>
+#include <lexbor/dom/interfaces/attr.h>
+#include <lexbor/dom/interfaces/node.h>
+#include <lexbor/html/interfaces/document.h>
+
+namespace orvaneui::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+Clock::time_point now_if(bool on) { return on ? Clock::now() : Clock::time_point{}; }
+
+const lxb_char_t* bytes(std::string_view s) { return reinterpret_cast<const lxb_char_t*>(s.data()); }
+
+bool read_attribute(lxb_dom_element_t* element, std::string_view name, std::string& out) {
+    if (!lxb_dom_element_has_attribute(element, bytes(name), name.size())) return false;
+    std::size_t length = 0;
+    const lxb_char_t* v = lxb_dom_element_get_attribute(element, bytes(name), name.size(), &length);
+    out.assign(v != nullptr ? reinterpret_cast<const char*>(v) : "", v != nullptr ? length : 0);
+    return true;
+}
+
+std::string attribute_or_empty(lxb_dom_element_t* element, std::string_view name) {
+    std::string value;
+    read_attribute(element, name, value);
+    return value;
+}
+
+bool has_attribute(lxb_dom_element_t* element, std::string_view name) {
+    return lxb_dom_element_has_attribute(element, bytes(name), name.size());
+}
+
+int exact_block_of(const DocumentImpl& doc, lxb_dom_element_t* element) {
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
+        if (doc.style_store.element_of(doc.blocks[i].element) == element) return int(i);
+    }
+    return -1;
+}
+
+lxb_dom_element_t* body_of(DocumentImpl& doc) {
+    if (doc.html_document == nullptr) return nullptr;
+    return lxb_dom_interface_element(lxb_html_document_body_element(doc.html_document));
+}
+
+bool is_html_element(lxb_dom_element_t* element) { return lxb_dom_interface_node(element)->ns == LXB_NS_HTML; }
+
+// Where a change lands in the block list and what it covered before.
+struct ChangeScope {
+    int exact = -1;
+    int owner = -1;
+    int root = -1;
+    bool affects = false;
+    bool gen_hit = false;
+    Rect old_rect;
+};
+
+ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+                         std::string_view old_value, std::string_view new_value, const char* op) {
+    const bool tracing = MutationTraceTimer::enabled();
+    ChangeScope s;
+    auto t = now_if(tracing);
+    s.exact = exact_block_of(doc, element);
+    s.owner = s.exact;
+    if (s.owner < 0) {
+        for (lxb_dom_node_t* n = lxb_dom_interface_node(element); n != nullptr && s.owner < 0; n = n->parent) {
+            if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
+            s.owner = exact_block_of(doc, lxb_dom_interface_element(n));
+        }
+    }
+    const double idx_ms = tracing ? ms_since(t) : 0.0;
+    t = now_if(tracing);
+    s.affects = attribute_affects_selectors(name);
+    const bool sibling = s.affects && !attribute_has_no_sibling_selectors(doc, name);
+    s.root = s.owner;
+    if (sibling && s.exact >= 0 && doc.blocks[std::size_t(s.exact)].parent >= 0) {
+        s.root = doc.blocks[std::size_t(s.exact)].parent;
+    }
+    const double pred_ms = tracing ? ms_since(t) : 0.0;
+    t = now_if(tracing);
+    s.old_rect = s.root >= 0 ? subtree_visual_rect(doc, s.root) : document_visual_rect(doc);
+    const double rect_ms = tracing ? ms_since(t) : 0.0;
+    t = now_if(tracing);
+    if (s.affects) s.gen_hit = attribute_change_hits_generated_content(doc, name, element, old_value, new_value);
+    const double gen_ms = tracing ? ms_since(t) : 0.0;
+    if (tracing && idx_ms + pred_ms + rect_ms + gen_ms >= 2.0) {
+        std::fprintf(stderr, "[attr]   %s '%.*s' PRE idx=%.2f pred=%.2f rect=%.2f gen=%.2f ms\n", op,
+                     int(name.size()), name.data(), idx_ms, pred_ms, rect_ms, gen_ms);
+    }
+    return s;
+}
+
+void refresh_exact(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element) {
+    if (s.exact >= 0 && std::size_t(s.exact) < doc.blocks.size()) {
+        refresh_block_metadata_from_element(doc.blocks[std::size_t(s.exact)], element);
+    }
+}
+
+bool img_src(const DocumentImpl& doc, const ChangeScope& s, std::string_view name) {
+    return s.exact >= 0 && doc.blocks[std::size_t(s.exact)].tag == "img" && name == "src";
+}
+
+void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name,
+                    bool relayout, bool trace_rematch) {
+    if (s.gen_hit) {
+        doc.needs_global_settle = true;
+        return;
+    }
+    bool rematch = false;
+    if (s.affects) {
+        if (element == body_of(doc)) {
+            doc.root_style_dirty = true;
+            rematch = true;
+        } else if (is_html_element(element) && attribute_only_in_subject_compound(doc, name)) {
+            const bool tracing = trace_rematch && MutationTraceTimer::enabled();
+            const auto t = now_if(tracing);
+            lxb_html_document_element_styles_rematch(element);
+            if (tracing) {
+                const double ms = ms_since(t);
+                if (ms >= 2.0) {
+                    std::fprintf(stderr, "[attr]   set '%.*s' BATCH element-rematch=%.2f ms\n", int(name.size()),
+                                 name.data(), ms);
+                }
+            }
+        } else {
+            rematch = true;
+        }
+    }
+    refresh_exact(doc, s, element);
+    doc.attr_ops.push_back(DocumentImpl::AttrOp{s.root, s.old_rect, rematch, relayout});
+}
+
+// A failed rematch leaves the new value in the DOM; rebuilding the blocks
+// from the DOM keeps them in step with it.
+void recover_from_failed_rematch(DocumentImpl& doc, const Rect& old_rect) {
+    if (doc.resolver) doc.resolver->clear_cache();
+    recollect_blocks_from_current_dom(doc);
+    mark_live_mutation_dirty(doc, -1, old_rect, true);
+}
+
+// Immediate road for a referenced selector-relevant attribute. False when a
+// rematch failed (the blocks are then recollected).
+bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element,
+                                   std::string_view name, bool is_set) {
+    const bool tracing = MutationTraceTimer::enabled();
+    const bool is_body = element == body_of(doc);
+    auto t = now_if(tracing);
+    bool rematched = true;
+    if (is_body || !is_html_element(element) || !attribute_only_in_subject_compound(doc, name)) {
+        rematched = rematch_stylesheet_matches_for_subtree(doc, s.root);
+    } else {
+        rematched = lxb_html_document_element_styles_rematch(element) == LXB_STATUS_OK;
+    }
+    const double rematch_ms = tracing ? ms_since(t) : 0.0;
+    if (!rematched) {
+        recover_from_failed_rematch(doc, s.old_rect);
+        return false;
+    }
+    t = now_if(tracing);
+    if (doc.resolver) doc.resolver->clear_cache();
+    if (is_body) refresh_root_style(doc);
+    refresh_exact(doc, s, element);
+    if (s.gen_hit) {
+        recollect_blocks_from_current_dom(doc);
+        mark_live_mutation_dirty(doc, s.root, s.old_rect, true);
+        return true;
+    }
+    const double clear_ms = tracing ? ms_since(t) : 0.0;
+    t = now_if(tracing);
+    bool relayout = s.root >= 0 ? restyle_subtree(doc, s.root) : restyle_all_blocks(doc);
+    if (is_set && img_src(doc, s, name)) relayout = true;
+    const double restyle_ms = tracing ? ms_since(t) : 0.0;
+    t = now_if(tracing);
+    if (selector_mutation_reveals_hidden_subtree(doc, s.root)) {
+        relayout = true;
+        recollect_blocks_from_current_dom(doc);
+    }
+    const double reveal_ms = tracing ? ms_since(t) : 0.0;
+    if (tracing && is_set && rematch_ms + clear_ms + restyle_ms + reveal_ms >= 1.0) {
+        std::fprintf(stderr, "[attr]   set '%.*s' root=%d rematch=%.2f clear=%.2f restyle=%.2f reveal=%.2f\n",
+                     int(name.size()), name.data(), s.root, rematch_ms, clear_ms, restyle_ms, reveal_ms);
+    } else if (tracing && !is_set && rematch_ms + restyle_ms + reveal_ms >= 1.0) {
+        std::fprintf(stderr, "[attr]   remove '%.*s' root=%d rematch=%.2f restyle=%.2f reveal=%.2f\n",
+                     int(name.size()), name.data(), s.root, rematch_ms, restyle_ms, reveal_ms);
+    }
+    mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
+    return true;
+}
+
+// lexbor does not reparse the style attribute when it is written; the old
+// inline declarations are dropped with the element's matches and the new
+// text is parsed into their place.
+void reparse_style_attribute(lxb_dom_element_t* element) {
+    if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML) return;
+    auto* old = static_cast<lxb_css_rule_declaration_list_t*>(element->list);
+    element->list = nullptr;
+    if (lxb_html_document_element_styles_rematch(element) != LXB_STATUS_OK) {
+        element->list = old;
+        return;
+    }
+    parse_inline_style_attr(element);
+    if (old != nullptr) lxb_css_rule_declaration_list_destroy(old, true);
+}
+
+bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name,
+                         bool block_local) {
+    if (s.exact < 0) return false;
+    if (name == "style") reparse_style_attribute(element);
+    if (doc.resolver) doc.resolver->invalidate_cache(element);
+    refresh_exact(doc, s, element);
+    const bool tracing = MutationTraceTimer::enabled();
+    const auto t = now_if(tracing);
+    const bool relayout = block_local ? restyle_block(doc, s.exact) : restyle_subtree(doc, s.exact);
+    if (tracing) {
+        const double ms = ms_since(t);
+        if (ms >= 1.0) {
+            std::fprintf(stderr, "[attr]   set '%.*s' TAIL restyle_%s(%d)=%.2f ms\n", int(name.size()), name.data(),
+                         block_local ? "block" : "subtree", s.exact, ms);
+        }
+    }
+    return relayout;
+}
+
+} // namespace
+
+MutationTraceTimer::MutationTraceTimer(const char* op, std::string_view name)
+    : op_(op), name_(name), start_(now_if(enabled())) {}
+
+MutationTraceTimer::~MutationTraceTimer() {
+    if (!enabled()) return;
+    const double ms = ms_since(start_);
+    if (ms >= 0.5) {
+        std::fprintf(stderr, "[attr] %s '%.*s' took %.2f ms\n", op_, int(name_.size()), name_.data(), ms);
+    }
+}
+
+bool MutationTraceTimer::enabled() {
+    static const bool on = std::getenv("ORVANEUI_MENU_TRACE") != nullptr;
+    return on;
+}
+
+bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+                              std::string_view value) {
+    if (element == nullptr || name.empty()) return false;
+    std::string old_value;
+    if (read_attribute(element, name, old_value) && old_value == value) return false;
+
+    MutationTraceTimer timer("set", name);
+    const ChangeScope s = scope_change(doc, element, name, old_value, value, "set");
+    const bool tracing = MutationTraceTimer::enabled();
+    const auto t = now_if(tracing);
+    if (lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size()) == nullptr) {
+        return false;
+    }
+    if (tracing) {
+        const double ms = ms_since(t);
+        if (ms >= 2.0) {
+            std::fprintf(stderr, "[attr]   set '%.*s' LXB set_attribute=%.2f ms\n", int(name.size()), name.data(), ms);
+        }
+    }
+
+    if (doc.batch_active) {
+        queue_batch_op(doc, s, element, name, img_src(doc, s, name), true);
+        return true;
+    }
+    if (name == "value") {
+        refresh_exact(doc, s, element);
+        const std::size_t before = doc.dirty_rects.size();
+        add_dirty_rect(doc, s.old_rect);
+        if (s.root >= 0) add_dirty_rect(doc, subtree_visual_rect(doc, s.root));
+        if (doc.dirty_rects.size() == before) doc.paint_dirty = true;
+        return true;
+    }
+    if (!s.affects) {
+        bool relayout = false;
+        if (s.exact >= 0) {
+            const bool block_local =
+                name == "style" && style_change_is_block_local(old_value) && style_change_is_block_local(value);
+            relayout = restyle_exact_block(doc, s, element, name, block_local);
+            if (img_src(doc, s, name)) relayout = true;
+        }
+        mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
+        return true;
+    }
+    if (!attribute_referenced_by_sheets(doc, name)) {
+        refresh_exact(doc, s, element);
+        mark_live_mutation_dirty(doc, s.owner, s.old_rect, false);
+        return true;
+    }
+    return restyle_after_selector_change(doc, s, element, name, true);
+}
+
+bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name) {
+    if (element == nullptr || name.empty()) return false;
+    std::string old_value;
+    if (!read_attribute(element, name, old_value)) return false;
+
+    MutationTraceTimer timer("remove", name);
+    const ChangeScope s = scope_change(doc, element, name, old_value, {}, "remove");
+    if (lxb_dom_element_remove_attribute(element, bytes(name), name.size()) != LXB_STATUS_OK) return false;
+
+    if (doc.batch_active) {
+        queue_batch_op(doc, s, element, name, false, false);
+        return true;
+    }
+    if (!s.affects) {
+        const bool relayout = restyle_exact_block(doc, s, element, name, false);
+        mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
+        return true;
+    }
+    return restyle_after_selector_change(doc, s, element, name, false);
+}
+
+bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text) {
+    if (element == nullptr) return false;
+    if (node_text(lxb_dom_interface_node(element), ComputedStyle::WhiteSpace::Normal) == text) return false;
+    const int own = exact_block_of(doc, element);
+    if (own < 0) return false;
+
+    const Rect old_rect = subtree_visual_rect(doc, own);
+    if (lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size()) != LXB_STATUS_OK) {
+        return false;
+    }
+
+    int text_block = -1;
+    bool stopped = false;
+    for (std::size_t i = std::size_t(own) + 1; i < doc.blocks.size(); ++i) {
+        if (!is_descendant_of_or_self(doc.blocks, int(i), own)) break;
+        const Block& b = doc.blocks[i];
+        if (b.tag == "#text") {
+            if (text_block >= 0) {
+                stopped = true;
+                break;
+            }
+            text_block = int(i);
+        } else if (!b.anonymous_run) {
+            stopped = true;
+            break;
+        }
+    }
+
+    Block& block = doc.blocks[std::size_t(own)];
+    bool relayout = true;
+    if (stopped || text_block < 0) {
+        block.text.assign(text);
+    } else {
+        doc.blocks[std::size_t(text_block)].text.assign(text);
+        doc.blocks[std::size_t(own)].text.clear();
+    }
+    if (!stopped) {
+        const std::uint8_t position = doc.style_store.computed(block.element).position;
+        relayout = position != 2 && position != 3;
+    }
+    mark_live_mutation_dirty(doc, own, old_rect, relayout);
+    return true;
+}
+
+void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element) {
+    if (element == nullptr) return;
+    block.id = attribute_or_empty(element, "id");
+    block.classes.clear();
+    const std::string cls = attribute_or_empty(element, "class");
+    std::size_t i = 0;
+    while (i < cls.size()) {
+        while (i < cls.size() && (cls[i] == ' ' || cls[i] == '\t' || cls[i] == '\n' || cls[i] == '\r' || cls[i] == '\f'))
+            ++i;
+        std::size_t j = i;
+        while (j < cls.size() && !(cls[j] == ' ' || cls[j] == '\t' || cls[j] == '\n' || cls[j] == '\r' || cls[j] == '\f'))
+            ++j;
+        if (j > i) block.classes.emplace_back(cls.substr(i, j - i));
+        i = j;
+    }
+    block.attrs.clear();
+    for (lxb_dom_attr_t* a = lxb_dom_element_first_attribute(element); a != nullptr;
+         a = lxb_dom_element_next_attribute(a)) {
+        std::size_t nl = 0;
+        std::size_t vl = 0;
+        const lxb_char_t* n = lxb_dom_attr_qualified_name(a, &nl);
+        const lxb_char_t* v = lxb_dom_attr_value(a, &vl);
+        block.attrs.emplace_back(std::string(n != nullptr ? reinterpret_cast<const char*>(n) : "", n ? nl : 0),
+                                 std::string(v != nullptr ? reinterpret_cast<const char*>(v) : "", v ? vl : 0));
+    }
+    if (block.tag == "img") block.img_src = attribute_or_empty(element, "src");
+    if (block.tag == "input" || block.tag == "textarea") block.placeholder = attribute_or_empty(element, "placeholder");
+    if (block.tag == "input") {
+        block.input_type = attribute_or_empty(element, "type");
+        block.role = attribute_or_empty(element, "role");
+        block.checked = has_attribute(element, "checked");
+        block.disabled = has_attribute(element, "disabled");
+        block.text_entry = input_type_accepts_text(block.input_type);
+    }
+    if (block.tag == "textarea") {
+        block.disabled = has_attribute(element, "disabled");
+        block.text_entry = true;
+    }
+}
+
+} // namespace orvaneui::detail

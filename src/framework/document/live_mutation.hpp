@@ -1,0 +1,42 @@
+// Live attribute and text changes: the DOM is written at once, then only as
+// much restyling, block rebuilding, layout and repainting is done (or, inside
+// a view-mutation batch, queued) as the change can need.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include <lexbor/dom/interfaces/element.h>
+
+namespace orvaneui {
+struct Block;
+}
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+// Reports how long one attribute mutation took when ORVANEUI_MENU_TRACE is set.
+class MutationTraceTimer {
+public:
+    MutationTraceTimer(const char* op, std::string_view name);
+    ~MutationTraceTimer();
+    MutationTraceTimer(const MutationTraceTimer&) = delete;
+    MutationTraceTimer& operator=(const MutationTraceTimer&) = delete;
+
+    static bool enabled();
+
+private:
+    const char* op_;
+    std::string_view name_;
+    std::chrono::steady_clock::time_point start_{};
+};
+
+bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+                              std::string_view value);
+bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name);
+bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
+// Copies what the block keeps of its element's attributes.
+void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element);
+
+} // namespace orvaneui::detail

@@ -1,0 +1,296 @@
+#include "loaded_document.hpp"
+
+#include "document/live_mutation.hpp"
+#include "document/restyle.hpp"
+
+#include <lexbor/dom/interfaces/document.h>
+#include <lexbor/dom/interfaces/element.h>
+#include <lexbor/html/interfaces/document.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+using test::block_index;
+using test::by_id_in;
+using test::computed_of;
+
+bool set_attr(Document& document, std::string_view id, std::string_view name, std::string_view value) {
+    return detail::set_attribute_on_element(*document.impl, by_id_in(document, id), name, value);
+}
+
+// A value no restyle would compute; it survives only when the block is left alone.
+constexpr std::int32_t kSentinel = 777;
+
+void plant_sentinel(Document& document, std::string_view id) {
+    const int index = block_index(document, id);
+    ASSERT_GE(index, 0);
+    document.impl->style_store.computed(document.impl->blocks[std::size_t(index)].element).width = kSentinel;
+}
+
+TEST(LiveMutation, ClassChangeRestylesOnlyThatBlock) {
+    Document document;
+    document.set_html("<style>.hot{width:50px}</style><div id=a>x</div><div id=b>y</div>");
+    plant_sentinel(document, "b");
+    EXPECT_TRUE(set_attr(document, "a", "class", "hot"));
+    EXPECT_EQ(computed_of(document, "a").width, 50);
+    EXPECT_EQ(computed_of(document, "b").width, kSentinel);
+    const auto& block = document.impl->blocks[std::size_t(block_index(document, "a"))];
+    EXPECT_EQ(block.classes, std::vector<std::string>{"hot"});
+}
+
+TEST(LiveMutation, SettingTheSameValueDoesNothing) {
+    Document document;
+    document.set_html("<style>.hot{width:50px}</style><div id=a class=hot>x</div>");
+    document.impl->dirty_rects.clear();
+    EXPECT_FALSE(set_attr(document, "a", "class", "hot"));
+    EXPECT_TRUE(document.impl->dirty_rects.empty());
+    EXPECT_TRUE(document.impl->relayout_roots.empty());
+}
+
+TEST(LiveMutation, MissingAttributeSetToEmptyIsAdded) {
+    Document document;
+    document.set_html("<div id=a>x</div>");
+    EXPECT_TRUE(set_attr(document, "a", "title", ""));
+    EXPECT_TRUE(lxb_dom_element_has_attribute(by_id_in(document, "a"), reinterpret_cast<const lxb_char_t*>("title"), 5));
+}
+
+TEST(LiveMutation, NullElementOrEmptyNameIsRefused) {
+    Document document;
+    document.set_html("<div id=a>x</div>");
+    EXPECT_FALSE(detail::set_attribute_on_element(*document.impl, nullptr, "class", "x"));
+    EXPECT_FALSE(set_attr(document, "a", "", "x"));
+    EXPECT_FALSE(detail::remove_attribute_on_element(*document.impl, by_id_in(document, "a"), "class"));
+}
+
+TEST(LiveMutation, AttributeInADescendantSelectorRestylesTheSubtree) {
+    Document document;
+    document.set_html("<style>.dark p{width:40px}</style><div id=a><p id=p>t</p></div><p id=q>u</p>");
+    plant_sentinel(document, "q");
+    EXPECT_TRUE(set_attr(document, "a", "class", "dark"));
+    EXPECT_EQ(computed_of(document, "p").width, 40);
+    EXPECT_EQ(computed_of(document, "q").width, kSentinel);
+}
+
+TEST(LiveMutation, OpeningAMenuRecollectsTheRevealedBlocks) {
+    Document document;
+    document.set_html("<style>.menu{display:none}.open > .menu{display:block}</style>"
+                      "<div id=bar><span id=label>File</span><menu id=menu class=menu>New</menu></div>");
+    ASSERT_LT(block_index(document, "menu"), 0);
+    EXPECT_TRUE(set_attr(document, "bar", "class", "open"));
+    EXPECT_GE(block_index(document, "menu"), 0);
+    EXPECT_EQ(document.impl->content_size.width, 0);
+    EXPECT_EQ(document.impl->content_size.height, 0);
+}
+
+TEST(LiveMutation, DataAttributeSelectorsFollowSetAndRemove) {
+    Document document;
+    document.set_html("<style>[data-x]{width:30px}</style><div id=a>x</div>");
+    EXPECT_TRUE(set_attr(document, "a", "data-x", "1"));
+    EXPECT_EQ(computed_of(document, "a").width, 30);
+    EXPECT_TRUE(detail::remove_attribute_on_element(*document.impl, by_id_in(document, "a"), "data-x"));
+    EXPECT_EQ(computed_of(document, "a").width, -1);
+    EXPECT_TRUE(document.impl->blocks[std::size_t(block_index(document, "a"))].attrs ==
+                (std::vector<std::pair<std::string, std::string>>{{"id", "a"}}));
+}
+
+TEST(LiveMutation, UnreferencedDataAttributeRefreshesMetadataWithoutRestyle) {
+    Document document;
+    document.set_html("<style>[data-x]{width:30px}</style><div id=a data-y=1>x</div>");
+    plant_sentinel(document, "a");
+    document.impl->relayout_roots.clear();
+    EXPECT_TRUE(set_attr(document, "a", "data-y", "2"));
+    EXPECT_EQ(computed_of(document, "a").width, kSentinel);
+    EXPECT_TRUE(document.impl->relayout_roots.empty());
+    const auto& attrs = document.impl->blocks[std::size_t(block_index(document, "a"))].attrs;
+    EXPECT_TRUE(attrs == (std::vector<std::pair<std::string, std::string>>{{"id", "a"}, {"data-y", "2"}}));
+}
+
+TEST(LiveMutation, InABatchTheChangeIsQueued) {
+    Document document;
+    document.set_html("<style>.hot{width:50px}</style><div id=a>x</div>");
+    plant_sentinel(document, "a");
+    document.impl->batch_active = true;
+    EXPECT_TRUE(set_attr(document, "a", "class", "hot"));
+    document.impl->batch_active = false;
+    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
+    EXPECT_EQ(document.impl->attr_ops[0].root, block_index(document, "a"));
+    EXPECT_FALSE(document.impl->attr_ops[0].relayout);
+    EXPECT_EQ(computed_of(document, "a").width, kSentinel) << "restyle waits for the settle step";
+    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "a"))].classes, std::vector<std::string>{"hot"});
+}
+
+TEST(LiveMutation, TextChangeMovesTextIntoTheBlock) {
+    Document document;
+    document.set_html("<p id=p>old</p><span id=s style='position:absolute'>x</span>");
+    EXPECT_FALSE(detail::set_text_on_element(*document.impl, by_id_in(document, "p"), "old"));
+    EXPECT_TRUE(detail::set_text_on_element(*document.impl, by_id_in(document, "p"), "new"));
+    const int p = block_index(document, "p");
+    std::string shown;
+    int text_blocks = 0;
+    for (std::size_t i = std::size_t(p); i < document.impl->blocks.size(); ++i) {
+        if (!detail::is_descendant_of_or_self(document.impl->blocks, int(i), p)) break;
+        shown += document.impl->blocks[i].text;
+        if (document.impl->blocks[i].tag == "#text") ++text_blocks;
+    }
+    EXPECT_EQ(shown, "new");
+    EXPECT_EQ(text_blocks, 1);
+    EXPECT_TRUE(document.impl->blocks[std::size_t(p)].text.empty()) << "the text lives in the #text block";
+    EXPECT_FALSE(document.impl->relayout_roots.empty());
+}
+
+TEST(LiveMutation, TextOnAnAbsoluteElementNeedsNoRelayout) {
+    Document document;
+    document.set_html("<span id=s style='position:absolute'>x</span>");
+    document.impl->relayout_roots.clear();
+    EXPECT_TRUE(detail::set_text_on_element(*document.impl, by_id_in(document, "s"), "y"));
+    EXPECT_TRUE(document.impl->relayout_roots.empty());
+    EXPECT_FALSE(document.impl->dirty_rects.empty() && !document.impl->paint_dirty);
+}
+
+TEST(LiveMutation, TextOnAnElementWithoutBlockLeavesTheDom) {
+    Document document;
+    document.set_html("<style>.h{display:none}</style><div id=a><em id=e class=h>old</em></div>");
+    ASSERT_LT(block_index(document, "e"), 0);
+    EXPECT_FALSE(detail::set_text_on_element(*document.impl, by_id_in(document, "e"), "new"));
+    std::size_t length = 0;
+    const lxb_char_t* t = lxb_dom_node_text_content(lxb_dom_interface_node(by_id_in(document, "e")), &length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t), length), "old");
+}
+
+} // namespace
+} // namespace orvaneui
+
+namespace orvaneui {
+namespace {
+
+// An element of a second lexbor document without CSS support: lexbor cannot
+// rematch it, so the change falls back to rebuilding the blocks from the DOM.
+TEST(LiveMutation, FailedRematchRecollectsAndMarksTheOldAreaDirty) {
+    Document document;
+    document.set_html("<style>.hot{width:50px}</style><div id=a>x</div>");
+    plant_sentinel(document, "a");
+    document.impl->content_size = {100, 100};
+    lxb_html_document_t* foreign = lxb_html_document_create();
+    ASSERT_NE(foreign, nullptr);
+    lxb_dom_element_t* element =
+        lxb_dom_document_create_element(lxb_dom_interface_document(foreign), reinterpret_cast<const lxb_char_t*>("div"), 3, nullptr);
+    ASSERT_NE(element, nullptr);
+
+    EXPECT_FALSE(detail::set_attribute_on_element(*document.impl, element, "class", "hot"));
+    EXPECT_TRUE(lxb_dom_element_has_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5))
+        << "the DOM keeps the new value";
+    EXPECT_EQ(document.impl->content_size.width, 0) << "layout is asked for after the recollection";
+    EXPECT_EQ(document.impl->content_size.height, 0);
+    EXPECT_EQ(computed_of(document, "a").width, -1) << "the blocks were rebuilt from the DOM";
+    lxb_html_document_destroy(foreign);
+}
+
+} // namespace
+} // namespace orvaneui
+
+namespace orvaneui {
+namespace {
+
+TEST(LiveMutation, BlockLocalStyleChangeLeavesTheChildrenAlone) {
+    Document document;
+    document.set_html("<div id=a style='width:10px'><p id=p>t</p></div>");
+    plant_sentinel(document, "p");
+    EXPECT_TRUE(set_attr(document, "a", "style", "width:20px;opacity:0.5"));
+    EXPECT_EQ(computed_of(document, "a").width, 20);
+    EXPECT_EQ(computed_of(document, "p").width, kSentinel);
+}
+
+TEST(LiveMutation, InheritedStyleChangeRestylesTheSubtree) {
+    Document document;
+    document.set_html("<div id=a style='width:10px'><p id=p>t</p></div>");
+    plant_sentinel(document, "p");
+    EXPECT_TRUE(set_attr(document, "a", "style", "width:20px;color:red"));
+    EXPECT_EQ(computed_of(document, "p").width, -1);
+}
+
+TEST(LiveMutation, ImageSourceAlwaysAsksForLayout) {
+    Document document;
+    document.set_html("<img id=i src=a.png>");
+    document.impl->batch_active = true;
+    EXPECT_TRUE(set_attr(document, "i", "src", "b.png"));
+    document.impl->batch_active = false;
+    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
+    EXPECT_TRUE(document.impl->attr_ops[0].relayout);
+    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "i"))].img_src, "b.png");
+
+    document.impl->relayout_roots.clear();
+    EXPECT_TRUE(set_attr(document, "i", "src", "c.png"));
+    EXPECT_FALSE(document.impl->relayout_roots.empty());
+}
+
+TEST(LiveMutation, SiblingSelectorsRootTheChangeAtTheParent) {
+    Document document;
+    document.set_html("<style>.on + p{width:60px}</style><div id=box><p id=a>a</p><p id=b>b</p></div>");
+    document.impl->batch_active = true;
+    EXPECT_TRUE(set_attr(document, "a", "class", "on"));
+    document.impl->batch_active = false;
+    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
+    EXPECT_EQ(document.impl->attr_ops[0].root, block_index(document, "box"));
+    EXPECT_TRUE(document.impl->attr_ops[0].rematch);
+}
+
+TEST(LiveMutation, BodyChangeInABatchMarksTheRootStyle) {
+    Document document;
+    document.set_html("<style>body.dark{width:10px}</style><div id=a>x</div>");
+    lxb_dom_element_t* body = lxb_dom_interface_element(lxb_html_document_body_element(document.impl->html_document));
+    document.impl->batch_active = true;
+    EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, body, "class", "dark"));
+    document.impl->batch_active = false;
+    EXPECT_TRUE(document.impl->root_style_dirty);
+    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
+    EXPECT_TRUE(document.impl->attr_ops[0].rematch);
+}
+
+TEST(LiveMutation, ValueWithEmptyRectsOnlyRepaints) {
+    Document document;
+    document.set_html("<input id=i value=a>");
+    for (auto& b : document.impl->blocks) b.rect = {};
+    document.impl->dirty_rects.clear();
+    document.impl->paint_dirty = false;
+    document.impl->relayout_roots.clear();
+    EXPECT_TRUE(set_attr(document, "i", "value", "b"));
+    EXPECT_TRUE(document.impl->paint_dirty);
+    EXPECT_TRUE(document.impl->dirty_rects.empty());
+    EXPECT_TRUE(document.impl->relayout_roots.empty());
+}
+
+TEST(LiveMutation, InputMetadataFollowsItsAttributes) {
+    Document document;
+    document.set_html("<input id=i type=checkbox>");
+    EXPECT_TRUE(set_attr(document, "i", "checked", ""));
+    EXPECT_TRUE(set_attr(document, "i", "type", "text"));
+    const auto& block = document.impl->blocks[std::size_t(block_index(document, "i"))];
+    EXPECT_TRUE(block.checked);
+    EXPECT_EQ(block.input_type, "text");
+    EXPECT_TRUE(block.text_entry);
+}
+
+} // namespace
+} // namespace orvaneui
+
+namespace orvaneui {
+namespace {
+
+TEST(LiveMutation, RemovingTheStyleAttributeDropsItsDeclarations) {
+    Document document;
+    document.set_html("<style>div{width:5px}</style><div id=a style='width:10px'>x</div>");
+    EXPECT_TRUE(detail::remove_attribute_on_element(*document.impl, by_id_in(document, "a"), "style"));
+    EXPECT_EQ(computed_of(document, "a").width, 5);
+    EXPECT_TRUE(set_attr(document, "a", "style", "width:7px"));
+    EXPECT_EQ(computed_of(document, "a").width, 7);
+    EXPECT_TRUE(set_attr(document, "a", "style", "width:8px"));
+    EXPECT_EQ(computed_of(document, "a").width, 8);
+}
+
+} // namespace
+} // namespace orvaneui
