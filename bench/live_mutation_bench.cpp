@@ -1,0 +1,83 @@
+// One change on a loaded page, against a full load of the same page: a class
+// change on one element, a text change, and a class change whose descendant
+// selector restyles a 100-element subtree. A single-element change should
+// cost under 1% of a load and not grow with the page (1,000 / 10,000 / 50,000
+// elements).
+#include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
+#include "document/live_mutation.hpp"
+#include "orvaneui/document.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string generated_page(int elements) {
+    std::string html =
+        "<style>.row{display:flex;padding:2px}.row.on{padding:4px;color:#4f8cff}.dark .cell{color:#eee}"
+        ".cell{margin:1px}</style><main>";
+    // A 100-element subtree the descendant rule reaches.
+    html += "<section id=group>";
+    for (int i = 0; i < 100; ++i) html += "<span class=cell>c</span>";
+    html += "</section>";
+    for (int i = 0; i < (elements - 100) / 2; ++i) {
+        html += "<div class=row id=r" + std::to_string(i) + "><span>v" + std::to_string(i) + "</span></div>";
+    }
+    return html + "</main>";
+}
+
+struct LoadedPage {
+    orvaneui::Document document;
+    explicit LoadedPage(int elements) {
+        document.impl->viewport_width = 800;
+        document.impl->viewport_height = 600;
+        document.set_html(generated_page(elements));
+    }
+    lxb_dom_element_t* by_id(const char* id) { return orvaneui::detail::find_dom_element_by_id(*document.impl, id); }
+};
+
+void BM_FullLoad(benchmark::State& state) {
+    const std::string html = generated_page(static_cast<int>(state.range(0)));
+    orvaneui::Document document;
+    for (auto _ : state) document.set_html(html);
+}
+BENCHMARK(BM_FullLoad)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_ClassChange(benchmark::State& state) {
+    LoadedPage page(static_cast<int>(state.range(0)));
+    lxb_dom_element_t* row = page.by_id("r7");
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        orvaneui::detail::set_attribute_on_element(*page.document.impl, row, "class", on ? "row on" : "row");
+    }
+}
+BENCHMARK(BM_ClassChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_TextChange(benchmark::State& state) {
+    LoadedPage page(static_cast<int>(state.range(0)));
+    lxb_dom_element_t* row = page.by_id("r7");
+    lxb_dom_element_t* span = lxb_dom_interface_element(lxb_dom_node_first_child(lxb_dom_interface_node(row)));
+    int n = 0;
+    for (auto _ : state) {
+        orvaneui::detail::set_text_on_element(*page.document.impl, span, (n++ & 1) ? "one" : "two");
+    }
+}
+BENCHMARK(BM_TextChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_SubtreeChange(benchmark::State& state) {
+    LoadedPage page(static_cast<int>(state.range(0)));
+    lxb_dom_element_t* group = page.by_id("group");
+    bool dark = false;
+    for (auto _ : state) {
+        dark = !dark;
+        orvaneui::detail::set_attribute_on_element(*page.document.impl, group, "class", dark ? "dark" : "");
+    }
+}
+BENCHMARK(BM_SubtreeChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
