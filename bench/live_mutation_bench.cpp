@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -28,12 +29,18 @@ std::string generated_page(int elements) {
     return html + "</main>";
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct LoadedPage {
     orvaneui::Document document;
+    double load_us = 0;
     explicit LoadedPage(int elements) {
         document.impl->viewport_width = 800;
         document.impl->viewport_height = 600;
-        document.set_html(generated_page(elements));
+        const std::string html = generated_page(elements);
+        const auto start = Clock::now();
+        document.set_html(html);
+        load_us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }
     lxb_dom_element_t* by_id(const char* id) { return orvaneui::detail::find_dom_element_by_id(*document.impl, id); }
 };
@@ -45,14 +52,24 @@ void BM_FullLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLoad)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// Reports one change as a percentage of the page's own full load.
+template <class Change>
+void run_changes(benchmark::State& state, const LoadedPage& page, Change change) {
+    const auto start = Clock::now();
+    for (auto _ : state) change();
+    const double per_change_us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+                                 double(state.iterations());
+    state.counters["pct_of_load"] = 100.0 * per_change_us / page.load_us;
+}
+
 void BM_ClassChange(benchmark::State& state) {
     LoadedPage page(static_cast<int>(state.range(0)));
     lxb_dom_element_t* row = page.by_id("r7");
     bool on = false;
-    for (auto _ : state) {
+    run_changes(state, page, [&] {
         on = !on;
         orvaneui::detail::set_attribute_on_element(*page.document.impl, row, "class", on ? "row on" : "row");
-    }
+    });
 }
 BENCHMARK(BM_ClassChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
@@ -61,9 +78,9 @@ void BM_TextChange(benchmark::State& state) {
     lxb_dom_element_t* row = page.by_id("r7");
     lxb_dom_element_t* span = lxb_dom_interface_element(lxb_dom_node_first_child(lxb_dom_interface_node(row)));
     int n = 0;
-    for (auto _ : state) {
+    run_changes(state, page, [&] {
         orvaneui::detail::set_text_on_element(*page.document.impl, span, (n++ & 1) ? "one" : "two");
-    }
+    });
 }
 BENCHMARK(BM_TextChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
@@ -71,10 +88,10 @@ void BM_SubtreeChange(benchmark::State& state) {
     LoadedPage page(static_cast<int>(state.range(0)));
     lxb_dom_element_t* group = page.by_id("group");
     bool dark = false;
-    for (auto _ : state) {
+    run_changes(state, page, [&] {
         dark = !dark;
         orvaneui::detail::set_attribute_on_element(*page.document.impl, group, "class", dark ? "dark" : "");
-    }
+    });
 }
 BENCHMARK(BM_SubtreeChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 

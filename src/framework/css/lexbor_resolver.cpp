@@ -192,8 +192,8 @@ public:
     void apply_declarations(const lxb_css_rule_declaration_list_t* list,
                             ResolvedStyle& style) override;
 
-    void invalidate_cache(lxb_dom_element_t*) override { cache_.clear(); }
-    void clear_cache() override { cache_.clear(); }
+    void invalidate_cache(lxb_dom_element_t*) override { drop_cache(); }
+    void clear_cache() override { drop_cache(); }
 
     ViewportFlags viewport_dependency() const override { return viewport_flags_; }
 
@@ -235,6 +235,16 @@ private:
     lxb_css_parser_t* parser_ = nullptr;
     lxb_css_memory_t* memory_ = nullptr;
     ViewportFlags viewport_flags_{0, 0};
+    // clear() wipes every bucket, and a full load leaves buckets for every
+    // element; a live change that cached a handful must not pay for them all.
+    void drop_cache() {
+        if (cache_.size() * 16 < cache_.bucket_count()) {
+            for (auto it = cache_.begin(); it != cache_.end();) it = cache_.erase(it);
+        } else {
+            cache_.clear();
+        }
+    }
+
     std::unordered_map<lxb_dom_element_t*, ResolvedStyle> cache_;
 };
 

@@ -30,6 +30,7 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     const auto saved = doc.style_store.element_states();
 
     while (!doc.blocks.empty()) doc.blocks.pop_back();
+    doc.block_index.invalidate();
     doc.style_store.reset();
     for (const auto& [element, state] : saved) {
         doc.style_store.state_bits(doc.style_store.acquire(element)) = state;

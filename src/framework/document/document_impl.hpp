@@ -16,6 +16,7 @@
 #include "css/resolved_style.hpp"
 #include "css/style_store.hpp"
 #include "document/block.hpp"
+#include "document/block_index.hpp"
 #include "document/hsv_color.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/types.hpp"
@@ -301,6 +302,7 @@ struct DocumentImpl {
     // --- blocks, invalidation and layout results ------------------------------
     Size content_size;
     std::vector<Block> blocks;
+    BlockIndex block_index;
     bool paint_dirty = true;
     bool dock_structure_dirty = false;
     bool view_batches_seen = false;

@@ -75,11 +75,7 @@ lxb_dom_element_t* first_in_subtree(lxb_dom_element_t* element, Match match) {
 } // namespace
 
 int block_index_for_exact_element(const DocumentImpl& doc, const lxb_dom_element_t* element) {
-    if (element == nullptr) return -1;
-    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
-        if (doc.style_store.element_of(doc.blocks[i].element) == element) return int(i);
-    }
-    return -1;
+    return doc.block_index.find(doc, element);
 }
 
 lxb_dom_element_t* element_for_block(const DocumentImpl& doc, int block) {

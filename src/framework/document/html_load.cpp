@@ -34,7 +34,7 @@ void reset_pointer_records(DocumentImpl& doc) {
 // Forgets everything that belonged to the previous content (the lexbor
 // document itself goes afterwards).
 void forget_previous_content(DocumentImpl& doc) {
-    doc.blocks.clear();
+    clear_blocks(doc);
     doc.style_store.reset();
     doc.paint_dirty = true;
     doc.content_size = {};

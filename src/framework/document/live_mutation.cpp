@@ -54,10 +54,7 @@ bool has_attribute(lxb_dom_element_t* element, std::string_view name) {
 }
 
 int exact_block_of(const DocumentImpl& doc, lxb_dom_element_t* element) {
-    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
-        if (doc.style_store.element_of(doc.blocks[i].element) == element) return int(i);
-    }
-    return -1;
+    return doc.block_index.find(doc, element);
 }
 
 lxb_dom_element_t* body_of(DocumentImpl& doc) {

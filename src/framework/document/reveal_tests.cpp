@@ -29,10 +29,7 @@ bool visible(const ResolvedStyle& style) {
 }
 
 bool owns_block(const DocumentImpl& doc, const lxb_dom_element_t* element) {
-    for (const Block& b : doc.blocks) {
-        if (doc.style_store.element_of(b.element) == element) return true;
-    }
-    return false;
+    return doc.block_index.find(doc, element) >= 0;
 }
 
 // The stored records of the block, as the style its children inherit from.

@@ -83,7 +83,7 @@ public:
 private:
     void build() {
         auto& blocks = d().blocks;
-        blocks.clear();
+        orvaneui::detail::clear_blocks(d());
         lxb_dom_node_t* body = lxb_dom_interface_node(lxb_html_document_body_element(d().html_document));
         // (node, its block, the anonymous run opened inside it or -1), innermost last.
         struct Open {

@@ -143,7 +143,7 @@ TEST(BlockListBuilder, StateByteWrittenBeforeIsKept) {
     d.build();
     d.doc.style_store.state_bits(d.doc.blocks[0].element) = 4;
     // A recollect keeps the store's slot for the element.
-    d.doc.blocks.clear();
+    orvaneui::detail::clear_blocks(d.doc);
     detail::collect_blocks(d.doc, node(by_id(d.doc, "a"))->parent, d.doc.root_style, -1);
     ASSERT_EQ(d.doc.blocks.size(), 3u);
     EXPECT_EQ(d.doc.style_store.state_bits(d.doc.blocks[0].element), 4);

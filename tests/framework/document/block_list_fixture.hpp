@@ -75,7 +75,7 @@ public:
 
     // The loader's call: an empty list, the body, the root style, -1.
     void build() {
-        doc.blocks.clear();
+        orvaneui::detail::clear_blocks(doc);
         doc.style_store.reset();
         if (doc.resolver) doc.resolver->clear_cache();
         lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);

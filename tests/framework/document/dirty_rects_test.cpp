@@ -93,7 +93,7 @@ TEST_F(DirtyRectsTest, ShadowsThatDoNotCountLeaveTheBorderBox) {
         {0x000000ffu, 0, 0, 0, 0, false}, // all zero
     };
     for (const Case& c : cases) {
-        doc.blocks.clear();
+        orvaneui::detail::clear_blocks(doc);
         doc.style_store.reset();
         int b = add_block({10, 10, 100, 50});
         set_shadow(b, c.color, c.x, c.y, c.blur, c.spread, c.inset);
@@ -135,7 +135,7 @@ TEST_F(DirtyRectsTest, ScrolledBlockMovesUp) {
 
 TEST_F(DirtyRectsTest, RotatedBlockGetsOnePixelMarginOnlyInTheVisualRect) {
     for (float angle : {0.3f, 0.7853982f, 1.2f, 3.0f, -0.5f}) {
-        doc.blocks.clear();
+        orvaneui::detail::clear_blocks(doc);
         doc.style_store.reset();
         int b = add_block({100, 100, 40, 20});
         anim(b).rotate = angle;

@@ -27,7 +27,7 @@ namespace orvaneui::test {
 // Replaces the record's DOM with the parsed HTML (old handles turn invalid,
 // as on a reload). The blocks and the style store are emptied.
 inline void load_test_html(detail::DocumentImpl& doc, std::string_view html) {
-    doc.blocks.clear();
+    orvaneui::detail::clear_blocks(doc);
     doc.style_store.reset();
     if (doc.html_document != nullptr) {
         detail::invalidate_all_dom_weak_slots(doc);
@@ -62,7 +62,7 @@ inline bool is_blank_text(lxb_dom_node_t* node) {
 // pre-order; `skip_id` leaves out the subtree of the element with that id (as
 // the builder leaves out what it does not show).
 inline void build_test_blocks(detail::DocumentImpl& doc, std::string_view skip_id = {}) {
-    doc.blocks.clear();
+    orvaneui::detail::clear_blocks(doc);
     lxb_dom_node_t* body = lxb_dom_interface_node(lxb_html_document_body_element(doc.html_document));
     std::vector<std::pair<lxb_dom_node_t*, int>> open; // node and its block, innermost last
     lxb_dom_node_t* n = body->first_child;

@@ -192,7 +192,7 @@ TEST_F(DomHandleTest, DeepDestructionForgetsEveryNodeAndReleasesItsStyleSlot) {
     ASSERT_NE(outer_id, 0u);
     ASSERT_NE(leaf_id, 0u);
     const DomHandle leaf = doc.weak_handle_for_id("leaf");
-    d().blocks.clear(); // the handle now comes from the DOM search alone
+    orvaneui::detail::clear_blocks(d()); // the handle now comes from the DOM search alone
     ASSERT_TRUE(doc.weak_handle_valid(leaf));
 
     lxb_dom_node_destroy_deep(node(outer));
@@ -208,7 +208,7 @@ TEST_F(DomHandleTest, DestroyingWithoutARemovalEventStillForgetsTheElement) {
     test::build_test_blocks(d());
     lxb_dom_element_t* row = el("row2");
     const detail::ElementId id = d().style_store.lookup(row);
-    d().blocks.clear();
+    orvaneui::detail::clear_blocks(d());
     const DomHandle h = doc.weak_handle_for_id("row2");
     lxb_dom_node_remove_wo_events(node(row));
     EXPECT_TRUE(doc.weak_handle_valid(h)); // lexbor was told to stay quiet

@@ -1,4 +1,5 @@
 #include "document/dom_queries.hpp"
+#include "document/block_recollection.hpp"
 #include "document_fixture.hpp"
 
 #include "orvaneui/document.hpp"
@@ -95,6 +96,38 @@ TEST_F(DomQueriesTest, BlockIndexForExactElement) {
     Block copy = d().blocks[6];
     d().blocks.push_back(copy);
     EXPECT_EQ(detail::block_index_for_exact_element(d(), el("inside")), 6);
+    // Answers follow a rebuilt list, including elements that lost or gained a block.
+    test::build_test_blocks(d(), "box");
+    EXPECT_EQ(detail::block_index_for_exact_element(d(), el("inside")), -1);
+    EXPECT_EQ(detail::block_index_for_exact_element(d(), el("twin")), block_of("twin"));
+    test::build_test_blocks(d(), "para");
+    EXPECT_EQ(detail::block_index_for_exact_element(d(), el("para")), -1);
+    EXPECT_EQ(detail::block_index_for_exact_element(d(), el("inside")), block_of("inside"));
+}
+
+TEST_F(DomQueriesTest, BlockIndexFollowsLiveMutationAndReload) {
+    Document page;
+    page.set_html("<div id=a class=x><p id=b>one</p></div><div id=c><p id=d>two</p></div>");
+    detail::DocumentImpl& impl = *page.impl;
+    auto find = [&](std::string_view id) {
+        return detail::block_index_for_exact_element(impl, detail::find_dom_element_by_id(impl, id));
+    };
+    auto expected = [&](std::string_view id) {
+        for (std::size_t i = 0; i < impl.blocks.size(); ++i) {
+            if (impl.blocks[i].id == id) return int(i);
+        }
+        return -1;
+    };
+    for (const char* id : {"a", "b", "c", "d"}) EXPECT_EQ(find(id), expected(id)) << id;
+    // Removing the first subtree renumbers every later block.
+    lxb_dom_node_remove(lxb_dom_interface_node(detail::find_dom_element_by_id(impl, "a")));
+    detail::recollect_blocks_from_current_dom(impl);
+    EXPECT_EQ(detail::find_dom_element_by_id(impl, "b"), nullptr);
+    EXPECT_EQ(find("c"), 0);
+    EXPECT_EQ(find("d"), expected("d"));
+    page.set_html("<p id=d>three</p><p id=c></p>");
+    EXPECT_EQ(find("d"), 0);
+    EXPECT_EQ(find("c"), expected("c"));
 }
 
 TEST_F(DomQueriesTest, BlockIndexForElementOrAncestor) {
@@ -125,7 +158,7 @@ TEST_F(DomQueriesTest, FindByIdOnTheDocument) {
     EXPECT_EQ(detail::find_dom_element_by_id(d(), "bold"), nullptr);
 
     // Without blocks the DOM search decides.
-    d().blocks.clear();
+    orvaneui::detail::clear_blocks(d());
     EXPECT_EQ(detail::find_dom_element_by_id(d(), "bold"), el("bold"));
     EXPECT_EQ(test::attr_of(detail::find_dom_element_by_id(d(), "twin"), "class"), "first");
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct lxb_dom_element;
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+// Element -> first block in block order that holds it, so a change to one
+// element does not scan the whole block list. Built lazily from the style
+// store's slots; dropped whenever the block list is rebuilt.
+class BlockIndex {
+public:
+    int find(const DocumentImpl& doc, const lxb_dom_element* element) const;
+    void invalidate() { built_ = false; }
+
+private:
+    void build(const DocumentImpl& doc) const;
+
+    mutable std::vector<int> first_by_slot_;
+    mutable std::size_t built_for_size_ = 0;
+    mutable bool built_ = false;
+};
+
+// Empties the block list and drops the index with it.
+void clear_blocks(DocumentImpl& doc);
+
+} // namespace orvaneui::detail
