@@ -14,6 +14,8 @@
 
 namespace orvaneui {
 
+class ViewSink;
+
 namespace detail {
 struct DocumentImpl;
 }
@@ -76,6 +78,14 @@ public:
     DomHandle weak_handle_for_id(std::string_view id);
     // Whether the handle still resolves to an element of this document.
     bool weak_handle_valid(DomHandle handle) const;
+
+    // View-mutation batch: the document's sink applies each difference of a
+    // view rebuild to the DOM at once; the end of the batch restyles, rebuilds
+    // blocks and dirties rectangles once for all of them. Batches do not
+    // nest: a second begin returns the same sink and the first end closes.
+    // begin answers null while no HTML is loaded.
+    ViewSink* begin_view_mutations();
+    void end_view_mutations();
 
     // The record every subsystem works on; null only after a move.
     std::unique_ptr<detail::DocumentImpl> impl;

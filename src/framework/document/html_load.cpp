@@ -1,4 +1,5 @@
 #include "document/html_load.hpp"
+#include "document/view_batch.hpp"
 
 #include "css/extension_rules.hpp"
 #include "css/media_block.hpp"
@@ -139,6 +140,7 @@ void Document::set_html(std::string_view html) {
     // The view may point into doc.html itself.
     std::string text(html);
     doc.html = std::move(text);
+    detail::reset_view_sink(doc);
     detail::forget_previous_content(doc);
     doc.animation_epoch = std::chrono::steady_clock::now();
 

@@ -279,6 +279,9 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
     }
 
     if (doc.batch_active) {
+        // The settle restyles from lexbor's inline declarations, which a write
+        // of the attribute does not renew.
+        if (name == "style") reparse_style_attribute(element);
         queue_batch_op(doc, s, element, name, img_src(doc, s, name), true);
         return true;
     }
@@ -319,6 +322,7 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
     if (lxb_dom_element_remove_attribute(element, bytes(name), name.size()) != LXB_STATUS_OK) return false;
 
     if (doc.batch_active) {
+        if (name == "style") reparse_style_attribute(element);
         queue_batch_op(doc, s, element, name, false, false);
         return true;
     }

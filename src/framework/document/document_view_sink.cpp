@@ -1,0 +1,355 @@
+// The document's ViewSink: applies each view difference to the lexbor DOM at
+// once and records, for the settle at the end of the batch, where the
+// structure changed.
+#include "document/view_batch.hpp"
+
+#include "core/env_switch.hpp"
+#include "css/style_resolver.hpp"
+#include "css/style_text.hpp"
+#include "document/attr_list_check.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_list_builder.hpp"
+#include "document/dirty_rects.hpp"
+#include "document/dom_queries.hpp"
+#include "document/dom_walk.hpp"
+#include "document/html_load.hpp"
+#include "document/live_mutation.hpp"
+#include "orvaneui/document.hpp"
+#include "orvaneui/view_sink.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <lexbor/dom/interfaces/element.h>
+#include <lexbor/dom/interfaces/node.h>
+#include <lexbor/dom/interfaces/text.h>
+#include <lexbor/html/interfaces/document.h>
+
+namespace orvaneui::detail {
+
+class DocumentViewSink final : public ViewSink {
+public:
+    explicit DocumentViewSink(DocumentImpl* owner) : doc(owner) {}
+
+    void reset() override;
+    void create_element(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) override;
+    void create_text(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) override;
+    void remove(const WidgetNode& node) override;
+    void set_text(const WidgetNode& node, std::string_view text) override;
+    void set_attribute(const WidgetNode& node, std::string_view name, std::string_view value) override;
+    void remove_attribute(const WidgetNode& node, std::string_view name) override;
+    void create_raw_html(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) override;
+    void set_raw_html(const WidgetNode& node, std::string_view html) override;
+
+    DocumentImpl* doc;
+    std::unordered_map<std::string, lxb_dom_element_t*> elements;
+    std::unordered_map<std::string, lxb_dom_node_t*> texts;
+    std::unordered_map<std::string, std::vector<lxb_dom_node_t*>> raw_nodes;
+    std::unordered_map<std::string, std::string> raw_parents;
+
+private:
+    lxb_dom_element_t* mapped_element(const std::string& dom_id) const {
+        auto it = elements.find(dom_id);
+        return it != elements.end() ? it->second : nullptr;
+    }
+    lxb_dom_element_t* container_for(const WidgetNode* parent) const {
+        if (parent != nullptr) return mapped_element(parent->dom_id);
+        return find_dom_element_by_id(*doc, "orv-root");
+    }
+    lxb_dom_document_t* dom_document() const {
+        return doc->html_document != nullptr ? lxb_dom_interface_document(doc->html_document) : nullptr;
+    }
+    // Detaches and destroys a node the view made; lexbor's hooks and ours
+    // forget it everywhere.
+    void drop_node(lxb_dom_node_t* node, bool invalidate) {
+        if (invalidate) invalidate_style_cache_subtree(*doc, node);
+        lxb_dom_node_remove(node);
+        lxb_dom_node_destroy_deep(node);
+    }
+};
+
+namespace {
+
+const lxb_char_t* bytes(std::string_view s) { return reinterpret_cast<const lxb_char_t*>(s.data()); }
+
+lxb_dom_element_t* element_parent(lxb_dom_node_t* node) {
+    lxb_dom_node_t* parent = node != nullptr ? node->parent : nullptr;
+    return parent != nullptr && parent->type == LXB_DOM_NODE_TYPE_ELEMENT ? lxb_dom_interface_element(parent)
+                                                                          : nullptr;
+}
+
+// Puts a new node at child position `index` of the container; past the end
+// it is appended, so a view that inserts before siblings keeps DOM order.
+void insert_at(lxb_dom_element_t* container, lxb_dom_node_t* node, std::uint64_t index) {
+    lxb_dom_node_t* before = lxb_dom_interface_node(container)->first_child;
+    for (std::uint64_t i = 0; before != nullptr && i < index; ++i) before = before->next;
+    if (before != nullptr) {
+        lxb_dom_node_insert_before(before, node);
+    } else {
+        lxb_dom_node_insert_child(lxb_dom_interface_node(container), node);
+    }
+}
+
+bool inside_svg(lxb_dom_element_t* element) {
+    for (lxb_dom_element_t* e = element; e != nullptr; e = parent_element(e)) {
+        if (tag_view(e) == "svg") return true;
+    }
+    return false;
+}
+
+bool settle_global_forced() {
+    static const bool on = env_is_set("ORVANEUI_SETTLE_GLOBAL");
+    return on;
+}
+
+} // namespace
+
+// --- sink operations -------------------------------------------------------------
+
+void DocumentViewSink::reset() {
+    elements.clear();
+    texts.clear();
+    raw_nodes.clear();
+    raw_parents.clear();
+}
+
+void DocumentViewSink::create_element(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) {
+    lxb_dom_element_t* container = container_for(parent);
+    if (container == nullptr) return;
+    lxb_dom_document_t* dom = dom_document();
+    if (dom == nullptr) return;
+    lxb_dom_element_t* element = lxb_dom_document_create_element(dom, bytes(node.tag), node.tag.size(), nullptr);
+    if (element == nullptr) return;
+    for (const auto& [name, value] : node.attrs) {
+        lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size());
+    }
+    if (!node.text.empty()) {
+        lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(node.text), node.text.size());
+    }
+    parse_inline_style_attr(element);
+    insert_at(container, lxb_dom_interface_node(element), index);
+    elements[node.dom_id] = element;
+    if (doc->resolver) doc->resolver->invalidate_cache(element);
+    note_structure_root(*this, container);
+}
+
+void DocumentViewSink::create_text(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) {
+    lxb_dom_element_t* container = container_for(parent);
+    if (container == nullptr) return;
+    lxb_dom_document_t* dom = dom_document();
+    if (dom == nullptr) return;
+    lxb_dom_text_t* text = lxb_dom_document_create_text_node(dom, bytes(node.text), node.text.size());
+    if (text == nullptr) return;
+    insert_at(container, lxb_dom_interface_node(text), index);
+    texts[node.dom_id] = lxb_dom_interface_node(text);
+    note_structure_root(*this, container);
+}
+
+void DocumentViewSink::remove(const WidgetNode& node) {
+    lxb_dom_element_t* parent = nullptr;
+    if (node.kind == WidgetKind::Text) {
+        if (auto it = texts.find(node.dom_id); it != texts.end() && it->second != nullptr) {
+            parent = element_parent(it->second);
+            drop_node(it->second, false);
+        }
+    } else if (node.kind == WidgetKind::RawHtml) {
+        if (auto it = raw_nodes.find(node.dom_id); it != raw_nodes.end()) {
+            bool first = true;
+            for (lxb_dom_node_t* n : it->second) {
+                if (first) parent = element_parent(n);
+                first = false;
+                drop_node(n, true);
+            }
+        }
+    } else if (lxb_dom_element_t* element = mapped_element(node.dom_id)) {
+        parent = element_parent(lxb_dom_interface_node(element));
+        drop_node(lxb_dom_interface_node(element), true);
+    }
+    unmap_view_subtree(*this, node);
+    note_structure_root(*this, parent);
+}
+
+void DocumentViewSink::set_text(const WidgetNode& node, std::string_view text) {
+    if (node.kind == WidgetKind::Text) {
+        auto it = texts.find(node.dom_id);
+        if (it == texts.end() || it->second == nullptr) return;
+        lxb_dom_node_t* text_node = it->second;
+        lxb_dom_element_t* parent = element_parent(text_node);
+        if (parent != nullptr) {
+            lxb_dom_node_t* p = lxb_dom_interface_node(parent);
+            if (p->first_child == text_node && text_node->next == nullptr) {
+                if (node_text(p, ComputedStyle::WhiteSpace::Normal) == text) return;
+                if (set_text_on_element(*doc, parent, text)) {
+                    if (p->first_child != nullptr) {
+                        it->second = p->first_child;
+                    } else {
+                        texts.erase(it);
+                    }
+                    return;
+                }
+            }
+        }
+        lxb_dom_node_text_content_set(text_node, bytes(text), text.size());
+        note_structure_root(*this, parent);
+        return;
+    }
+    lxb_dom_element_t* element = mapped_element(node.dom_id);
+    if (element == nullptr) return;
+    if (!set_text_on_element(*doc, element, text)) {
+        lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size());
+        note_structure_root(*this, element);
+    }
+}
+
+void DocumentViewSink::set_attribute(const WidgetNode& node, std::string_view name, std::string_view value) {
+    lxb_dom_element_t* element = mapped_element(node.dom_id);
+    if (element == nullptr) return;
+    // Every road of the attribute mutation parses a written style attribute
+    // again, a new one included.
+    set_attribute_on_element(*doc, element, name, value);
+}
+
+void DocumentViewSink::remove_attribute(const WidgetNode& node, std::string_view name) {
+    lxb_dom_element_t* element = mapped_element(node.dom_id);
+    if (element == nullptr) return;
+    remove_attribute_on_element(*doc, element, name);
+}
+
+void DocumentViewSink::create_raw_html(const WidgetNode& node, const WidgetNode* parent, std::uint64_t) {
+    raw_parents[node.dom_id] = parent != nullptr ? parent->dom_id : std::string();
+    raw_nodes.try_emplace(node.dom_id);
+}
+
+void DocumentViewSink::set_raw_html(const WidgetNode& node, std::string_view html) {
+    if (doc->html_document == nullptr) return;
+    auto parent_it = raw_parents.find(node.dom_id);
+    if (parent_it == raw_parents.end()) return;
+    lxb_dom_element_t* container =
+        parent_it->second.empty() ? find_dom_element_by_id(*doc, "orv-root") : mapped_element(parent_it->second);
+    if (container == nullptr) return;
+
+    std::vector<lxb_dom_node_t*>& list = raw_nodes[node.dom_id];
+    lxb_dom_node_t* anchor = nullptr;
+    if (!list.empty()) {
+        anchor = list.back()->next;
+        for (lxb_dom_node_t* n : list) drop_node(n, true);
+        list.clear();
+    }
+
+    lxb_dom_node_t* fragment = lxb_html_document_parse_fragment(doc->html_document, container, bytes(html), html.size());
+    if (fragment != nullptr) {
+        lxb_dom_node_t* to = lxb_dom_interface_node(container);
+        while (lxb_dom_node_t* child = fragment->first_child) {
+            lxb_dom_node_remove(child);
+            if (anchor != nullptr) {
+                lxb_dom_node_insert_before(anchor, child);
+            } else {
+                lxb_dom_node_insert_child(to, child);
+            }
+            parse_inline_styles_deep(child);
+            list.push_back(child);
+        }
+        lxb_dom_node_destroy(fragment);
+    }
+
+    // Markup inside an inline svg only changes what its block paints.
+    if (inside_svg(container)) {
+        const int block = block_index_for_element_or_ancestor(*doc, container);
+        if (block < 0) {
+            doc->needs_global_settle = true;
+        } else {
+            mark_live_mutation_dirty(*doc, block, subtree_visual_rect(*doc, block), false);
+        }
+        return;
+    }
+    note_structure_root(*this, container);
+}
+
+// --- batch helpers ------------------------------------------------------------------
+
+void note_structure_root(DocumentViewSink& sink, lxb_dom_element_t* element) {
+    DocumentImpl& doc = *sink.doc;
+    if (element != nullptr && !settle_global_forced()) {
+        for (lxb_dom_node_t* n = lxb_dom_interface_node(element); n != nullptr; n = n->parent) {
+            if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
+            const int block = block_index_for_exact_element(doc, lxb_dom_interface_element(n));
+            if (block >= 0) {
+                doc.structure_roots.push_back(block);
+                return;
+            }
+        }
+    }
+    doc.needs_global_settle = true;
+}
+
+void invalidate_style_cache_subtree(DocumentImpl& doc, lxb_dom_node_t* node) {
+    if (doc.resolver == nullptr || node == nullptr) return;
+    for (lxb_dom_node_t* n = node; n != nullptr; n = next_in_subtree(n, node)) {
+        if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) doc.resolver->invalidate_cache(lxb_dom_interface_element(n));
+    }
+}
+
+void unmap_view_subtree(DocumentViewSink& sink, const WidgetNode& node) {
+    std::vector<const WidgetNode*> pending{&node};
+    while (!pending.empty()) {
+        const WidgetNode* n = pending.back();
+        pending.pop_back();
+        sink.elements.erase(n->dom_id);
+        sink.texts.erase(n->dom_id);
+        sink.raw_nodes.erase(n->dom_id);
+        sink.raw_parents.erase(n->dom_id);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) pending.push_back(&*it);
+    }
+}
+
+void reset_view_sink(DocumentImpl& doc) {
+    if (doc.view_sink) doc.view_sink->reset();
+}
+
+} // namespace orvaneui::detail
+
+// --- begin and end of a batch --------------------------------------------------
+
+namespace orvaneui {
+
+ViewSink* Document::begin_view_mutations() {
+    detail::DocumentImpl& doc = *impl;
+    if (doc.html_document == nullptr) return nullptr;
+    doc.view_batches_seen = true;
+    detail::debug_validate_attr_lists(doc, "begin-view-mutations");
+    if (!doc.view_sink) {
+        doc.view_sink = detail::ForeignOwned<detail::DocumentViewSink>(
+            new detail::DocumentViewSink(&doc), {[](detail::DocumentViewSink* sink) { delete sink; }});
+    }
+    if (!doc.batch_active) {
+        doc.batch_active = true;
+        doc.needs_global_settle = false;
+        doc.attr_ops.clear();
+        doc.structure_roots.clear();
+        // lexbor's own reaction to inserted nodes stays off for the batch.
+        doc.saved_insert_hook = doc.dom_hooks.inserted;
+        doc.dom_hooks.inserted = nullptr;
+    }
+    return doc.view_sink.get();
+}
+
+void Document::end_view_mutations() {
+    detail::DocumentImpl& doc = *impl;
+    if (!doc.batch_active) {
+        if (detail::env_is_set("ORVANEUI_ATTR_CHECK")) {
+            std::fputs("[attrcheck] end_view_mutations: batch NOT active (early return)\n", stderr);
+            std::fflush(stderr);
+        }
+        return;
+    }
+    doc.batch_active = false;
+    if (doc.html_document != nullptr) doc.dom_hooks.inserted = doc.saved_insert_hook;
+    doc.saved_insert_hook = nullptr;
+    detail::settle_view_batch(doc);
+    detail::debug_validate_attr_lists(doc, "end-view-mutations");
+}
+
+} // namespace orvaneui

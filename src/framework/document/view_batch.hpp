@@ -1,0 +1,33 @@
+// View-mutation batches: the document's ViewSink applies each difference to
+// the DOM at once and only records what it requires; the end of the batch
+// settles everything in one pass.
+#pragma once
+
+#include "document/document_impl.hpp"
+#include "orvaneui/widget_node.hpp"
+
+namespace orvaneui::detail {
+
+// Settles what the open batch recorded: a whole-document settle when a change
+// asked for one, else a restyle of the outermost changed subtrees when only
+// attributes changed, else one block rebuild scoped to the changed roots.
+void settle_view_batch(DocumentImpl& doc);
+
+// Records where the structure changed: the nearest block of the element or of
+// an ancestor; the whole document when there is none (or under
+// ORVANEUI_SETTLE_GLOBAL).
+void note_structure_root(DocumentViewSink& sink, lxb_dom_element_t* element);
+
+// Drops the resolver's cached style of the node and every element below it.
+void invalidate_style_cache_subtree(DocumentImpl& doc, lxb_dom_node_t* node);
+
+// Forgets the node and its whole view subtree in all of the sink's maps.
+void unmap_view_subtree(DocumentViewSink& sink, const WidgetNode& node);
+
+// The sink's reset, for set_html, which replaces the DOM the maps point into.
+void reset_view_sink(DocumentImpl& doc);
+
+// Whether the "[batch]" lines print (ORVANEUI_MENU_TRACE, cached).
+bool batch_trace_enabled();
+
+} // namespace orvaneui::detail
