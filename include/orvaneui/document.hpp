@@ -6,14 +6,18 @@
 #pragma once
 
 #include "orvaneui/dom_handle.hpp"
+#include "orvaneui/types.hpp"
+#include "orvaneui/view.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvaneui {
 
+class Painter;
 class ViewSink;
 
 namespace detail {
@@ -78,6 +82,51 @@ public:
     DomHandle weak_handle_for_id(std::string_view id);
     // Whether the handle still resolves to an element of this document.
     bool weak_handle_valid(DomHandle handle) const;
+
+    // Queues through which the application learns what the user did. Each
+    // take moves the queue out and leaves it empty.
+    std::vector<std::string> take_activated_widgets();
+    std::vector<WidgetChange> take_widget_changes();
+    // Scroll notifications of virtual lists and trees (value: the offset).
+    std::vector<WidgetChange> take_widget_scrolls();
+    // What the renderer must repaint, in document coordinates.
+    std::vector<Rect> take_dirty_rects();
+    bool take_paint_dirty();
+
+    // Values, attributes and text of named widgets and of elements by id;
+    // every change restyles and dirties what it touches. False when nothing
+    // carries the name or id, or the change does not apply.
+    bool set_widget_value(std::string_view name, std::string_view value);
+    bool set_attribute_by_id(std::string_view id, std::string_view name, std::string_view value);
+    bool remove_attribute_by_id(std::string_view id, std::string_view name);
+    // Only for elements that hold nothing but plain text.
+    bool set_text_by_id(std::string_view id, std::string_view text);
+    bool set_body_attribute(std::string_view name, std::string_view value);
+
+    // Scroll offset and extent of the first block carrying data-orv-name.
+    View::ScrollGeometry virtual_scroll_geometry(std::string_view name, bool horizontal) const;
+    // Size of the laid-out content; {0, 0} asks for a layout.
+    Size content_size() const;
+    // Whether a text control has keyboard focus.
+    bool text_editing_active() const;
+    bool has_active_animations() const;
+    // Pins the animation clock so that every animation is `seconds` old
+    // (clamped to 0 .. 1e9).
+    void set_animation_time_for_testing(double seconds);
+
+    // Painters for elements whose data-orv-paint names them; an empty
+    // function removes the name, an empty name does nothing.
+    void set_custom_paint(std::string_view name, std::function<void(Painter&, const Rect&)> painter);
+    // Marks every element painted by that name dirty; false when none is.
+    bool request_custom_repaint(std::string_view name);
+
+    // Immediate-mode view: the function runs again (tick_imm) whenever the
+    // runtime is dirty, and the blocks are rebuilt after it.
+    void set_imm_view(std::function<void()> view);
+    bool imm_dirty() const;
+    void invalidate_imm();
+    void tick_imm();
+    bool invoke_imm_click(std::string_view id);
 
     // View-mutation batch: the document's sink applies each difference of a
     // view rebuild to the DOM at once; the end of the batch restyles, rebuilds

@@ -1,0 +1,206 @@
+// What the application asks of a live document besides loading, layout,
+// painting and dispatch: the queues it drains, values and text set by name or
+// id, scroll and animation questions, custom painters and the immediate-mode
+// view. Lookups that find nothing answer false or empty, quietly.
+#include "orvaneui/document.hpp"
+
+#include "app/view/imm_runtime.hpp"
+#include "css/style_text.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_recollection.hpp"
+#include "document/dirty_rects.hpp"
+#include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
+#include "document/live_mutation.hpp"
+#include "document/restyle.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+#include <lexbor/dom/interfaces/node.h>
+#include <lexbor/html/interfaces/document.h>
+
+namespace orvaneui {
+
+namespace {
+
+template <class T>
+std::vector<T> take(std::vector<T>& queue) {
+    std::vector<T> out = std::move(queue);
+    queue.clear();
+    return out;
+}
+
+// Far beyond any animation, and small enough that the clock arithmetic
+// cannot overflow.
+constexpr double kMaxPinnedSeconds = 1e9;
+
+} // namespace
+
+// --- queues ---------------------------------------------------------------------------
+
+std::vector<std::string> Document::take_activated_widgets() { return take(impl->activated_widgets); }
+std::vector<Document::WidgetChange> Document::take_widget_changes() { return take(impl->widget_changes); }
+std::vector<Document::WidgetChange> Document::take_widget_scrolls() { return take(impl->widget_scrolls); }
+std::vector<Rect> Document::take_dirty_rects() { return take(impl->dirty_rects); }
+
+bool Document::take_paint_dirty() { return std::exchange(impl->paint_dirty, false); }
+
+// --- attributes and text by id ------------------------------------------------------
+
+bool Document::set_attribute_by_id(std::string_view id, std::string_view name, std::string_view value) {
+    detail::DocumentImpl& doc = *impl;
+    if (doc.html_document == nullptr || name.empty()) return false;
+    lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
+    return element != nullptr && detail::set_attribute_on_element(doc, element, name, value);
+}
+
+bool Document::remove_attribute_by_id(std::string_view id, std::string_view name) {
+    detail::DocumentImpl& doc = *impl;
+    if (doc.html_document == nullptr || name.empty()) return false;
+    lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
+    return element != nullptr && detail::remove_attribute_on_element(doc, element, name);
+}
+
+bool Document::set_body_attribute(std::string_view name, std::string_view value) {
+    detail::DocumentImpl& doc = *impl;
+    if (doc.html_document == nullptr) return false;
+    lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
+    if (body == nullptr) return false;
+    return detail::set_attribute_on_element(doc, lxb_dom_interface_element(body), name, value);
+}
+
+bool Document::set_text_by_id(std::string_view id, std::string_view text) {
+    detail::DocumentImpl& doc = *impl;
+    if (doc.html_document == nullptr) return false;
+    lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
+    if (element == nullptr || detail::element_has_element_child(element)) return false;
+    const int own = detail::block_index_for_exact_element(doc, element);
+    if (own < 0) return false;
+
+    // Only plain text may stand below the element: generated content or other
+    // boxes refuse the change.
+    int text_block = -1;
+    std::vector<int> later_texts;
+    for (std::size_t i = std::size_t(own) + 1; i < doc.blocks.size(); ++i) {
+        if (!detail::is_descendant_of_or_self(doc.blocks, int(i), own)) break;
+        const Block& b = doc.blocks[i];
+        if (b.anonymous_run) continue;
+        if (b.tag != "#text") return false;
+        if (text_block < 0) {
+            text_block = int(i);
+        } else {
+            later_texts.push_back(int(i));
+        }
+    }
+    const Block& shown = doc.blocks[std::size_t(text_block >= 0 ? text_block : own)];
+    if (shown.text == text) return true;
+
+    const Rect old_rect = detail::subtree_visual_rect(doc, own);
+    if (lxb_dom_node_text_content_set(lxb_dom_interface_node(element), reinterpret_cast<const lxb_char_t*>(text.data()),
+                                      text.size()) != LXB_STATUS_OK) {
+        return false;
+    }
+    Block& target = doc.blocks[std::size_t(text_block >= 0 ? text_block : own)];
+    const detail::ComputedStyle& style = doc.style_store.computed(target.element);
+    target.text = detail::apply_text_transform(
+        detail::node_text(lxb_dom_interface_node(element), detail::ComputedStyle::WhiteSpace(style.white_space)),
+        detail::ComputedStyle::TextTransform(style.text_transform));
+    if (text_block >= 0) {
+        for (int i : later_texts) doc.blocks[std::size_t(i)].text.clear();
+    } else {
+        target.placeholder_shown = false;
+    }
+    detail::mark_live_mutation_dirty(doc, own, old_rect, true);
+    return true;
+}
+
+// --- queries --------------------------------------------------------------------------
+
+View::ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bool horizontal) const {
+    View::ScrollGeometry out;
+    for (const Block& b : impl->blocks) {
+        const std::string* value = detail::block_attr_value(b, "data-orv-name");
+        if (value == nullptr || *value != name) continue;
+        out.found = true;
+        out.offset = horizontal ? 0 : b.scroll_y;
+        out.extent = horizontal ? b.rect.w : b.rect.h;
+        break;
+    }
+    return out;
+}
+
+Size Document::content_size() const { return impl->content_size; }
+
+void Document::set_animation_time_for_testing(double seconds) {
+    detail::DocumentImpl& doc = *impl;
+    // Negative, NaN and huge values would overflow the nanosecond conversion.
+    if (!(seconds > 0)) seconds = 0;
+    seconds = std::min(seconds, kMaxPinnedSeconds);
+    const auto start = std::chrono::steady_clock::now() -
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::nanoseconds(static_cast<std::int64_t>(seconds * 1e9)));
+    doc.animation_epoch = start;
+    for (Block& b : doc.blocks) b.animation_start = start;
+}
+
+// --- custom painting ------------------------------------------------------------------
+
+void Document::set_custom_paint(std::string_view name, std::function<void(Painter&, const Rect&)> painter) {
+    if (name.empty()) return;
+    if (painter) {
+        impl->custom_paint[std::string(name)] = std::move(painter);
+    } else {
+        impl->custom_paint.erase(std::string(name));
+    }
+}
+
+bool Document::request_custom_repaint(std::string_view name) {
+    detail::DocumentImpl& doc = *impl;
+    if (name.empty()) return false;
+    bool matched = false;
+    for (const Block& b : doc.blocks) {
+        const std::string* value = detail::block_attr_value(b, "data-orv-paint");
+        if (value == nullptr || *value != name) continue;
+        detail::add_dirty_rect(doc, b.rect);
+        matched = true;
+    }
+    if (matched) doc.paint_dirty = true;
+    return matched;
+}
+
+// --- immediate-mode view ------------------------------------------------------------
+
+void Document::set_imm_view(std::function<void()> view) {
+    detail::DocumentImpl& doc = *impl;
+    if (!doc.imm_runtime) {
+        doc.imm_runtime = detail::ForeignOwned<detail::ImmRuntime>(
+            new detail::ImmRuntime(), {[](detail::ImmRuntime* runtime) { delete runtime; }});
+    }
+    if (doc.html_document == nullptr) set_html("");
+    doc.imm_runtime->bind(&doc, doc.html_document);
+    doc.imm_runtime->set_view_fn(std::move(view));
+}
+
+bool Document::imm_dirty() const {
+    const auto& runtime = impl->imm_runtime;
+    return runtime && runtime->dirty() && runtime->has_view_fn();
+}
+
+void Document::invalidate_imm() {
+    if (impl->imm_runtime) impl->imm_runtime->mark_dirty();
+}
+
+void Document::tick_imm() {
+    detail::DocumentImpl& doc = *impl;
+    if (!imm_dirty()) return;
+    doc.imm_runtime->run_view_fn();
+    detail::recollect_blocks_from_current_dom(doc);
+}
+
+bool Document::invoke_imm_click(std::string_view id) {
+    return impl->imm_runtime && impl->imm_runtime->invoke_click(id);
+}
+
+} // namespace orvaneui

@@ -1,0 +1,206 @@
+// The host's operations on a live document: queues, changes by id, queries,
+// custom painters and the immediate-mode view.
+#include "loaded_document.hpp"
+
+#include "css/style_text.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+#include <lexbor/dom/interfaces/node.h>
+#include <lexbor/html/interfaces/document.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace orvaneui {
+namespace {
+
+using test::block_index;
+using test::by_id_in;
+using test::computed_of;
+
+const Block& block_of(Document& document, std::string_view id) {
+    return document.impl->blocks[std::size_t(block_index(document, id))];
+}
+
+// The text shown by the first "#text" block after the element's block.
+std::string shown_text(Document& document, std::string_view id) {
+    const auto& blocks = document.impl->blocks;
+    for (std::size_t i = std::size_t(block_index(document, id)) + 1; i < blocks.size(); ++i) {
+        if (blocks[i].tag == "#text") return blocks[i].text;
+    }
+    return "<none>";
+}
+
+TEST(HostOperations, EachQueueIsMovedOutAndLeftEmpty) {
+    Document document;
+    auto& d = *document.impl;
+    d.activated_widgets = {"a", "b"};
+    d.widget_changes = {{"n", "1", true}};
+    d.widget_scrolls = {{"list", "40", false}};
+    d.dirty_rects = {{1, 2, 3, 4}};
+    d.paint_dirty = true;
+    EXPECT_EQ(document.take_activated_widgets(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(document.take_activated_widgets().empty());
+    const auto changes = document.take_widget_changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].name, "n");
+    EXPECT_TRUE(changes[0].live);
+    EXPECT_TRUE(document.take_widget_changes().empty());
+    EXPECT_EQ(document.take_widget_scrolls().size(), 1u);
+    EXPECT_TRUE(document.take_widget_scrolls().empty());
+    ASSERT_EQ(document.take_dirty_rects().size(), 1u);
+    EXPECT_TRUE(document.take_dirty_rects().empty());
+    EXPECT_TRUE(document.take_paint_dirty());
+    EXPECT_FALSE(document.take_paint_dirty());
+}
+
+TEST(HostOperations, AttributesByIdAndOnTheBody) {
+    Document document;
+    EXPECT_FALSE(document.set_attribute_by_id("a", "class", "x"));
+    EXPECT_FALSE(document.remove_attribute_by_id("a", "class"));
+    EXPECT_FALSE(document.set_body_attribute("class", "dark"));
+
+    document.set_html("<style>.wide{width:70px}body.dark #a{height:5px}</style><div id=a>x</div>");
+    EXPECT_FALSE(document.set_attribute_by_id("a", "", "x"));
+    EXPECT_FALSE(document.set_attribute_by_id("nobody", "class", "wide"));
+    EXPECT_TRUE(document.set_attribute_by_id("a", "class", "wide"));
+    EXPECT_EQ(computed_of(document, "a").width, 70);
+    EXPECT_FALSE(document.set_attribute_by_id("a", "class", "wide")); // unchanged
+    EXPECT_TRUE(document.remove_attribute_by_id("a", "class"));
+    EXPECT_NE(computed_of(document, "a").width, 70);
+    EXPECT_FALSE(document.remove_attribute_by_id("a", "class"));
+
+    EXPECT_TRUE(document.set_body_attribute("class", "dark"));
+    EXPECT_EQ(computed_of(document, "a").height, 5);
+}
+
+TEST(HostOperations, SetTextByIdReplacesPlainTextOnly) {
+    Document document;
+    document.set_html("<style>#up{text-transform:uppercase}#gen::before{content:'>'}</style>"
+                      "<p id=t>one</p><p id=up>low</p><div id=box><span id=in>s</span></div>"
+                      "<p id=gen>g</p><div id=empty></div>");
+    EXPECT_FALSE(document.set_text_by_id("nobody", "x"));
+    EXPECT_FALSE(document.set_text_by_id("box", "x")); // has an element child
+    EXPECT_FALSE(document.set_text_by_id("gen", "x")); // generated content beside the text
+    EXPECT_EQ(detail::node_text(lxb_dom_interface_node(by_id_in(document, "gen")),
+                                detail::ComputedStyle::WhiteSpace::Normal),
+              "g");
+
+    // Already shown: true, and nothing to repaint.
+    document.impl->dirty_rects.clear();
+    document.impl->content_size = {100, 100};
+    EXPECT_TRUE(document.set_text_by_id("t", "one"));
+    EXPECT_TRUE(document.impl->dirty_rects.empty());
+    EXPECT_EQ(document.impl->content_size.width, 100);
+
+    EXPECT_TRUE(document.set_text_by_id("t", "two"));
+    EXPECT_EQ(shown_text(document, "t"), "two");
+    EXPECT_EQ(document.impl->content_size.width, 0); // asks for layout
+
+    EXPECT_TRUE(document.set_text_by_id("up", "shout"));
+    EXPECT_EQ(shown_text(document, "up"), "SHOUT");
+
+    EXPECT_TRUE(document.set_text_by_id("empty", "now"));
+    EXPECT_EQ(block_of(document, "empty").text, "now");
+}
+
+TEST(HostOperations, VirtualScrollGeometryOfTheFirstNamedBlock) {
+    Document document;
+    document.set_html("<div id=a data-orv-name=list></div><div id=b data-orv-name=list></div>");
+    auto& a = document.impl->blocks[std::size_t(block_index(document, "a"))];
+    a.scroll_y = 120;
+    a.rect = {0, 0, 300, 80};
+    const auto v = document.virtual_scroll_geometry("list", false);
+    EXPECT_TRUE(v.found);
+    EXPECT_EQ(v.offset, 120);
+    EXPECT_EQ(v.extent, 80);
+    const auto h = document.virtual_scroll_geometry("list", true);
+    EXPECT_EQ(h.offset, 0);
+    EXPECT_EQ(h.extent, 300);
+    const auto none = document.virtual_scroll_geometry("other", false);
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.offset, 0);
+    EXPECT_EQ(none.extent, 0);
+}
+
+TEST(HostOperations, PinnedAnimationTimeIsClamped) {
+    Document document;
+    document.set_html("<div id=a>x</div>");
+    struct Case {
+        double seconds;
+        double expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{5, 5}, Case{-3, 0}, Case{std::nan(""), 0}, Case{1e300, 1e9}, Case{inf, 1e9},
+                          Case{-inf, 0}}) {
+        document.set_animation_time_for_testing(c.seconds);
+        const auto now = std::chrono::steady_clock::now();
+        const double age = std::chrono::duration<double>(now - document.impl->animation_epoch).count();
+        EXPECT_NEAR(age, c.expected, 1.0) << c.seconds;
+        EXPECT_EQ(block_of(document, "a").animation_start, document.impl->animation_epoch);
+    }
+}
+
+TEST(HostOperations, CustomPaintersAndTheirRepaint) {
+    Document document;
+    document.set_html("<div id=a data-orv-paint=meter></div><div id=b data-orv-paint=meter></div>");
+    document.set_custom_paint("", [](Painter&, const Rect&) {});
+    EXPECT_TRUE(document.impl->custom_paint.empty());
+    document.set_custom_paint("meter", [](Painter&, const Rect&) {});
+    EXPECT_EQ(document.impl->custom_paint.count("meter"), 1u);
+    document.set_custom_paint("meter", nullptr);
+    EXPECT_TRUE(document.impl->custom_paint.empty());
+
+    document.impl->paint_dirty = false;
+    document.impl->dirty_rects.clear();
+    EXPECT_FALSE(document.request_custom_repaint("unused"));
+    EXPECT_FALSE(document.request_custom_repaint(""));
+    EXPECT_FALSE(document.impl->paint_dirty);
+    document.impl->blocks[std::size_t(block_index(document, "a"))].rect = {0, 0, 10, 10};
+    document.impl->blocks[std::size_t(block_index(document, "b"))].rect = {0, 20, 10, 10};
+    EXPECT_TRUE(document.request_custom_repaint("meter"));
+    EXPECT_TRUE(document.impl->paint_dirty);
+    EXPECT_EQ(document.impl->dirty_rects.size(), 2u);
+}
+
+TEST(HostOperations, ImmediateModeViewRunsWhenDirty) {
+    Document document;
+    EXPECT_FALSE(document.imm_dirty());
+    document.invalidate_imm(); // no runtime: nothing
+    EXPECT_FALSE(document.invoke_imm_click("orv-imm-0000000000000001"));
+
+    int runs = 0;
+    document.set_imm_view([&] {
+        ++runs;
+        if (runs > 1) return;
+        auto* html = document.impl->html_document;
+        lxb_dom_element_t* p = lxb_dom_document_create_element(lxb_dom_interface_document(html),
+                                                                reinterpret_cast<const lxb_char_t*>("p"), 1, nullptr);
+        lxb_dom_element_set_attribute(p, reinterpret_cast<const lxb_char_t*>("id"), 2,
+                                      reinterpret_cast<const lxb_char_t*>("made"), 4);
+        lxb_dom_node_insert_child(lxb_dom_interface_node(lxb_html_document_body_element(html)),
+                                  lxb_dom_interface_node(p));
+    });
+    ASSERT_NE(document.impl->html_document, nullptr); // an empty document was made
+    EXPECT_TRUE(document.imm_dirty());
+    EXPECT_EQ(block_index(document, "made"), -1);
+    document.tick_imm();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(document.imm_dirty());
+    document.tick_imm();
+    EXPECT_EQ(runs, 1);
+    document.invalidate_imm();
+    EXPECT_TRUE(document.imm_dirty());
+    document.tick_imm();
+    EXPECT_EQ(runs, 2);
+    // The blocks were rebuilt from what the view function made.
+    EXPECT_GE(block_index(document, "made"), 0);
+    EXPECT_FALSE(document.invoke_imm_click("orv-imm-0000000000000001"));
+}
+
+} // namespace
+} // namespace orvaneui
