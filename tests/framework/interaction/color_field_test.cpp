@@ -70,8 +70,8 @@ TEST(SyncColorField, OutOfRangeComponentsAreWrappedAndClamped) {
     detail::sync_tvr_colorfield(page.doc(), page.el("field"), HsvColor{nan, nan, nan}, false, false);
     EXPECT_EQ(page.attr("field", "data-value"), "#000000");
     EXPECT_EQ(page.attr("hcursor", "style"), "left:0%");
-    detail::sync_tvr_colorfield(page.doc(), page.el("field"),
-                                HsvColor{std::numeric_limits<double>::infinity(), 1, 1}, false, false);
+    detail::sync_tvr_colorfield(page.doc(), page.el("field"), HsvColor{std::numeric_limits<double>::infinity(), 1, 1},
+                                false, false);
     EXPECT_EQ(page.attr("field", "data-value"), "#FF0000");
 }
 
@@ -81,10 +81,9 @@ TEST(SyncColorField, HueSectorsAndChannelRounding) {
         const char* hex;
     };
     const Case cases[] = {
-        {{0, 1, 1}, "#FF0000"},     {{60, 1, 1}, "#FFFF00"},   {{120, 1, 1}, "#00FF00"},
-        {{180, 1, 1}, "#00FFFF"},   {{240, 1, 1}, "#0000FF"},  {{300, 1, 1}, "#FF00FF"},
-        {{359.9, 1, 1}, "#FF0000"}, {{30, 1, 1}, "#FF8000"},   {{0, 0, 1}, "#FFFFFF"},
-        {{0, 0, 0.5}, "#808080"},   {{210, 0.7, 0.85}, "#418DD9"},
+        {{0, 1, 1}, "#FF0000"},   {{60, 1, 1}, "#FFFF00"},  {{120, 1, 1}, "#00FF00"},      {{180, 1, 1}, "#00FFFF"},
+        {{240, 1, 1}, "#0000FF"}, {{300, 1, 1}, "#FF00FF"}, {{359.9, 1, 1}, "#FF0000"},    {{30, 1, 1}, "#FF8000"},
+        {{0, 0, 1}, "#FFFFFF"},   {{0, 0, 0.5}, "#808080"}, {{210, 0.7, 0.85}, "#418DD9"},
     };
     InteractionPage page("<div id=f class=tvr-colorfield></div>");
     for (const Case& c : cases) {
@@ -121,7 +120,8 @@ TEST(SyncColorField, OwnerIsTheColorfieldWidgetElseTheNearestName) {
     EXPECT_FALSE(page.has("mid", "data-value"));
     EXPECT_EQ(page.attr("named", "data-value"), "#010203");
     EXPECT_EQ(page.attr("c", "data-value"), "#010203");
-    EXPECT_EQ(page.changes(), (std::vector<Change>{{"top", "#010203", false}, {"outer", "#010203", false}, {"c", "#010203", false}}));
+    EXPECT_EQ(page.changes(),
+              (std::vector<Change>{{"top", "#010203", false}, {"outer", "#010203", false}, {"c", "#010203", false}}));
 }
 
 TEST(SyncColorField, HexTextParsing) {
@@ -130,10 +130,10 @@ TEST(SyncColorField, HexTextParsing) {
         const char* hex; // nullptr: refused
     };
     const Case cases[] = {
-        {"fff", "#FFFFFF"},      {"  #abc\t", "#AABBCC"}, {"#11223344", "#112233"}, {"1234", "#112233"},
-        {"ABCDEF", "#ABCDEF"},   {"#aBcDeF", "#ABCDEF"},  {"#12345", nullptr},       {"12345", nullptr},
-        {"", nullptr},           {"   ", nullptr},         {"xyz", nullptr},          {"#GGGGGG", nullptr},
-        {"# fff", nullptr},      {"rgb(1,2,3)", nullptr}, {"red", nullptr},
+        {"fff", "#FFFFFF"},    {"  #abc\t", "#AABBCC"}, {"#11223344", "#112233"}, {"1234", "#112233"},
+        {"ABCDEF", "#ABCDEF"}, {"#aBcDeF", "#ABCDEF"},  {"#12345", nullptr},      {"12345", nullptr},
+        {"", nullptr},         {"   ", nullptr},        {"xyz", nullptr},         {"#GGGGGG", nullptr},
+        {"# fff", nullptr},    {"rgb(1,2,3)", nullptr}, {"red", nullptr},
     };
     for (const Case& c : cases) {
         InteractionPage page("<div id=f class=tvr-colorfield data-value='#000000'></div>");
@@ -168,9 +168,8 @@ TEST(SyncColorField, NullFieldIsRefused) {
 }
 
 TEST(SyncColorField, CursorsOnlyInsideTheirSquareAndHueBar) {
-    InteractionPage page(
-        "<div id=f class=tvr-colorfield><div id=loose class=tvr-color-square__cursor></div>"
-        "<div id=loose_hue class=tvr-hue-bar__cursor></div></div>");
+    InteractionPage page("<div id=f class=tvr-colorfield><div id=loose class=tvr-color-square__cursor></div>"
+                         "<div id=loose_hue class=tvr-hue-bar__cursor></div></div>");
     detail::sync_tvr_colorfield(page.doc(), page.el("f"), HsvColor{0, 1, 1}, false, false);
     EXPECT_FALSE(page.has("loose", "style"));
     EXPECT_FALSE(page.has("loose_hue", "style"));
@@ -187,6 +186,21 @@ TEST(SyncColorField, ReplacesTypedTextInTheHexInput) {
     EXPECT_EQ(page.block("hex").value, "#123456");
     EXPECT_EQ(page.block("hex").caret, 7u);
     EXPECT_FALSE(detail::sync_tvr_colorfield(doc, page.el("field"), "#123456", false, false));
+}
+
+// Hostile input: a part 100,000 levels below the field. The levels are inline
+// elements without blocks of their own, so the attribute writes stay cheap.
+TEST(SyncColorField, DeepPartsAndOwner) {
+    constexpr int kDepth = 100000;
+    std::string html = "<div data-orv-widget=colorfield id=owner><div id=field class=tvr-colorfield>";
+    for (int i = 0; i < kDepth; ++i)
+        html += "<b>";
+    html += "<input id=hex class=tvr-colorfield__hex>";
+    InteractionPage page(html);
+    EXPECT_TRUE(detail::sync_tvr_colorfield(page.doc(), page.el("field"), "#102030", true, false));
+    EXPECT_EQ(page.attr("hex", "value"), "#102030");
+    EXPECT_EQ(page.changes(), (std::vector<Change>{{"owner", "#102030", false}}));
+    EXPECT_DOUBLE_EQ(detail::current_tvr_colorfield_hsv(page.el("field")).v, 0x30 / 255.0);
 }
 
 TEST(CurrentColorFieldHsv, DefaultWhenNothingReads) {
@@ -208,7 +222,8 @@ TEST(CurrentColorFieldHsv, FallsBackFromOwnerToFieldToChipToHexInput) {
     };
     const Case cases[] = {
         // Owner first, even over a valid field value.
-        {"<div data-orv-name=o data-value='#00FF00'><div id=f class=tvr-colorfield data-value='#0000FF'></div></div>", 120},
+        {"<div data-orv-name=o data-value='#00FF00'><div id=f class=tvr-colorfield data-value='#0000FF'></div></div>",
+         120},
         // Three or four bare hex digits count: "bad" would read as #BBAADD.
         {"<div data-orv-name=o data-value=nope><div id=f class=tvr-colorfield data-value='#0000FF'></div></div>", 240},
         {"<div id=f class=tvr-colorfield data-value=''><i class=tvr-colorfield__chip data-tvr-color='0ff'></i>"

@@ -32,8 +32,8 @@ std::string text_of(lxb_dom_element_t* element) {
 
 TEST(UpdateLiveControlValue, SliderSnapsToItsStepAndMovesFillAndThumb) {
     InteractionPage page(kSlider);
-    EXPECT_TRUE(detail::update_live_control_value(page.doc(), page.el("s"), LiveControlKind::Slider, 0, 100, 33, true,
-                                                  true));
+    EXPECT_TRUE(
+        detail::update_live_control_value(page.doc(), page.el("s"), LiveControlKind::Slider, 0, 100, 33, true, true));
     EXPECT_EQ(page.attr("s", "value"), "35");
     EXPECT_EQ(page.attr("s", "data-value"), "35");
     EXPECT_EQ(page.attr("fill", "style"), "width:35%");
@@ -42,9 +42,8 @@ TEST(UpdateLiveControlValue, SliderSnapsToItsStepAndMovesFillAndThumb) {
 }
 
 TEST(UpdateLiveControlValue, BipolarSliderFillGrowsFromTheMiddle) {
-    InteractionPage page(
-        "<div id=s data-tvr-slider data-bipolar><div id=fill class=tvr-slider__fill></div>"
-        "<div id=thumb class=tvr-slider__thumb></div></div>");
+    InteractionPage page("<div id=s data-tvr-slider data-bipolar><div id=fill class=tvr-slider__fill></div>"
+                         "<div id=thumb class=tvr-slider__thumb></div></div>");
     detail::update_live_control_value(page.doc(), page.el("s"), LiveControlKind::Slider, 0, 100, 25, false, false);
     EXPECT_EQ(page.attr("fill", "style"), "left:25%;right:auto;width:25%");
     EXPECT_EQ(page.attr("thumb", "style"), "left:25%");
@@ -76,7 +75,8 @@ TEST(UpdateLiveControlValue, UnnamedControlChangesTheDomButQueuesNothing) {
 
 TEST(UpdateLiveControlValue, NullElementIsRefused) {
     InteractionPage page("<p>x</p>");
-    EXPECT_FALSE(detail::update_live_control_value(page.doc(), nullptr, LiveControlKind::Slider, 0, 1, 0.5, true, true));
+    EXPECT_FALSE(
+        detail::update_live_control_value(page.doc(), nullptr, LiveControlKind::Slider, 0, 1, 0.5, true, true));
     EXPECT_TRUE(page.changes().empty());
 }
 
@@ -141,11 +141,13 @@ TEST(UpdateLiveControlValue, RangeInputWritesOnlyItsValue) {
 // Attribute text such as "nan" parses as a number; it must not reach the DOM.
 TEST(UpdateLiveControlValue, NotANumberBecomesTheMinimum) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    InteractionPage page("<div id=s data-tvr-slider><div id=fill class=tvr-slider__fill></div></div><input type=range id=r>");
+    InteractionPage page(
+        "<div id=s data-tvr-slider><div id=fill class=tvr-slider__fill></div></div><input type=range id=r>");
     detail::update_live_control_value(page.doc(), page.el("s"), LiveControlKind::Slider, 2, 4, nan, false, false);
     EXPECT_EQ(page.attr("s", "value"), "2");
     EXPECT_EQ(page.attr("fill", "style"), "width:0%");
-    detail::update_live_control_value(page.doc(), page.el("r"), LiveControlKind::RangeInput, nan, nan, 0.5, false, false);
+    detail::update_live_control_value(page.doc(), page.el("r"), LiveControlKind::RangeInput, nan, nan, 0.5, false,
+                                      false);
     EXPECT_EQ(page.attr("r", "value"), "0.5");
     detail::update_live_control_value(page.doc(), page.el("s"), LiveControlKind::Slider,
                                       -std::numeric_limits<double>::infinity(), 10, 3, false, false);
@@ -154,12 +156,11 @@ TEST(UpdateLiveControlValue, NotANumberBecomesTheMinimum) {
 }
 
 TEST(UpdateLiveControlValue, FaderRewritesItsPositionProperty) {
-    InteractionPage page(
-        "<div id=f data-tvr-fader style='height:80px; --pos: 10%'></div>"
-        "<div id=g data-tvr-fader style='  ;color:red;;--pos:1%;--posx:2%; --pos ;width : 3px'></div>"
-        "<div id=h data-tvr-fader></div>");
-    EXPECT_TRUE(detail::update_live_control_value(page.doc(), page.el("f"), LiveControlKind::Fader, 0, 1, 0.25, false,
-                                                  false));
+    InteractionPage page("<div id=f data-tvr-fader style='height:80px; --pos: 10%'></div>"
+                         "<div id=g data-tvr-fader style='  ;color:red;;--pos:1%;--posx:2%; --pos ;width : 3px'></div>"
+                         "<div id=h data-tvr-fader></div>");
+    EXPECT_TRUE(
+        detail::update_live_control_value(page.doc(), page.el("f"), LiveControlKind::Fader, 0, 1, 0.25, false, false));
     EXPECT_EQ(page.attr("f", "style"), "height:80px;--pos:75%");
     EXPECT_EQ(page.attr("f", "data-value"), "0.25");
     detail::update_live_control_value(page.doc(), page.el("g"), LiveControlKind::Fader, 0, 1, 1, false, false);
@@ -169,11 +170,12 @@ TEST(UpdateLiveControlValue, FaderRewritesItsPositionProperty) {
 }
 
 TEST(UpdateLiveControlValue, KnobsWriteDataValueAndTheirValueText) {
-    InteractionPage page(
-        "<div id=k data-orv-knob data-orv-name=gain><div class=dial><span id=kv class=orv-knob__value>0</span></div></div>"
-        "<div id=t data-tvr-knob><span id=tv class=tvr-knob__value>0</span><span id=other class=orv-knob__value>x</span></div>");
-    EXPECT_TRUE(detail::update_live_control_value(page.doc(), page.el("k"), LiveControlKind::OrvKnob, 0, 1, 0.5, true,
-                                                  true));
+    InteractionPage page("<div id=k data-orv-knob data-orv-name=gain><div class=dial><span id=kv "
+                         "class=orv-knob__value>0</span></div></div>"
+                         "<div id=t data-tvr-knob><span id=tv class=tvr-knob__value>0</span><span id=other "
+                         "class=orv-knob__value>x</span></div>");
+    EXPECT_TRUE(
+        detail::update_live_control_value(page.doc(), page.el("k"), LiveControlKind::OrvKnob, 0, 1, 0.5, true, true));
     EXPECT_EQ(page.attr("k", "data-value"), "0.5");
     EXPECT_EQ(text_of(page.el("kv")), "0.5");
     EXPECT_EQ(page.changes(), (std::vector<Change>{{"gain", "0.5", true}}));
@@ -189,8 +191,8 @@ TEST(UpdateLiveControlValue, ComboUpdatesItsFieldTextAndItsWrapper) {
         "<input type=number id=n data-tvr-combo value=3 data-fill-min=0 data-fill-max=200 data-orv-name=amount>"
         "</div>");
     detail::DocumentImpl& doc = page.doc();
-    EXPECT_TRUE(detail::update_live_control_value(doc, page.el("n"), LiveControlKind::NumberOrCombo, 0, 100, 50.3,
-                                                  true, true));
+    EXPECT_TRUE(
+        detail::update_live_control_value(doc, page.el("n"), LiveControlKind::NumberOrCombo, 0, 100, 50.3, true, true));
     EXPECT_EQ(page.attr("n", "value"), "50.5");
     EXPECT_EQ(page.attr("w", "data-value"), "50.5");
     EXPECT_EQ(page.attr("w", "aria-valuenow"), "50.5");
