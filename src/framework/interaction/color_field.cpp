@@ -1,0 +1,212 @@
+#include "interaction/color_field.hpp"
+
+#include "css/declaration_text.hpp"
+#include "css/raw_css_color.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_list_builder.hpp"
+#include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
+#include "document/live_mutation.hpp"
+#include "interaction/text_control_value.hpp"
+#include "interaction/widget_changes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace orvaneui::detail {
+namespace {
+
+constexpr HsvColor kDefaultColor{210.0, 0.7, 0.85};
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// Hue wrapped into [0, 360), saturation and value clamped to [0, 1]; what no
+// number can say (nan, an infinite hue) reads as 0.
+HsvColor normalized(HsvColor c) {
+    c.h = std::isfinite(c.h) ? std::fmod(c.h, 360.0) : 0.0;
+    if (c.h < 0.0) c.h += 360.0;
+    if (c.h >= 360.0) c.h = 0.0; // a tiny negative hue rounds up to 360
+    c.s = std::isnan(c.s) ? 0.0 : std::clamp(c.s, 0.0, 1.0);
+    c.v = std::isnan(c.v) ? 0.0 : std::clamp(c.v, 0.0, 1.0);
+    return c;
+}
+
+std::string format_hex(Rgb c) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out = "#";
+    for (const int channel : {c.r, c.g, c.b}) {
+        out += kDigits[(channel >> 4) & 0xF];
+        out += kDigits[channel & 0xF];
+    }
+    return out;
+}
+
+std::string hsv_to_hex(HsvColor color) {
+    const HsvColor c = normalized(color);
+    const double k = c.v * c.s;
+    const double sector = std::fmod(c.h / 60.0, 6.0);
+    const double x = k * (1.0 - std::fabs(std::fmod(sector, 2.0) - 1.0));
+    double r = 0, g = 0, b = 0;
+    if (sector < 1.0) {
+        r = k, g = x;
+    } else if (sector < 2.0) {
+        r = x, g = k;
+    } else if (sector < 3.0) {
+        g = k, b = x;
+    } else if (sector < 4.0) {
+        g = x, b = k;
+    } else if (sector < 5.0) {
+        r = x, b = k;
+    } else {
+        r = k, b = x;
+    }
+    const double m = c.v - k;
+    auto channel = [m](double v) { return int(std::clamp(std::round((v + m) * 255.0), 0.0, 255.0)); };
+    return format_hex({channel(r), channel(g), channel(b)});
+}
+
+// The text as a hex colour, bare digits accepted; false when it is none.
+bool read_hex_color(std::string_view text, Rgb& out) {
+    std::string candidate(trim_css_ws(text));
+    const std::size_t n = candidate.size();
+    if (n != 0 && candidate[0] != '#' && (n == 3 || n == 4 || n == 6 || n == 8)) candidate.insert(0, 1, '#');
+    std::uint32_t rgba = 0;
+    if (!parse_hex_color(candidate, rgba)) return false;
+    out = {int(rgba >> 24), int((rgba >> 16) & 0xFF), int((rgba >> 8) & 0xFF)};
+    return true;
+}
+
+// "#RRGGBB" in upper case, or "" when the text is no hex colour.
+std::string normalize_hex_color(std::string_view text) {
+    Rgb c;
+    return read_hex_color(text, c) ? format_hex(c) : std::string();
+}
+
+HsvColor hsv_from_hex_or(std::string_view text, HsvColor fallback) {
+    Rgb c;
+    if (!read_hex_color(text, c)) return fallback;
+    const double r = c.r / 255.0;
+    const double g = c.g / 255.0;
+    const double b = c.b / 255.0;
+    const double hi = std::max({r, g, b});
+    const double delta = hi - std::min({r, g, b});
+    HsvColor out;
+    if (delta == 0.0) {
+        out.h = 0.0;
+    } else if (hi == r) {
+        out.h = 60.0 * std::fmod((g - b) / delta, 6.0);
+    } else if (hi == g) {
+        out.h = 60.0 * ((b - r) / delta + 2.0);
+    } else {
+        out.h = 60.0 * ((r - g) / delta + 4.0);
+    }
+    if (out.h < 0.0) out.h += 360.0;
+    out.s = hi == 0.0 ? 0.0 : delta / hi;
+    out.v = hi;
+    return out;
+}
+
+// The element whose widget name the field's changes go under: the nearest
+// data-orv-widget="colorfield" going up, else the nearest non-empty
+// data-orv-name, else the element itself.
+lxb_dom_element_t* colorfield_ancestor(lxb_dom_element_t* element) {
+    lxb_dom_element_t* named = nullptr;
+    for (lxb_dom_element_t* e = element; e != nullptr; e = parent_element(e)) {
+        if (attr_view(e, "data-orv-widget") == "colorfield") return e;
+        if (named == nullptr && !attr_view(e, "data-orv-name").empty()) named = e;
+    }
+    return named != nullptr ? named : element;
+}
+
+std::string_view attr_or_empty(lxb_dom_element_t* element, std::string_view name) {
+    return element != nullptr ? attr_view(element, name) : std::string_view();
+}
+
+bool set_attr(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name, std::string_view value) {
+    return element != nullptr && set_attribute_on_element(doc, element, name, value);
+}
+
+bool merge_style(DocumentImpl& doc, lxb_dom_element_t* element,
+                 std::initializer_list<std::pair<std::string, std::string>> props) {
+    if (element == nullptr) return false;
+    return set_attribute_on_element(doc, element, "style", style_with_properties(attr_view(element, "style"), props));
+}
+
+// A hex input: its value attribute and, when its block is a text control, the
+// text it shows.
+bool write_hex_input(DocumentImpl& doc, lxb_dom_element_t* input, const std::string& hex) {
+    if (input == nullptr) return false;
+    bool changed = set_attribute_on_element(doc, input, "value", hex);
+    const int b = block_index_for_exact_element(doc, input);
+    if (b >= 0 && doc.blocks[std::size_t(b)].text_entry) {
+        Block& block = doc.blocks[std::size_t(b)];
+        changed |= block.value != hex;
+        set_live_text_value(doc, b, block, hex);
+    }
+    return changed;
+}
+
+} // namespace
+
+HsvColor current_tvr_colorfield_hsv(lxb_dom_element_t* field) {
+    if (field == nullptr) return kDefaultColor;
+    const std::string_view texts[] = {
+        attr_view(colorfield_ancestor(field), "data-value"),
+        attr_view(field, "data-value"),
+        attr_or_empty(first_descendant_with_class(field, "tvr-colorfield__chip"), "data-tvr-color"),
+        attr_or_empty(first_descendant_with_class(field, "tvr-colorfield__hex"), "value"),
+    };
+    for (const std::string_view text : texts) {
+        if (!normalize_hex_color(text).empty()) return hsv_from_hex_or(text, kDefaultColor);
+    }
+    return kDefaultColor;
+}
+
+bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, HsvColor color, bool queue_change, bool live) {
+    if (field == nullptr) return false;
+    const HsvColor c = normalized(color);
+    lxb_dom_element_t* owner = colorfield_ancestor(field);
+    const std::string old = normalize_hex_color(attr_view(owner, "data-value"));
+    const std::string hex = hsv_to_hex(c);
+    const std::string hue_hex = hsv_to_hex({c.h, 1.0, 1.0});
+
+    bool changed = set_attribute_on_element(doc, field, "data-value", hex);
+    if (owner != field) changed |= set_attribute_on_element(doc, owner, "data-value", hex);
+    lxb_dom_element_t* chip = first_descendant_with_class(field, "tvr-colorfield__chip");
+    changed |= set_attr(doc, chip, "data-tvr-color", hex);
+    changed |= merge_style(doc, chip, {{"--c", hex}, {"background", hex}});
+    changed |= write_hex_input(doc, first_descendant_with_class(field, "tvr-colorfield__hex"), hex);
+    changed |= merge_style(doc, first_descendant_with_class(field, "tvr-colorfield__picker-chip"),
+                           {{"--c", hex}, {"background", hex}});
+    changed |= write_hex_input(doc, first_descendant_with_class(field, "tvr-colorfield__picker-input"), hex);
+    lxb_dom_element_t* square = first_descendant_with_class(field, "tvr-color-square");
+    changed |= merge_style(doc, square, {{"--hue", hue_hex}, {"aspect-ratio", "1.4 / 1"}});
+    if (square != nullptr) {
+        changed |= merge_style(doc, first_descendant_with_class(square, "tvr-color-square__cursor"),
+                               {{"left", percent_string(c.s)}, {"top", percent_string(1.0 - c.v)}});
+    }
+    if (lxb_dom_element_t* hue_bar = first_descendant_with_class(field, "tvr-hue-bar")) {
+        changed |= merge_style(doc, first_descendant_with_class(hue_bar, "tvr-hue-bar__cursor"),
+                               {{"left", percent_string(c.h / 360.0)}});
+    }
+
+    if (queue_change && hex != old) emit_widget_change(doc, owner, hex, live);
+    return changed;
+}
+
+bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, std::string_view hex, bool queue_change,
+                         bool live) {
+    if (normalize_hex_color(hex).empty()) return false;
+    return sync_tvr_colorfield(doc, field, hsv_from_hex_or(hex, kDefaultColor), queue_change, live);
+}
+
+} // namespace orvaneui::detail

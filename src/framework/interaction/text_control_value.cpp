@@ -1,0 +1,51 @@
+#include "interaction/text_control_value.hpp"
+
+#include "document/block.hpp"
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace orvaneui::detail {
+
+void set_live_text_state(DocumentImpl& doc, int /*block*/, Block& b, std::string value, std::uint64_t caret) {
+    lxb_dom_element_t* element = doc.style_store.element_of(b.element);
+    if (element != nullptr && doc.composition.element == element) doc.composition = DocumentImpl::Composition{};
+
+    caret = std::min<std::uint64_t>(caret, value.size());
+    b.caret = caret;
+    b.sel_start = caret;
+    b.sel_end = caret;
+    b.text = text_control_display_value(b, value);
+    b.placeholder_shown = false;
+    if (b.text.empty() && !b.placeholder.empty()) {
+        b.text = b.placeholder;
+        b.placeholder_shown = true;
+    }
+    if (element != nullptr) {
+        doc.text_layout_keys.erase(element);
+        doc.live_text_values[element] = value;
+        doc.text_carets[element] = caret;
+        doc.text_selections[element] = DocumentImpl::TextSelection{caret, caret};
+    }
+    b.value = std::move(value);
+}
+
+void set_live_text_value(DocumentImpl& doc, int block, Block& b, std::string value) {
+    const std::uint64_t end = value.size();
+    set_live_text_state(doc, block, b, std::move(value), end);
+}
+
+bool focused_text_control(DocumentImpl& doc, Block*& out) {
+    out = nullptr;
+    const int focused = doc.focused_block;
+    if (focused < 0 || std::size_t(focused) >= doc.blocks.size()) return false;
+    Block& b = doc.blocks[std::size_t(focused)];
+    if (!b.text_entry) return false;
+    out = &b;
+    return true;
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,22 @@
+#include "interaction/transient_triggers.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/dom_walk.hpp"
+#include "interaction/document_root.hpp"
+
+namespace orvaneui::detail {
+
+lxb_dom_element_t* find_trigger_for_target(DocumentImpl& doc, std::string_view key) {
+    if (key.empty()) return nullptr;
+    lxb_dom_element_t* root_element = document_dom_root(doc);
+    if (root_element == nullptr) return nullptr;
+    const lxb_dom_node_t* root = lxb_dom_interface_node(root_element);
+    for (lxb_dom_node_t* n = lxb_dom_interface_node(root_element); n != nullptr; n = next_in_subtree(n, root)) {
+        if (!is_element_node(n)) continue;
+        lxb_dom_element_t* element = lxb_dom_interface_element(n);
+        if (attr_view(element, "data-tvr-target") == key) return element;
+    }
+    return nullptr;
+}
+
+} // namespace orvaneui::detail
