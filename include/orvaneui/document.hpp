@@ -51,6 +51,21 @@ public:
         int h = 0;
     };
 
+    // The open popovers and menus of the live DOM, captured before new HTML
+    // replaces it and re-applied to the new DOM by element id. Holds no
+    // pointers into the document.
+    struct TransientState {
+        struct Layer {
+            std::string id;          // never empty
+            std::string style;       // "" when the element had none
+            std::string base_style;  // data-tvr-base-style, "" when absent
+            std::string trigger_key; // "#" + id, as a trigger's data-tvr-target says
+            bool popover = false;
+            bool menu = false; // a top-level menu or a select menu
+        };
+        std::vector<Layer> layers; // in document order
+    };
+
     Document();
     ~Document();
     Document(Document&& other) noexcept;
@@ -127,6 +142,11 @@ public:
     void invalidate_imm();
     void tick_imm();
     bool invoke_imm_click(std::string_view id);
+
+    TransientState capture_transient_state() const;
+    // Re-opens each captured layer whose element still exists with the same
+    // kind; never adds elements.
+    void restore_transient_state(const TransientState& state);
 
     // View-mutation batch: the document's sink applies each difference of a
     // view rebuild to the DOM at once; the end of the batch restyles, rebuilds

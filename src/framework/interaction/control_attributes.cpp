@@ -57,10 +57,11 @@ bool out_of_range_is_overflow(std::string_view number, bool hex) {
 
 // Reads one unsigned number at `p` with from_chars; the consumed length, 0
 // when there is none. Out-of-range results saturate as strtod's do.
-std::size_t read_unsigned(const char* p, const char* end, std::chars_format format, double& value) {
+std::size_t read_unsigned(const char* p, const char* end, std::chars_format format, double& value, bool& range) {
     const auto r = std::from_chars(p, end, value, format);
     if (r.ptr == p) return 0;
     if (r.ec == std::errc::result_out_of_range) {
+        range = true;
         const bool overflow =
             out_of_range_is_overflow(std::string_view(p, std::size_t(r.ptr - p)), format == std::chars_format::hex);
         value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
@@ -68,7 +69,10 @@ std::size_t read_unsigned(const char* p, const char* end, std::chars_format form
     return std::size_t(r.ptr - p);
 }
 
-bool read_strtod_prefix(std::string_view text, double& out) {
+} // namespace
+
+std::size_t read_strtod(std::string_view text, double& out, bool& range_error) {
+    range_error = false;
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
@@ -78,7 +82,7 @@ bool read_strtod_prefix(std::string_view text, double& out) {
         ++p;
     }
     // from_chars would take a second '-'; strtod takes one sign only.
-    if (p >= end || *p == '+' || *p == '-') return false;
+    if (p >= end || *p == '+' || *p == '-') return 0;
     double value = 0;
     std::size_t used = 0;
     if (end - p > 2 && p[0] == '0' && (p[1] | 0x20) == 'x') {
@@ -86,22 +90,23 @@ bool read_strtod_prefix(std::string_view text, double& out) {
         // the number is the 0 alone.
         const char* h = p + 2;
         if (is_hex_digit(*h) || (*h == '.' && h + 1 < end && is_hex_digit(h[1]))) {
-            used = read_unsigned(h, end, std::chars_format::hex, value);
+            used = read_unsigned(h, end, std::chars_format::hex, value, range_error);
+            if (used != 0) used += 2;
         }
     }
-    if (used == 0 && read_unsigned(p, end, std::chars_format::general, value) == 0) return false;
+    if (used == 0) used = read_unsigned(p, end, std::chars_format::general, value, range_error);
+    if (used == 0) return 0;
     out = negative ? -value : value;
-    return true;
+    return std::size_t(p + used - text.data());
 }
-
-} // namespace
 
 double element_attr_double(lxb_dom_element_t* element, std::string_view name, double fallback) {
     if (element == nullptr) return fallback;
     const std::string_view text = attr_view(element, name);
     if (text.empty()) return fallback;
     double value = 0;
-    return read_strtod_prefix(text, value) ? value : fallback;
+    bool range_error = false;
+    return read_strtod(text, value, range_error) != 0 ? value : fallback;
 }
 
 bool class_list_contains(lxb_dom_element_t* element, std::string_view token) {

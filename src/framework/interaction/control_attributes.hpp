@@ -3,6 +3,7 @@
 
 #include <lexbor/dom/interfaces/element.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace orvaneui::detail {
@@ -12,6 +13,13 @@ namespace orvaneui::detail {
 // text ignored, so "12px" is 12), independently of the C locale. `fallback`
 // for a null element, a missing or empty attribute, or text without a number.
 double element_attr_double(lxb_dom_element_t* element, std::string_view name, double fallback);
+
+// The number at the start of the text as strtod reads it (leading white
+// space, sign, decimal or hexadecimal digits, exponent, inf and nan
+// spellings), independently of the C locale: the count of characters read,
+// 0 when there is no number. `range_error` tells that the value over- or
+// underflowed (it then saturates as strtod's does).
+std::size_t read_strtod(std::string_view text, double& out, bool& range_error);
 
 // Whether the class attribute holds the token as a whole token (separated by
 // space, tab or line feed, as block class lists are). False for a null element

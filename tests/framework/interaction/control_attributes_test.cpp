@@ -66,6 +66,29 @@ TEST(ElementAttrDouble, MissingEmptyOrNullGivesTheFallback) {
     EXPECT_EQ(detail::element_attr_double(nullptr, "data-n", kFallback), kFallback);
 }
 
+TEST(ReadStrtod, CountsWhatItReadAndFlagsRangeErrors) {
+    struct Case {
+        const char* text;
+        std::size_t used;
+        double value;
+        bool range_error;
+    };
+    const Case cases[] = {
+        {"42", 2, 42, false},          {" 42 ", 3, 42, false},       {"42px", 2, 42, false},
+        {"-0x10z", 5, -16, false},     {"0x", 1, 0, false},          {"1e", 1, 1, false},
+        {"1e400", 5, kInf, true},      {"1e-400", 6, 0, true},       {"inf", 3, kInf, false},
+        {"", 0, 0, false},             {"  ", 0, 0, false},          {"+-1", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        double value = 0;
+        bool range_error = false;
+        EXPECT_EQ(detail::read_strtod(c.text, value, range_error), c.used) << c.text;
+        if (c.used == 0) continue;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(range_error, c.range_error) << c.text;
+    }
+}
+
 TEST(ClassListContains, WholeTokensSeparatedBySpaceTabOrLineFeed) {
     InteractionPage page("<i id=a class='tvr-menu\ttvr-menu__sub\n  open '></i><i id=b></i><i id=c class=''></i>");
     lxb_dom_element_t* a = page.el("a");

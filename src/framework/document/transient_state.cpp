@@ -1,0 +1,90 @@
+// Open popovers and menus carried across an HTML reload, matched by id.
+#include "orvaneui/document.hpp"
+
+#include "document/dom_queries.hpp"
+#include "document/dom_walk.hpp"
+#include "document/live_mutation.hpp"
+#include "interaction/color_field.hpp"
+#include "interaction/control_attributes.hpp"
+#include "interaction/document_root.hpp"
+#include "interaction/transient_triggers.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+
+namespace orvaneui {
+
+namespace {
+
+std::string attribute(lxb_dom_element_t* element, std::string_view name) {
+    std::size_t len = 0;
+    const lxb_char_t* v = lxb_dom_element_get_attribute(element, reinterpret_cast<const lxb_char_t*>(name.data()),
+                                                        name.size(), &len);
+    return v != nullptr ? std::string(reinterpret_cast<const char*>(v), len) : std::string();
+}
+
+bool has_attribute(lxb_dom_element_t* element, std::string_view name) {
+    return lxb_dom_element_has_attribute(element, reinterpret_cast<const lxb_char_t*>(name.data()), name.size());
+}
+
+} // namespace
+
+Document::TransientState Document::capture_transient_state() const {
+    TransientState state;
+    detail::DocumentImpl& doc = *impl;
+    lxb_dom_node_t* root = lxb_dom_interface_node(detail::document_dom_root(doc));
+    if (root == nullptr) return state;
+    for (lxb_dom_node_t* n = root; n != nullptr; n = detail::next_in_subtree(n, root)) {
+        if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
+        lxb_dom_element_t* element = lxb_dom_interface_element(n);
+        if (has_attribute(element, "hidden")) continue;
+        const bool is_popover = detail::class_list_contains(element, "tvr-popover");
+        TransientState::Layer layer;
+        if (detail::class_list_contains(element, "tvr-menu") && !detail::class_list_contains(element, "tvr-menu__sub")) {
+            layer.menu = true;
+            layer.popover = is_popover;
+        } else if (is_popover || detail::class_list_contains(element, "orv-select__menu")) {
+            layer.popover = is_popover;
+            layer.menu = detail::class_list_contains(element, "orv-select__menu");
+        } else {
+            continue;
+        }
+        layer.id = attribute(element, "id");
+        if (layer.id.empty()) continue;
+        layer.style = attribute(element, "style");
+        layer.base_style = attribute(element, "data-tvr-base-style");
+        layer.trigger_key = "#" + layer.id;
+        state.layers.push_back(std::move(layer));
+    }
+    return state;
+}
+
+void Document::restore_transient_state(const TransientState& state) {
+    detail::DocumentImpl& doc = *impl;
+    for (const TransientState::Layer& layer : state.layers) {
+        lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, layer.id);
+        if (element == nullptr) continue;
+        if (layer.popover && !detail::class_list_contains(element, "tvr-popover")) continue;
+        if (layer.menu && !detail::class_list_contains(element, "tvr-menu") &&
+            !detail::class_list_contains(element, "orv-select__menu")) {
+            continue;
+        }
+        bool changed = detail::remove_attribute_on_element(doc, element, "hidden");
+        if (!layer.style.empty()) changed |= detail::set_attribute_on_element(doc, element, "style", layer.style);
+        if (!layer.base_style.empty()) {
+            changed |= detail::set_attribute_on_element(doc, element, "data-tvr-base-style", layer.base_style);
+        }
+        if (lxb_dom_element_t* trigger = detail::find_trigger_for_target(doc, layer.trigger_key)) {
+            changed |= detail::set_attribute_on_element(doc, trigger, "aria-expanded", "true");
+        }
+        if (layer.popover) {
+            if (lxb_dom_element_t* field = detail::nearest_ancestor_with_class(element, "tvr-colorfield")) {
+                changed |= detail::sync_tvr_colorfield(doc, field, detail::current_tvr_colorfield_hsv(field), false,
+                                                       false);
+            }
+        }
+        // A zero content size asks the next frame for a layout.
+        if (changed) doc.content_size = {};
+    }
+}
+
+} // namespace orvaneui
