@@ -266,6 +266,30 @@ TEST_F(HitTest, ChainSummaryStopsAtEightEntries) {
     EXPECT_EQ(detail::hit_chain_summary(doc(), index("d1")), "div#d1@(0,0,0x0) <- div#d0@(0,0,0x0)");
 }
 
+// 100,000 nested boxes (built by hand: lexbor's parser takes quadratic time
+// over nested divs): every answer comes from one pass over the list, not from
+// a walk up the ancestors of each block.
+TEST(HitTestDepth, HundredThousandNestedBoxes) {
+    constexpr int kDepth = 100000;
+    detail::DocumentImpl doc;
+    for (int i = 0; i < kDepth; ++i) {
+        Block b;
+        b.element = doc.style_store.acquire_synthetic();
+        b.parent = i - 1;
+        b.rect = {0, 0, 100, 100};
+        b.rectf = {0, 0, 100, 100};
+        doc.blocks.push_back(std::move(b));
+    }
+    doc.style_store.animated(doc.blocks[0].element).translate_x = 10; // every box moves with the outermost
+    doc.style_store.computed(doc.blocks[0].element).z_index = 2;
+    EXPECT_EQ(detail::hit_test_blocks(doc, 50, 50), kDepth - 1);
+    EXPECT_EQ(detail::hit_test_blocks(doc, 5, 50), -1);
+    EXPECT_EQ(effective_transform_for(doc, kDepth - 1).e, 10.0f);
+    std::string want = "?@(0,0,100x100)";
+    for (int i = 1; i < 8; ++i) want += " <- ?@(0,0,100x100)";
+    EXPECT_EQ(detail::hit_chain_summary(doc, kDepth - 1), want);
+}
+
 // The single pass over the list must answer as the per-block rules do.
 class HitTestAgainstTheRules : public ::testing::Test {
 protected:
