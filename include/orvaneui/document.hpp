@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvaneui {
@@ -155,6 +156,20 @@ public:
     // begin answers null while no HTML is loaded.
     ViewSink* begin_view_mutations();
     void end_view_mutations();
+
+    // Docking queries: what the user changed of the dock arrangement at run
+    // time, so that a view rebuild can keep it.
+    // (pane name without "pane-", size in CSS px) of every pane a splitter
+    // sized, in block order.
+    std::vector<std::pair<std::string, int>> dock_pane_sizes() const;
+    // The panel's run-time placement; present false when it was never moved.
+    DockPlacement dock_override(std::string_view panel_id) const;
+    // Every stored placement, in no particular order.
+    std::vector<std::pair<std::string, DockPlacement>> dock_overrides() const;
+    // Forgets the placements and the active tabs; the DOM stays as it is.
+    void reset_dock_state();
+    // The panel id of the pane's selected tab; "" when none is stored.
+    std::string dock_active_tab(std::string_view pane_id) const;
 
     // The record every subsystem works on; null only after a move.
     std::unique_ptr<detail::DocumentImpl> impl;

@@ -1,11 +1,16 @@
+// The one whole-document settle after the docking code rewrote the DOM
+// directly (and after a view-mutation batch that changed structure).
 #pragma once
 
 namespace orvaneui::detail {
 
 struct DocumentImpl;
 
-// The whole-document settle after the DOM was restructured underneath the
-// blocks: styles re-read, blocks rebuilt, the old area dirtied.
+// Brings styles, blocks, hover state and painting up to date with the live
+// DOM at once: reparses inline styles and rematches the stylesheets (skipped
+// in a view-driven document whose dock structure flag is already set, as its
+// next rebuild reloads everything), rebuilds the blocks, forgets hover and
+// active, and asks for a relayout and a repaint.
 void dock_structure_changed(DocumentImpl& doc);
 
 } // namespace orvaneui::detail

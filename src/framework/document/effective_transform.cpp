@@ -1,51 +1,108 @@
 #include "document/effective_transform.hpp"
 
+#include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
-namespace orvaneui::detail {
+namespace orvaneui {
 namespace {
 
-// outer applied after inner.
-Transform2D compose(const Transform2D& outer, const Transform2D& inner) {
-    return {outer.a * inner.a + outer.c * inner.b,
-            outer.b * inner.a + outer.d * inner.b,
-            outer.a * inner.c + outer.c * inner.d,
-            outer.b * inner.c + outer.d * inner.d,
-            outer.a * inner.e + outer.c * inner.f + outer.e,
-            outer.b * inner.e + outer.d * inner.f + outer.f};
+// The transform mapping p to m(t(p)).
+Transform2D compose(const Transform2D& m, const Transform2D& t) {
+    return {m.a * t.a + m.c * t.b,
+            m.b * t.a + m.d * t.b,
+            m.a * t.c + m.c * t.d,
+            m.b * t.c + m.d * t.d,
+            m.a * t.e + m.c * t.f + m.e,
+            m.b * t.e + m.d * t.f + m.f};
 }
 
-// Translation, then rotation and scale about the origin, all within the box.
-Transform2D own_transform(const AnimatedStyle& s, const Rect& box) {
-    const float w = float(box.w);
-    const float h = float(box.h);
-    const float tx = s.translate_x + s.translate_x_percent * w / 100.0f;
-    const float ty = s.translate_y + s.translate_y_percent * h / 100.0f;
-    if (s.rotate == 0 && s.scale_x == 1 && s.scale_y == 1) return {1, 0, 0, 1, tx, ty};
-    const float ox = float(box.x) + s.origin_x + s.origin_x_percent * w / 100.0f;
-    const float oy = float(box.y) + s.origin_y + s.origin_y_percent * h / 100.0f;
-    const float cs = std::cos(s.rotate);
-    const float sn = std::sin(s.rotate);
-    // T(t) * T(o) * R * S * T(-o)
-    Transform2D rs{cs * s.scale_x, sn * s.scale_x, -sn * s.scale_y, cs * s.scale_y, 0, 0};
-    rs.e = ox - (rs.a * ox + rs.c * oy) + tx;
-    rs.f = oy - (rs.b * ox + rs.d * oy) + ty;
-    return rs;
+bool same_point(const Point& p, const Point& q) { return p.x == q.x && p.y == q.y; }
+
+// Widened first, so far-apart points cannot overflow the subtraction.
+Transform2D translation(const Point& to, const Point& from) {
+    return {1, 0, 0, 1, float(std::int64_t(to.x) - from.x), float(std::int64_t(to.y) - from.y)};
 }
 
 } // namespace
 
-Transform2D effective_transform_for(const DocumentImpl& doc, int block) {
-    Transform2D m;
-    const int n = int(doc.blocks.size());
-    for (int i = block; i >= 0 && i < n; i = doc.blocks[std::size_t(i)].parent) {
-        const Block& b = doc.blocks[std::size_t(i)];
-        m = compose(own_transform(doc.style_store.animated(b.element), b.rect), m);
-    }
+Transform2D local_transform_for(const detail::AnimatedStyle& s, const RectF& box) {
+    if (!detail::has_local_transform(s)) return {};
+    const float ox = box.x + s.origin_x + s.origin_x_percent * box.w * 0.01f;
+    const float oy = box.y + s.origin_y + s.origin_y_percent * box.h * 0.01f;
+    const float tx = s.translate_x + s.translate_x_percent * box.w * 0.01f;
+    const float ty = s.translate_y + s.translate_y_percent * box.h * 0.01f;
+    const float cs = std::cos(s.rotate);
+    const float sn = std::sin(s.rotate);
+    Transform2D m{cs * s.scale_x, sn * s.scale_x, -sn * s.scale_y, cs * s.scale_y, 0, 0};
+    m.e = ox + tx - (m.a * ox + m.c * oy);
+    m.f = oy + ty - (m.b * ox + m.d * oy);
     return m;
 }
 
-} // namespace orvaneui::detail
+Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block) {
+    const int n = int(doc.blocks.size());
+    if (block < 0 || block >= n) return {};
+    // The chain from the block upwards; parents point backwards, anything
+    // else ends it.
+    constexpr std::size_t kFixedChain = 128;
+    std::array<int, kFixedChain> nearest{};
+    std::vector<int> further;
+    std::size_t length = 0;
+    for (int i = block;;) {
+        if (length < kFixedChain) {
+            nearest[length] = i;
+        } else {
+            further.push_back(i);
+        }
+        ++length;
+        const int parent = doc.blocks[std::size_t(i)].parent;
+        if (parent < 0 || parent >= i) break;
+        i = parent;
+    }
+    Transform2D m;
+    auto extend = [&](int i) {
+        const Block& b = doc.blocks[std::size_t(i)];
+        float scroll_y = 0;
+        if (detail::has_local_transform(doc.style_store.animated(b.element))) {
+            scroll_y = float(detail::scroll_offset_y_for(doc.blocks, doc.style_store, i));
+        }
+        m = detail::extend_transform(doc, i, m, scroll_y);
+    };
+    for (auto it = further.rbegin(); it != further.rend(); ++it) extend(*it);
+    for (std::size_t k = length < kFixedChain ? length : kFixedChain; k-- > 0;) extend(nearest[k]);
+    return m;
+}
+
+namespace detail {
+
+bool has_local_transform(const AnimatedStyle& s) {
+    return !(s.translate_x == 0 && s.translate_y == 0 && s.translate_x_percent == 0 && s.translate_y_percent == 0 &&
+             s.scale_x == 1 && s.scale_y == 1 && s.rotate == 0);
+}
+
+Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform2D& outer, float scroll_y) {
+    const Block& b = doc.blocks[std::size_t(block)];
+    Transform2D m = outer;
+    if (const lxb_dom_element_t* element = doc.style_store.element_of(b.element)) {
+        const DocumentImpl::FloatDrag& drag = doc.float_drag;
+        if (drag.element == element && drag.block == block && !same_point(drag.current, drag.start)) {
+            m = compose(m, translation(drag.current, drag.start));
+        }
+        const DocumentImpl::TabGhost& ghost = doc.tab_ghost;
+        if (ghost.element == element && ghost.block == block && !same_point(ghost.current, ghost.origin)) {
+            m = compose(m, translation(ghost.current, ghost.origin));
+        }
+    }
+    RectF box = b.rectf;
+    box.y -= scroll_y;
+    return compose(m, local_transform_for(doc.style_store.animated(b.element), box));
+}
+
+} // namespace detail
+} // namespace orvaneui

@@ -1,20 +1,37 @@
-// A block's 2D transform in document coordinates, composed over the block
-// and its ancestors from their animated translate, rotate and scale.
+// The 2D transform a block is drawn, hit-tested and dirtied with: its own
+// animated translate, rotate and scale composed over its ancestors', plus the
+// offset of a dock gesture that moves it without a relayout.
 #pragma once
 
-namespace orvaneui::detail {
+#include "css/animated_style.hpp"
+#include "orvaneui/transform_2d.hpp"
+#include "orvaneui/types.hpp"
 
+namespace orvaneui {
+
+namespace detail {
 struct DocumentImpl;
+}
 
-// Maps (x, y) to (a*x + c*y + e, b*x + d*y + f).
-struct Transform2D {
-    float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+// translate(origin) * translate(tx, ty) * rotate * scale * translate(-origin)
+// over the box; the identity when the style moves, turns and scales nothing.
+Transform2D local_transform_for(const detail::AnimatedStyle& style, const RectF& box);
 
-    // Exact comparison; a NaN anywhere makes it a non-identity.
-    bool is_identity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
-};
+// The local transforms of the block's ancestors and of the block, outermost
+// first; the identity for an index outside the block list.
+Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block);
 
-// Identity for an out-of-range index or when nothing transforms the block.
-Transform2D effective_transform_for(const DocumentImpl& doc, int block);
+namespace detail {
 
-} // namespace orvaneui::detail
+// Whether local_transform_for can give anything but the identity.
+bool has_local_transform(const AnimatedStyle& style);
+
+// One step of effective_transform_for: `outer` (the parent's effective
+// transform, the identity for a top-level block) extended by the offset of a
+// floating-panel drag or of the tab-drag ghost that moves this block, then by
+// its local transform over its border box moved up by `scroll_y` (only read
+// when the block has a local transform).
+Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform2D& outer, float scroll_y);
+
+} // namespace detail
+} // namespace orvaneui

@@ -5,6 +5,7 @@
 #include "orvaneui/document.hpp"
 
 #include "app/view/imm_runtime.hpp"
+#include "document/animation_progress.hpp"
 #include "css/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
@@ -132,6 +133,20 @@ View::ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bo
 }
 
 Size Document::content_size() const { return impl->content_size; }
+
+bool Document::has_active_animations() const {
+    const detail::DocumentImpl& doc = *impl;
+    if (doc.active_animation_count == 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    for (const Block& b : doc.blocks) {
+        if (!b.animation.runs() || detail::find_keyframes(doc, b.animation.name_hash) == nullptr) continue;
+        const double elapsed = std::chrono::duration<double>(now - b.animation_start).count();
+        float progress = 0;
+        bool active = false;
+        if (animation_progress_at(b.animation, elapsed, progress, active)) return true;
+    }
+    return false;
+}
 
 void Document::set_animation_time_for_testing(double seconds) {
     detail::DocumentImpl& doc = *impl;

@@ -31,6 +31,7 @@ protected:
         Block b;
         b.element = doc.style_store.acquire_synthetic();
         b.rect = rect;
+        b.rectf = {float(rect.x), float(rect.y), float(rect.w), float(rect.h)};
         b.parent = parent;
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;

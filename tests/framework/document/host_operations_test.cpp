@@ -145,6 +145,28 @@ TEST(HostOperations, PinnedAnimationTimeIsClamped) {
     }
 }
 
+TEST(HostOperations, ActiveAnimationsFollowTheClock) {
+    Document document;
+    document.set_html("<style>@keyframes pulse{from{opacity:0}to{opacity:1}}"
+                      "#a{animation:pulse 2s}#b{animation:missing 2s}#c{animation:pulse 1s infinite}</style>"
+                      "<div id=a>x</div><div id=b>y</div>");
+    EXPECT_TRUE(document.has_active_animations());
+    document.set_animation_time_for_testing(1.0);
+    EXPECT_TRUE(document.has_active_animations());
+    document.set_animation_time_for_testing(5.0);
+    EXPECT_FALSE(document.has_active_animations()); // finished; #b names no keyframes
+
+    Document none;
+    none.set_html("<div id=a>x</div>");
+    EXPECT_EQ(none.impl->active_animation_count, 0);
+    EXPECT_FALSE(none.has_active_animations());
+
+    Document forever;
+    forever.set_html("<style>@keyframes pulse{to{opacity:1}}#c{animation:pulse 1s infinite}</style><div id=c>z</div>");
+    forever.set_animation_time_for_testing(1e9);
+    EXPECT_TRUE(forever.has_active_animations());
+}
+
 TEST(HostOperations, CustomPaintersAndTheirRepaint) {
     Document document;
     document.set_html("<div id=a data-orv-paint=meter></div><div id=b data-orv-paint=meter></div>");

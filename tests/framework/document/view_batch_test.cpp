@@ -356,18 +356,28 @@ TEST(ViewBatch, TraceLinesNameTheRoad) {
     });
     ASSERT_EQ(rc, 0);
     auto trace = [&](const char* label) { return test::read_file(dir + "/" + label); };
+    // Whole outputs: the sweep brackets every batch, the road prints between.
     const std::string ms = R"(\d+\.\d+)";
-    EXPECT_TRUE(std::regex_match(trace("scoped"),
-                                 std::regex("\\[batch\\] SCOPED structure roots=1 rematch=" + ms + " recollect=" + ms +
-                                            " total=" + ms + " ms\n")))
-        << trace("scoped");
-    EXPECT_TRUE(std::regex_match(trace("attr"),
-                                 std::regex("\\[batch\\] attr settle ops=2 roots=1 took " + ms + " ms\n")))
-        << trace("attr");
-    EXPECT_TRUE(std::regex_match(trace("global"), std::regex("\\[batch\\] structure-changed took " + ms + " ms\n")))
-        << trace("global");
-    EXPECT_EQ(trace("empty"), "");
-    EXPECT_EQ(trace("misuse"), "[attrcheck] end_view_mutations: batch NOT active (early return)\n");
+    const std::string begin7 = "\\[attrcheck:begin-view-mutations\\] swept 7 blocks, 0 corrupt\n";
+    const std::string begin9 = "\\[attrcheck:begin-view-mutations\\] swept 9 blocks, 0 corrupt\n";
+    const std::string end9 = "\\[attrcheck:end-view-mutations\\] swept 9 blocks, 0 corrupt\n";
+    const struct {
+        const char* label;
+        std::string pattern;
+    } expected[] = {
+        {"scoped", begin7 + "\\[batch\\] SCOPED structure roots=1 rematch=" + ms + " recollect=" + ms + " total=" + ms +
+                       " ms\n" + end9},
+        {"attr", begin9 + "\\[batch\\] attr settle ops=2 roots=1 took " + ms + " ms\n" + end9},
+        {"global", begin9 + "\\[settle\\]   rematch\\(all\\)=" + ms + " ms  recollect=" + ms + " ms\n" +
+                       "\\[attrcheck:dock-structure-changed\\] swept 9 blocks, 0 corrupt\n" +
+                       "\\[batch\\] structure-changed took " + ms + " ms\n" + end9},
+        {"empty", begin9 + end9},
+        {"misuse", "\\[attrcheck\\] end_view_mutations: batch NOT active \\(early return\\)\n"},
+    };
+    for (const auto& e : expected) {
+        const std::string text = trace(e.label);
+        EXPECT_TRUE(std::regex_match(text, std::regex(e.pattern))) << e.label << ":\n" << text;
+    }
 }
 
 TEST(ViewBatch, SettleGlobalSwitchSendsStructureChangesToTheWholeDocument) {

@@ -1,0 +1,153 @@
+#include "document/hit_test.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "document/effective_transform.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace orvaneui::detail {
+namespace {
+
+constexpr std::uint8_t kPositionFixed = 3;
+constexpr std::uint8_t kOverflowScroll = 3;
+constexpr std::uint8_t kOverflowAuto = 4;
+
+// What a block hands down to its descendants. Computing it once per block in
+// list order (parents come first) keeps the test linear in the number of
+// blocks however deep they nest; the values are those of scroll_offset_y_for,
+// effective_z_index and effective_transform_for.
+struct Inherited {
+    std::int64_t scroll_from_here = 0; // scroll offsets of this block and its scrolling ancestors
+    int z_index = 0;                   // the largest of the chain, at least 0
+    Transform2D transform;
+};
+
+bool is_dock_decoration(const Block& block) {
+    return block.id == "__dropind" || block.id == "__dockghost" || block_has_class(block, "tvr-drop") ||
+           block_has_class(block, "tvr-dockpane__tab-ghost") || block_has_class(block, "tvr-panel__resize-zone");
+}
+
+bool contains(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t px, std::int64_t py) {
+    return x <= px && px < x + w && y <= py && py < y + h;
+}
+
+bool transformed_contains(const Transform2D& m, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                          int px, int py) {
+    const float det = m.a * m.d - m.b * m.c;
+    if (std::fabs(det) < 1e-6f) return false;
+    const float dx = float(px) - m.e;
+    const float dy = float(py) - m.f;
+    const float lx = (m.d * dx - m.c * dy) / det;
+    const float ly = (m.a * dy - m.b * dx) / det;
+    const float left = float(x);
+    const float top = float(y);
+    return left <= lx && lx < left + float(w) && top <= ly && ly < top + float(h);
+}
+
+int hit_test(const DocumentImpl& doc, int px, int py, bool for_dock_target) {
+    const std::size_t n = doc.blocks.size();
+    if (n == 0) return -1;
+    std::vector<Inherited> inherited(n);
+    int best = -1;
+    int best_z = INT_MIN;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Block& b = doc.blocks[i];
+        const ComputedStyle& style = doc.style_store.computed(b.element);
+        // Parents point backwards; anything else counts as none.
+        const Inherited* up = (b.parent >= 0 && std::size_t(b.parent) < i) ? &inherited[std::size_t(b.parent)] : nullptr;
+        const bool fixed = style.position == kPositionFixed;
+        const std::int64_t scroll = fixed || up == nullptr ? 0 : up->scroll_from_here;
+
+        Inherited& own = inherited[i];
+        const bool scrolls = style.overflow == kOverflowScroll || style.overflow == kOverflowAuto;
+        own.scroll_from_here = (scrolls ? b.scroll_y : 0) + (fixed || up == nullptr ? 0 : up->scroll_from_here);
+        own.z_index = std::max<int>(up != nullptr ? up->z_index : 0, style.z_index);
+        const float transform_scroll = has_local_transform(doc.style_store.animated(b.element)) ? float(scroll) : 0.0f;
+        own.transform = extend_transform(doc, int(i), up != nullptr ? up->transform : Transform2D{}, transform_scroll);
+
+        if (block_ignores_hit_test(b)) continue;
+        if (for_dock_target && is_dock_decoration(b)) continue;
+        const std::int64_t top = std::int64_t(b.rect.y) - scroll;
+        const bool hit = own.transform.is_identity()
+                             ? contains(b.rect.x, top, b.rect.w, b.rect.h, px, py)
+                             : transformed_contains(own.transform, b.rect.x, top, b.rect.w, b.rect.h, px, py);
+        if (!hit) continue;
+        if (own.z_index >= best_z) {
+            best = int(i);
+            best_z = own.z_index;
+        }
+    }
+    return best;
+}
+
+void append_int(std::string& out, int value) {
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, r.ptr);
+}
+
+void append_entry(std::string& out, const Block& b) {
+    out += b.tag.empty() ? std::string_view("?") : std::string_view(b.tag);
+    if (!b.id.empty()) {
+        out += '#';
+        out += b.id;
+    }
+    if (const std::string* name = block_attr_value(b, "data-orv-name")) {
+        out += '[';
+        out += *name;
+        out += ']';
+    }
+    for (std::size_t k = 0; k < b.classes.size() && k < 3; ++k) {
+        out += '.';
+        out += b.classes[k];
+    }
+    out += "@(";
+    append_int(out, b.rect.x);
+    out += ',';
+    append_int(out, b.rect.y);
+    out += ',';
+    append_int(out, b.rect.w);
+    out += 'x';
+    append_int(out, b.rect.h);
+    out += ')';
+}
+
+} // namespace
+
+int hit_test_blocks(const DocumentImpl& doc, int x, int y) { return hit_test(doc, x, y, false); }
+
+int hit_test_blocks_for_dock_target(const DocumentImpl& doc, int x, int y) { return hit_test(doc, x, y, true); }
+
+bool block_ignores_hit_test(const Block& block) {
+    if (block_has_class(block, "tvr-panel__resize-zones") || block_has_class(block, "tvr-panel__resize")) return true;
+    const std::string* style = block_attr_value(block, "style");
+    if (style == nullptr) return false;
+    return style->find("pointer-events:none") != std::string::npos ||
+           style->find("pointer-events: none") != std::string::npos;
+}
+
+std::string hit_chain_summary(const DocumentImpl& doc, int block) {
+    const int n = int(doc.blocks.size());
+    if (block < 0 || block >= n) return "none";
+    std::string out;
+    int i = block;
+    for (int entries = 0; entries < 8; ++entries) {
+        if (entries > 0) out += " <- ";
+        const Block& b = doc.blocks[std::size_t(i)];
+        append_entry(out, b);
+        // Parents point backwards; anything else ends the chain.
+        if (b.parent < 0 || b.parent >= i) break;
+        i = b.parent;
+    }
+    return out;
+}
+
+} // namespace orvaneui::detail

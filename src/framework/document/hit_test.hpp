@@ -1,0 +1,29 @@
+// Which block lies under a point, from the block list of the last layout:
+// border boxes corrected for ancestor scrolling and CSS transforms, the
+// topmost by effective z-index, the later block winning a tie.
+#pragma once
+
+#include <string>
+
+namespace orvaneui {
+struct Block;
+}
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+// Index of the block under the point (document CSS pixels), or -1.
+int hit_test_blocks(const DocumentImpl& doc, int x, int y);
+// The same, looking through the drop indicator, the tab-drag ghost and the
+// floating panels' resize zones, so the drop target underneath is found.
+int hit_test_blocks_for_dock_target(const DocumentImpl& doc, int x, int y);
+// Resize-zone containers and blocks whose style attribute switches pointer
+// events off; their descendants are tested on their own.
+bool block_ignores_hit_test(const Block& block);
+// The block and at most seven ancestors as one diagnostic line, nearest
+// first: tag#id[name].class@(x,y,wxh) joined by " <- "; "none" for an index
+// outside the list.
+std::string hit_chain_summary(const DocumentImpl& doc, int block);
+
+} // namespace orvaneui::detail

@@ -1,0 +1,370 @@
+// Hit testing on documents loaded through set_html, with the border boxes
+// laid out by hand.
+#include "document/hit_test.hpp"
+
+#include "loaded_document.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/effective_transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+class HitTest : public ::testing::Test {
+protected:
+    void load(const std::string& html) { document.set_html(html); }
+    detail::DocumentImpl& doc() { return *document.impl; }
+    int index(std::string_view id) {
+        const int i = test::block_index(document, id);
+        EXPECT_GE(i, 0) << id;
+        return i;
+    }
+    Block& block(std::string_view id) { return doc().blocks[std::size_t(index(id))]; }
+    void place(std::string_view id, int x, int y, int w, int h) {
+        Block& b = block(id);
+        b.rect = {x, y, w, h};
+        b.rectf = {float(x), float(y), float(w), float(h)};
+    }
+    std::string hit_id(int x, int y) { return id_of(detail::hit_test_blocks(doc(), x, y)); }
+    std::string dock_hit_id(int x, int y) { return id_of(detail::hit_test_blocks_for_dock_target(doc(), x, y)); }
+    std::string id_of(int i) {
+        if (i < 0) return "-";
+        const Block& b = doc().blocks[std::size_t(i)];
+        return b.id.empty() ? "#" + std::to_string(i) : b.id;
+    }
+
+    Document document;
+};
+
+TEST_F(HitTest, NoBlocksNoHit) {
+    EXPECT_EQ(detail::hit_test_blocks(doc(), 0, 0), -1);
+    EXPECT_EQ(detail::hit_test_blocks_for_dock_target(doc(), 0, 0), -1);
+    load("<div id=a></div>");
+    place("a", 0, 0, 10, 10);
+    EXPECT_EQ(hit_id(20, 20), "-");
+}
+
+TEST_F(HitTest, LaterBlockWinsATieAndAnAncestorsZIndexCounts) {
+    load("<style>#high{z-index:4}</style><div id=high><div id=first></div></div><div id=second></div>");
+    place("high", 0, 0, 10, 10);
+    place("first", 0, 0, 100, 100);
+    place("second", 50, 50, 100, 100);
+    // The ancestor's 4 lifts the earlier child above the later sibling.
+    EXPECT_EQ(hit_id(60, 60), "first");
+    EXPECT_EQ(hit_id(120, 120), "second");
+    load("<div id=first></div><div id=second></div>");
+    place("first", 0, 0, 100, 100);
+    place("second", 50, 50, 100, 100);
+    EXPECT_EQ(hit_id(60, 60), "second");
+    EXPECT_EQ(hit_id(10, 10), "first");
+}
+
+TEST_F(HitTest, EffectiveZIndexComesFromAncestorsAndNeverGoesBelowZero) {
+    load("<style>#five{z-index:5} #three{z-index:3} #neg{z-index:-7} #negkid{z-index:-2}</style>"
+         "<div id=five><div id=child></div></div><div id=three></div>"
+         "<div id=zero></div><div id=neg><div id=negkid></div></div>");
+    place("five", 0, 0, 10, 10);
+    place("child", 100, 0, 50, 50);
+    place("three", 100, 0, 50, 50);
+    EXPECT_EQ(hit_id(110, 10), "child"); // 5 through its parent beats the later 3
+    place("zero", 200, 0, 50, 50);
+    place("neg", 200, 0, 50, 50);
+    place("negkid", 300, 0, 50, 50);
+    EXPECT_EQ(hit_id(210, 10), "neg"); // -7 counts as 0: a tie the later block wins
+    place("zero", 300, 0, 50, 50);
+    EXPECT_EQ(hit_id(310, 10), "negkid");
+    EXPECT_EQ(detail::effective_z_index(doc(), index("negkid")), 0);
+}
+
+TEST_F(HitTest, RectanglesAreHalfOpen) {
+    load("<div id=a></div>");
+    place("a", 10, 20, 30, 40);
+    struct Case {
+        int x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {10, 20, true}, {39, 59, true}, {40, 20, false}, {10, 60, false},
+        {9, 30, false}, {20, 19, false}, {39, 60, false}, {40, 59, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hit_id(c.x, c.y) == "a", c.hit) << c.x << "," << c.y;
+    place("a", 10, 20, 0, 40); // empty boxes hold no point
+    EXPECT_EQ(hit_id(10, 30), "-");
+}
+
+TEST_F(HitTest, ExtremeCoordinatesDoNotOverflow) {
+    load("<div id=a></div>");
+    place("a", -2147483647 - 1, 0, 2147483647, 10);
+    EXPECT_EQ(hit_id(2147483647, 5), "-");
+    EXPECT_EQ(hit_id(-2, 5), "a");
+    place("a", 2147483600, 2147483600, 2147483647, 2147483647);
+    EXPECT_EQ(hit_id(2147483647, 2147483647), "a");
+    EXPECT_EQ(hit_id(-2147483647 - 1, 2147483647), "-");
+}
+
+TEST_F(HitTest, ScrollingAncestorsMoveTheBoxUpWithoutClipping) {
+    load("<style>#outer{overflow:auto} #inner{overflow:scroll} #plain{overflow:hidden}</style>"
+         "<div id=outer><div id=inner><div id=plain><div id=leaf></div></div></div></div>");
+    place("outer", 0, 0, 200, 100);
+    place("inner", 0, 0, 200, 100);
+    place("plain", 0, 0, 200, 1000);
+    place("leaf", 0, 300, 50, 50);
+    block("outer").scroll_y = 100;
+    block("inner").scroll_y = 150;
+    block("plain").scroll_y = 999; // not a scrolling box
+    EXPECT_EQ(hit_id(10, 60), "leaf"); // 300 - 250
+    EXPECT_EQ(hit_id(10, 310), "plain");
+    // Clipped away by the scroller but still hit where it is scrolled to.
+    place("leaf", 0, 500, 50, 50);
+    EXPECT_EQ(hit_id(10, 260), "leaf");
+    // Its own scroll offset does not move a box.
+    EXPECT_EQ(hit_id(10, 50), "plain");
+}
+
+TEST_F(HitTest, FixedBoxesIgnoreScrollingAndStopTheWalk) {
+    load("<style>#scroller{overflow:auto} #fixed{position:fixed;overflow:auto} #inner{overflow:auto}</style>"
+         "<div id=scroller><div id=fixed><div id=kid></div></div>"
+         "<div id=inner><div id=deep></div></div></div>");
+    place("scroller", 0, 0, 400, 400);
+    place("fixed", 500, 0, 100, 100);
+    place("kid", 500, 200, 50, 50);
+    place("inner", 0, 0, 10, 10);
+    place("deep", 700, 200, 50, 50);
+    block("scroller").scroll_y = 100;
+    block("fixed").scroll_y = 20;
+    block("inner").scroll_y = 30;
+    EXPECT_EQ(hit_id(510, 10), "fixed");     // not moved by the scroller
+    EXPECT_EQ(hit_id(510, 180), "kid");      // only the fixed parent's 20
+    EXPECT_EQ(hit_id(710, 70), "deep");      // 30 + 100
+    EXPECT_EQ(hit_id(510, 230), "-");
+}
+
+TEST_F(HitTest, RotatedBlockIsHitInsideItsShapeOnly) {
+    load("<style>#bar{transform:rotate(45deg)}</style><div id=under></div><div id=bar></div>");
+    place("under", 0, 0, 400, 400);
+    place("bar", 100, 190, 200, 20); // centre (200, 200)
+    EXPECT_EQ(hit_id(200, 200), "bar");
+    EXPECT_EQ(hit_id(260, 260), "bar");   // along the turned axis, outside the unturned box
+    EXPECT_EQ(hit_id(280, 195), "under"); // inside the unturned box, outside the turned one
+    EXPECT_EQ(hit_id(110, 200), "under");
+}
+
+TEST_F(HitTest, ScaleZeroIsNeverHit) {
+    load("<style>#flat{transform:scale(0)} #half{transform:scale(0.5)}</style>"
+         "<div id=under></div><div id=flat><div id=kid></div></div><div id=half></div>");
+    place("under", 0, 0, 1000, 1000);
+    place("flat", 100, 100, 100, 100);
+    place("kid", 100, 100, 100, 100);
+    place("half", 500, 500, 100, 100);
+    for (int x : {100, 149, 150, 151, 199}) EXPECT_EQ(hit_id(x, 150), "under") << x;
+    EXPECT_EQ(hit_id(530, 530), "half");
+    EXPECT_EQ(hit_id(510, 510), "under");
+}
+
+TEST_F(HitTest, DockGesturesAreHitWhereTheyAreDrawn) {
+    load("<div id=under></div><div id=panel><div id=inside></div></div>");
+    place("under", 0, 0, 1000, 1000);
+    place("panel", 100, 100, 100, 100);
+    place("inside", 110, 110, 20, 20);
+    detail::DocumentImpl& d = doc();
+    d.float_drag.element = test::by_id_in(document, "panel");
+    d.float_drag.block = index("panel");
+    d.float_drag.start = {100, 100};
+    d.float_drag.current = {400, 100};
+    EXPECT_EQ(hit_id(150, 150), "under");
+    EXPECT_EQ(hit_id(450, 150), "panel");
+    EXPECT_EQ(hit_id(415, 115), "inside");
+    d.float_drag = {};
+}
+
+TEST_F(HitTest, PointerEventsNoneInTheStyleAttributeOnly) {
+    load("<style>.sheet-none{pointer-events:none}</style>"
+         "<div id=under></div>"
+         "<div id=tight style='pointer-events:none'><div id=kid></div></div>"
+         "<div id=spaced style='color:red; pointer-events: none;'></div>"
+         "<div id=sheet class=sheet-none></div>"
+         "<div id=two style='pointer-events:  none'></div>");
+    place("under", 0, 0, 1000, 100);
+    for (const char* id : {"tight", "spaced", "sheet", "two"}) place(id, 0, 0, 100, 100);
+    place("kid", 200, 0, 50, 50);
+    EXPECT_EQ(hit_id(10, 10), "two"); // two spaces are neither spelling
+    place("two", 500, 0, 100, 100);
+    EXPECT_EQ(hit_id(10, 10), "sheet");
+    place("sheet", 600, 0, 100, 100);
+    EXPECT_EQ(hit_id(10, 10), "under");
+    EXPECT_EQ(hit_id(210, 10), "kid"); // descendants are tested on their own
+    EXPECT_TRUE(detail::block_ignores_hit_test(block("tight")));
+    EXPECT_TRUE(detail::block_ignores_hit_test(block("spaced")));
+    EXPECT_FALSE(detail::block_ignores_hit_test(block("sheet")));
+}
+
+TEST_F(HitTest, ResizeZoneContainersAreSkipped) {
+    load("<div id=under></div><div id=zones class='tvr-panel__resize-zones'><div id=zone "
+         "class='tvr-panel__resize-zone'></div></div><div id=grip class='x tvr-panel__resize'></div>");
+    place("under", 0, 0, 1000, 1000);
+    place("zones", 0, 0, 100, 100);
+    place("zone", 0, 0, 10, 100);
+    place("grip", 200, 0, 10, 10);
+    EXPECT_EQ(hit_id(50, 50), "under");
+    EXPECT_EQ(hit_id(5, 50), "zone");
+    EXPECT_EQ(hit_id(205, 5), "under");
+    EXPECT_EQ(dock_hit_id(5, 50), "under");
+}
+
+TEST_F(HitTest, DockTargetLooksThroughTheDragDecorations) {
+    load("<div id=pane class=tvr-dockpane></div>"
+         "<div id=__dropind></div>"
+         "<div id=__dockghost class=tvr-dockpane__tab-ghost></div>"
+         "<div id=zone class='tvr-drop tvr-drop--left'></div>"
+         "<div id=ghost2 class='tvr-dockpane__tab-ghost'></div>"
+         "<div id=other></div>");
+    place("pane", 0, 0, 500, 500);
+    for (const char* id : {"__dropind", "__dockghost", "zone", "ghost2"}) place(id, 100, 100, 50, 50);
+    EXPECT_EQ(hit_id(120, 120), "ghost2");
+    EXPECT_EQ(dock_hit_id(120, 120), "pane");
+    place("other", 100, 100, 50, 50);
+    EXPECT_EQ(dock_hit_id(120, 120), "other");
+}
+
+TEST_F(HitTest, ChainSummaryGoldenLines) {
+    load("<main id=m><div class=tvr-panel><section id=save data-orv-name=save-btn class=tvr-btn></section></div>"
+         "</main><div id=many class='a b c d' data-orv-name=first data-x=1>t<span>s</span></div>");
+    place("m", 0, 0, 800, 600);
+    doc().blocks[std::size_t(index("m") + 1)].rect = {0, 0, 300, 200};
+    place("save", 10, 20, 80, 24);
+    EXPECT_EQ(detail::hit_chain_summary(doc(), index("save")),
+              "section#save[save-btn].tvr-btn@(10,20,80x24) <- div.tvr-panel@(0,0,300x200) <- main#m@(0,0,800x600)");
+    place("many", -5, 7, 0, 0);
+    EXPECT_EQ(detail::hit_chain_summary(doc(), index("many")), "div#many[first].a.b.c@(-5,7,0x0)");
+    // The anonymous run below it has no tag.
+    const int run = index("many") + 1;
+    ASSERT_TRUE(doc().blocks[std::size_t(run)].tag.empty());
+    EXPECT_EQ(detail::hit_chain_summary(doc(), run), "?@(0,0,0x0) <- div#many[first].a.b.c@(-5,7,0x0)");
+    const int n = int(doc().blocks.size());
+    for (int i : {-1, n, n + 5}) EXPECT_EQ(detail::hit_chain_summary(doc(), i), "none") << i;
+}
+
+TEST_F(HitTest, ChainSummaryStopsAtEightEntries) {
+    std::string html;
+    for (int i = 0; i < 10; ++i) html += "<div id=d" + std::to_string(i) + ">";
+    for (int i = 0; i < 10; ++i) html += "</div>";
+    load(html);
+    std::string want;
+    for (int i = 9; i >= 2; --i) {
+        place("d" + std::to_string(i), i, 0, 10, 10);
+        if (!want.empty()) want += " <- ";
+        want += "div#d" + std::to_string(i) + "@(" + std::to_string(i) + ",0,10x10)";
+    }
+    EXPECT_EQ(detail::hit_chain_summary(doc(), index("d9")), want);
+    EXPECT_EQ(detail::hit_chain_summary(doc(), index("d1")), "div#d1@(0,0,0x0) <- div#d0@(0,0,0x0)");
+}
+
+// 100,000 nested boxes (built by hand: lexbor's parser takes quadratic time
+// over nested divs): every answer comes from one pass over the list, not from
+// a walk up the ancestors of each block.
+TEST(HitTestDepth, HundredThousandNestedBoxes) {
+    constexpr int kDepth = 100000;
+    detail::DocumentImpl doc;
+    for (int i = 0; i < kDepth; ++i) {
+        Block b;
+        b.element = doc.style_store.acquire_synthetic();
+        b.parent = i - 1;
+        b.rect = {0, 0, 100, 100};
+        b.rectf = {0, 0, 100, 100};
+        doc.blocks.push_back(std::move(b));
+    }
+    doc.style_store.animated(doc.blocks[0].element).translate_x = 10; // every box moves with the outermost
+    doc.style_store.computed(doc.blocks[0].element).z_index = 2;
+    EXPECT_EQ(detail::hit_test_blocks(doc, 50, 50), kDepth - 1);
+    EXPECT_EQ(detail::hit_test_blocks(doc, 5, 50), -1);
+    EXPECT_EQ(effective_transform_for(doc, kDepth - 1).e, 10.0f);
+    std::string want = "?@(0,0,100x100)";
+    for (int i = 1; i < 8; ++i) want += " <- ?@(0,0,100x100)";
+    EXPECT_EQ(detail::hit_chain_summary(doc, kDepth - 1), want);
+}
+
+// The single pass over the list must answer as the per-block rules do.
+class HitTestAgainstTheRules : public ::testing::Test {
+protected:
+    int naive(int px, int py) {
+        int best = -1;
+        int best_z = -2147483647 - 1;
+        for (int i = 0; i < int(doc.blocks.size()); ++i) {
+            const Block& b = doc.blocks[std::size_t(i)];
+            if (detail::block_ignores_hit_test(b)) continue;
+            Rect r = b.rect;
+            r.y -= detail::scroll_offset_y_for(doc.blocks, doc.style_store, i);
+            const Transform2D m = effective_transform_for(doc, i);
+            bool hit = false;
+            if (m.is_identity()) {
+                hit = rect_contains(r, px, py);
+            } else {
+                const float det = m.a * m.d - m.b * m.c;
+                if (std::fabs(det) >= 1e-6f) {
+                    const float x = (m.d * (float(px) - m.e) - m.c * (float(py) - m.f)) / det;
+                    const float y = (m.a * (float(py) - m.f) - m.b * (float(px) - m.e)) / det;
+                    hit = x >= float(r.x) && x < float(r.x) + float(r.w) && y >= float(r.y) &&
+                          y < float(r.y) + float(r.h);
+                }
+            }
+            if (!hit) continue;
+            const int z = detail::effective_z_index(doc, i);
+            if (z >= best_z) {
+                best = i;
+                best_z = z;
+            }
+        }
+        return best;
+    }
+
+    detail::DocumentImpl doc;
+};
+
+TEST_F(HitTestAgainstTheRules, RandomTreesAgree) {
+    std::uint32_t state = 12345;
+    auto next = [&](std::uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % bound);
+    };
+    for (int round = 0; round < 40; ++round) {
+        orvaneui::detail::clear_blocks(doc);
+        doc.style_store.reset();
+        const int count = 5 + next(60);
+        for (int i = 0; i < count; ++i) {
+            Block b;
+            b.element = doc.style_store.acquire_synthetic();
+            b.parent = i == 0 ? -1 : next(3) == 0 ? -1 : next(std::uint32_t(i));
+            b.rect = {next(200), next(200), next(120), next(120)};
+            b.rectf = {float(b.rect.x), float(b.rect.y), float(b.rect.w), float(b.rect.h)};
+            b.scroll_y = next(4) == 0 ? next(80) : 0;
+            if (next(8) == 0) b.attrs.push_back({"style", "pointer-events:none"});
+            detail::ComputedStyle& c = doc.style_store.computed(b.element);
+            c.overflow = std::uint8_t(next(5));
+            c.position = std::uint8_t(next(4));
+            c.z_index = std::int16_t(next(4) == 0 ? next(9) - 4 : 0);
+            detail::AnimatedStyle& a = doc.style_store.animated(b.element);
+            switch (next(6)) {
+            case 0: a.rotate = float(next(628)) / 100.0f; break;
+            case 1: a.scale_x = a.scale_y = float(next(30)) / 10.0f; break;
+            case 2: a.translate_x = float(next(40) - 20); break;
+            default: break;
+            }
+            doc.blocks.push_back(std::move(b));
+        }
+        for (int k = 0; k < 60; ++k) {
+            const int px = next(320) - 10;
+            const int py = next(320) - 10;
+            ASSERT_EQ(detail::hit_test_blocks(doc, px, py), naive(px, py)) << round << ": " << px << "," << py;
+        }
+    }
+}
+
+} // namespace
+} // namespace orvaneui
