@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace orvaneui::detail {
 namespace {
@@ -92,10 +93,14 @@ Rect block_border_visual_rect(const DocumentImpl& doc, int block) {
     return transformed_bounds(b, m, 0);
 }
 
-Rect block_visual_rect(const DocumentImpl& doc, int block) {
-    if (!in_range(doc, block)) return {};
+namespace {
+
+// The visual rectangle from a block's scroll correction and transform, which
+// the callers either compute for the one block or carry down a subtree.
+Rect visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, const Transform2D& m) {
     const Block& blk = doc.blocks[std::size_t(block)];
-    const Rect b = scrolled_border_box(doc, block);
+    Rect b = blk.rect;
+    b.y -= scroll_y;
     Rect a = b;
     if (blk.box_shadows) {
         for (const BoxShadowLayer& s : *blk.box_shadows) {
@@ -106,33 +111,65 @@ Rect block_visual_rect(const DocumentImpl& doc, int block) {
         a = union_rect(b, shadow_candidate(b, s.box_shadow_color, s.box_shadow_x, s.box_shadow_y,
                                            s.box_shadow_blur, s.box_shadow_spread, s.box_shadow_inset != 0));
     }
-    if (rect_is_empty(a)) return a;
-    const Transform2D m = effective_transform_for(doc, block);
-    if (m.is_identity()) return a;
+    if (rect_is_empty(a) || m.is_identity()) return a;
     return transformed_bounds(a, m, 1);
 }
 
-Rect subtree_visual_rect(const DocumentImpl& doc, int block) {
-    Rect a{};
-    if (!in_range(doc, block)) return a;
+// Unions the visual rectangles of the blocks from `first` on: its subtree
+// only, or every later block. A child's scroll correction and transform
+// extend its parent's, so a deep tree costs one step per block rather than
+// one walk up per block.
+Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only) {
+    constexpr std::uint8_t kFixed = 3;
+    struct Carried {
+        Transform2D transform;
+        int child_scroll = 0; // what this block's children scroll by
+        bool inside = false;
+    };
     const int n = int(doc.blocks.size());
-    for (int i = block; i < n; ++i) {
-        // Parents point backwards; anything else ends the walk.
-        int p = i;
-        while (p > block) {
-            const int up = doc.blocks[std::size_t(p)].parent;
-            p = up < p ? up : -1;
+    std::vector<Carried> carried(std::size_t(n - first));
+    Rect a{};
+    for (int i = first; i < n; ++i) {
+        const Block& b = doc.blocks[std::size_t(i)];
+        const int p = b.parent;
+        // Parents point backwards; anything else has no carried state.
+        const bool from_parent = i > first && p >= first && p < i && carried[std::size_t(p - first)].inside;
+        if (subtree_only && i > first && !from_parent) break;
+        const ComputedStyle& c = doc.style_store.computed(b.element);
+        Carried& self = carried[std::size_t(i - first)];
+        int scroll = 0;
+        if (from_parent) {
+            const Carried& parent = carried[std::size_t(p - first)];
+            if (c.position != kFixed) scroll = parent.child_scroll;
+            const bool local = has_local_transform(doc.style_store.animated(b.element));
+            self.transform = extend_transform(doc, i, parent.transform, local ? float(scroll) : 0.0f);
+        } else {
+            scroll = scroll_offset_y_for(doc.blocks, doc.style_store, i);
+            self.transform = effective_transform_for(doc, i);
         }
-        if (p != block) break;
-        a = union_rect(a, block_visual_rect(doc, i));
+        self.child_scroll = scroll + ((c.overflow == 3 || c.overflow == 4) ? b.scroll_y : 0);
+        self.inside = true;
+        a = union_rect(a, visual_rect_with(doc, i, scroll, self.transform));
     }
     return a;
 }
 
+} // namespace
+
+Rect block_visual_rect(const DocumentImpl& doc, int block) {
+    if (!in_range(doc, block)) return {};
+    return visual_rect_with(doc, block, scroll_offset_y_for(doc.blocks, doc.style_store, block),
+                            effective_transform_for(doc, block));
+}
+
+Rect subtree_visual_rect(const DocumentImpl& doc, int block) {
+    if (!in_range(doc, block)) return {};
+    return union_of_visual_rects(doc, block, true);
+}
+
 Rect document_visual_rect(const DocumentImpl& doc) {
-    Rect a{};
-    for (int i = 0; i < int(doc.blocks.size()); ++i) a = union_rect(a, block_visual_rect(doc, i));
-    return a;
+    if (doc.blocks.empty()) return {};
+    return union_of_visual_rects(doc, 0, false);
 }
 
 void mark_live_mutation_dirty(DocumentImpl& doc, int block, const Rect& old_rect, bool relayout) {

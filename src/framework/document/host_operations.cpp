@@ -84,8 +84,8 @@ bool Document::set_text_by_id(std::string_view id, std::string_view text) {
     // boxes refuse the change.
     int text_block = -1;
     std::vector<int> later_texts;
-    for (std::size_t i = std::size_t(own) + 1; i < doc.blocks.size(); ++i) {
-        if (!detail::is_descendant_of_or_self(doc.blocks, int(i), own)) break;
+    const std::size_t end = detail::subtree_end(doc.blocks, own);
+    for (std::size_t i = std::size_t(own) + 1; i < end; ++i) {
         const Block& b = doc.blocks[i];
         if (b.anonymous_run) continue;
         if (b.tag != "#text") return false;

@@ -347,8 +347,8 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
 
     int text_block = -1;
     bool stopped = false;
-    for (std::size_t i = std::size_t(own) + 1; i < doc.blocks.size(); ++i) {
-        if (!is_descendant_of_or_self(doc.blocks, int(i), own)) break;
+    const std::size_t end = subtree_end(doc.blocks, own);
+    for (std::size_t i = std::size_t(own) + 1; i < end; ++i) {
         const Block& b = doc.blocks[i];
         if (b.tag == "#text") {
             if (text_block >= 0) {

@@ -336,6 +336,19 @@ bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int a
     return false;
 }
 
+std::size_t subtree_end(const std::vector<Block>& blocks, int root) {
+    if (root < 0 || std::size_t(root) >= blocks.size()) return std::size_t(root < 0 ? 0 : root);
+    // Every block before `end` is inside, so a parent inside [root, end) is
+    // enough; parents that do not point backwards end the run.
+    std::size_t end = std::size_t(root) + 1;
+    while (end < blocks.size()) {
+        const int p = blocks[end].parent;
+        if (p < root || std::size_t(p) >= end) break;
+        ++end;
+    }
+    return end;
+}
+
 bool restyle_block(DocumentImpl& doc, int index) {
     if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
     lxb_dom_element_t* element = live_element(doc, doc.blocks[std::size_t(index)]);
@@ -347,10 +360,8 @@ bool restyle_block(DocumentImpl& doc, int index) {
 bool restyle_subtree(DocumentImpl& doc, int index) {
     if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
     bool relayout = restyle_block(doc, index);
-    for (std::size_t i = std::size_t(index) + 1; i < doc.blocks.size(); ++i) {
-        if (!is_descendant_of_or_self(doc.blocks, int(i), index)) break;
-        relayout = restyle_block(doc, int(i)) || relayout;
-    }
+    const std::size_t end = subtree_end(doc.blocks, index);
+    for (std::size_t i = std::size_t(index) + 1; i < end; ++i) relayout = restyle_block(doc, int(i)) || relayout;
     return relayout;
 }
 

@@ -23,6 +23,9 @@ ResolvedStyle parent_style_context(DocumentImpl& doc, int index);
 bool layout_style_changed(const ComputedStyle& old_style, const ComputedStyle& new_style);
 
 bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int ancestor);
+// One past the last block of the root's subtree, which is the run of blocks
+// after it whose parents lie inside the run; one step per block.
+std::size_t subtree_end(const std::vector<Block>& blocks, int root);
 
 bool restyle_block(DocumentImpl& doc, int index);
 bool restyle_subtree(DocumentImpl& doc, int index);

@@ -5,6 +5,7 @@
 #include "document/block_style_steps.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_walk.hpp"
+#include "document/restyle.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,22 +42,6 @@ ResolvedStyle stored_parent_style(const DocumentImpl& doc, const Block& block) {
     return parent;
 }
 
-// One past the last block of the root's subtree.
-std::size_t subtree_end(const DocumentImpl& doc, int root) {
-    std::size_t end = std::size_t(root) + 1;
-    while (end < doc.blocks.size()) {
-        int p = doc.blocks[end].parent;
-        // Parents point backwards; a link that does not ends the walk.
-        while (p > root && std::size_t(p) < end) {
-            const int up = doc.blocks[std::size_t(p)].parent;
-            if (up >= p) break;
-            p = up;
-        }
-        if (p != root) break;
-        ++end;
-    }
-    return end;
-}
 
 void trace_reveal(lxb_dom_element_t* child, int block_index) {
     // Read afresh each time so tracing can be switched on in a running session.
@@ -85,7 +70,7 @@ bool body_child_reveals(DocumentImpl& doc) {
 bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root) {
     if (root < 0) return body_child_reveals(doc);
     if (std::size_t(root) >= doc.blocks.size()) return false;
-    const std::size_t end = subtree_end(doc, root);
+    const std::size_t end = subtree_end(doc.blocks, root);
     std::unordered_set<const lxb_dom_element_t*> with_blocks;
     for (std::size_t i = std::size_t(root); i < end; ++i) {
         if (lxb_dom_element_t* e = doc.style_store.element_of(doc.blocks[i].element)) with_blocks.insert(e);
@@ -110,7 +95,7 @@ bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root) {
 bool pseudo_state_reveals_hidden_subtree(DocumentImpl& doc, int root) {
     if (root < 0 || std::size_t(root) >= doc.blocks.size()) return false;
     if (doc.pseudo_rules.empty() || doc.resolver == nullptr) return false;
-    const std::size_t end = subtree_end(doc, root);
+    const std::size_t end = subtree_end(doc.blocks, root);
     for (std::size_t i = std::size_t(root); i < end; ++i) {
         lxb_dom_element_t* element = doc.style_store.element_of(doc.blocks[i].element);
         if (element == nullptr) continue;

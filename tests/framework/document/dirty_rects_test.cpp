@@ -231,6 +231,53 @@ TEST_F(DirtyRectsTest, SubtreeStopsAtTheEndOfItsRun) {
     EXPECT_TRUE(RectIs(document_visual_rect(doc), {0, 0, 2010, 2010}));
 }
 
+// The subtree and document rectangles carry scroll and transform down the
+// tree; they must equal the union of every block's own visual rectangle.
+TEST_F(DirtyRectsTest, CarriedRectanglesEqualThePerBlockUnion) {
+    std::uint32_t seed = 12345;
+    auto next = [&](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 40; ++round) {
+        clear_blocks(doc);
+        doc.style_store.reset();
+        const int n = 1 + int(next(40));
+        for (int i = 0; i < n; ++i) {
+            const int parent = i == 0 || next(5) == 0 ? -1 : int(next(std::uint32_t(i)));
+            const int b = add_block({int(next(300)), int(next(300)), int(next(60)), int(next(60))}, parent);
+            if (next(3) == 0) comp(b).overflow = std::uint8_t(3 + next(2));
+            if (next(6) == 0) comp(b).position = 3;
+            doc.blocks[std::size_t(b)].scroll_y = int(next(50));
+            if (next(4) == 0) anim(b).translate_x = float(next(20)) - 10.0f;
+            if (next(5) == 0) anim(b).rotate = float(next(7)) * 0.3f;
+            if (next(5) == 0) set_shadow(b, 0x000000ffu, int(next(9)) - 4, int(next(9)) - 4, int(next(6)), 0);
+        }
+        auto reference = [&](int first, bool subtree_only) {
+            Rect a{};
+            for (int i = first; i < n; ++i) {
+                int up = i;
+                while (up > first) up = doc.blocks[std::size_t(up)].parent;
+                if (subtree_only && up != first) break;
+                a = union_rect(a, block_visual_rect(doc, i));
+            }
+            return a;
+        };
+        EXPECT_TRUE(RectIs(document_visual_rect(doc), reference(0, false))) << round;
+        for (int b = 0; b < n; ++b) EXPECT_TRUE(RectIs(subtree_visual_rect(doc, b), reference(b, true))) << round;
+    }
+}
+
+TEST_F(DirtyRectsTest, DeepChainsCostOneStepPerBlock) {
+    constexpr int kDepth = 100000;
+    for (int i = 0; i < kDepth; ++i) {
+        const int b = add_block({0, 0, 1, 1}, i - 1);
+        anim(b).translate_x = 1; // block k ends up moved by k + 1
+    }
+    EXPECT_TRUE(RectIs(subtree_visual_rect(doc, 0), {0, -1, kDepth + 2, 3}));
+    EXPECT_TRUE(RectIs(document_visual_rect(doc), {0, -1, kDepth + 2, 3}));
+}
+
 TEST_F(DirtyRectsTest, SubtreeOfEmptyRectsIsEmpty) {
     int root = add_block({5, 5, 0, 0});
     add_block({7, 7, 3, 0}, root);

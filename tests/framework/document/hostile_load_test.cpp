@@ -1,6 +1,7 @@
 #include "loaded_document.hpp"
 
 #include "document/block_recollection.hpp"
+#include "document/live_mutation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,20 @@ TEST(HostileLoad, HundredThousandLevelsLoadRecollectRematchAndReload) {
     EXPECT_FALSE(document.weak_handle_valid(leaf));
     document.set_html("<p id=p>after</p>");
     EXPECT_EQ(computed_of(document, "p").margin_top, 16);
+}
+
+// Changes at the top of a 100,000-deep tree walk its blocks once each.
+TEST(HostileLoad, HundredThousandLevelsChangeInPlace) {
+    Document document;
+    document.set_html("<section id=top>" + nested_spans(kDepth) + "</section>");
+    lxb_dom_element_t* top = test::by_id_in(document, "top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, top, "title", "t"));
+    EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, top, "style", "color:#ff0000"));
+    EXPECT_EQ(test::animated_of(document, "leaf").color, 0xff0000ffu);
+    document.impl->content_size = {800, 600};
+    EXPECT_TRUE(document.set_text_by_id("leaf", "changed"));
+    EXPECT_EQ(document.impl->content_size.width, 0); // asks for layout
 }
 
 TEST(HostileLoad, AMegabyteOfAttributes) {
