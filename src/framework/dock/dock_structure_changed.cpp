@@ -60,12 +60,7 @@ void dock_structure_changed(DocumentImpl& doc) {
     }
     debug_validate_attr_lists(doc, "dock-structure-changed");
 
-    doc.hovered_block = -1;
-    doc.active_block = -1;
-    doc.hover_chain.clear();
-    doc.active_chain.clear();
-    mark_live_mutation_dirty(doc, -1, old_rect, true);
-    doc.paint_dirty = true;
+    mark_rebuilt_document_dirty(doc, old_rect);
 }
 
 } // namespace orvaneui::detail

@@ -3,6 +3,7 @@
 #include "css/style_resolver.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
+#include "document/dirty_rects.hpp"
 #include "document/dom_walk.hpp"
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
@@ -73,6 +74,15 @@ bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index) 
         if (lxb_html_document_element_styles_rematch(lxb_dom_interface_element(n)) != LXB_STATUS_OK) return false;
     }
     return true;
+}
+
+void mark_rebuilt_document_dirty(DocumentImpl& doc, const Rect& old_rect) {
+    doc.hovered_block = -1;
+    doc.active_block = -1;
+    doc.hover_chain.clear();
+    doc.active_chain.clear();
+    mark_live_mutation_dirty(doc, -1, old_rect, true);
+    doc.paint_dirty = true;
 }
 
 } // namespace orvaneui::detail

@@ -11,6 +11,11 @@ namespace orvaneui::detail {
 // scroll positions and the elements' hover, active and focus states.
 void recollect_blocks_from_current_dom(DocumentImpl& doc);
 
+// After a rebuild that moved every block index: the hovered and active
+// indexes and chains are dropped, the document's old area is marked dirty
+// with a relayout and a repaint is asked for.
+void mark_rebuilt_document_dirty(DocumentImpl& doc, const Rect& old_rect);
+
 // Rematches the elements of the block's subtree (the whole body for an index
 // without a live element). False without a lexbor document or when an
 // element's rematch failed; the caller must clear the resolver's cache.

@@ -1,6 +1,7 @@
 // Open popovers and menus carried across an HTML reload, matched by id.
 #include "orvaneui/document.hpp"
 
+#include "document/block_helpers.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
@@ -13,20 +14,6 @@
 
 namespace orvaneui {
 
-namespace {
-
-std::string attribute(lxb_dom_element_t* element, std::string_view name) {
-    std::size_t len = 0;
-    const lxb_char_t* v = lxb_dom_element_get_attribute(element, reinterpret_cast<const lxb_char_t*>(name.data()),
-                                                        name.size(), &len);
-    return v != nullptr ? std::string(reinterpret_cast<const char*>(v), len) : std::string();
-}
-
-bool has_attribute(lxb_dom_element_t* element, std::string_view name) {
-    return lxb_dom_element_has_attribute(element, reinterpret_cast<const lxb_char_t*>(name.data()), name.size());
-}
-
-} // namespace
 
 Document::TransientState Document::capture_transient_state() const {
     TransientState state;
@@ -36,7 +23,7 @@ Document::TransientState Document::capture_transient_state() const {
     for (lxb_dom_node_t* n = root; n != nullptr; n = detail::next_in_subtree(n, root)) {
         if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
         lxb_dom_element_t* element = lxb_dom_interface_element(n);
-        if (has_attribute(element, "hidden")) continue;
+        if (detail::has_attr(element, "hidden")) continue;
         const bool is_popover = detail::class_list_contains(element, "tvr-popover");
         TransientState::Layer layer;
         if (detail::class_list_contains(element, "tvr-menu") && !detail::class_list_contains(element, "tvr-menu__sub")) {
@@ -48,10 +35,10 @@ Document::TransientState Document::capture_transient_state() const {
         } else {
             continue;
         }
-        layer.id = attribute(element, "id");
+        layer.id = detail::attr_string(element, "id");
         if (layer.id.empty()) continue;
-        layer.style = attribute(element, "style");
-        layer.base_style = attribute(element, "data-tvr-base-style");
+        layer.style = detail::attr_string(element, "style");
+        layer.base_style = detail::attr_string(element, "data-tvr-base-style");
         layer.trigger_key = "#" + layer.id;
         state.layers.push_back(std::move(layer));
     }

@@ -154,12 +154,7 @@ void settle_scoped(DocumentImpl& doc) {
     recollect_blocks_from_current_dom(doc);
     const double rebuild_ms = ms_since(rebuild_start);
 
-    doc.hovered_block = -1;
-    doc.active_block = -1;
-    doc.hover_chain.clear();
-    doc.active_chain.clear();
-    mark_live_mutation_dirty(doc, -1, old_rect, true);
-    doc.paint_dirty = true;
+    mark_rebuilt_document_dirty(doc, old_rect);
     if (batch_trace_enabled()) {
         std::fprintf(stderr, "[batch] SCOPED structure roots=%zu rematch=%.1f recollect=%.1f total=%.1f ms\n",
                      kept.size(), rematch_ms, rebuild_ms, ms_since(start));

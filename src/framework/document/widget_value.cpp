@@ -1,6 +1,7 @@
 // Setting a named widget's value from the application.
 #include "orvaneui/document.hpp"
 
+#include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
@@ -19,24 +20,13 @@ namespace orvaneui {
 
 namespace {
 
-std::string_view attr(lxb_dom_element_t* element, std::string_view name) {
-    std::size_t len = 0;
-    const lxb_char_t* v = lxb_dom_element_get_attribute(element, reinterpret_cast<const lxb_char_t*>(name.data()),
-                                                        name.size(), &len);
-    return v != nullptr ? std::string_view(reinterpret_cast<const char*>(v), len) : std::string_view();
-}
-
-bool has_attr(lxb_dom_element_t* element, std::string_view name) {
-    return lxb_dom_element_has_attribute(element, reinterpret_cast<const lxb_char_t*>(name.data()), name.size());
-}
-
 // The first element in document order whose data-orv-name is the name.
 lxb_dom_element_t* find_named(detail::DocumentImpl& doc, std::string_view name) {
     lxb_dom_node_t* root = lxb_dom_interface_node(detail::document_dom_root(doc));
     for (lxb_dom_node_t* n = root; n != nullptr; n = detail::next_in_subtree(n, root)) {
         if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
         lxb_dom_element_t* element = lxb_dom_interface_element(n);
-        if (has_attr(element, "data-orv-name") && attr(element, "data-orv-name") == name) return element;
+        if (detail::has_attr(element, "data-orv-name") && detail::attr_view(element, "data-orv-name") == name) return element;
     }
     return nullptr;
 }
@@ -70,14 +60,14 @@ bool Document::set_widget_value(std::string_view name, std::string_view value) {
     lxb_dom_element_t* target = find_named(doc, name);
     if (target == nullptr) return false;
 
-    if (detail::class_list_contains(target, "tvr-colorfield") || attr(target, "data-orv-widget") == "colorfield") {
+    if (detail::class_list_contains(target, "tvr-colorfield") || detail::attr_view(target, "data-orv-widget") == "colorfield") {
         return detail::sync_tvr_colorfield(doc, target, value, false, false);
     }
 
     using Kind = detail::LiveControlKind;
     Kind kind = Kind::None;
     lxb_dom_element_t* element = target;
-    if (detail::class_list_contains(target, "tvr-combo") || has_attr(target, "data-tvr-combo")) {
+    if (detail::class_list_contains(target, "tvr-combo") || detail::has_attr(target, "data-tvr-combo")) {
         kind = Kind::NumberOrCombo;
         if (lxb_dom_element_t* inner = detail::first_descendant_with_class(target, "tvr-combo__value")) {
             element = inner;
