@@ -1,5 +1,6 @@
 #include "document/live_mutation.hpp"
 
+#include "core/trace_line.hpp"
 #include "css/style_resolver.hpp"
 #include "css/style_text.hpp"
 #include "document/block_helpers.hpp"
@@ -103,8 +104,10 @@ ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     if (s.affects) s.gen_hit = attribute_change_hits_generated_content(doc, name, element, old_value, new_value);
     const double gen_ms = tracing ? ms_since(t) : 0.0;
     if (tracing && idx_ms + pred_ms + rect_ms + gen_ms >= 2.0) {
-        std::fprintf(stderr, "[attr]   %s '%.*s' PRE idx=%.2f pred=%.2f rect=%.2f gen=%.2f ms\n", op,
-                     int(name.size()), name.data(), idx_ms, pred_ms, rect_ms, gen_ms);
+        TraceLine()
+            .str("[attr]   ").str(op).str(" '").str(name).str("' PRE idx=").fixed(idx_ms, 2)
+            .str(" pred=").fixed(pred_ms, 2).str(" rect=").fixed(rect_ms, 2).str(" gen=").fixed(gen_ms, 2).str(" ms")
+            .emit();
     }
     return s;
 }
@@ -137,8 +140,7 @@ void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* 
             if (tracing) {
                 const double ms = ms_since(t);
                 if (ms >= 2.0) {
-                    std::fprintf(stderr, "[attr]   set '%.*s' BATCH element-rematch=%.2f ms\n", int(name.size()),
-                                 name.data(), ms);
+                    TraceLine().str("[attr]   set '").str(name).str("' BATCH element-rematch=").fixed(ms, 2).str(" ms").emit();
                 }
             }
         } else {
@@ -196,11 +198,15 @@ bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_
     }
     const double reveal_ms = tracing ? ms_since(t) : 0.0;
     if (tracing && is_set && rematch_ms + clear_ms + restyle_ms + reveal_ms >= 1.0) {
-        std::fprintf(stderr, "[attr]   set '%.*s' root=%d rematch=%.2f clear=%.2f restyle=%.2f reveal=%.2f\n",
-                     int(name.size()), name.data(), s.root, rematch_ms, clear_ms, restyle_ms, reveal_ms);
+        TraceLine()
+            .str("[attr]   set '").str(name).str("' root=").num(s.root).str(" rematch=").fixed(rematch_ms, 2)
+            .str(" clear=").fixed(clear_ms, 2).str(" restyle=").fixed(restyle_ms, 2).str(" reveal=").fixed(reveal_ms, 2)
+            .emit();
     } else if (tracing && !is_set && rematch_ms + restyle_ms + reveal_ms >= 1.0) {
-        std::fprintf(stderr, "[attr]   remove '%.*s' root=%d rematch=%.2f restyle=%.2f reveal=%.2f\n",
-                     int(name.size()), name.data(), s.root, rematch_ms, restyle_ms, reveal_ms);
+        TraceLine()
+            .str("[attr]   remove '").str(name).str("' root=").num(s.root).str(" rematch=").fixed(rematch_ms, 2)
+            .str(" restyle=").fixed(restyle_ms, 2).str(" reveal=").fixed(reveal_ms, 2)
+            .emit();
     }
     mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
     return true;
@@ -233,8 +239,10 @@ bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_elemen
     if (tracing) {
         const double ms = ms_since(t);
         if (ms >= 1.0) {
-            std::fprintf(stderr, "[attr]   set '%.*s' TAIL restyle_%s(%d)=%.2f ms\n", int(name.size()), name.data(),
-                         block_local ? "block" : "subtree", s.exact, ms);
+            TraceLine()
+                .str("[attr]   set '").str(name).str("' TAIL restyle_").str(block_local ? "block(" : "subtree(")
+                .num(s.exact).str(")=").fixed(ms, 2).str(" ms")
+                .emit();
         }
     }
     return relayout;
@@ -249,7 +257,7 @@ MutationTraceTimer::~MutationTraceTimer() {
     if (!enabled()) return;
     const double ms = ms_since(start_);
     if (ms >= 0.5) {
-        std::fprintf(stderr, "[attr] %s '%.*s' took %.2f ms\n", op_, int(name_.size()), name_.data(), ms);
+        TraceLine().str("[attr] ").str(op_).str(" '").str(name_).str("' took ").fixed(ms, 2).str(" ms").emit();
     }
 }
 
@@ -274,7 +282,7 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
     if (tracing) {
         const double ms = ms_since(t);
         if (ms >= 2.0) {
-            std::fprintf(stderr, "[attr]   set '%.*s' LXB set_attribute=%.2f ms\n", int(name.size()), name.data(), ms);
+            TraceLine().str("[attr]   set '").str(name).str("' LXB set_attribute=").fixed(ms, 2).str(" ms").emit();
         }
     }
 

@@ -3,6 +3,7 @@
 #include "document/view_batch.hpp"
 
 #include "core/trace.hpp"
+#include "core/trace_line.hpp"
 #include "css/style_resolver.hpp"
 #include "dock/dock_structure_changed.hpp"
 #include "document/block_recollection.hpp"
@@ -37,8 +38,7 @@ void settle_global(DocumentImpl& doc) {
     const auto t = Clock::now();
     dock_structure_changed(doc);
     if (batch_trace_enabled()) {
-        std::fprintf(stderr, "[batch] structure-changed took %.2f ms\n", ms_since(t));
-        std::fflush(stderr);
+        TraceLine().str("[batch] structure-changed took ").fixed(ms_since(t), 2).str(" ms").emit();
     }
 }
 
@@ -90,9 +90,10 @@ void settle_attributes(DocumentImpl& doc) {
     }
     for (const auto& r : roots) mark_live_mutation_dirty(doc, r.root, r.old_rect, rebuilt || r.relayout);
     if (batch_trace_enabled()) {
-        std::fprintf(stderr, "[batch] attr settle ops=%zu roots=%zu took %.2f ms\n", ops.size(), roots.size(),
-                     ms_since(t));
-        std::fflush(stderr);
+        TraceLine()
+            .str("[batch] attr settle ops=").num(ops.size()).str(" roots=").num(roots.size()).str(" took ")
+            .fixed(ms_since(t), 2).str(" ms")
+            .emit();
     }
 }
 
@@ -156,9 +157,10 @@ void settle_scoped(DocumentImpl& doc) {
 
     mark_rebuilt_document_dirty(doc, old_rect);
     if (batch_trace_enabled()) {
-        std::fprintf(stderr, "[batch] SCOPED structure roots=%zu rematch=%.1f recollect=%.1f total=%.1f ms\n",
-                     kept.size(), rematch_ms, rebuild_ms, ms_since(start));
-        std::fflush(stderr);
+        TraceLine()
+            .str("[batch] SCOPED structure roots=").num(kept.size()).str(" rematch=").fixed(rematch_ms, 1)
+            .str(" recollect=").fixed(rebuild_ms, 1).str(" total=").fixed(ms_since(start), 1).str(" ms")
+            .emit();
     }
 }
 

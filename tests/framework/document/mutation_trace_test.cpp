@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <fstream>
 #include <regex>
 #include <string>
@@ -41,8 +43,13 @@ constexpr Step kSteps[] = {
 TEST(MutationTrace, TheRoadIsReadFromTheAttrLines) {
     const std::string dir = test::make_temp_dir();
     ASSERT_FALSE(dir.empty());
+    const std::string locpath = test::comma_locale_dir();
+    ASSERT_FALSE(locpath.empty()) << "localedef could not build de_DE";
     const int rc = test::run_in_child([&] {
         setenv("ORVANEUI_MENU_TRACE", "", 1);
+        // A decimal comma in the C locale must not reach the lines.
+        setenv("LOCPATH", locpath.c_str(), 1);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) return 9;
         Document document;
         document.set_html(big_page());
         lxb_dom_element_t* big = test::by_id_in(document, "big");

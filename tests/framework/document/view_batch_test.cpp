@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -318,9 +320,14 @@ TEST(ViewBatch, SetHtmlResetsTheSinkMaps) {
 TEST(ViewBatch, TraceLinesNameTheRoad) {
     const std::string dir = test::make_temp_dir();
     ASSERT_FALSE(dir.empty());
+    const std::string locpath = test::comma_locale_dir();
+    ASSERT_FALSE(locpath.empty()) << "localedef could not build de_DE";
     const int rc = test::run_in_child([&] {
         setenv("ORVANEUI_MENU_TRACE", "", 1);
         setenv("ORVANEUI_ATTR_CHECK", "", 1);
+        // A decimal comma in the C locale must not reach the lines.
+        setenv("LOCPATH", locpath.c_str(), 1);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) return 9;
         Document document;
         document.set_html(kPage);
         auto record = [&](const char* label, auto body) {
