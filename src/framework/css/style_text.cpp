@@ -97,13 +97,7 @@ bool node_is_collapsible_whitespace(lxb_dom_node_t* node) {
     return true;
 }
 
-ResolvedStyle anonymous_text_style(const ResolvedStyle& parent) {
-    ResolvedStyle s;
-    ComputedStyle& c = s.computed;
-    const ComputedStyle& p = parent.computed;
-    c.display = std::uint8_t(ComputedStyle::Display::Inline);
-    s.animated.color = parent.animated.color;
-    s.animated.text_decoration_color = parent.animated.text_decoration_color;
+void inherit_text_fields(ComputedStyle& c, const ComputedStyle& p) {
     c.font_family = p.font_family;
     c.font_size = p.font_size;
     c.font_weight = p.font_weight;
@@ -117,6 +111,16 @@ ResolvedStyle anonymous_text_style(const ResolvedStyle& parent) {
     c.text_align = p.text_align;
     c.text_decoration_line = p.text_decoration_line;
     c.text_indent_percent = p.text_indent_percent;
+}
+
+ResolvedStyle anonymous_text_style(const ResolvedStyle& parent) {
+    ResolvedStyle s;
+    ComputedStyle& c = s.computed;
+    const ComputedStyle& p = parent.computed;
+    c.display = std::uint8_t(ComputedStyle::Display::Inline);
+    s.animated.color = parent.animated.color;
+    s.animated.text_decoration_color = parent.animated.text_decoration_color;
+    inherit_text_fields(c, p);
     s.custom_properties = parent.custom_properties;
     return s;
 }

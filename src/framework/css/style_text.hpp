@@ -28,6 +28,9 @@ std::string apply_text_transform(std::string text, ComputedStyle::TextTransform 
 bool node_is_collapsible_whitespace(lxb_dom_node_t* node);
 
 // Inline display, the parent's text and font values, nothing else.
+// Copies the font, spacing, white-space, alignment, decoration-line and
+// cursor fields that anonymous text and runs take from their parent.
+void inherit_text_fields(ComputedStyle& c, const ComputedStyle& p);
 ResolvedStyle anonymous_text_style(const ResolvedStyle& parent);
 
 // The parent's inline-run block; created (and stored in `run`) when `run` is

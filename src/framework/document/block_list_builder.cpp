@@ -10,6 +10,7 @@
 #include "document/block_helpers.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/dom_walk.hpp"
+#include "document/live_mutation.hpp"
 
 #include <algorithm>
 #include <array>
@@ -158,6 +159,20 @@ struct Frame {
     bool owns_block = false; // the node's block was made by this walk
 };
 
+} // namespace
+
+void apply_inline_cursor_and_resize(lxb_dom_element_t* element, ResolvedStyle& style) {
+    const std::string cursor = scan_inline_keyword(element, "cursor");
+    if (!cursor.empty()) style.computed.cursor = parse_cursor_keyword(cursor) & 7u;
+    const std::string resize = scan_inline_keyword(element, "resize");
+    if (!resize.empty()) {
+        const std::uint16_t r = parse_resize_keyword(resize);
+        if ((r >> 8) != 0) style.computed.resize = r & 3u;
+    }
+}
+
+namespace {
+
 // An element that becomes a block. Returns its index.
 int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element, std::string tag,
                          ResolvedStyle& style) {
@@ -166,9 +181,7 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
     style = resolve_element(doc, element, f.style);
     const std::uint8_t state = doc.style_store.state_bits(b.element);
     b.tag = std::move(tag);
-    b.id = attr_string(element, "id");
-    b.classes = split_classes(attr_view(element, "class"));
-    b.attrs = element_attrs(element);
+    refresh_block_metadata_from_element(b, element);
     b.parent = f.parent;
     apply_pseudo_overlay(doc, b, style);
 
@@ -183,13 +196,7 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
     if (b.tag == "textarea") apply_user_textarea_size(doc, element, style);
     if (style.computed.display == std::uint8_t(Display::None)) close_run(f.run, f.pending_space);
 
-    const std::string cursor = scan_inline_keyword(element, "cursor");
-    if (!cursor.empty()) style.computed.cursor = parse_cursor_keyword(cursor) & 7u;
-    const std::string resize = scan_inline_keyword(element, "resize");
-    if (!resize.empty()) {
-        const std::uint16_t r = parse_resize_keyword(resize);
-        if ((r >> 8) != 0) style.computed.resize = r & 3u;
-    }
+    apply_inline_cursor_and_resize(element, style);
     store_records(doc, b.element, style);
 
     if (!is_flex_or_grid(f.style.computed) && style.computed.float_side == 0 && is_inline_level(style.computed)) {
@@ -199,19 +206,6 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
     }
 
     set_shared_extras(b, style);
-    if (b.tag == "img") b.img_src = attr_string(element, "src");
-    if (b.tag == "input") {
-        b.input_type = attr_string(element, "type");
-        b.role = attr_string(element, "role");
-        b.checked = has_attr(element, "checked");
-        b.disabled = has_attr(element, "disabled");
-        b.text_entry = input_type_accepts_text(b.input_type);
-        b.placeholder = attr_string(element, "placeholder");
-    } else if (b.tag == "textarea") {
-        b.text_entry = true;
-        b.disabled = has_attr(element, "disabled");
-        b.placeholder = attr_string(element, "placeholder");
-    }
     if (is_grid(style.computed) && track_count != 0) {
         std::copy(std::begin(tracks), std::end(tracks), std::begin(b.grid_tracks));
         b.grid_track_count = track_count;

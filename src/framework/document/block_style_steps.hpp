@@ -17,4 +17,7 @@ struct DocumentImpl;
 // Hover, active and focus rules matching the block, onto the style.
 void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& style);
 
+// cursor and resize written in the element's style attribute, over the cascade.
+void apply_inline_cursor_and_resize(lxb_dom_element_t* element, ResolvedStyle& style);
+
 } // namespace orvaneui::detail

@@ -44,16 +44,6 @@ bool read_attribute(lxb_dom_element_t* element, std::string_view name, std::stri
     return true;
 }
 
-std::string attribute_or_empty(lxb_dom_element_t* element, std::string_view name) {
-    std::string value;
-    read_attribute(element, name, value);
-    return value;
-}
-
-bool has_attribute(lxb_dom_element_t* element, std::string_view name) {
-    return lxb_dom_element_has_attribute(element, bytes(name), name.size());
-}
-
 int exact_block_of(const DocumentImpl& doc, lxb_dom_element_t* element) {
     return doc.block_index.find(doc, element);
 }
@@ -388,40 +378,20 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
 
 void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element) {
     if (element == nullptr) return;
-    block.id = attribute_or_empty(element, "id");
-    block.classes.clear();
-    const std::string cls = attribute_or_empty(element, "class");
-    std::size_t i = 0;
-    while (i < cls.size()) {
-        while (i < cls.size() && (cls[i] == ' ' || cls[i] == '\t' || cls[i] == '\n' || cls[i] == '\r' || cls[i] == '\f'))
-            ++i;
-        std::size_t j = i;
-        while (j < cls.size() && !(cls[j] == ' ' || cls[j] == '\t' || cls[j] == '\n' || cls[j] == '\r' || cls[j] == '\f'))
-            ++j;
-        if (j > i) block.classes.emplace_back(cls.substr(i, j - i));
-        i = j;
-    }
-    block.attrs.clear();
-    for (lxb_dom_attr_t* a = lxb_dom_element_first_attribute(element); a != nullptr;
-         a = lxb_dom_element_next_attribute(a)) {
-        std::size_t nl = 0;
-        std::size_t vl = 0;
-        const lxb_char_t* n = lxb_dom_attr_qualified_name(a, &nl);
-        const lxb_char_t* v = lxb_dom_attr_value(a, &vl);
-        block.attrs.emplace_back(std::string(n != nullptr ? reinterpret_cast<const char*>(n) : "", n ? nl : 0),
-                                 std::string(v != nullptr ? reinterpret_cast<const char*>(v) : "", v ? vl : 0));
-    }
-    if (block.tag == "img") block.img_src = attribute_or_empty(element, "src");
-    if (block.tag == "input" || block.tag == "textarea") block.placeholder = attribute_or_empty(element, "placeholder");
+    block.id = attr_string(element, "id");
+    block.classes = split_classes(attr_view(element, "class"));
+    block.attrs = element_attrs(element);
+    if (block.tag == "img") block.img_src = attr_string(element, "src");
+    if (block.tag == "input" || block.tag == "textarea") block.placeholder = attr_string(element, "placeholder");
     if (block.tag == "input") {
-        block.input_type = attribute_or_empty(element, "type");
-        block.role = attribute_or_empty(element, "role");
-        block.checked = has_attribute(element, "checked");
-        block.disabled = has_attribute(element, "disabled");
+        block.input_type = attr_string(element, "type");
+        block.role = attr_string(element, "role");
+        block.checked = has_attr(element, "checked");
+        block.disabled = has_attr(element, "disabled");
         block.text_entry = input_type_accepts_text(block.input_type);
     }
     if (block.tag == "textarea") {
-        block.disabled = has_attribute(element, "disabled");
+        block.disabled = has_attr(element, "disabled");
         block.text_entry = true;
     }
 }

@@ -184,13 +184,7 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     }
     if (!is_grid(style.computed)) track_count = 0;
     if (block.tag == "textarea") apply_user_textarea_size(doc, element, style);
-    const std::string cursor = scan_inline_keyword(element, "cursor");
-    if (!cursor.empty()) style.computed.cursor = parse_cursor_keyword(cursor) & 7u;
-    const std::string resize = scan_inline_keyword(element, "resize");
-    if (!resize.empty()) {
-        const std::uint16_t r = parse_resize_keyword(resize);
-        if ((r >> 8) != 0) style.computed.resize = r & 3u;
-    }
+    apply_inline_cursor_and_resize(element, style);
 
     const ResolvedStyle::CssAnimation old_anim = block.animation;
     const ComputedStyle old_c = doc.style_store.computed(block.element);
@@ -226,19 +220,7 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     if (block.anonymous_run) {
         const ComputedStyle& p = parent.computed;
         ComputedStyle c = old_c;
-        c.font_family = p.font_family;
-        c.font_size = p.font_size;
-        c.font_weight = p.font_weight;
-        c.line_height = p.line_height;
-        c.letter_spacing = p.letter_spacing;
-        c.text_indent = p.text_indent;
-        c.white_space = p.white_space;
-        c.text_transform = p.text_transform;
-        c.font_style = p.font_style;
-        c.cursor = p.cursor;
-        c.text_align = p.text_align;
-        c.text_decoration_line = p.text_decoration_line;
-        c.text_indent_percent = p.text_indent_percent;
+        inherit_text_fields(c, p);
         // text_align 1 is center and 2 right; justify_content 2 is center and 1 end.
         c.justify_content = p.text_align == 1 ? 2 : p.text_align == 2 ? 1 : 0;
         stored_c = c;
