@@ -12,21 +12,15 @@ namespace orvaneui::detail {
 
 namespace {
 
-struct Viewport {
-    double font_size;
-    double width;
-    double height;
-};
-
 // An offset: a unitless 0, or a length that must convert.
-bool offset_px(const lxb_css_value_length_percentage_t& v, const Viewport& vp, std::int16_t& out) {
+bool offset_px(const lxb_css_value_length_percentage_t& v, const LengthContext& vp, std::int16_t& out) {
     if (v.type != LXB_CSS_VALUE__LENGTH) {
         out = 0;
         return true;
     }
     double px = 0;
-    if (!resolve_length_px(v.u.length.unit, px, nullptr, v.u.length.num, vp.font_size, vp.width,
-                           vp.height)) {
+    if (!resolve_length_px(v.u.length.unit, px, nullptr, v.u.length.num, vp.font_size, vp.viewport_width,
+                           vp.viewport_height)) {
         return false;
     }
     out = static_cast<std::int16_t>(round_clamped(px, -32768, 32767));
@@ -34,7 +28,7 @@ bool offset_px(const lxb_css_value_length_percentage_t& v, const Viewport& vp, s
 }
 
 // Blur and spread: 0 unless a length converts.
-std::int16_t extent_px(const lxb_css_value_length_percentage_t& v, const Viewport& vp) {
+std::int16_t extent_px(const lxb_css_value_length_percentage_t& v, const LengthContext& vp) {
     std::int16_t out = 0;
     if (v.type == LXB_CSS_VALUE__LENGTH && !offset_px(v, vp, out)) out = 0;
     return out;
@@ -64,7 +58,7 @@ void apply_box_shadow(const lxb_css_property_box_shadow_t& value, ResolvedStyle&
     default: return; // inherit
     }
 
-    const Viewport vp{font_size, viewport_width, viewport_height};
+    const LengthContext vp{font_size, viewport_width, viewport_height, nullptr};
     const std::size_t count = std::min<std::size_t>(value.count, kMaxBoxShadowLayers);
     BoxShadowLayer kept[kMaxBoxShadowLayers];
     std::size_t n = 0;

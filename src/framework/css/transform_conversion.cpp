@@ -11,18 +11,12 @@ namespace orvaneui::detail {
 
 namespace {
 
-struct Viewport {
-    double font_size;
-    double width;
-    double height;
-};
-
 // A translation component added to its px and percent fields.
-void add_translation(const lxb_css_value_length_percentage_t& v, const Viewport& vp, float& px,
+void add_translation(const lxb_css_value_length_percentage_t& v, const LengthContext& vp, float& px,
                      float& percent) {
     float dpx = 0;
     float dpercent = 0;
-    if (length_percentage_to_px_percent(v, dpx, dpercent, vp.font_size, vp.width, vp.height)) {
+    if (length_percentage_to_px_percent(v, dpx, dpercent, vp.font_size, vp.viewport_width, vp.viewport_height)) {
         px += dpx;
         percent += dpercent;
     }
@@ -49,7 +43,7 @@ void apply_transform(const lxb_css_property_transform_t& value, AnimatedStyle& s
     style.rotate = 0;
     if (value.type != 1) return;
 
-    const Viewport vp{font_size, viewport_width, viewport_height};
+    const LengthContext vp{font_size, viewport_width, viewport_height, nullptr};
     const std::size_t count = std::min<std::size_t>(value.count, 8);
     double rotation = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -156,13 +156,9 @@ void DocumentViewSink::remove(const WidgetNode& node) {
             drop_node(it->second, false);
         }
     } else if (node.kind == WidgetKind::RawHtml) {
-        if (auto it = raw_nodes.find(node.dom_id); it != raw_nodes.end()) {
-            bool first = true;
-            for (lxb_dom_node_t* n : it->second) {
-                if (first) parent = element_parent(n);
-                first = false;
-                drop_node(n, true);
-            }
+        if (auto it = raw_nodes.find(node.dom_id); it != raw_nodes.end() && !it->second.empty()) {
+            parent = element_parent(it->second.front());
+            for (lxb_dom_node_t* n : it->second) drop_node(n, true);
         }
     } else if (lxb_dom_element_t* element = mapped_element(node.dom_id)) {
         parent = element_parent(lxb_dom_interface_node(element));
