@@ -42,20 +42,20 @@ void BM_CollectBlocks(benchmark::State& state) {
     lxb_css_stylesheet_parse(sheet, lxb_dom_interface_document(doc.html_document)->css->parser,
                              reinterpret_cast<const lxb_char_t*>(css.data()), css.size());
     lxb_html_document_stylesheet_attach(doc.html_document, sheet);
-    doc.resolver = detail::make_lexbor_resolver(doc.html_document, 1024, 768);
+    doc.styles.resolver = detail::make_lexbor_resolver(doc.html_document, 1024, 768);
     lxb_dom_node_t* body = lxb_dom_interface_node(lxb_html_document_body_element(doc.html_document));
     for (auto _ : state) {
         doc.blocks.clear();
-        doc.style_store.reset();
-        doc.resolver->clear_cache();
-        detail::collect_blocks(doc, body, doc.root_style, -1);
+        doc.styles.style_store.reset();
+        doc.styles.resolver->clear_cache();
+        detail::collect_blocks(doc, body, doc.styles.root_style, -1);
         benchmark::DoNotOptimize(doc.blocks.data());
     }
     state.counters["blocks"] = double(doc.blocks.size());
     state.counters["per_element"] = benchmark::Counter(double(kSections * kElementsPerSection),
                                                        benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
-    doc.resolver.reset();
+    doc.styles.resolver.reset();
     lxb_html_document_stylesheet_destroy_all(doc.html_document, true);
 }
 BENCHMARK(BM_CollectBlocks)->Unit(benchmark::kMillisecond);

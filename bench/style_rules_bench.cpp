@@ -3,6 +3,7 @@
 #include "css/extension_rules.hpp"
 #include "css/generated_content_rules.hpp"
 #include "document/document_impl.hpp"
+#include "document/extension_rule_fills.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,7 @@ BENCHMARK(BM_ExtractGeneratedContentRules)->Arg(100)->Arg(1000);
 // 1,000 blocks nested ten deep under each other in runs, against N rules.
 void BM_ApplyExtensionRules(benchmark::State& state) {
     detail::DocumentImpl doc;
-    detail::extract_extension_rules(make_sheet(int(state.range(0))), doc.extension_rules);
+    detail::extract_extension_rules(make_sheet(int(state.range(0))), doc.styles.extension_rules);
     for (int i = 0; i < 1000; ++i) {
         Block b;
         b.tag = i % 10 == 9 ? "li" : "ul";

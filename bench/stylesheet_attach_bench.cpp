@@ -6,6 +6,7 @@
 #include "css/stylesheet_collection.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
+#include "document/document_styles.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,7 @@ void BM_AttachAuthorSheet(benchmark::State& state) {
         d.viewport_width = 1025;
         state.ResumeTiming();
         orvaneui::detail::attach_stylesheet(d, css, "css/");
-        benchmark::DoNotOptimize(d.keyframes.data());
+        benchmark::DoNotOptimize(d.styles.keyframes.data());
         previous = std::move(doc);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(css.size()));

@@ -39,6 +39,12 @@ target_include_directories(orv::lexbor SYSTEM INTERFACE "${_deps_inc}")
 add_dependencies(orv::lexbor orv_lexbor_archive)
 target_compile_definitions(orv::lexbor INTERFACE LEXBOR_STATIC)
 target_link_libraries(orv::lexbor INTERFACE m)
+# Headers and definitions alone, for the framework's object libraries: the
+# archive itself is linked once, by the bundled library (see src/framework).
+add_library(orv_lexbor_headers INTERFACE)
+target_include_directories(orv_lexbor_headers SYSTEM INTERFACE "${_deps_inc}")
+target_compile_definitions(orv_lexbor_headers INTERFACE LEXBOR_STATIC)
+add_library(orv::lexbor_headers ALIAS orv_lexbor_headers)
 
 orvaneui_import_static(orv::yoga "${_deps_lib}/libyogacore.a")
 

@@ -67,10 +67,10 @@ void print_blocks(const Document& document) {
             continue;
         }
 
-        const detail::ComputedStyle& s = doc.style_store.computed(block.element);
-        const detail::AnimatedStyle& a = doc.style_store.animated(block.element);
+        const detail::ComputedStyle& s = doc.styles.style_store.computed(block.element);
+        const detail::AnimatedStyle& a = doc.styles.style_store.animated(block.element);
         std::printf("\n    %*s%s, %dpx/%d %s, color %s", depth * 2, "", display_name(s.display), int(s.font_size),
-                    int(s.font_weight), doc.style_store.font_family_of(s.font_family).c_str(),
+                    int(s.font_weight), doc.styles.style_store.font_family_of(s.font_family).c_str(),
                     color_text(a.color).c_str());
         if (a.background_color != 0) std::printf(", background %s", color_text(a.background_color).c_str());
         if (s.width >= 0) std::printf(", width %d", int(s.width));
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     const detail::DocumentImpl& doc = *document.impl;
     std::printf("loaded %s: %zu bytes, %zu stylesheets, %zu @media blocks, %zu @font-face rules, %zu ::before/::after "
                 "rules, %zu blocks\n",
-                path.c_str(), doc.html.size(), doc.stylesheets.size(), doc.media_blocks.size(), doc.font_faces.size(),
-                doc.generated_content_rules.size(), doc.blocks.size());
+                path.c_str(), doc.html.size(), doc.styles.stylesheets.size(), doc.styles.media_blocks.size(), doc.styles.font_faces.size(),
+                doc.styles.generated_content_rules.size(), doc.blocks.size());
 
     // The first layout tells the document its viewport; @media blocks that
     // match it are attached then.

@@ -1,7 +1,7 @@
 // The small selector model of the document's own rule passes (pseudo states,
 // extension properties, generated content): compounds of tag, #id, .class and
-// [attr] / [attr=value] parts, matched against the flat block list rather than
-// the DOM.
+// [attr] / [attr=value] parts (document/block_selector_matching.hpp matches
+// them against the flat block list rather than the DOM).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@
 #include <vector>
 
 namespace orvaneui {
-
-struct Block;
 
 struct CompoundSelector {
     struct Part {
@@ -30,8 +28,6 @@ struct CompoundSelector {
 };
 
 namespace detail {
-
-struct DocumentImpl;
 
 using AttributeList = std::vector<std::pair<std::string, std::string>>;
 
@@ -58,20 +54,6 @@ std::uint32_t selector_specificity(const CompoundSelector& subject,
 // An empty compound matches. An attribute part never matches a null list.
 bool compound_matches(const CompoundSelector& compound, std::string_view tag, std::string_view id,
                       const std::vector<std::string>& classes, const AttributeList* attributes);
-
-// Greedy walk up from block `start` (anonymous inline runs are passed over):
-// each compound takes the nearest qualifying ancestor, without backtracking.
-bool ancestor_chain_matches(const std::vector<CompoundSelector>& chain, int start,
-                            const std::vector<Block>& blocks);
-
-// The block matches the compound and its state byte shares a bit with mask.
-bool block_has_state(const DocumentImpl& doc, const Block& block, const CompoundSelector& compound,
-                     std::uint8_t mask);
-
-// Block `index` or one of its ancestors (anonymous runs included) matches the
-// compound with a state bit in mask.
-bool ancestor_has_state(const DocumentImpl& doc, int index, const CompoundSelector& compound,
-                        std::uint8_t mask);
 
 } // namespace detail
 } // namespace orvaneui

@@ -5,7 +5,6 @@
 #include "css/declaration_text.hpp"
 #include "css/style_var_expansion.hpp"
 #include "css/top_level_scan.hpp"
-#include "document/document_impl.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -130,42 +129,6 @@ void extract_extension_rules(std::string_view css, std::vector<ExtensionRule>& r
     std::stable_sort(rules.begin(), rules.end(), [](const ExtensionRule& a, const ExtensionRule& b) {
         return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
     });
-}
-
-void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::string_view id,
-                             const std::vector<std::string>& classes, int parent_index,
-                             std::uint8_t state_bits, ResolvedStyle& style,
-                             GridTrackHint (*tracks_out)[kMaxGridTracks], std::uint8_t* track_count_out) {
-    ComputedStyle& computed = style.computed;
-    for (const ExtensionRule& rule : doc.extension_rules) {
-        if (rule.state_mask != 0 && (rule.state_mask & state_bits) == 0) continue;
-        if (!compound_matches(rule.subject, tag, id, classes, nullptr)) continue;
-        if (!ancestor_chain_matches(rule.ancestors, parent_index, doc.blocks)) continue;
-        if (!rule.font_family.empty()) {
-            computed.font_family = doc.style_store.intern_font_family(rule.font_family);
-        }
-        if (rule.has_resize) computed.resize = rule.resize & 3;
-        if (rule.has_cursor) computed.cursor = rule.cursor & 7;
-        if (rule.has_background_clip) computed.background_clip = rule.background_clip & 3;
-        if (rule.grid_track_count != 0 && tracks_out != nullptr && track_count_out != nullptr) {
-            std::copy(std::begin(rule.grid_tracks), std::end(rule.grid_tracks), std::begin(*tracks_out));
-            *track_count_out = rule.grid_track_count;
-        }
-    }
-}
-
-void apply_user_textarea_size(DocumentImpl& doc, lxb_dom_element_t* element, ResolvedStyle& style) {
-    if (element == nullptr) return;
-    const auto size = doc.user_textarea_sizes.find(element);
-    if (size == doc.user_textarea_sizes.end()) return;
-    if (size->second.width > 0) {
-        style.computed.width = size->second.width;
-        style.computed.width_percent = -1;
-    }
-    if (size->second.height > 0) {
-        style.computed.height = size->second.height;
-        style.computed.height_percent = 255;
-    }
 }
 
 } // namespace orvaneui::detail

@@ -8,14 +8,12 @@
 #include "css/grid_template_columns.hpp"
 #include "css/resize_keyword.hpp"
 #include "css/resolved_style.hpp"
-#include "document/grid_track_hint.hpp"
+#include "css/grid_track_hint.hpp"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <lexbor/dom/interfaces/element.h>
 
 namespace orvaneui {
 
@@ -40,22 +38,9 @@ struct ExtensionRule {
 
 namespace detail {
 
-struct DocumentImpl;
-
 // Appends the rules of the text and re-sorts the whole list by (specificity,
 // order).
 void extract_extension_rules(std::string_view css, std::vector<ExtensionRule>& rules);
-
-// Applies every matching rule in list order to the style's computed record;
-// the grid outputs are written only when both are given. `parent_index` is
-// the element's parent block (-1 for the root style).
-void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::string_view id,
-                             const std::vector<std::string>& classes, int parent_index,
-                             std::uint8_t state_bits, ResolvedStyle& style,
-                             GridTrackHint (*tracks_out)[kMaxGridTracks], std::uint8_t* track_count_out);
-
-// The size the user dragged the textarea to, when there is one.
-void apply_user_textarea_size(DocumentImpl& doc, lxb_dom_element_t* element, ResolvedStyle& style);
 
 } // namespace detail
 } // namespace orvaneui

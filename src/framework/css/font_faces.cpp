@@ -4,7 +4,6 @@
 #include "css/css_text_scan.hpp"
 #include "css/declaration_text.hpp"
 #include "css/raw_css_value.hpp"
-#include "document/document_impl.hpp"
 #include "orvaneui/painter.hpp"
 
 #include <cstdio>
@@ -183,8 +182,9 @@ void register_font_faces(std::vector<FontFaceRule>& rules, const ResourceLoader&
     }
 }
 
-void ensure_font_faces_registered(DocumentImpl& doc, Painter& painter) {
-    register_font_faces(doc.font_faces, doc.resource_loader, painter, font_trace_on());
+void ensure_font_faces_registered(std::vector<FontFaceRule>& rules, const ResourceLoader& loader,
+                                  Painter& painter) {
+    register_font_faces(rules, loader, painter, font_trace_on());
 }
 
 } // namespace orvaneui::detail

@@ -15,7 +15,6 @@ class Painter;
 
 namespace detail {
 
-struct DocumentImpl;
 
 struct FontFaceSource {
     std::string url;    // resolved against the sheet's base
@@ -54,9 +53,10 @@ std::vector<FontFaceSource> font_face_candidates(const FontFaceRule& rule);
 void register_font_faces(std::vector<FontFaceRule>& rules, const ResourceLoader& loader, Painter& painter,
                          bool trace);
 
-// register_font_faces over the document's rules and loader, traced when
+// register_font_faces over a document's rules and loader, traced when
 // ORVANEUI_FONT_TRACE is set.
-void ensure_font_faces_registered(DocumentImpl& doc, Painter& painter);
+void ensure_font_faces_registered(std::vector<FontFaceRule>& rules, const ResourceLoader& loader,
+                                  Painter& painter);
 
 } // namespace detail
 } // namespace orvaneui

@@ -2,7 +2,7 @@
 // fr or auto column tracks, with repeat() and minmax() unwrapped.
 #pragma once
 
-#include "document/grid_track_hint.hpp"
+#include "css/grid_track_hint.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,6 @@
 #include "css/media_block.hpp"
 
 #include "css/declaration_text.hpp"
-#include "document/document_impl.hpp"
 
 namespace orvaneui::detail {
 
@@ -44,11 +43,11 @@ std::int32_t media_feature_px(std::string_view prelude, std::string_view name) {
     return -1;
 }
 
-std::uint64_t media_match_signature(const DocumentImpl& doc, int width) {
+std::uint64_t media_match_signature(const std::vector<MediaBlock>& blocks, int width) {
     constexpr std::uint64_t prime = 0x100000001b3ull;
     const std::int64_t w = width >= 0 ? width : -1;
-    std::uint64_t h = (static_cast<std::uint64_t>(doc.media_blocks.size()) ^ 0x14650fb0739d0383ull) * prime;
-    for (const MediaBlock& block : doc.media_blocks) {
+    std::uint64_t h = (static_cast<std::uint64_t>(blocks.size()) ^ 0x14650fb0739d0383ull) * prime;
+    for (const MediaBlock& block : blocks) {
         std::uint64_t m = 0;
         if (block.min_width <= w) m = (block.max_width < 0 || width <= block.max_width) ? 1 : 0;
         h = (h ^ m) * prime;

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvaneui::detail {
-
-struct DocumentImpl;
 
 struct MediaBlock {
     std::int32_t min_width = -1; // CSS px; -1 when the prelude has none
@@ -27,6 +26,6 @@ constexpr bool media_block_matches(const MediaBlock& block, int width) {
 std::int32_t media_feature_px(std::string_view prelude, std::string_view name);
 
 // Which media blocks match `width`: equal signatures attach the same blocks.
-std::uint64_t media_match_signature(const DocumentImpl& doc, int width);
+std::uint64_t media_match_signature(const std::vector<MediaBlock>& blocks, int width);
 
 } // namespace orvaneui::detail

@@ -1,10 +1,7 @@
 #include "css/style_text.hpp"
 
-#include "document/document_impl.hpp"
-
 #include <lexbor/dom/interfaces/document.h>
 
-#include <chrono>
 #include <string_view>
 #include <utility>
 
@@ -123,50 +120,6 @@ ResolvedStyle anonymous_text_style(const ResolvedStyle& parent) {
     inherit_text_fields(c, p);
     s.custom_properties = parent.custom_properties;
     return s;
-}
-
-int ensure_inline_run(DocumentImpl& doc, const ResolvedStyle& parent, int parent_index, int& run) {
-    if (run >= 0) return run;
-    const ElementId slot = doc.style_store.acquire_synthetic();
-    ComputedStyle& c = doc.style_store.computed(slot);
-    c.display = std::uint8_t(ComputedStyle::Display::Flex);
-    c.flex_direction = 0;
-    c.flex_wrap = 1;
-    c.align_items = 4;
-    switch (parent.computed.text_align) {
-    case 1: c.justify_content = 2; break;
-    case 2: c.justify_content = 1; break;
-    default: c.justify_content = 0; break;
-    }
-    Block b;
-    b.element = slot;
-    b.parent = parent_index;
-    b.anonymous_run = true;
-    b.custom_props = parent.custom_properties;
-    b.animation_start = std::chrono::steady_clock::now();
-    doc.blocks.push_back(std::move(b));
-    run = int(doc.blocks.size()) - 1;
-    return run;
-}
-
-void append_anonymous_inline_text(DocumentImpl& doc, const ResolvedStyle& parent, int parent_index,
-                                  std::string text) {
-    if (text.empty()) return;
-    const ElementId slot = doc.style_store.acquire_synthetic();
-    ResolvedStyle style = anonymous_text_style(parent);
-    doc.style_store.computed(slot) = style.computed;
-    doc.style_store.animated(slot) = style.animated;
-    doc.style_store.dirty(slot) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
-    Block b;
-    b.element = slot;
-    b.tag = "#text";
-    b.text = std::move(text);
-    b.parent = parent_index;
-    b.custom_props = std::move(style.custom_properties);
-    b.animated = style.animated;
-    b.animation = style.animation;
-    b.animation_start = doc.animation_epoch;
-    doc.blocks.push_back(std::move(b));
 }
 
 } // namespace orvaneui::detail

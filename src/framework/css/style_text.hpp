@@ -1,6 +1,5 @@
-// DOM text as a white-space mode presents it, text-transform, and the
-// anonymous blocks that carry inline content: one flex-row run per parent
-// block and one "#text" block per piece of text.
+// DOM text as a white-space mode presents it, text-transform, and the style
+// of the anonymous blocks that carry inline content.
 #pragma once
 
 #include "css/computed_style.hpp"
@@ -11,8 +10,6 @@
 #include <string>
 
 namespace orvaneui::detail {
-
-struct DocumentImpl;
 
 // Space, tab, line feed, vertical tab, form feed, carriage return.
 constexpr bool is_html_ws(unsigned char c) {
@@ -32,12 +29,5 @@ bool node_is_collapsible_whitespace(lxb_dom_node_t* node);
 // cursor fields that anonymous text and runs take from their parent.
 void inherit_text_fields(ComputedStyle& c, const ComputedStyle& p);
 ResolvedStyle anonymous_text_style(const ResolvedStyle& parent);
-
-// The parent's inline-run block; created (and stored in `run`) when `run` is
-// negative.
-int ensure_inline_run(DocumentImpl& doc, const ResolvedStyle& parent, int parent_index, int& run);
-// Appends one "#text" block under `parent_index`; empty text appends nothing.
-void append_anonymous_inline_text(DocumentImpl& doc, const ResolvedStyle& parent, int parent_index,
-                                  std::string text);
 
 } // namespace orvaneui::detail

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "css/media_block.hpp"
+#include "css/style_sources.hpp"
 
 #include <lexbor/dom/interfaces/node.h>
 
@@ -13,28 +14,28 @@
 
 namespace orvaneui::detail {
 
-struct DocumentImpl;
-
 // Appends, in document order, the text of every <style> element below `node`
 // and the CSS of every stylesheet link (fetched through the resource loader),
 // each followed by "\n", and records the @font-face rules of each piece with
 // its own base (a link's href up to its last '/' or '\'; none for <style>).
-void collect_author_stylesheets(lxb_dom_node_t* node, DocumentImpl& doc, std::string& out);
+void collect_author_stylesheets(lxb_dom_node_t* node, StyleSources& styles, const ResourceLoader* loader,
+                                std::string& out);
 
 // Attaches one sheet and runs the own passes over it; its @font-face sources
 // are resolved against `base`. Top-level @media rules become media blocks,
 // attached at once when they match a known viewport width. Empty text, a
 // failed parse or attach leave the document as it was.
-void attach_stylesheet(DocumentImpl& doc, std::string_view css, std::string_view base);
+void attach_stylesheet(StyleSources& styles, const SheetTarget& target, std::string_view css,
+                       std::string_view base);
 
 // Collects the author stylesheets of the whole document and attaches them as
 // one sheet. Their @font-face rules are recorded by the collection, per
 // piece with its base, and not a second time over the joined text.
-void attach_author_stylesheets(DocumentImpl& doc);
+void attach_author_stylesheets(StyleSources& styles, const SheetTarget& target);
 
 // Attaches a media block's text as a sheet of its own. Its @font-face rules
 // were recorded with the sheet it came from, so they are not scanned again;
 // @media rules nested inside it are neither collected nor attached.
-void attach_media_block(DocumentImpl& doc, const MediaBlock& block);
+void attach_media_block(StyleSources& styles, const SheetTarget& target, const MediaBlock& block);
 
 } // namespace orvaneui::detail

@@ -1,16 +1,12 @@
-// The one whole-document settle after the docking code rewrote the DOM
-// directly (and after a view-mutation batch that changed structure).
+// The docking code's settle after it rewrote the DOM directly.
 #pragma once
 
 namespace orvaneui::detail {
 
 struct DocumentImpl;
 
-// Brings styles, blocks, hover state and painting up to date with the live
-// DOM at once: reparses inline styles and rematches the stylesheets (skipped
-// in a view-driven document whose dock structure flag is already set, as its
-// next rebuild reloads everything), rebuilds the blocks, forgets hover and
-// active, and asks for a relayout and a repaint.
+// The whole-document settle (settle_whole_document) under the name the dock
+// operations call it by.
 void dock_structure_changed(DocumentImpl& doc);
 
 } // namespace orvaneui::detail

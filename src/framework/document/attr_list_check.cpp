@@ -76,7 +76,7 @@ void debug_validate_attr_lists(const DocumentImpl& doc, std::string_view label) 
     std::size_t corrupt = 0;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& block = doc.blocks[i];
-        const lxb_dom_element_t* element = doc.style_store.element_of(block.element);
+        const lxb_dom_element_t* element = doc.styles.style_store.element_of(block.element);
         if (element == nullptr) continue;
         const char* problem = attr_list_problem(element);
         if (problem == nullptr) continue;

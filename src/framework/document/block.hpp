@@ -6,7 +6,7 @@
 #include "css/animated_style.hpp"
 #include "css/element_id.hpp"
 #include "css/resolved_style.hpp"
-#include "document/grid_track_hint.hpp"
+#include "css/grid_track_hint.hpp"
 #include "orvaneui/types.hpp"
 
 #include <chrono>

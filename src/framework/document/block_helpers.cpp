@@ -265,14 +265,14 @@ int scroll_offset_y_for(const std::vector<Block>& blocks, const StyleStore& stor
 int effective_z_index(const DocumentImpl& doc, int index) {
     int z = 0;
     for (int i = index; i >= 0 && i < int(doc.blocks.size()); i = doc.blocks[std::size_t(i)].parent) {
-        z = std::max<int>(z, doc.style_store.computed(doc.blocks[std::size_t(i)].element).z_index);
+        z = std::max<int>(z, doc.styles.style_store.computed(doc.blocks[std::size_t(i)].element).z_index);
     }
     return z;
 }
 
 const KeyframesRule* find_keyframes(const DocumentImpl& doc, unsigned name_hash) {
     if (name_hash == 0) return nullptr;
-    for (const KeyframesRule& rule : doc.keyframes) {
+    for (const KeyframesRule& rule : doc.styles.keyframes) {
         if (rule.name_id == name_hash) return &rule;
     }
     return nullptr;
@@ -283,7 +283,7 @@ std::vector<ScrollStateEntry> snapshot_scroll_state(const DocumentImpl& doc, boo
     for (const Block& b : doc.blocks) {
         if (b.scroll_y <= 0) continue;
         ScrollStateEntry e;
-        if (keep_elements) e.element = doc.style_store.element_of(b.element);
+        if (keep_elements) e.element = doc.styles.style_store.element_of(b.element);
         e.id = b.id;
         if (const std::string* name = block_attr_value(b, "data-orv-name")) e.name = *name;
         e.tag = b.tag;
@@ -297,7 +297,7 @@ void restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>
     if (entries.empty()) return;
     std::vector<bool> used(entries.size(), false);
     for (Block& b : doc.blocks) {
-        lxb_dom_element_t* element = doc.style_store.element_of(b.element);
+        lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);
         const std::string* name = block_attr_value(b, "data-orv-name");
         int best = 0;
         std::size_t winner = 0;

@@ -8,7 +8,7 @@ void BlockIndex::build(const DocumentImpl& doc) const {
     first_by_slot_.assign(first_by_slot_.size(), -1);
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const ElementId id = doc.blocks[i].element;
-        if (doc.style_store.element_of(id) == nullptr) continue;
+        if (doc.styles.style_store.element_of(id) == nullptr) continue;
         const std::uint32_t slot = element_id_slot(id);
         if (slot >= first_by_slot_.size()) first_by_slot_.resize(std::size_t(slot) + 1, -1);
         // Several blocks can share an element; the first one wins.
@@ -20,7 +20,7 @@ void BlockIndex::build(const DocumentImpl& doc) const {
 
 int BlockIndex::find(const DocumentImpl& doc, const lxb_dom_element* element) const {
     if (element == nullptr) return -1;
-    const ElementId id = doc.style_store.lookup(element);
+    const ElementId id = doc.styles.style_store.lookup(element);
     if (id == 0) return -1;
     if (!built_ || built_for_size_ != doc.blocks.size()) build(doc);
     const std::uint32_t slot = element_id_slot(id);
@@ -28,7 +28,7 @@ int BlockIndex::find(const DocumentImpl& doc, const lxb_dom_element* element) co
     const int index = first_by_slot_[slot];
     if (index < 0) return -1;
     // A slot reused by another element since the build must not answer.
-    if (doc.style_store.element_of(doc.blocks[std::size_t(index)].element) != element) return -1;
+    if (doc.styles.style_store.element_of(doc.blocks[std::size_t(index)].element) != element) return -1;
     return index;
 }
 

@@ -11,6 +11,8 @@
 #include "document/block_style_steps.hpp"
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
+#include "document/anonymous_text_blocks.hpp"
+#include "document/extension_rule_fills.hpp"
 
 #include <algorithm>
 #include <array>
@@ -60,13 +62,13 @@ std::int16_t clamp_px16(int v) {
 
 ResolvedStyle resolve_element(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& parent) {
     // Without a resolver nothing cascades; the element starts from defaults.
-    return doc.resolver != nullptr ? doc.resolver->resolve(element, parent) : ResolvedStyle{};
+    return doc.styles.resolver != nullptr ? doc.styles.resolver->resolve(element, parent) : ResolvedStyle{};
 }
 
 void store_records(DocumentImpl& doc, ElementId slot, const ResolvedStyle& style) {
-    doc.style_store.computed(slot) = style.computed;
-    doc.style_store.animated(slot) = style.animated;
-    doc.style_store.dirty(slot) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
+    doc.styles.style_store.computed(slot) = style.computed;
+    doc.styles.style_store.animated(slot) = style.animated;
+    doc.styles.style_store.dirty(slot) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
 }
 
 void set_shared_extras(Block& b, const ResolvedStyle& style) {
@@ -177,9 +179,9 @@ namespace {
 int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element, std::string tag,
                          ResolvedStyle& style) {
     Block b;
-    b.element = doc.style_store.acquire(element);
+    b.element = doc.styles.style_store.acquire(element);
     style = resolve_element(doc, element, f.style);
-    const std::uint8_t state = doc.style_store.state_bits(b.element);
+    const std::uint8_t state = doc.styles.style_store.state_bits(b.element);
     b.tag = std::move(tag);
     refresh_block_metadata_from_element(b, element);
     b.parent = f.parent;
@@ -303,7 +305,7 @@ bool generated_rule_matches(lxb_dom_element_t* element, const std::vector<Compou
 void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* element,
                                      const ResolvedStyle& element_style, int parent, int which, int& run,
                                      bool& pending_space) {
-    const std::vector<GeneratedContentRule>& rules = doc.generated_content_rules;
+    const std::vector<GeneratedContentRule>& rules = doc.styles.generated_content_rules;
     if (rules.empty() || element == nullptr) return;
     bool any = false;
     ResolvedStyle pseudo;
@@ -316,11 +318,11 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
     for (const GeneratedContentRule& rule : rules) {
         if (rule.after != which || !rule_applies(element, rule)) continue;
         if (!any) {
-            pseudo = doc.resolver != nullptr ? doc.resolver->resolve(nullptr, element_style) : element_style;
+            pseudo = doc.styles.resolver != nullptr ? doc.styles.resolver->resolve(nullptr, element_style) : element_style;
             any = true;
         }
-        if (rule.declarations != nullptr && doc.resolver != nullptr) {
-            doc.resolver->apply_declarations(rule.declarations, pseudo);
+        if (rule.declarations != nullptr && doc.styles.resolver != nullptr) {
+            doc.styles.resolver->apply_declarations(rule.declarations, pseudo);
         }
         if (!rule.content.empty()) content = rule.content;
         if (!rule.display.empty()) display = rule.display;
@@ -348,7 +350,7 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
     const char* tag = which == 0 ? "#before" : "#after";
 
     Block b;
-    b.element = doc.style_store.acquire_synthetic();
+    b.element = doc.styles.style_store.acquire_synthetic();
     b.tag = tag;
     if (!text.empty()) {
         open_run(doc, element_style, parent, run, pending_space);

@@ -28,19 +28,19 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     const std::vector<ScrollStateEntry> snapshot = snapshot_scroll_state(doc, true);
     // Re-acquired first and in their old slot order, so hover, active and
     // focus survive the new store.
-    const auto saved = doc.style_store.element_states();
+    const auto saved = doc.styles.style_store.element_states();
 
     while (!doc.blocks.empty()) doc.blocks.pop_back();
     doc.block_index.invalidate();
-    doc.style_store.reset();
+    doc.styles.style_store.reset();
     for (const auto& [element, state] : saved) {
-        doc.style_store.state_bits(doc.style_store.acquire(element)) = state;
+        doc.styles.style_store.state_bits(doc.styles.style_store.acquire(element)) = state;
     }
 
     doc.active_animation_count = 0;
-    if (doc.resolver != nullptr) doc.resolver->clear_cache();
+    if (doc.styles.resolver != nullptr) doc.styles.resolver->clear_cache();
     refresh_root_style(doc);
-    collect_blocks(doc, block_list_start(doc), doc.root_style, -1);
+    collect_blocks(doc, block_list_start(doc), doc.styles.root_style, -1);
     restore_scroll_state(doc, snapshot);
     doc.active_animation_count = count_animated_blocks(doc);
 
@@ -53,8 +53,8 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     doc.content_size = {};
     for (int i = 0; i < int(doc.blocks.size()); ++i) {
         const ElementId id = doc.blocks[std::size_t(i)].element;
-        if (doc.style_store.element_of(id) == nullptr) continue;
-        const std::uint8_t state = doc.style_store.state_bits(id);
+        if (doc.styles.style_store.element_of(id) == nullptr) continue;
+        const std::uint8_t state = doc.styles.style_store.state_bits(id);
         if ((state & kHoverBit) != 0) doc.hover_chain.push_back(i);
         if ((state & kActiveBit) != 0) doc.active_chain.push_back(i);
     }
@@ -65,7 +65,7 @@ bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index) 
     if (doc.html_document == nullptr) return false;
     lxb_dom_node_t* start = nullptr;
     if (block_index >= 0 && std::size_t(block_index) < doc.blocks.size()) {
-        lxb_dom_element_t* element = doc.style_store.element_of(doc.blocks[std::size_t(block_index)].element);
+        lxb_dom_element_t* element = doc.styles.style_store.element_of(doc.blocks[std::size_t(block_index)].element);
         if (element != nullptr) start = lxb_dom_interface_node(element);
     }
     if (start == nullptr) start = block_list_start(doc);

@@ -17,7 +17,7 @@ bool in_range(const DocumentImpl& doc, int block) { return block >= 0 && block <
 
 Rect scrolled_border_box(const DocumentImpl& doc, int block) {
     Rect r = doc.blocks[std::size_t(block)].rect;
-    r.y -= scroll_offset_y_for(doc.blocks, doc.style_store, block);
+    r.y -= scroll_offset_y_for(doc.blocks, doc.styles.style_store, block);
     return r;
 }
 
@@ -107,7 +107,7 @@ Rect visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, const Tr
             a = union_rect(a, shadow_candidate(b, s.color, s.x, s.y, s.blur, s.spread, s.inset != 0));
         }
     } else {
-        const AnimatedStyle& s = doc.style_store.animated(blk.element);
+        const AnimatedStyle& s = doc.styles.style_store.animated(blk.element);
         a = union_rect(b, shadow_candidate(b, s.box_shadow_color, s.box_shadow_x, s.box_shadow_y,
                                            s.box_shadow_blur, s.box_shadow_spread, s.box_shadow_inset != 0));
     }
@@ -135,16 +135,16 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         // Parents point backwards; anything else has no carried state.
         const bool from_parent = i > first && p >= first && p < i && carried[std::size_t(p - first)].inside;
         if (subtree_only && i > first && !from_parent) break;
-        const ComputedStyle& c = doc.style_store.computed(b.element);
+        const ComputedStyle& c = doc.styles.style_store.computed(b.element);
         Carried& self = carried[std::size_t(i - first)];
         int scroll = 0;
         if (from_parent) {
             const Carried& parent = carried[std::size_t(p - first)];
             if (c.position != kFixed) scroll = parent.child_scroll;
-            const bool local = has_local_transform(doc.style_store.animated(b.element));
+            const bool local = has_local_transform(doc.styles.style_store.animated(b.element));
             self.transform = extend_transform(doc, i, parent.transform, local ? float(scroll) : 0.0f);
         } else {
-            scroll = scroll_offset_y_for(doc.blocks, doc.style_store, i);
+            scroll = scroll_offset_y_for(doc.blocks, doc.styles.style_store, i);
             self.transform = effective_transform_for(doc, i);
         }
         self.child_scroll = scroll + ((c.overflow == 3 || c.overflow == 4) ? b.scroll_y : 0);
@@ -158,7 +158,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
 
 Rect block_visual_rect(const DocumentImpl& doc, int block) {
     if (!in_range(doc, block)) return {};
-    return visual_rect_with(doc, block, scroll_offset_y_for(doc.blocks, doc.style_store, block),
+    return visual_rect_with(doc, block, scroll_offset_y_for(doc.blocks, doc.styles.style_store, block),
                             effective_transform_for(doc, block));
 }
 

@@ -23,7 +23,7 @@ std::uint32_t next_document_id() {
 }
 
 void destroy_html_document(DocumentImpl& doc) {
-    doc.stylesheets.clear();
+    doc.styles.stylesheets.clear();
     if (doc.html_document == nullptr) return;
     lxb_html_document_css_destroy(doc.html_document);
     lxb_html_document_destroy(doc.html_document);
@@ -34,7 +34,7 @@ DocumentImpl::DocumentImpl() = default;
 
 DocumentImpl::~DocumentImpl() {
     // The resolver refers to the lexbor document.
-    resolver.reset();
+    styles.resolver.reset();
     destroy_html_document(*this);
 }
 

@@ -7,14 +7,7 @@
 // hooks touch (weak slots, style store, drag records) outlives it.
 #pragma once
 
-#include "css/extension_rules.hpp"
-#include "css/font_faces.hpp"
-#include "css/generated_content_rules.hpp"
-#include "css/keyframes.hpp"
-#include "css/media_block.hpp"
-#include "css/pseudo_state_rules.hpp"
-#include "css/resolved_style.hpp"
-#include "css/style_store.hpp"
+#include "css/style_sources.hpp"
 #include "document/block.hpp"
 #include "document/block_index.hpp"
 #include "document/hsv_color.hpp"
@@ -34,15 +27,12 @@
 #include <utility>
 #include <vector>
 
-struct lxb_css_stylesheet;
-
 namespace orvaneui {
 
 class Painter;
 
 namespace detail {
 
-class StyleResolver;
 class DocumentViewSink;
 class ImmRuntime;
 
@@ -71,7 +61,7 @@ std::uint32_t next_document_id();
 struct DocumentImpl;
 
 // Destroys the record's lexbor document, if any, with its CSS support, which
-// lexbor's document destroy leaves allocated; empties `stylesheets`, whose
+// lexbor's document destroy leaves allocated; empties `styles.stylesheets`, whose
 // sheets belong to that document.
 void destroy_html_document(DocumentImpl& doc);
 
@@ -356,7 +346,7 @@ struct DocumentImpl {
     ForeignOwned<ImmRuntime> imm_runtime;
 
     // --- styles and the DOM ----------------------------------------------------------
-    StyleStore style_store;
+    StyleSources styles;
     int viewport_width = 0;
     int viewport_height = 0;
     lxb_html_document_t* html_document = nullptr;
@@ -368,17 +358,7 @@ struct DocumentImpl {
     lxb_dom_interface_destroy_f saved_destroy_interface = nullptr;
     // The hook table the lexbor document points at while ours are installed.
     lxb_dom_document_mutation_cb_t dom_hooks{};
-    std::vector<lxb_css_stylesheet*> stylesheets;
     std::unordered_map<const lxb_dom_element_t*, std::vector<float>> svg_cache;
-    std::unordered_map<std::string, bool> attr_sibling_free_memo;
-    std::unordered_map<std::string, bool> attr_subject_only_memo;
-    std::unordered_map<std::string, bool> attr_referenced_memo;
-    // Rule lists of the attached sheets that our own passes apply; emptied
-    // when new HTML is loaded.
-    std::vector<PseudoRule> pseudo_rules;              // in extraction order
-    std::vector<ExtensionRule> extension_rules;        // by (specificity, order)
-    std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
-    std::vector<FontFaceRule> font_faces;
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
     std::unordered_map<const lxb_dom_element_t*, TextSelection> text_selections;
@@ -396,12 +376,7 @@ struct DocumentImpl {
     TextDrag text_drag;
     LastTextClick last_text_click;
 
-    // --- style sources and animation -----------------------------------------------
-    std::vector<MediaBlock> media_blocks;
-    std::vector<KeyframesRule> keyframes;
-    std::uint64_t media_signature = 0;
-    std::unique_ptr<StyleResolver> resolver;
-    ResolvedStyle root_style;
+    // --- animation -----------------------------------------------------------
     std::chrono::steady_clock::time_point animation_epoch = std::chrono::steady_clock::now();
     int active_animation_count = 0;
     DrawScratch draw_scratch;

@@ -132,7 +132,7 @@ void DocumentViewSink::create_element(const WidgetNode& node, const WidgetNode* 
     parse_inline_style_attr(element);
     insert_at(container, lxb_dom_interface_node(element), index);
     elements[node.dom_id] = element;
-    if (doc->resolver) doc->resolver->invalidate_cache(element);
+    if (doc->styles.resolver) doc->styles.resolver->invalidate_cache(element);
     note_structure_root(*this, container);
 }
 
@@ -282,9 +282,9 @@ void note_structure_root(DocumentViewSink& sink, lxb_dom_element_t* element) {
 }
 
 void invalidate_style_cache_subtree(DocumentImpl& doc, lxb_dom_node_t* node) {
-    if (doc.resolver == nullptr || node == nullptr) return;
+    if (doc.styles.resolver == nullptr || node == nullptr) return;
     for (lxb_dom_node_t* n = node; n != nullptr; n = next_in_subtree(n, node)) {
-        if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) doc.resolver->invalidate_cache(lxb_dom_interface_element(n));
+        if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) doc.styles.resolver->invalidate_cache(lxb_dom_interface_element(n));
     }
 }
 

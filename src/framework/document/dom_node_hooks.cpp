@@ -63,7 +63,7 @@ bool holds_node_references(const DocumentImpl& doc) {
 }
 
 void release_style_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
-    if (is_element_node(node)) doc.style_store.release(as_element(node));
+    if (is_element_node(node)) doc.styles.style_store.release(as_element(node));
 }
 
 } // namespace

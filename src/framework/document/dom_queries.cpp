@@ -80,13 +80,13 @@ int block_index_for_exact_element(const DocumentImpl& doc, const lxb_dom_element
 
 lxb_dom_element_t* element_for_block(const DocumentImpl& doc, int block) {
     if (block < 0 || std::size_t(block) >= doc.blocks.size()) return nullptr;
-    return doc.style_store.element_of(doc.blocks[std::size_t(block)].element);
+    return doc.styles.style_store.element_of(doc.blocks[std::size_t(block)].element);
 }
 
 lxb_dom_element_t* element_for_block_or_ancestor(DocumentImpl& doc, int block) {
     while (block >= 0 && std::size_t(block) < doc.blocks.size()) {
         const Block& b = doc.blocks[std::size_t(block)];
-        if (lxb_dom_element_t* element = doc.style_store.element_of(b.element)) return element;
+        if (lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element)) return element;
         // Parents point backwards; anything else would not end.
         if (b.parent >= block) break;
         block = b.parent;
@@ -121,7 +121,7 @@ lxb_dom_element_t* find_dom_element_by_id(lxb_dom_node_t* node, std::string_view
 lxb_dom_element_t* find_dom_element_by_id(DocumentImpl& doc, std::string_view id) {
     if (!id.empty()) {
         for (const Block& b : doc.blocks) {
-            if (b.id == id) return doc.style_store.element_of(b.element);
+            if (b.id == id) return doc.styles.style_store.element_of(b.element);
         }
     }
     if (doc.html_document == nullptr) return nullptr;

@@ -69,8 +69,8 @@ Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block) 
     auto extend = [&](int i) {
         const Block& b = doc.blocks[std::size_t(i)];
         float scroll_y = 0;
-        if (detail::has_local_transform(doc.style_store.animated(b.element))) {
-            scroll_y = float(detail::scroll_offset_y_for(doc.blocks, doc.style_store, i));
+        if (detail::has_local_transform(doc.styles.style_store.animated(b.element))) {
+            scroll_y = float(detail::scroll_offset_y_for(doc.blocks, doc.styles.style_store, i));
         }
         m = detail::extend_transform(doc, i, m, scroll_y);
     };
@@ -89,7 +89,7 @@ bool has_local_transform(const AnimatedStyle& s) {
 Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform2D& outer, float scroll_y) {
     const Block& b = doc.blocks[std::size_t(block)];
     Transform2D m = outer;
-    if (const lxb_dom_element_t* element = doc.style_store.element_of(b.element)) {
+    if (const lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element)) {
         const DocumentImpl::FloatDrag& drag = doc.float_drag;
         if (drag.element == element && drag.block == block && !same_point(drag.current, drag.start)) {
             m = compose(m, translation(drag.current, drag.start));
@@ -101,7 +101,7 @@ Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform
     }
     RectF box = b.rectf;
     box.y -= scroll_y;
-    return compose(m, local_transform_for(doc.style_store.animated(b.element), box));
+    return compose(m, local_transform_for(doc.styles.style_store.animated(b.element), box));
 }
 
 } // namespace detail

@@ -60,7 +60,7 @@ int hit_test(const DocumentImpl& doc, int px, int py, bool for_dock_target) {
     int best_z = INT_MIN;
     for (std::size_t i = 0; i < n; ++i) {
         const Block& b = doc.blocks[i];
-        const ComputedStyle& style = doc.style_store.computed(b.element);
+        const ComputedStyle& style = doc.styles.style_store.computed(b.element);
         // Parents point backwards; anything else counts as none.
         const Inherited* up = (b.parent >= 0 && std::size_t(b.parent) < i) ? &inherited[std::size_t(b.parent)] : nullptr;
         const bool fixed = style.position == kPositionFixed;
@@ -70,7 +70,7 @@ int hit_test(const DocumentImpl& doc, int px, int py, bool for_dock_target) {
         const bool scrolls = style.overflow == kOverflowScroll || style.overflow == kOverflowAuto;
         own.scroll_from_here = (scrolls ? b.scroll_y : 0) + (fixed || up == nullptr ? 0 : up->scroll_from_here);
         own.z_index = std::max<int>(up != nullptr ? up->z_index : 0, style.z_index);
-        const float transform_scroll = has_local_transform(doc.style_store.animated(b.element)) ? float(scroll) : 0.0f;
+        const float transform_scroll = has_local_transform(doc.styles.style_store.animated(b.element)) ? float(scroll) : 0.0f;
         own.transform = extend_transform(doc, int(i), up != nullptr ? up->transform : Transform2D{}, transform_scroll);
 
         if (block_ignores_hit_test(b)) continue;

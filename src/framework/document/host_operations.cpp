@@ -1,10 +1,9 @@
 // What the application asks of a live document besides loading, layout,
 // painting and dispatch: the queues it drains, values and text set by name or
-// id, scroll and animation questions, custom painters and the immediate-mode
-// view. Lookups that find nothing answer false or empty, quietly.
+// id, scroll and animation questions and custom painters. Lookups that find
+// nothing answer false or empty, quietly.
 #include "orvaneui/document.hpp"
 
-#include "app/view/imm_runtime.hpp"
 #include "document/animation_progress.hpp"
 #include "css/style_text.hpp"
 #include "document/block_helpers.hpp"
@@ -104,7 +103,7 @@ bool Document::set_text_by_id(std::string_view id, std::string_view text) {
         return false;
     }
     Block& target = doc.blocks[std::size_t(text_block >= 0 ? text_block : own)];
-    const detail::ComputedStyle& style = doc.style_store.computed(target.element);
+    const detail::ComputedStyle& style = doc.styles.style_store.computed(target.element);
     target.text = detail::apply_text_transform(
         detail::node_text(lxb_dom_interface_node(element), detail::ComputedStyle::WhiteSpace(style.white_space)),
         detail::ComputedStyle::TextTransform(style.text_transform));
@@ -183,39 +182,6 @@ bool Document::request_custom_repaint(std::string_view name) {
     }
     if (matched) doc.paint_dirty = true;
     return matched;
-}
-
-// --- immediate-mode view ------------------------------------------------------------
-
-void Document::set_imm_view(std::function<void()> view) {
-    detail::DocumentImpl& doc = *impl;
-    if (!doc.imm_runtime) {
-        doc.imm_runtime = detail::ForeignOwned<detail::ImmRuntime>(
-            new detail::ImmRuntime(), {[](detail::ImmRuntime* runtime) { delete runtime; }});
-    }
-    if (doc.html_document == nullptr) set_html("");
-    doc.imm_runtime->bind(&doc, doc.html_document);
-    doc.imm_runtime->set_view_fn(std::move(view));
-}
-
-bool Document::imm_dirty() const {
-    const auto& runtime = impl->imm_runtime;
-    return runtime && runtime->dirty() && runtime->has_view_fn();
-}
-
-void Document::invalidate_imm() {
-    if (impl->imm_runtime) impl->imm_runtime->mark_dirty();
-}
-
-void Document::tick_imm() {
-    detail::DocumentImpl& doc = *impl;
-    if (!imm_dirty()) return;
-    doc.imm_runtime->run_view_fn();
-    detail::recollect_blocks_from_current_dom(doc);
-}
-
-bool Document::invoke_imm_click(std::string_view id) {
-    return impl->imm_runtime && impl->imm_runtime->invoke_click(id);
 }
 
 } // namespace orvaneui

@@ -12,6 +12,8 @@
 #include "document/dom_node_hooks.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
+#include "document/extension_rule_fills.hpp"
+#include "document/document_styles.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/html/interfaces/document.h>
@@ -36,7 +38,7 @@ void reset_pointer_records(DocumentImpl& doc) {
 // document itself goes afterwards).
 void forget_previous_content(DocumentImpl& doc) {
     clear_blocks(doc);
-    doc.style_store.reset();
+    doc.styles.style_store.reset();
     doc.paint_dirty = true;
     doc.content_size = {};
     doc.dirty_rects.clear();
@@ -52,18 +54,18 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.tab_ghost.element = nullptr;
     reset_pointer_records(doc);
     invalidate_all_dom_weak_slots(doc);
-    doc.resolver.reset();
-    doc.stylesheets.clear();
+    doc.styles.resolver.reset();
+    doc.styles.stylesheets.clear();
     doc.svg_cache.clear();
-    doc.attr_sibling_free_memo.clear();
-    doc.attr_subject_only_memo.clear();
-    doc.attr_referenced_memo.clear();
-    doc.pseudo_rules.clear();
-    doc.extension_rules.clear();
-    doc.generated_content_rules.clear();
-    doc.font_faces.clear();
-    doc.media_blocks.clear();
-    doc.keyframes.clear();
+    doc.styles.attr_sibling_free_memo.clear();
+    doc.styles.attr_subject_only_memo.clear();
+    doc.styles.attr_referenced_memo.clear();
+    doc.styles.pseudo_rules.clear();
+    doc.styles.extension_rules.clear();
+    doc.styles.generated_content_rules.clear();
+    doc.styles.font_faces.clear();
+    doc.styles.media_blocks.clear();
+    doc.styles.keyframes.clear();
     doc.live_text_values.clear();
     doc.text_carets.clear();
     doc.text_selections.clear();
@@ -92,30 +94,30 @@ ResolvedStyle root_style_start() {
 void attach_matching_media_blocks_for_viewport(DocumentImpl& doc) {
     if (doc.html_document == nullptr || doc.viewport_width < 1) return;
     // Attaching appends no media blocks, but copy the list all the same.
-    const std::vector<MediaBlock> blocks = doc.media_blocks;
+    const std::vector<MediaBlock> blocks = doc.styles.media_blocks;
     for (const MediaBlock& block : blocks) {
         if (media_block_matches(block, doc.viewport_width)) attach_media_block(doc, block);
     }
-    doc.resolver = make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
-    doc.media_signature = media_match_signature(doc, doc.viewport_width);
+    doc.styles.resolver = make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
+    doc.styles.media_signature = media_match_signature(doc.styles.media_blocks, doc.viewport_width);
     recollect_blocks_from_current_dom(doc);
 }
 
 void refresh_root_style(DocumentImpl& doc) {
-    doc.root_style = root_style_start();
-    if (doc.html_document == nullptr || doc.resolver == nullptr) return;
+    doc.styles.root_style = root_style_start();
+    if (doc.html_document == nullptr || doc.styles.resolver == nullptr) return;
     lxb_html_body_element_t* body_element = lxb_html_document_body_element(doc.html_document);
     if (body_element == nullptr) return;
     lxb_dom_element_t* body = lxb_dom_interface_element(body_element);
 
-    ResolvedStyle parent = doc.root_style;
+    ResolvedStyle parent = doc.styles.root_style;
     lxb_dom_node_t* above = body->node.parent;
     if (above != nullptr && above->type == LXB_DOM_NODE_TYPE_ELEMENT) {
-        parent = doc.resolver->resolve(lxb_dom_interface_element(above), doc.root_style);
+        parent = doc.styles.resolver->resolve(lxb_dom_interface_element(above), doc.styles.root_style);
     }
-    doc.root_style = doc.resolver->resolve(body, parent);
+    doc.styles.root_style = doc.styles.resolver->resolve(body, parent);
     const std::vector<std::string> classes = split_classes(attr_view(body, "class"));
-    apply_font_family_fills(doc, "body", attr_view(body, "id"), classes, -1, 0, doc.root_style, nullptr, nullptr);
+    apply_font_family_fills(doc, "body", attr_view(body, "id"), classes, -1, 0, doc.styles.root_style, nullptr, nullptr);
 }
 
 lxb_dom_node_t* block_list_start(DocumentImpl& doc) {
@@ -165,10 +167,10 @@ void Document::set_html(std::string_view html) {
     detail::attach_author_stylesheets(doc);
     detail::attach_stylesheet(doc, doc.user_css, doc.user_css_base_url);
 
-    doc.resolver = detail::make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
-    doc.media_signature = detail::media_match_signature(doc, doc.viewport_width);
+    doc.styles.resolver = detail::make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
+    doc.styles.media_signature = detail::media_match_signature(doc.styles.media_blocks, doc.viewport_width);
     detail::refresh_root_style(doc);
-    detail::collect_blocks(doc, detail::block_list_start(doc), doc.root_style, -1);
+    detail::collect_blocks(doc, detail::block_list_start(doc), doc.styles.root_style, -1);
     detail::restore_scroll_state(doc, snapshot);
     doc.active_animation_count = detail::count_animated_blocks(doc);
 }

@@ -144,7 +144,7 @@ void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* 
 // A failed rematch leaves the new value in the DOM; rebuilding the blocks
 // from the DOM keeps them in step with it.
 void recover_from_failed_rematch(DocumentImpl& doc, const Rect& old_rect) {
-    if (doc.resolver) doc.resolver->clear_cache();
+    if (doc.styles.resolver) doc.styles.resolver->clear_cache();
     recollect_blocks_from_current_dom(doc);
     mark_live_mutation_dirty(doc, -1, old_rect, true);
 }
@@ -168,7 +168,7 @@ bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_
         return false;
     }
     t = now_if(tracing);
-    if (doc.resolver) doc.resolver->clear_cache();
+    if (doc.styles.resolver) doc.styles.resolver->clear_cache();
     if (is_body) refresh_root_style(doc);
     refresh_exact(doc, s, element);
     if (s.gen_hit) {
@@ -221,7 +221,7 @@ bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_elemen
                          bool block_local) {
     if (s.exact < 0) return false;
     if (name == "style") reparse_style_attribute(element);
-    if (doc.resolver) doc.resolver->invalidate_cache(element);
+    if (doc.styles.resolver) doc.styles.resolver->invalidate_cache(element);
     refresh_exact(doc, s, element);
     const bool tracing = MutationTraceTimer::enabled();
     const auto t = now_if(tracing);
@@ -369,7 +369,7 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
         doc.blocks[std::size_t(own)].text.clear();
     }
     if (!stopped) {
-        const std::uint8_t position = doc.style_store.computed(block.element).position;
+        const std::uint8_t position = doc.styles.style_store.computed(block.element).position;
         relayout = position != 2 && position != 3;
     }
     mark_live_mutation_dirty(doc, own, old_rect, relayout);

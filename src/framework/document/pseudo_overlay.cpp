@@ -2,6 +2,7 @@
 #include "css/style_resolver.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/document_impl.hpp"
+#include "document/block_selector_matching.hpp"
 
 namespace orvaneui::detail {
 
@@ -19,9 +20,9 @@ bool hover_suppressed(const Block& block) {
 
 void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& style) {
     // Without a resolver nothing cascades, so there is nothing to lay over.
-    if (doc.resolver == nullptr) return;
+    if (doc.styles.resolver == nullptr) return;
     const bool no_hover = hover_suppressed(block);
-    for (const PseudoRule& rule : doc.pseudo_rules) {
+    for (const PseudoRule& rule : doc.styles.pseudo_rules) {
         const std::uint8_t bit = pseudo_state_bit(rule.pseudo);
         if (bit == 0) continue;
         if (rule.pseudo == PseudoRule::Pseudo::Hover && no_hover) continue;
@@ -30,7 +31,7 @@ void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& 
         const bool state = rule.holder_is_subject ? block_has_state(doc, block, rule.holder, bit)
                                                   : ancestor_has_state(doc, block.parent, rule.holder, bit);
         if (!state) continue;
-        doc.resolver->apply_declarations(rule.declarations, style);
+        doc.styles.resolver->apply_declarations(rule.declarations, style);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "css/style_text.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/document_impl.hpp"
+#include "document/extension_rule_fills.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +28,7 @@ bool is_grid(const ComputedStyle& c) {
 }
 
 lxb_dom_element_t* live_element(const DocumentImpl& doc, const Block& block) {
-    return doc.style_store.element_of(block.element);
+    return doc.styles.style_store.element_of(block.element);
 }
 
 // Width of a border side that is drawn, else 0.
@@ -60,7 +61,7 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     Block& block = doc.blocks[std::size_t(index)];
     if (block.parent < 0 || std::size_t(block.parent) >= doc.blocks.size()) return false;
     const Block& parent = doc.blocks[std::size_t(block.parent)];
-    const ComputedStyle& pc = doc.style_store.computed(parent.element);
+    const ComputedStyle& pc = doc.styles.style_store.computed(parent.element);
 
     int cx = parent.rect.x, cy = parent.rect.y, cw = parent.rect.w, ch = parent.rect.h;
     if (pc.border_style != 0) {
@@ -169,10 +170,10 @@ void count_animation_change(DocumentImpl& doc, Block& block, const ResolvedStyle
 bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* element) {
     Block& block = doc.blocks[std::size_t(index)];
     const ResolvedStyle parent = parent_style_context(doc, index);
-    ResolvedStyle style = doc.resolver->resolve(element, parent);
+    ResolvedStyle style = doc.styles.resolver->resolve(element, parent);
     apply_pseudo_overlay(doc, block, style);
 
-    const std::uint8_t state = doc.style_store.state_bits(block.element);
+    const std::uint8_t state = doc.styles.style_store.state_bits(block.element);
     GridTrackHint tracks[kMaxGridTracks] = {};
     std::uint8_t track_count = 0;
     apply_font_family_fills(doc, block.tag, block.id, block.classes, block.parent, state, style, &tracks,
@@ -187,12 +188,12 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     apply_inline_cursor_and_resize(element, style);
 
     const ResolvedStyle::CssAnimation old_anim = block.animation;
-    const ComputedStyle old_c = doc.style_store.computed(block.element);
+    const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
     const bool same_grid = same_grid_track_hints(block.grid_tracks, block.grid_track_count, tracks, track_count);
     const bool changed = layout_style_changed(old_c, style.computed);
 
-    doc.style_store.computed(block.element) = style.computed;
-    doc.style_store.animated(block.element) = style.animated;
+    doc.styles.style_store.computed(block.element) = style.computed;
+    doc.styles.style_store.animated(block.element) = style.animated;
     block.custom_props = style.custom_properties;
     block.box_shadows = style.box_shadows;
     block.gradient_stops = style.gradient_stops;
@@ -214,9 +215,9 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     if (!block.anonymous_run && block.tag != "#text" && !(generated && !block.text.empty())) return false;
 
     const ResolvedStyle parent = parent_style_context(doc, index);
-    const ComputedStyle old_c = doc.style_store.computed(block.element);
-    ComputedStyle& stored_c = doc.style_store.computed(block.element);
-    AnimatedStyle& stored_a = doc.style_store.animated(block.element);
+    const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
+    ComputedStyle& stored_c = doc.styles.style_store.computed(block.element);
+    AnimatedStyle& stored_a = doc.styles.style_store.animated(block.element);
     if (block.anonymous_run) {
         const ComputedStyle& p = parent.computed;
         ComputedStyle c = old_c;
@@ -271,13 +272,13 @@ ResolvedStyle parent_style_context(DocumentImpl& doc, int index) {
             const Block& b = doc.blocks[std::size_t(i)];
             if (live_element(doc, b) == nullptr) continue;
             ResolvedStyle parent;
-            parent.computed = doc.style_store.computed(b.element);
-            parent.animated = doc.style_store.animated(b.element);
+            parent.computed = doc.styles.style_store.computed(b.element);
+            parent.animated = doc.styles.style_store.animated(b.element);
             parent.custom_properties = b.custom_props;
             return parent;
         }
     }
-    return doc.root_style;
+    return doc.styles.root_style;
 }
 
 bool layout_style_changed(const ComputedStyle& a, const ComputedStyle& b) {
@@ -334,7 +335,7 @@ std::size_t subtree_end(const std::vector<Block>& blocks, int root) {
 bool restyle_block(DocumentImpl& doc, int index) {
     if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
     lxb_dom_element_t* element = live_element(doc, doc.blocks[std::size_t(index)]);
-    if (element != nullptr && doc.resolver != nullptr) return restyle_element_block(doc, index, element);
+    if (element != nullptr && doc.styles.resolver != nullptr) return restyle_element_block(doc, index, element);
     if (element != nullptr) return false;
     return restyle_anonymous_block(doc, index);
 }

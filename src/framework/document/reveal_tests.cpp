@@ -36,8 +36,8 @@ bool owns_block(const DocumentImpl& doc, const lxb_dom_element_t* element) {
 // The stored records of the block, as the style its children inherit from.
 ResolvedStyle stored_parent_style(const DocumentImpl& doc, const Block& block) {
     ResolvedStyle parent;
-    parent.computed = doc.style_store.computed(block.element);
-    parent.animated = doc.style_store.animated(block.element);
+    parent.computed = doc.styles.style_store.computed(block.element);
+    parent.animated = doc.styles.style_store.animated(block.element);
     parent.custom_properties = block.custom_props;
     return parent;
 }
@@ -53,14 +53,14 @@ void trace_reveal(lxb_dom_element_t* child, int block_index) {
 }
 
 bool body_child_reveals(DocumentImpl& doc) {
-    if (doc.resolver == nullptr || doc.html_document == nullptr) return false;
+    if (doc.styles.resolver == nullptr || doc.html_document == nullptr) return false;
     lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
     if (body == nullptr) return false;
     for (lxb_dom_node_t* n = lxb_dom_interface_node(body)->first_child; n != nullptr; n = n->next) {
         if (!qualifies(n)) continue;
         lxb_dom_element_t* child = lxb_dom_interface_element(n);
         if (owns_block(doc, child)) continue;
-        if (visible(doc.resolver->resolve(child, doc.root_style))) return true;
+        if (visible(doc.styles.resolver->resolve(child, doc.styles.root_style))) return true;
     }
     return false;
 }
@@ -73,17 +73,17 @@ bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root) {
     const std::size_t end = subtree_end(doc.blocks, root);
     std::unordered_set<const lxb_dom_element_t*> with_blocks;
     for (std::size_t i = std::size_t(root); i < end; ++i) {
-        if (lxb_dom_element_t* e = doc.style_store.element_of(doc.blocks[i].element)) with_blocks.insert(e);
+        if (lxb_dom_element_t* e = doc.styles.style_store.element_of(doc.blocks[i].element)) with_blocks.insert(e);
     }
     for (std::size_t i = std::size_t(root); i < end; ++i) {
-        lxb_dom_element_t* element = doc.style_store.element_of(doc.blocks[i].element);
+        lxb_dom_element_t* element = doc.styles.style_store.element_of(doc.blocks[i].element);
         if (element == nullptr) continue;
         const ResolvedStyle parent = stored_parent_style(doc, doc.blocks[i]);
         for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->first_child; n != nullptr; n = n->next) {
-            if (!qualifies(n) || doc.resolver == nullptr) continue;
+            if (!qualifies(n) || doc.styles.resolver == nullptr) continue;
             lxb_dom_element_t* child = lxb_dom_interface_element(n);
             if (with_blocks.count(child) != 0) continue;
-            if (visible(doc.resolver->resolve(child, parent))) {
+            if (visible(doc.styles.resolver->resolve(child, parent))) {
                 trace_reveal(child, int(i));
                 return true;
             }
@@ -94,19 +94,19 @@ bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root) {
 
 bool pseudo_state_reveals_hidden_subtree(DocumentImpl& doc, int root) {
     if (root < 0 || std::size_t(root) >= doc.blocks.size()) return false;
-    if (doc.pseudo_rules.empty() || doc.resolver == nullptr) return false;
+    if (doc.styles.pseudo_rules.empty() || doc.styles.resolver == nullptr) return false;
     const std::size_t end = subtree_end(doc.blocks, root);
     for (std::size_t i = std::size_t(root); i < end; ++i) {
-        lxb_dom_element_t* element = doc.style_store.element_of(doc.blocks[i].element);
+        lxb_dom_element_t* element = doc.styles.style_store.element_of(doc.blocks[i].element);
         if (element == nullptr) continue;
         const ResolvedStyle parent = stored_parent_style(doc, doc.blocks[i]);
         for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->first_child; n != nullptr; n = n->next) {
             if (!qualifies(n)) continue;
             lxb_dom_element_t* child = lxb_dom_interface_element(n);
             if (owns_block(doc, child)) continue;
-            ResolvedStyle style = doc.resolver->resolve(child, parent);
+            ResolvedStyle style = doc.styles.resolver->resolve(child, parent);
             Block probe;
-            probe.element = doc.style_store.acquire(child);
+            probe.element = doc.styles.style_store.acquire(child);
             probe.tag = tag_name(child);
             probe.id = attr_string(child, "id");
             probe.classes = split_classes(attr_view(child, "class"));

@@ -45,7 +45,7 @@ bool any_complex_selector(const DocumentImpl& doc, Visit visit) {
         }
         return false;
     };
-    for (const lxb_css_stylesheet_t* sheet : doc.stylesheets) {
+    for (const lxb_css_stylesheet_t* sheet : doc.styles.stylesheets) {
         if (sheet == nullptr || sheet->root == nullptr) continue;
         const lxb_css_rule_t* root = sheet->root;
         if (root->type == LXB_CSS_RULE_STYLE) {
@@ -108,7 +108,7 @@ bool attribute_affects_selectors(std::string_view name) {
 }
 
 bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name) {
-    return memoised(doc.attr_referenced_memo, name, [&] {
+    return memoised(doc.styles.attr_referenced_memo, name, [&] {
         return any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
             return list_references(list, name);
         });
@@ -116,7 +116,7 @@ bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name) {
 }
 
 bool attribute_has_no_sibling_selectors(DocumentImpl& doc, std::string_view name) {
-    return memoised(doc.attr_sibling_free_memo, name, [&] {
+    return memoised(doc.styles.attr_sibling_free_memo, name, [&] {
         return !any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
             bool sibling = false;
             for (const lxb_css_selector_t* s = list->first; s != nullptr; s = s->next) {
@@ -128,7 +128,7 @@ bool attribute_has_no_sibling_selectors(DocumentImpl& doc, std::string_view name
 }
 
 bool attribute_only_in_subject_compound(DocumentImpl& doc, std::string_view name) {
-    return memoised(doc.attr_subject_only_memo, name, [&] {
+    return memoised(doc.styles.attr_subject_only_memo, name, [&] {
         return !any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
             // The subject starts at the last non-first selector joined by
             // anything but "close".
@@ -231,7 +231,7 @@ bool attribute_change_hits_generated_content(DocumentImpl& doc, std::string_view
         return compound_references_attribute(c.parts, name, changed) &&
                compound_matches_element_ignoring(element, c, name);
     };
-    for (const GeneratedContentRule& rule : doc.generated_content_rules) {
+    for (const GeneratedContentRule& rule : doc.styles.generated_content_rules) {
         if (hits(rule.subject)) return true;
         if (rule.has_sibling && hits(rule.sibling)) return true;
         for (const CompoundSelector& c : rule.ancestors) {

@@ -5,7 +5,7 @@
 #include "core/trace.hpp"
 #include "core/trace_line.hpp"
 #include "css/style_resolver.hpp"
-#include "dock/dock_structure_changed.hpp"
+#include "document/document_settle.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
@@ -36,7 +36,7 @@ void settle_global(DocumentImpl& doc) {
     doc.attr_ops.clear();
     doc.structure_roots.clear();
     const auto t = Clock::now();
-    dock_structure_changed(doc);
+    settle_whole_document(doc);
     if (batch_trace_enabled()) {
         TraceLine().str("[batch] structure-changed took ").fixed(ms_since(t), 2).str(" ms").emit();
     }
@@ -71,7 +71,7 @@ void settle_attributes(DocumentImpl& doc) {
     for (const auto& r : roots) {
         if (r.rematch) rematch_stylesheet_matches_for_subtree(doc, r.root);
     }
-    if (doc.resolver) doc.resolver->clear_cache();
+    if (doc.styles.resolver) doc.styles.resolver->clear_cache();
     if (doc.root_style_dirty) {
         doc.root_style_dirty = false;
         refresh_root_style(doc);

@@ -11,7 +11,7 @@
 namespace orvaneui::detail {
 
 void set_live_text_state(DocumentImpl& doc, int /*block*/, Block& b, std::string value, std::uint64_t caret) {
-    lxb_dom_element_t* element = doc.style_store.element_of(b.element);
+    lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);
     if (element != nullptr && doc.composition.element == element) doc.composition = DocumentImpl::Composition{};
 
     caret = std::min<std::uint64_t>(caret, value.size());

@@ -2,6 +2,7 @@
 #include "rule_document.hpp"
 
 #include "document/document_impl.hpp"
+#include "document/block_selector_matching.hpp"
 
 #include <gtest/gtest.h>
 
@@ -298,7 +299,7 @@ TEST(StateMatch, BlockAndAncestorStateBits) {
     // does not skip; its state byte decides.
     const int run = doc.at("sp").parent;
     ASSERT_TRUE(d.blocks[std::size_t(run)].anonymous_run);
-    d.style_store.state_bits(d.blocks[std::size_t(run)].element) = 2;
+    d.styles.style_store.state_bits(d.blocks[std::size_t(run)].element) = 2;
     EXPECT_TRUE(detail::ancestor_has_state(d, doc.block("deep"), CompoundSelector{}, 2));
     EXPECT_TRUE(detail::ancestor_has_state(d, run, CompoundSelector{}, 2));
     EXPECT_FALSE(detail::ancestor_has_state(d, doc.block("p"), CompoundSelector{}, 2));

@@ -4,6 +4,7 @@
 #include "css/grid_template_columns.hpp"
 #include "css/resize_keyword.hpp"
 #include "document/document_impl.hpp"
+#include "document/extension_rule_fills.hpp"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ protected:
         return style;
     }
     std::string family(const detail::ResolvedStyle& s) {
-        return doc.d().style_store.font_family_of(s.computed.font_family);
+        return doc.d().styles.style_store.font_family_of(s.computed.font_family);
     }
 
     test::RuleDocument doc;
@@ -145,7 +146,7 @@ TEST_F(ExtensionApply, MatchingRulesInListOrderPropertyByProperty) {
         ".x { cursor: pointer; font-family: Inter } p .x { cursor: text } "
         "span.x { resize: both } div > p > span { background-clip: content-box } "
         ".main span { font-family: Mono } .grid { grid-template-columns: 1fr 2fr 30px }",
-        doc.d().extension_rules);
+        doc.d().styles.extension_rules);
     const detail::ResolvedStyle sp = fill("sp");
     EXPECT_EQ(sp.computed.cursor, 2);     // p .x beats .x
     EXPECT_EQ(family(sp), "Mono");        // .main span beats .x
@@ -168,7 +169,7 @@ TEST_F(ExtensionApply, MatchingRulesInListOrderPropertyByProperty) {
 
 TEST_F(ExtensionApply, StateMaskNeedsACommonBit) {
     detail::extract_extension_rules("a, .x { cursor: text } .x:hover { cursor: pointer } .x:focus { cursor: move }",
-                                    doc.d().extension_rules);
+                                    doc.d().styles.extension_rules);
     EXPECT_EQ(fill("sp", 0).computed.cursor, 2);
     EXPECT_EQ(fill("sp", 1).computed.cursor, 1);
     EXPECT_EQ(fill("sp", 4).computed.cursor, 4);
@@ -179,7 +180,7 @@ TEST_F(ExtensionApply, StateMaskNeedsACommonBit) {
 TEST_F(ExtensionApply, AttributeSubjectsNeverMatchAndGridNeedsBothOutputs) {
     detail::extract_extension_rules("[class] { cursor: text } section[class=grid] { cursor: move } "
                                     ".grid { grid-template-columns: 10px }",
-                                    doc.d().extension_rules);
+                                    doc.d().styles.extension_rules);
     const Block& g = doc.at("g");
     detail::ResolvedStyle style;
     detail::apply_font_family_fills(doc.d(), g.tag, g.id, g.classes, g.parent, 0, style, &tracks, nullptr);
@@ -192,7 +193,7 @@ TEST_F(ExtensionApply, AttributeSubjectsNeverMatchAndGridNeedsBothOutputs) {
 }
 
 TEST_F(ExtensionApply, RootStyleUsesBodyAndNoParent) {
-    detail::extract_extension_rules("body { font-family: Serif } div body { cursor: text }", doc.d().extension_rules);
+    detail::extract_extension_rules("body { font-family: Serif } div body { cursor: text }", doc.d().styles.extension_rules);
     detail::ResolvedStyle root;
     detail::apply_font_family_fills(doc.d(), "body", "", {}, -1, 0, root, nullptr, nullptr);
     EXPECT_EQ(family(root), "Serif");
@@ -200,8 +201,8 @@ TEST_F(ExtensionApply, RootStyleUsesBodyAndNoParent) {
 }
 
 TEST_F(ExtensionApply, LaterSheetWinsAmongEqualSpecificity) {
-    detail::extract_extension_rules("span { cursor: text }", doc.d().extension_rules);
-    detail::extract_extension_rules("span { cursor: move }", doc.d().extension_rules);
+    detail::extract_extension_rules("span { cursor: text }", doc.d().styles.extension_rules);
+    detail::extract_extension_rules("span { cursor: move }", doc.d().styles.extension_rules);
     EXPECT_EQ(fill("sp").computed.cursor, 4);
 }
 

@@ -1,6 +1,7 @@
 #include "css/font_faces.hpp"
 #include "css/stylesheet_collection.hpp"
 #include "stylesheet_fixture.hpp"
+#include "document/document_styles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -300,18 +301,18 @@ TEST(DocumentFontFaces, FilesAreNeverOpenedDirectly) {
     test::SheetDocument sheet("<style>@font-face { font-family: Local; src: url(\"" + path + "\"),"
                               " url(\"file://" + path + "\") }</style>");
     detail::attach_author_stylesheets(sheet.d());
-    ASSERT_EQ(sheet.d().font_faces.size(), 1u);
+    ASSERT_EQ(sheet.d().styles.font_faces.size(), 1u);
 
     RecordingPainter painter;
     detail::ensure_font_faces_registered(sheet.d(), painter); // no loader: nothing at all
-    EXPECT_EQ(sheet.d().font_faces[0].failed, 0);
+    EXPECT_EQ(sheet.d().styles.font_faces[0].failed, 0);
 
     RecordingLoader files;
     sheet.d().resource_loader = files.loader();
     detail::ensure_font_faces_registered(sheet.d(), painter);
     EXPECT_EQ(files.requests, (std::vector<std::string>{path, "file://" + path}));
     EXPECT_TRUE(painter.faces.empty());
-    EXPECT_EQ(sheet.d().font_faces[0].failed, 1);
+    EXPECT_EQ(sheet.d().styles.font_faces[0].failed, 1);
     std::remove(path.c_str());
 }
 
@@ -332,12 +333,12 @@ TEST(DocumentFontFaces, MediaBlocksDoNotRecordTheirFontsAgain) {
     test::SheetDocument sheet("<p>x</p>", 800);
     detail::attach_stylesheet(sheet.d(), "@media (min-width: 10px) { " + face("font-family: M; src: url(m.ttf)") + " }",
                               "base/");
-    ASSERT_EQ(sheet.d().stylesheets.size(), 2u); // the sheet and its matching block
-    ASSERT_EQ(sheet.d().font_faces.size(), 1u);
-    EXPECT_EQ(sheet.d().font_faces[0].sources[0].url, "base/m.ttf");
+    ASSERT_EQ(sheet.d().styles.stylesheets.size(), 2u); // the sheet and its matching block
+    ASSERT_EQ(sheet.d().styles.font_faces.size(), 1u);
+    EXPECT_EQ(sheet.d().styles.font_faces[0].sources[0].url, "base/m.ttf");
     // Attached again for another viewport: still one record.
-    detail::attach_media_block(sheet.d(), sheet.d().media_blocks[0]);
-    EXPECT_EQ(sheet.d().font_faces.size(), 1u);
+    detail::attach_media_block(sheet.d(), sheet.d().styles.media_blocks[0]);
+    EXPECT_EQ(sheet.d().styles.font_faces.size(), 1u);
 }
 
 } // namespace

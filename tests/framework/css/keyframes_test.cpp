@@ -3,6 +3,7 @@
 #include "css/stylesheet_collection.hpp"
 #include "stylesheet_fixture.hpp"
 #include "support/child_process.hpp"
+#include "document/document_styles.hpp"
 
 #include <lexbor/css/parser.h>
 #include <lexbor/css/stylesheet.h>
@@ -26,7 +27,7 @@ using test::SheetDocument;
 class KeyframesTest : public ::testing::Test {
 protected:
     void attach(std::string_view css) { detail::attach_stylesheet(sheet.d(), css, {}); }
-    const std::vector<KeyframesRule>& rules() { return sheet.d().keyframes; }
+    const std::vector<KeyframesRule>& rules() { return sheet.d().styles.keyframes; }
 
     std::vector<float> offsets(std::size_t rule = 0) {
         std::vector<float> out;
@@ -40,7 +41,7 @@ protected:
         SheetDocument fresh;
         detail::attach_stylesheet(fresh.d(), "@keyframes k { " + std::string(selector) + " { opacity: .5 } }", {});
         std::vector<float> out;
-        for (const KeyframesRule& rule : fresh.d().keyframes) {
+        for (const KeyframesRule& rule : fresh.d().styles.keyframes) {
             for (const detail::KeyframeStep& step : rule.steps) out.push_back(step.offset);
         }
         return out;
@@ -195,8 +196,8 @@ TEST_F(KeyframesTest, AnUnclosedBlockTakesTheRestOfTheText) {
 TEST_F(KeyframesTest, RulesInsideMediaAreNotSeenByTheSheetsOwnPass) {
     attach("@media print { @keyframes k { to { opacity: 1 } } }");
     EXPECT_TRUE(rules().empty());
-    ASSERT_EQ(sheet.d().media_blocks.size(), 1u);
-    detail::attach_media_block(sheet.d(), sheet.d().media_blocks[0]);
+    ASSERT_EQ(sheet.d().styles.media_blocks.size(), 1u);
+    detail::attach_media_block(sheet.d(), sheet.d().styles.media_blocks[0]);
     EXPECT_EQ(rules().size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 
 #include "css/style_resolver.hpp"
 #include "document/document_impl.hpp"
+#include "document/block_selector_matching.hpp"
 
 #include <gtest/gtest.h>
 

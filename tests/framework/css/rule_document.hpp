@@ -59,7 +59,7 @@ public:
     const Block& at(std::string_view id) const { return doc.impl->blocks[std::size_t(block(id))]; }
 
     void set_state(std::string_view id, std::uint8_t bits) {
-        d().style_store.state_bits(at(id).element) = bits;
+        d().styles.style_store.state_bits(at(id).element) = bits;
     }
 
     // lexbor's CSS parser and memory of the document.
@@ -104,7 +104,7 @@ private:
                 (text || is_inline_tag(tag))) {
                 if (open.back().run < 0) {
                     Block run;
-                    run.element = d().style_store.acquire_synthetic();
+                    run.element = d().styles.style_store.acquire_synthetic();
                     run.anonymous_run = true;
                     run.parent = parent;
                     blocks.push_back(std::move(run));
@@ -115,7 +115,7 @@ private:
             if (element) {
                 lxb_dom_element_t* e = lxb_dom_interface_element(n);
                 Block b;
-                b.element = d().style_store.acquire(e);
+                b.element = d().styles.style_store.acquire(e);
                 b.tag = tag;
                 b.id = attr_of(e, "id");
                 b.classes = class_tokens(attr_of(e, "class"));
@@ -135,7 +135,7 @@ private:
                 descend = true;
             } else if (text) {
                 Block b;
-                b.element = d().style_store.acquire_synthetic();
+                b.element = d().styles.style_store.acquire_synthetic();
                 b.tag = "#text";
                 b.parent = parent;
                 blocks.push_back(std::move(b));

@@ -1,6 +1,7 @@
 #include "css/style_text.hpp"
 
 #include "document/document_impl.hpp"
+#include "document/anonymous_text_blocks.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/text.h>
@@ -161,15 +162,15 @@ TEST(InlineRun, CreatedOnceWithJustifyFromTextAlign) {
         EXPECT_EQ(b.tag, "");
         EXPECT_EQ(b.parent, 0);
         EXPECT_EQ(b.custom_props, parent.custom_properties);
-        EXPECT_EQ(doc.style_store.element_of(b.element), nullptr);
-        const ComputedStyle& c = doc.style_store.computed(b.element);
+        EXPECT_EQ(doc.styles.style_store.element_of(b.element), nullptr);
+        const ComputedStyle& c = doc.styles.style_store.computed(b.element);
         EXPECT_EQ(c.display, 3);
         EXPECT_EQ(c.flex_direction, 0);
         EXPECT_EQ(c.flex_wrap, 1);
         EXPECT_EQ(c.align_items, 4);
         EXPECT_EQ(c.justify_content, justify_for_align[align]) << int(align);
         // The slot's dirty bits stay as acquisition left them.
-        EXPECT_EQ(doc.style_store.dirty(b.element), StyleStore::kDirtyAcquired);
+        EXPECT_EQ(doc.styles.style_store.dirty(b.element), StyleStore::kDirtyAcquired);
     }
 }
 
@@ -190,10 +191,10 @@ TEST(AnonymousInlineText, AppendsStyledPieceOrNothing) {
     EXPECT_FALSE(b.anonymous_run);
     EXPECT_EQ(b.animated.color, 0x01020304u);
     EXPECT_EQ(b.animation_start, doc.animation_epoch);
-    EXPECT_EQ(doc.style_store.computed(b.element).font_size, 30);
-    EXPECT_EQ(doc.style_store.computed(b.element).margin_top, 0);
-    EXPECT_EQ(doc.style_store.animated(b.element).color, 0x01020304u);
-    EXPECT_EQ(doc.style_store.dirty(b.element) & StyleStore::kDirtyUnfilled, 0);
+    EXPECT_EQ(doc.styles.style_store.computed(b.element).font_size, 30);
+    EXPECT_EQ(doc.styles.style_store.computed(b.element).margin_top, 0);
+    EXPECT_EQ(doc.styles.style_store.animated(b.element).color, 0x01020304u);
+    EXPECT_EQ(doc.styles.style_store.dirty(b.element) & StyleStore::kDirtyUnfilled, 0);
 }
 
 } // namespace

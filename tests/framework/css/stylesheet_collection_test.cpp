@@ -1,6 +1,7 @@
 #include "css/stylesheet_collection.hpp"
 #include "css/theme_stylesheets.hpp"
 #include "stylesheet_fixture.hpp"
+#include "document/document_styles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(UaStylesheet, ThemePresetsAreEmpty) {
 TEST(UaStylesheet, DefaultsReachTheCascade) {
     SheetDocument sheet(R"(<h1 id="h">T</h1><p id="p">x</p><ul id="u"><li id="l">i</li></ul><th id="t"></th>)");
     detail::attach_stylesheet(sheet.d(), theme::ua_default(), {});
-    ASSERT_EQ(sheet.d().stylesheets.size(), 1u);
+    ASSERT_EQ(sheet.d().styles.stylesheets.size(), 1u);
     EXPECT_TRUE(sheet.has_cascaded("h", "font-weight"));
     EXPECT_TRUE(sheet.has_cascaded("p", "margin"));
     EXPECT_TRUE(sheet.has_cascaded("u", "padding-left"));
@@ -45,9 +46,9 @@ TEST(UaStylesheet, DefaultsReachTheCascade) {
     EXPECT_EQ(sheet.resolve("p").computed.margin_top, 16);
     EXPECT_EQ(sheet.resolve("u").computed.padding_left, 40);
     // The UA text has no @font-face, @keyframes or @media.
-    EXPECT_TRUE(sheet.d().font_faces.empty());
-    EXPECT_TRUE(sheet.d().keyframes.empty());
-    EXPECT_TRUE(sheet.d().media_blocks.empty());
+    EXPECT_TRUE(sheet.d().styles.font_faces.empty());
+    EXPECT_TRUE(sheet.d().styles.keyframes.empty());
+    EXPECT_TRUE(sheet.d().styles.media_blocks.empty());
 }
 
 TEST(StylesheetAttach, LaterSheetsFollowEarlierOnes) {
@@ -64,22 +65,22 @@ TEST(StylesheetAttach, LaterSheetsFollowEarlierOnes) {
     detail::attach_stylesheet(d, d.user_css, d.user_css_base_url);
     EXPECT_EQ(sheet.resolve("p").computed.margin_top, 3);
 
-    ASSERT_EQ(d.stylesheets.size(), 3u);
-    ASSERT_EQ(d.keyframes.size(), 2u);
-    EXPECT_EQ(d.keyframes[0].name_id, detail::animation_name_hash("a"));
-    EXPECT_EQ(d.keyframes[1].name_id, detail::animation_name_hash("b"));
-    ASSERT_EQ(d.font_faces.size(), 2u);
-    EXPECT_EQ(d.font_faces[0].family, "Author");
-    EXPECT_EQ(d.font_faces[0].sources[0].url, "author.ttf");
-    EXPECT_EQ(d.font_faces[1].family, "User");
-    EXPECT_EQ(d.font_faces[1].sources[0].url, "user/user.ttf");
+    ASSERT_EQ(d.styles.stylesheets.size(), 3u);
+    ASSERT_EQ(d.styles.keyframes.size(), 2u);
+    EXPECT_EQ(d.styles.keyframes[0].name_id, detail::animation_name_hash("a"));
+    EXPECT_EQ(d.styles.keyframes[1].name_id, detail::animation_name_hash("b"));
+    ASSERT_EQ(d.styles.font_faces.size(), 2u);
+    EXPECT_EQ(d.styles.font_faces[0].family, "Author");
+    EXPECT_EQ(d.styles.font_faces[0].sources[0].url, "author.ttf");
+    EXPECT_EQ(d.styles.font_faces[1].family, "User");
+    EXPECT_EQ(d.styles.font_faces[1].sources[0].url, "user/user.ttf");
 }
 
 TEST(StylesheetAttach, UaExtensionRulesComeFromItsText) {
     SheetDocument sheet;
     detail::attach_stylesheet(sheet.d(), theme::ua_default(), {});
     // body and code,pre,kbd,samp set font-family; textarea sets resize.
-    const auto& rules = sheet.d().extension_rules;
+    const auto& rules = sheet.d().styles.extension_rules;
     ASSERT_EQ(rules.size(), 6u);
     int families = 0, resizes = 0;
     for (const auto& rule : rules) {
@@ -99,38 +100,38 @@ TEST(StylesheetAttach, EveryAttachedTextRunsTheOwnPasses) {
                               "@media (min-width: 700px) { a:focus{color:blue} q{resize:both} q::after{content:'y'}"
                               " @keyframes m{to{opacity:1}} }",
                               {});
-    EXPECT_EQ(d.stylesheets.size(), 2u);
-    EXPECT_EQ(d.pseudo_rules.size(), 2u);
-    EXPECT_EQ(d.extension_rules.size(), 2u);
-    EXPECT_EQ(d.generated_content_rules.size(), 2u);
-    EXPECT_EQ(d.keyframes.size(), 2u);
-    EXPECT_EQ(d.font_faces.size(), 1u);
+    EXPECT_EQ(d.styles.stylesheets.size(), 2u);
+    EXPECT_EQ(d.styles.pseudo_rules.size(), 2u);
+    EXPECT_EQ(d.styles.extension_rules.size(), 2u);
+    EXPECT_EQ(d.styles.generated_content_rules.size(), 2u);
+    EXPECT_EQ(d.styles.keyframes.size(), 2u);
+    EXPECT_EQ(d.styles.font_faces.size(), 1u);
 
     // Nothing attached, nothing extracted.
     detail::attach_stylesheet(d, "", {});
-    EXPECT_EQ(d.pseudo_rules.size(), 2u);
-    EXPECT_EQ(d.extension_rules.size(), 2u);
+    EXPECT_EQ(d.styles.pseudo_rules.size(), 2u);
+    EXPECT_EQ(d.styles.extension_rules.size(), 2u);
 }
 
 TEST(StylesheetAttach, EmptyTextDoesNothing) {
     SheetDocument sheet;
     detail::DocumentImpl& d = sheet.d();
-    d.attr_referenced_memo["x"] = true;
+    d.styles.attr_referenced_memo["x"] = true;
     detail::attach_stylesheet(d, "", "base/");
-    EXPECT_TRUE(d.stylesheets.empty());
-    EXPECT_EQ(d.attr_referenced_memo.size(), 1u);
+    EXPECT_TRUE(d.styles.stylesheets.empty());
+    EXPECT_EQ(d.styles.attr_referenced_memo.size(), 1u);
 }
 
 TEST(StylesheetAttach, EmptiesTheSelectorRelevanceMemos) {
     SheetDocument sheet;
     detail::DocumentImpl& d = sheet.d();
-    d.attr_sibling_free_memo["a"] = true;
-    d.attr_subject_only_memo["b"] = false;
-    d.attr_referenced_memo["c"] = true;
+    d.styles.attr_sibling_free_memo["a"] = true;
+    d.styles.attr_subject_only_memo["b"] = false;
+    d.styles.attr_referenced_memo["c"] = true;
     detail::attach_stylesheet(d, "p{color:red}", {});
-    EXPECT_TRUE(d.attr_sibling_free_memo.empty());
-    EXPECT_TRUE(d.attr_subject_only_memo.empty());
-    EXPECT_TRUE(d.attr_referenced_memo.empty());
+    EXPECT_TRUE(d.styles.attr_sibling_free_memo.empty());
+    EXPECT_TRUE(d.styles.attr_subject_only_memo.empty());
+    EXPECT_TRUE(d.styles.attr_referenced_memo.empty());
 }
 
 TEST(StylesheetAttach, WithoutALexborDocumentNothingHappens) {
@@ -138,8 +139,8 @@ TEST(StylesheetAttach, WithoutALexborDocumentNothingHappens) {
     detail::attach_stylesheet(*doc.impl, "p{color:red} @font-face{font-family:A;src:url(a.ttf)}", {});
     detail::attach_author_stylesheets(*doc.impl);
     detail::attach_media_block(*doc.impl, MediaBlock{-1, -1, "p{color:red}"});
-    EXPECT_TRUE(doc.impl->stylesheets.empty());
-    EXPECT_TRUE(doc.impl->font_faces.empty());
+    EXPECT_TRUE(doc.impl->styles.stylesheets.empty());
+    EXPECT_TRUE(doc.impl->styles.font_faces.empty());
 }
 
 // --- author stylesheet collection ---------------------------------------------------------
@@ -233,8 +234,8 @@ TEST(AuthorStylesheets, LinkedFontFacesResolveAgainstTheLinkBase) {
         sheet.d().resource_loader = files.loader();
         std::string out;
         detail::collect_author_stylesheets(lxb_dom_interface_node(sheet.d().html_document), sheet.d(), out);
-        ASSERT_EQ(sheet.d().font_faces.size(), 1u) << c.href;
-        EXPECT_EQ(sheet.d().font_faces[0].sources[0].url, c.font_url) << c.href;
+        ASSERT_EQ(sheet.d().styles.font_faces.size(), 1u) << c.href;
+        EXPECT_EQ(sheet.d().styles.font_faces[0].sources[0].url, c.font_url) << c.href;
     }
 }
 
@@ -252,7 +253,7 @@ TEST(AuthorStylesheets, FontFacesAreRecordedOncePerRule) {
     sheet.d().resource_loader = files.loader();
     detail::attach_author_stylesheets(sheet.d());
 
-    const auto& faces = sheet.d().font_faces;
+    const auto& faces = sheet.d().styles.font_faces;
     ASSERT_EQ(faces.size(), 3u);
     EXPECT_EQ(faces[0].family, "Inline");
     EXPECT_EQ(faces[0].sources[0].url, "in.ttf");
@@ -261,8 +262,8 @@ TEST(AuthorStylesheets, FontFacesAreRecordedOncePerRule) {
     EXPECT_EQ(faces[2].family, "B");
     EXPECT_EQ(faces[2].sources[0].url, "other/b.ttf");
     // The @media block matched and was attached, without scanning it again.
-    EXPECT_EQ(sheet.d().media_blocks.size(), 1u);
-    EXPECT_EQ(sheet.d().stylesheets.size(), 2u);
+    EXPECT_EQ(sheet.d().styles.media_blocks.size(), 1u);
+    EXPECT_EQ(sheet.d().styles.stylesheets.size(), 2u);
 
     // Fonts are then fetched once each, from the right place.
     files.requests.clear();
@@ -274,7 +275,7 @@ TEST(AuthorStylesheets, FontFacesAreRecordedOncePerRule) {
 TEST(AuthorStylesheets, OneSheetForTheWholeDocument) {
     SheetDocument sheet(R"(<p id="p">x</p><style>p{margin-top:5px}</style><style>p{margin-left:7px}</style>)");
     detail::attach_author_stylesheets(sheet.d());
-    EXPECT_EQ(sheet.d().stylesheets.size(), 1u);
+    EXPECT_EQ(sheet.d().styles.stylesheets.size(), 1u);
     EXPECT_EQ(sheet.resolve("p").computed.margin_top, 5);
     EXPECT_EQ(sheet.resolve("p").computed.margin_left, 7);
 }
@@ -347,7 +348,7 @@ TEST(MediaBlocks, PreludeBoundsAndTextAsWritten) {
                               "@media print{a{b:c}}"
                               "@media (max-width:300px){ @media (min-width:10px){ q{} } }",
                               {});
-    const auto& blocks = sheet.d().media_blocks;
+    const auto& blocks = sheet.d().styles.media_blocks;
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[0].min_width, 600);
     EXPECT_EQ(blocks[0].max_width, 900);
@@ -362,14 +363,14 @@ TEST(MediaBlocks, PreludeBoundsAndTextAsWritten) {
 TEST(MediaBlocks, EmptyOrBlocklessMediaRulesAreNotKept) {
     SheetDocument sheet;
     detail::attach_stylesheet(sheet.d(), "@media print {} @media screen; p{}", {});
-    EXPECT_TRUE(sheet.d().media_blocks.empty());
+    EXPECT_TRUE(sheet.d().styles.media_blocks.empty());
 }
 
 TEST(MediaBlocks, NothingIsAttachedBeforeTheViewportIsKnown) {
     SheetDocument sheet(R"(<p id="p">x</p>)", 0);
     detail::attach_stylesheet(sheet.d(), "@media (max-width: 100000px) { p { margin-top: 9px } } @media print{p{}}", {});
-    EXPECT_EQ(sheet.d().media_blocks.size(), 2u);
-    EXPECT_EQ(sheet.d().stylesheets.size(), 1u);
+    EXPECT_EQ(sheet.d().styles.media_blocks.size(), 2u);
+    EXPECT_EQ(sheet.d().styles.stylesheets.size(), 1u);
     EXPECT_FALSE(sheet.has_cascaded("p", "margin-top"));
 }
 
@@ -386,8 +387,8 @@ TEST(MediaBlocks, MatchingBlocksAreAttachedByViewportWidth) {
     for (const WidthCase& c : cases) {
         SheetDocument sheet(R"(<p id="p">x</p>)", c.width);
         detail::attach_stylesheet(sheet.d(), css, {});
-        EXPECT_EQ(sheet.d().media_blocks.size(), 3u);
-        EXPECT_EQ(sheet.d().stylesheets.size(), 1u + c.top + c.left + c.right) << c.width;
+        EXPECT_EQ(sheet.d().styles.media_blocks.size(), 3u);
+        EXPECT_EQ(sheet.d().styles.stylesheets.size(), 1u + c.top + c.left + c.right) << c.width;
         EXPECT_EQ(sheet.has_cascaded("p", "margin-top"), c.top) << c.width;
         EXPECT_EQ(sheet.has_cascaded("p", "margin-left"), c.left) << c.width;
         EXPECT_EQ(sheet.has_cascaded("p", "margin-right"), c.right) << c.width;
@@ -397,8 +398,8 @@ TEST(MediaBlocks, MatchingBlocksAreAttachedByViewportWidth) {
 TEST(MediaBlocks, AttachingABlockNeitherCollectsNorAttachesNestedOnes) {
     SheetDocument sheet(R"(<p id="p">x</p>)", 500);
     detail::attach_media_block(sheet.d(), MediaBlock{-1, -1, "@media print { p { margin-top: 1px } } p{margin-left:2px}"});
-    EXPECT_TRUE(sheet.d().media_blocks.empty());
-    EXPECT_EQ(sheet.d().stylesheets.size(), 1u);
+    EXPECT_TRUE(sheet.d().styles.media_blocks.empty());
+    EXPECT_EQ(sheet.d().styles.stylesheets.size(), 1u);
     EXPECT_TRUE(sheet.has_cascaded("p", "margin-left"));
     EXPECT_FALSE(sheet.has_cascaded("p", "margin-top"));
 }
@@ -408,8 +409,8 @@ TEST(MediaBlocks, AttachingABlockTwiceAttachesTwoCopies) {
     const MediaBlock block{-1, -1, "@keyframes k { to { opacity: 1 } } p{}"};
     detail::attach_media_block(sheet.d(), block);
     detail::attach_media_block(sheet.d(), block);
-    EXPECT_EQ(sheet.d().stylesheets.size(), 2u);
-    ASSERT_EQ(sheet.d().keyframes.size(), 1u); // replaced by name, not added
+    EXPECT_EQ(sheet.d().styles.stylesheets.size(), 2u);
+    ASSERT_EQ(sheet.d().styles.keyframes.size(), 1u); // replaced by name, not added
 }
 
 TEST(MediaBlocks, BlocksKeyframesCountWhenAttached) {
@@ -418,23 +419,23 @@ TEST(MediaBlocks, BlocksKeyframesCountWhenAttached) {
                               "@keyframes k { from { opacity: 0 } }"
                               "@media (min-width: 700px) { @keyframes k { to { opacity: 1 } } }",
                               {});
-    ASSERT_EQ(sheet.d().keyframes.size(), 1u);
-    ASSERT_EQ(sheet.d().keyframes[0].steps.size(), 1u);
-    EXPECT_EQ(sheet.d().keyframes[0].steps[0].offset, 1.0f);
+    ASSERT_EQ(sheet.d().styles.keyframes.size(), 1u);
+    ASSERT_EQ(sheet.d().styles.keyframes[0].steps.size(), 1u);
+    EXPECT_EQ(sheet.d().styles.keyframes[0].steps[0].offset, 1.0f);
 }
 
 TEST(MediaSignature, WithoutBlocksItIsConstant) {
     SheetDocument sheet;
     const std::uint64_t expected = 0x14650fb0739d0383ull * 0x100000001b3ull;
     for (int width : {0, 1, 599, 1920, -5}) {
-        EXPECT_EQ(detail::media_match_signature(sheet.d(), width), expected) << width;
+        EXPECT_EQ(detail::media_match_signature(sheet.d().styles.media_blocks, width), expected) << width;
     }
 }
 
 TEST(MediaSignature, FollowsTheMatchingSet) {
     SheetDocument sheet;
     detail::DocumentImpl& d = sheet.d();
-    d.media_blocks = {MediaBlock{600, -1, "a"}, MediaBlock{-1, 599, "b"}, MediaBlock{600, 900, "c"}};
+    d.styles.media_blocks = {MediaBlock{600, -1, "a"}, MediaBlock{-1, 599, "b"}, MediaBlock{600, 900, "c"}};
     const std::uint64_t p = 0x100000001b3ull;
     auto expected = [&](std::uint64_t m0, std::uint64_t m1, std::uint64_t m2) {
         std::uint64_t h = (3u ^ 0x14650fb0739d0383ull) * p;
@@ -442,12 +443,12 @@ TEST(MediaSignature, FollowsTheMatchingSet) {
         h = (h ^ m1) * p;
         return (h ^ m2) * p;
     };
-    EXPECT_EQ(detail::media_match_signature(d, 599), expected(0, 1, 0));
-    EXPECT_EQ(detail::media_match_signature(d, 600), expected(1, 0, 1));
-    EXPECT_EQ(detail::media_match_signature(d, 901), expected(1, 0, 0));
-    EXPECT_EQ(detail::media_match_signature(d, 700), detail::media_match_signature(d, 900));
-    EXPECT_NE(detail::media_match_signature(d, 900), detail::media_match_signature(d, 901));
-    EXPECT_EQ(detail::media_match_signature(d, 0), detail::media_match_signature(d, 599));
+    EXPECT_EQ(detail::media_match_signature(d.styles.media_blocks, 599), expected(0, 1, 0));
+    EXPECT_EQ(detail::media_match_signature(d.styles.media_blocks, 600), expected(1, 0, 1));
+    EXPECT_EQ(detail::media_match_signature(d.styles.media_blocks, 901), expected(1, 0, 0));
+    EXPECT_EQ(detail::media_match_signature(d.styles.media_blocks, 700), detail::media_match_signature(d.styles.media_blocks, 900));
+    EXPECT_NE(detail::media_match_signature(d.styles.media_blocks, 900), detail::media_match_signature(d.styles.media_blocks, 901));
+    EXPECT_EQ(detail::media_match_signature(d.styles.media_blocks, 0), detail::media_match_signature(d.styles.media_blocks, 599));
 }
 
 // --- malformed input ------------------------------------------------------------------------
@@ -481,7 +482,7 @@ TEST(StylesheetAttach, MalformedCssDoesNotCrash) {
         for (const std::string& css : texts) {
             SheetDocument sheet(R"(<p id="p">x</p>)", width);
             detail::attach_stylesheet(sheet.d(), css, "base/");
-            for (const MediaBlock& block : std::vector<MediaBlock>(sheet.d().media_blocks)) {
+            for (const MediaBlock& block : std::vector<MediaBlock>(sheet.d().styles.media_blocks)) {
                 detail::attach_media_block(sheet.d(), block);
             }
             (void)sheet.resolve("p");

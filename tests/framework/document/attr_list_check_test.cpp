@@ -198,7 +198,7 @@ TEST(AttrListCheck, AnonymousBlocksAreCountedButNotExamined) {
         Document d;
         d.set_html("<div id=a>one<b>two</b>three</div><p>four</p>");
         std::size_t anonymous = 0;
-        for (const Block& b : d.impl->blocks) anonymous += d.impl->style_store.element_of(b.element) == nullptr;
+        for (const Block& b : d.impl->blocks) anonymous += d.impl->styles.style_store.element_of(b.element) == nullptr;
         printed = sweep(d, "t");
         if (anonymous == 0) return std::string("no anonymous block\n");
         return "[attrcheck:t] swept " + std::to_string(d.impl->blocks.size()) + " blocks, 0 corrupt\n";

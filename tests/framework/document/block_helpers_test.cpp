@@ -144,10 +144,10 @@ struct ScrollDoc {
     detail::DocumentImpl doc;
     int add(int parent, std::uint8_t overflow, std::uint8_t position, int scroll_y, std::int16_t z = 0) {
         Block b;
-        b.element = doc.style_store.acquire_synthetic();
-        doc.style_store.computed(b.element).overflow = overflow;
-        doc.style_store.computed(b.element).position = position;
-        doc.style_store.computed(b.element).z_index = z;
+        b.element = doc.styles.style_store.acquire_synthetic();
+        doc.styles.style_store.computed(b.element).overflow = overflow;
+        doc.styles.style_store.computed(b.element).position = position;
+        doc.styles.style_store.computed(b.element).z_index = z;
         b.parent = parent;
         b.scroll_y = scroll_y;
         doc.blocks.push_back(b);
@@ -165,7 +165,7 @@ TEST(ScrollOffset, AncestorsAndFixedPositions) {
     const int under_fixed = s.add(fixed_inner, 0, 0, 0);
     const int hidden = s.add(outer, 1, 0, 50);
     const int under_hidden = s.add(hidden, 0, 0, 0);
-    const auto& store = s.doc.style_store;
+    const auto& store = s.doc.styles.style_store;
     EXPECT_EQ(detail::scroll_offset_y_for(s.doc.blocks, store, leaf), 120);
     EXPECT_EQ(detail::scroll_offset_y_for(s.doc.blocks, store, fixed_leaf), 0);
     EXPECT_EQ(detail::scroll_offset_y_for(s.doc.blocks, store, under_fixed), 7);
@@ -194,13 +194,13 @@ TEST(StackingAndTags, ZIndexAndNearestTag) {
 
 TEST(Keyframes, FirstRuleWithTheName) {
     detail::DocumentImpl doc;
-    doc.keyframes.resize(3);
-    doc.keyframes[0].name_id = 7;
-    doc.keyframes[1].name_id = 9;
-    doc.keyframes[2].name_id = 9;
-    EXPECT_EQ(detail::find_keyframes(doc, 9), &doc.keyframes[1]);
+    doc.styles.keyframes.resize(3);
+    doc.styles.keyframes[0].name_id = 7;
+    doc.styles.keyframes[1].name_id = 9;
+    doc.styles.keyframes[2].name_id = 9;
+    EXPECT_EQ(detail::find_keyframes(doc, 9), &doc.styles.keyframes[1]);
     EXPECT_EQ(detail::find_keyframes(doc, 8), nullptr);
-    doc.keyframes[0].name_id = 0;
+    doc.styles.keyframes[0].name_id = 0;
     EXPECT_EQ(detail::find_keyframes(doc, 0), nullptr);
 }
 
@@ -209,7 +209,7 @@ TEST(ScrollState, SnapshotAndRestoreByElementNameAndId) {
     load_test_html(doc, "<ul id=a></ul><ul id=b></ul>");
     auto add = [&](lxb_dom_element_t* el, std::string tag, std::string id, std::string name, int scroll) {
         Block b;
-        b.element = el != nullptr ? doc.style_store.acquire(el) : doc.style_store.acquire_synthetic();
+        b.element = el != nullptr ? doc.styles.style_store.acquire(el) : doc.styles.style_store.acquire_synthetic();
         b.tag = std::move(tag);
         b.id = std::move(id);
         if (!name.empty()) b.attrs = {{"data-orv-name", name}, {"data-orv-name", "second"}};

@@ -37,18 +37,18 @@ TEST(BlockListBuilder, InlineElementTextJoinsTheParagraphRun) {
     const Block& run = d.doc.blocks[1];
     EXPECT_TRUE(run.anonymous_run);
     EXPECT_TRUE(run.tag.empty());
-    const ComputedStyle& rc = d.doc.style_store.computed(run.element);
+    const ComputedStyle& rc = d.doc.styles.style_store.computed(run.element);
     EXPECT_EQ(rc.display, std::uint8_t(ComputedStyle::Display::Flex));
     EXPECT_EQ(rc.flex_wrap, 1);
     EXPECT_EQ(rc.align_items, 4);
     for (std::size_t i = 2; i < d.doc.blocks.size(); ++i) {
         EXPECT_FALSE(d.doc.blocks[i].anonymous_run);
-        EXPECT_EQ(d.doc.style_store.element_of(d.doc.blocks[i].element), nullptr);
+        EXPECT_EQ(d.doc.styles.style_store.element_of(d.doc.blocks[i].element), nullptr);
         EXPECT_EQ(d.doc.blocks[i].animation_start, d.doc.animation_epoch);
     }
     // The piece of the b element carries its bold weight; the others do not.
-    EXPECT_EQ(d.doc.style_store.computed(d.doc.blocks[4].element).font_weight, 700);
-    EXPECT_EQ(d.doc.style_store.computed(d.doc.blocks[2].element).font_weight, 400);
+    EXPECT_EQ(d.doc.styles.style_store.computed(d.doc.blocks[4].element).font_weight, 700);
+    EXPECT_EQ(d.doc.styles.style_store.computed(d.doc.blocks[2].element).font_weight, 400);
 }
 
 struct ShapeCase {
@@ -128,11 +128,11 @@ TEST(BlockListBuilder, BlockMetadataAndStyleSlot) {
     ASSERT_EQ(div.attrs.size(), 4u);
     EXPECT_EQ(div.attrs[2], (std::pair<std::string, std::string>{"data-x", "1"}));
     lxb_dom_element_t* el = by_id(d.doc, "main");
-    EXPECT_EQ(d.doc.style_store.element_of(div.element), el);
-    EXPECT_EQ(d.doc.style_store.animated(div.element).color, 0x102030ffu);
+    EXPECT_EQ(d.doc.styles.style_store.element_of(div.element), el);
+    EXPECT_EQ(d.doc.styles.style_store.animated(div.element).color, 0x102030ffu);
     EXPECT_EQ(div.animated.color, 0x102030ffu);
-    EXPECT_EQ(d.doc.style_store.computed(div.element).cursor, detail::parse_cursor_keyword("pointer"));
-    EXPECT_EQ(d.doc.style_store.dirty(div.element) & detail::StyleStore::kDirtyUnfilled, 0);
+    EXPECT_EQ(d.doc.styles.style_store.computed(div.element).cursor, detail::parse_cursor_keyword("pointer"));
+    EXPECT_EQ(d.doc.styles.style_store.dirty(div.element) & detail::StyleStore::kDirtyUnfilled, 0);
     EXPECT_EQ(div.animation_start, d.doc.animation_epoch);
     EXPECT_EQ(d.doc.blocks[4].img_src, "a.png");
     EXPECT_EQ(d.doc.blocks[4].text, "");
@@ -141,12 +141,12 @@ TEST(BlockListBuilder, BlockMetadataAndStyleSlot) {
 TEST(BlockListBuilder, StateByteWrittenBeforeIsKept) {
     BuiltDocument d("<div id=a>x</div>");
     d.build();
-    d.doc.style_store.state_bits(d.doc.blocks[0].element) = 4;
+    d.doc.styles.style_store.state_bits(d.doc.blocks[0].element) = 4;
     // A recollect keeps the store's slot for the element.
     orvaneui::detail::clear_blocks(d.doc);
-    detail::collect_blocks(d.doc, node(by_id(d.doc, "a"))->parent, d.doc.root_style, -1);
+    detail::collect_blocks(d.doc, node(by_id(d.doc, "a"))->parent, d.doc.styles.root_style, -1);
     ASSERT_EQ(d.doc.blocks.size(), 3u);
-    EXPECT_EQ(d.doc.style_store.state_bits(d.doc.blocks[0].element), 4);
+    EXPECT_EQ(d.doc.styles.style_store.state_bits(d.doc.blocks[0].element), 4);
 }
 
 TEST(BlockListBuilder, FormControlState) {
@@ -214,7 +214,7 @@ TEST(BlockListBuilder, LiveValueCaretAndSelectionSurviveRebuildClamped) {
 
 TEST(BlockListBuilder, NoBodyStartsFromTheDocumentNodeAndNullAddsNothing) {
     BuiltDocument d("<p>x</p>");
-    detail::collect_blocks(d.doc, nullptr, d.doc.root_style, -1);
+    detail::collect_blocks(d.doc, nullptr, d.doc.styles.root_style, -1);
     EXPECT_TRUE(d.doc.blocks.empty());
 }
 
@@ -288,7 +288,7 @@ GeneratedContentRule rule(std::uint8_t after, CompoundSelector subject, std::str
 
 TEST(GeneratedContent, OneLetterBeforeGoesIntoARunBeforeTheFirstChild) {
     BuiltDocument d("<p id=x>text<b>b</b></p>");
-    auto& rules = d.doc.generated_content_rules;
+    auto& rules = d.doc.styles.generated_content_rules;
     rules.push_back(rule(0, compound({tag_part("p")}), "\"A\""));
     rules.push_back(rule(1, compound({tag_part("p")}), "\"Z\""));
     rules.back().color = "#ff0000";
@@ -298,25 +298,25 @@ TEST(GeneratedContent, OneLetterBeforeGoesIntoARunBeforeTheFirstChild) {
     const Block& after = d.doc.blocks[5];
     EXPECT_TRUE(after.explicit_color);
     EXPECT_EQ(after.animated.color, 0xff0000ffu);
-    EXPECT_EQ(d.doc.style_store.computed(after.element).padding_left, 7);
+    EXPECT_EQ(d.doc.styles.style_store.computed(after.element).padding_left, 7);
     EXPECT_FALSE(d.doc.blocks[2].explicit_color);
 }
 
 TEST(GeneratedContent, EmptyContentWithWidthIsATextlessBoxUnderTheElement) {
     BuiltDocument d("<div id=x>a</div>");
-    auto& rules = d.doc.generated_content_rules;
+    auto& rules = d.doc.styles.generated_content_rules;
     rules.push_back(rule(0, compound({tag_part("div")}), "\"\""));
     rules.back().declarations = d.declarations("width: 30px; background-color: #00ff00");
     d.build();
     ASSERT_EQ(shape(d.doc), "-1>div 0>#before 0>run 2>#text'a'");
     const Block& box = d.doc.blocks[1];
-    EXPECT_EQ(d.doc.style_store.computed(box.element).width, 30);
-    EXPECT_EQ(d.doc.style_store.animated(box.element).background_color, 0x00ff00ffu);
+    EXPECT_EQ(d.doc.styles.style_store.computed(box.element).width, 30);
+    EXPECT_EQ(d.doc.styles.style_store.animated(box.element).background_color, 0x00ff00ffu);
 }
 
 TEST(GeneratedContent, DisplayNoneAndDisabledContentProduceNothing) {
     BuiltDocument d("<div style=\"--hide: none\">a</div>");
-    auto& rules = d.doc.generated_content_rules;
+    auto& rules = d.doc.styles.generated_content_rules;
     rules.push_back(rule(0, compound({tag_part("div")}), "\"x\""));
     rules.back().display = "var(--hide)";
     rules.push_back(rule(1, compound({tag_part("div")}), "\"y\""));
@@ -328,7 +328,7 @@ TEST(GeneratedContent, DisplayNoneAndDisabledContentProduceNothing) {
 
 TEST(GeneratedContent, LaterRuleOverridesEarlierValues) {
     BuiltDocument d("<div class=k>a</div>");
-    auto& rules = d.doc.generated_content_rules;
+    auto& rules = d.doc.styles.generated_content_rules;
     rules.push_back(rule(0, compound({tag_part("*")}), "\"1\""));
     rules.push_back(rule(0, compound({{CompoundSelector::Part::Kind::Class, "k", {}, false}}), ""));
     rules.back().display = "none";
@@ -340,7 +340,7 @@ TEST(GeneratedContent, LaterRuleOverridesEarlierValues) {
 
 TEST(GeneratedContent, ColoursAndPaddingsFromTheRules) {
     BuiltDocument d("<p style=\"--c: #0000ff\">x</p>");
-    auto& rules = d.doc.generated_content_rules;
+    auto& rules = d.doc.styles.generated_content_rules;
     rules.push_back(rule(0, compound({tag_part("p")}), "\"a\""));
     rules.back().color = "var(--c)";
     rules.back().padding_right = "99999";
@@ -356,8 +356,8 @@ TEST(GeneratedContent, ColoursAndPaddingsFromTheRules) {
     const Block& box = d.doc.blocks[1];
     EXPECT_EQ(box.parent, 0);
     EXPECT_FALSE(box.explicit_color);
-    EXPECT_EQ(d.doc.style_store.animated(box.element).color, 0x0000ffffu);
-    EXPECT_EQ(d.doc.style_store.animated(box.element).background_color, 0xff0000ffu);
+    EXPECT_EQ(d.doc.styles.style_store.animated(box.element).color, 0x0000ffffu);
+    EXPECT_EQ(d.doc.styles.style_store.animated(box.element).background_color, 0xff0000ffu);
 
     rules.resize(2);
     d.build();
@@ -365,31 +365,31 @@ TEST(GeneratedContent, ColoursAndPaddingsFromTheRules) {
     const Block& piece = d.doc.blocks[2];
     EXPECT_TRUE(piece.explicit_color);
     EXPECT_EQ(piece.animated.color, 0x0000ffffu);
-    EXPECT_EQ(d.doc.style_store.computed(piece.element).padding_right, 32767);
-    EXPECT_EQ(d.doc.style_store.computed(piece.element).padding_left, -32768);
+    EXPECT_EQ(d.doc.styles.style_store.computed(piece.element).padding_right, 32767);
+    EXPECT_EQ(d.doc.styles.style_store.computed(piece.element).padding_left, -32768);
 }
 
 TEST(GeneratedContent, WithoutAResolverTheElementStyleIsCopied) {
     BuiltDocument d("<p style=\"color:#00ff00\">x</p>");
-    d.doc.generated_content_rules.push_back(rule(0, compound({tag_part("p")}), "\"\""));
-    d.doc.resolver.reset();
+    d.doc.styles.generated_content_rules.push_back(rule(0, compound({tag_part("p")}), "\"\""));
+    d.doc.styles.resolver.reset();
     d.build();
     ASSERT_EQ(shape(d.doc), "-1>p 0>#before 0>run 2>#text'x'");
     // Nothing cascades without a resolver: the element has default values,
     // and so has the copy its generated box starts from.
-    EXPECT_EQ(d.doc.style_store.animated(d.doc.blocks[1].element).color, AnimatedStyle{}.color);
+    EXPECT_EQ(d.doc.styles.style_store.animated(d.doc.blocks[1].element).color, AnimatedStyle{}.color);
 }
 
 TEST(GeneratedContent, TextTransformOfTheElementApplies) {
     BuiltDocument d("<p style=\"text-transform:uppercase\">x</p>");
-    d.doc.generated_content_rules.push_back(rule(1, compound({tag_part("p")}), "\"end\""));
+    d.doc.styles.generated_content_rules.push_back(rule(1, compound({tag_part("p")}), "\"end\""));
     d.build();
     EXPECT_EQ(shape(d.doc), "-1>p 0>run 1>#text'X' 1>#after'END'");
 }
 
 TEST(GeneratedContent, InlineElementGeneratesIntoTheParentRun) {
     BuiltDocument d("<p>a <b>b</b></p>");
-    d.doc.generated_content_rules.push_back(rule(0, compound({tag_part("b")}), "\"*\""));
+    d.doc.styles.generated_content_rules.push_back(rule(0, compound({tag_part("b")}), "\"*\""));
     d.build();
     EXPECT_EQ(shape(d.doc), "-1>p 0>run 1>#text'a' 1>#text' ' 1>#before'*' 1>#text'b'");
 }
@@ -416,7 +416,7 @@ TEST_P(GeneratedRuleMatching, AppliesToTarget) {
     r.ancestors = GetParam().ancestors;
     r.has_sibling = GetParam().has_sibling ? 1 : 0;
     r.sibling = GetParam().sibling;
-    d.doc.generated_content_rules.push_back(r);
+    d.doc.styles.generated_content_rules.push_back(r);
     d.build();
     int generated_under_t = 0;
     for (const Block& b : d.doc.blocks) {

@@ -22,8 +22,8 @@ public:
     explicit BuiltDocument(std::string_view html, std::string_view extra_css = {}) { load(html, extra_css); }
 
     ~BuiltDocument() {
-        doc.generated_content_rules.clear();
-        doc.resolver.reset();
+        doc.styles.generated_content_rules.clear();
+        doc.styles.resolver.reset();
         if (doc.html_document != nullptr) lxb_html_document_stylesheet_destroy_all(doc.html_document, true);
     }
 
@@ -31,8 +31,8 @@ public:
     BuiltDocument& operator=(const BuiltDocument&) = delete;
 
     void load(std::string_view html, std::string_view extra_css = {}) {
-        doc.resolver.reset();
-        doc.generated_content_rules.clear();
+        doc.styles.resolver.reset();
+        doc.styles.generated_content_rules.clear();
         if (doc.html_document != nullptr) lxb_html_document_stylesheet_destroy_all(doc.html_document, true);
         load_test_html(doc, html);
         std::string css;
@@ -68,19 +68,19 @@ public:
                       LXB_STATUS_OK);
             ASSERT_EQ(lxb_html_document_stylesheet_attach(doc.html_document, sheet), LXB_STATUS_OK);
         }
-        doc.resolver = detail::make_lexbor_resolver(doc.html_document, 800, 600);
-        doc.root_style = detail::ResolvedStyle{};
-        doc.root_style.animated.color = 0xdcdce6ffu;
+        doc.styles.resolver = detail::make_lexbor_resolver(doc.html_document, 800, 600);
+        doc.styles.root_style = detail::ResolvedStyle{};
+        doc.styles.root_style.animated.color = 0xdcdce6ffu;
     }
 
     // The loader's call: an empty list, the body, the root style, -1.
     void build() {
         orvaneui::detail::clear_blocks(doc);
-        doc.style_store.reset();
-        if (doc.resolver) doc.resolver->clear_cache();
+        doc.styles.style_store.reset();
+        if (doc.styles.resolver) doc.styles.resolver->clear_cache();
         lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
         lxb_dom_node_t* start = body != nullptr ? lxb_dom_interface_node(body) : lxb_dom_interface_node(doc.html_document);
-        detail::collect_blocks(doc, start, doc.root_style, -1);
+        detail::collect_blocks(doc, start, doc.styles.root_style, -1);
     }
 
     lxb_css_parser_t* parser() { return lxb_dom_interface_document(doc.html_document)->css->parser; }

@@ -29,15 +29,15 @@ class DirtyRectsTest : public ::testing::Test {
 protected:
     int add_block(Rect rect, int parent = -1) {
         Block b;
-        b.element = doc.style_store.acquire_synthetic();
+        b.element = doc.styles.style_store.acquire_synthetic();
         b.rect = rect;
         b.rectf = {float(rect.x), float(rect.y), float(rect.w), float(rect.h)};
         b.parent = parent;
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;
     }
-    AnimatedStyle& anim(int block) { return doc.style_store.animated(doc.blocks[std::size_t(block)].element); }
-    ComputedStyle& comp(int block) { return doc.style_store.computed(doc.blocks[std::size_t(block)].element); }
+    AnimatedStyle& anim(int block) { return doc.styles.style_store.animated(doc.blocks[std::size_t(block)].element); }
+    ComputedStyle& comp(int block) { return doc.styles.style_store.computed(doc.blocks[std::size_t(block)].element); }
     void set_shadow(int block, std::uint32_t color, int x, int y, int blur, int spread, bool inset = false) {
         AnimatedStyle& a = anim(block);
         a.box_shadow_color = color;
@@ -95,7 +95,7 @@ TEST_F(DirtyRectsTest, ShadowsThatDoNotCountLeaveTheBorderBox) {
     };
     for (const Case& c : cases) {
         orvaneui::detail::clear_blocks(doc);
-        doc.style_store.reset();
+        doc.styles.style_store.reset();
         int b = add_block({10, 10, 100, 50});
         set_shadow(b, c.color, c.x, c.y, c.blur, c.spread, c.inset);
         EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 100, 50}));
@@ -137,7 +137,7 @@ TEST_F(DirtyRectsTest, ScrolledBlockMovesUp) {
 TEST_F(DirtyRectsTest, RotatedBlockGetsOnePixelMarginOnlyInTheVisualRect) {
     for (float angle : {0.3f, 0.7853982f, 1.2f, 3.0f, -0.5f}) {
         orvaneui::detail::clear_blocks(doc);
-        doc.style_store.reset();
+        doc.styles.style_store.reset();
         int b = add_block({100, 100, 40, 20});
         anim(b).rotate = angle;
         const Transform2D m = effective_transform_for(doc, b);
@@ -241,7 +241,7 @@ TEST_F(DirtyRectsTest, CarriedRectanglesEqualThePerBlockUnion) {
     };
     for (int round = 0; round < 40; ++round) {
         clear_blocks(doc);
-        doc.style_store.reset();
+        doc.styles.style_store.reset();
         const int n = 1 + int(next(40));
         for (int i = 0; i < n; ++i) {
             const int parent = i == 0 || next(5) == 0 ? -1 : int(next(std::uint32_t(i)));

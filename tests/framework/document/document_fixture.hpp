@@ -28,7 +28,7 @@ namespace orvaneui::test {
 // as on a reload). The blocks and the style store are emptied.
 inline void load_test_html(detail::DocumentImpl& doc, std::string_view html) {
     orvaneui::detail::clear_blocks(doc);
-    doc.style_store.reset();
+    doc.styles.style_store.reset();
     if (doc.html_document != nullptr) {
         detail::invalidate_all_dom_weak_slots(doc);
         detail::destroy_html_document(doc);
@@ -74,7 +74,7 @@ inline void build_test_blocks(detail::DocumentImpl& doc, std::string_view skip_i
             lxb_dom_element_t* e = lxb_dom_interface_element(n);
             if (skip_id.empty() || attr_of(e, "id") != skip_id) {
                 Block b;
-                b.element = doc.style_store.acquire(e);
+                b.element = doc.styles.style_store.acquire(e);
                 size_t len = 0;
                 const lxb_char_t* tag = lxb_dom_element_qualified_name(e, &len);
                 b.tag.assign(reinterpret_cast<const char*>(tag), len);
@@ -86,7 +86,7 @@ inline void build_test_blocks(detail::DocumentImpl& doc, std::string_view skip_i
             }
         } else if (n->type == LXB_DOM_NODE_TYPE_TEXT && !is_blank_text(n)) {
             Block b;
-            b.element = doc.style_store.acquire_synthetic();
+            b.element = doc.styles.style_store.acquire_synthetic();
             b.tag = "#text";
             b.parent = parent;
             doc.blocks.push_back(std::move(b));

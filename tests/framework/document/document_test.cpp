@@ -96,10 +96,10 @@ TEST(Document, FreshRecordHasItsIdleValues) {
     EXPECT_EQ(d.content_size.height, 0);
     EXPECT_TRUE(d.blocks.empty());
     EXPECT_EQ(d.html_document, nullptr);
-    EXPECT_EQ(d.resolver, nullptr);
+    EXPECT_EQ(d.styles.resolver, nullptr);
     EXPECT_EQ(d.view_sink, nullptr);
     EXPECT_EQ(d.imm_runtime, nullptr);
-    EXPECT_TRUE(d.stylesheets.empty());
+    EXPECT_TRUE(d.styles.stylesheets.empty());
     EXPECT_TRUE(d.weak_slots.empty());
     EXPECT_EQ(d.caret_blink_interval_ms, 500.0);
     EXPECT_TRUE(d.caret_visible);
@@ -112,7 +112,7 @@ TEST(Document, FreshRecordHasItsIdleValues) {
     EXPECT_FALSE(d.batch_active);
     EXPECT_EQ(d.viewport_width, 0);
     EXPECT_EQ(d.viewport_height, 0);
-    EXPECT_EQ(d.media_signature, 0u);
+    EXPECT_EQ(d.styles.media_signature, 0u);
     EXPECT_EQ(d.active_animation_count, 0);
     EXPECT_EQ(d.saved_remove_hook, nullptr);
     EXPECT_EQ(d.saved_destroy_hook, nullptr);

@@ -185,10 +185,10 @@ TEST_F(DomHandleTest, DeepDestructionForgetsEveryNodeAndReleasesItsStyleSlot) {
     load(kPage);
     test::build_test_blocks(d());
     lxb_dom_element_t* outer = el("outer");
-    const detail::ElementId outer_id = d().style_store.lookup(outer);
-    const detail::ElementId inner_id = d().style_store.lookup(el("inner"));
-    const detail::ElementId leaf_id = d().style_store.lookup(el("leaf"));
-    const detail::ElementId row_id = d().style_store.lookup(el("row1"));
+    const detail::ElementId outer_id = d().styles.style_store.lookup(outer);
+    const detail::ElementId inner_id = d().styles.style_store.lookup(el("inner"));
+    const detail::ElementId leaf_id = d().styles.style_store.lookup(el("leaf"));
+    const detail::ElementId row_id = d().styles.style_store.lookup(el("row1"));
     ASSERT_NE(outer_id, 0u);
     ASSERT_NE(leaf_id, 0u);
     const DomHandle leaf = doc.weak_handle_for_id("leaf");
@@ -197,24 +197,24 @@ TEST_F(DomHandleTest, DeepDestructionForgetsEveryNodeAndReleasesItsStyleSlot) {
 
     lxb_dom_node_destroy_deep(node(outer));
     EXPECT_FALSE(doc.weak_handle_valid(leaf));
-    EXPECT_EQ(d().style_store.element_of(outer_id), nullptr);
-    EXPECT_EQ(d().style_store.element_of(inner_id), nullptr);
-    EXPECT_EQ(d().style_store.element_of(leaf_id), nullptr);
-    EXPECT_NE(d().style_store.element_of(row_id), nullptr);
+    EXPECT_EQ(d().styles.style_store.element_of(outer_id), nullptr);
+    EXPECT_EQ(d().styles.style_store.element_of(inner_id), nullptr);
+    EXPECT_EQ(d().styles.style_store.element_of(leaf_id), nullptr);
+    EXPECT_NE(d().styles.style_store.element_of(row_id), nullptr);
 }
 
 TEST_F(DomHandleTest, DestroyingWithoutARemovalEventStillForgetsTheElement) {
     load(kPage);
     test::build_test_blocks(d());
     lxb_dom_element_t* row = el("row2");
-    const detail::ElementId id = d().style_store.lookup(row);
+    const detail::ElementId id = d().styles.style_store.lookup(row);
     orvaneui::detail::clear_blocks(d());
     const DomHandle h = doc.weak_handle_for_id("row2");
     lxb_dom_node_remove_wo_events(node(row));
     EXPECT_TRUE(doc.weak_handle_valid(h)); // lexbor was told to stay quiet
     lxb_dom_document_destroy_element(row);
     EXPECT_FALSE(doc.weak_handle_valid(h));
-    EXPECT_EQ(d().style_store.element_of(id), nullptr);
+    EXPECT_EQ(d().styles.style_store.element_of(id), nullptr);
 }
 
 TEST_F(DomHandleTest, ReloadInvalidatesEveryEarlierHandleAlsoForTheSameIds) {
@@ -528,12 +528,12 @@ TEST_F(DomHandleTest, SubtreeInvalidationForTheImmediateModeRuntime) {
     const DomHandle inner = doc.weak_handle_for_id("inner");
     const DomHandle leaf = doc.weak_handle_for_id("leaf");
     const DomHandle field = doc.weak_handle_for_id("field");
-    const detail::ElementId leaf_id = d().style_store.lookup(el("leaf"));
+    const detail::ElementId leaf_id = d().styles.style_store.lookup(el("leaf"));
     detail::invalidate_dom_subtree_on_destroy(d(), node(el("inner")));
     EXPECT_FALSE(doc.weak_handle_valid(inner));
     EXPECT_FALSE(doc.weak_handle_valid(leaf));
     EXPECT_TRUE(doc.weak_handle_valid(field)); // a sibling of the root
-    EXPECT_EQ(d().style_store.element_of(leaf_id), nullptr);
+    EXPECT_EQ(d().styles.style_store.element_of(leaf_id), nullptr);
 }
 
 TEST_F(DomHandleTest, StyledDocumentSurvivesRemovalAndDestruction) {

@@ -75,7 +75,7 @@ TEST_F(DomQueriesTest, ElementForBlockOrAncestorClimbsToTheNearestElement) {
 
     // A top-level anonymous block has nothing above it.
     Block loose;
-    loose.element = d().style_store.acquire_synthetic();
+    loose.element = d().styles.style_store.acquire_synthetic();
     d().blocks.push_back(loose);
     EXPECT_EQ(detail::element_for_block_or_ancestor(d(), 9), nullptr);
     // A parent index that does not point backwards ends the climb.
@@ -289,11 +289,11 @@ TEST_F(DomQueriesTest, DeepNestingDoesNotExhaustTheStack) {
 
     // A deep block chain climbs without recursion too.
     Block root;
-    root.element = d().style_store.acquire(top);
+    root.element = d().styles.style_store.acquire(top);
     d().blocks.push_back(root);
     for (int i = 1; i <= kDepth; ++i) {
         Block b;
-        b.element = d().style_store.acquire_synthetic();
+        b.element = d().styles.style_store.acquire_synthetic();
         b.parent = i - 1;
         d().blocks.push_back(b);
     }

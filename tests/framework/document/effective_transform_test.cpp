@@ -22,14 +22,14 @@ class EffectiveTransformTest : public ::testing::Test {
 protected:
     int add_block(RectF rect, int parent = -1) {
         Block b;
-        b.element = doc.style_store.acquire_synthetic();
+        b.element = doc.styles.style_store.acquire_synthetic();
         b.rectf = rect;
         b.rect = {int(rect.x), int(rect.y), int(rect.w), int(rect.h)};
         b.parent = parent;
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;
     }
-    detail::AnimatedStyle& anim(int block) { return doc.style_store.animated(doc.blocks[std::size_t(block)].element); }
+    detail::AnimatedStyle& anim(int block) { return doc.styles.style_store.animated(doc.blocks[std::size_t(block)].element); }
 
     detail::DocumentImpl doc;
 };
@@ -108,7 +108,7 @@ TEST_F(EffectiveTransformTest, ComposesAncestorsOutermostFirst) {
 TEST_F(EffectiveTransformTest, OriginFollowsTheScrolledPosition) {
     int scroller = add_block({0, 0, 200, 100});
     int child = add_block({0, 100, 40, 40}, scroller);
-    doc.style_store.computed(doc.blocks[0].element).overflow = 4; // auto
+    doc.styles.style_store.computed(doc.blocks[0].element).overflow = 4; // auto
     doc.blocks[0].scroll_y = 60;
     anim(child).scale_x = 2;
     anim(child).scale_y = 2;
@@ -149,7 +149,7 @@ protected:
     void TearDown() override {
         doc.float_drag = {};
         doc.tab_ghost = {};
-        doc.style_store.reset();
+        doc.styles.style_store.reset();
         lxb_dom_node_destroy(lxb_dom_interface_node(element));
         lxb_html_document_destroy(html);
     }
@@ -158,7 +158,7 @@ protected:
         element = lxb_dom_document_create_element(lxb_dom_interface_document(html),
                                                   reinterpret_cast<const lxb_char_t*>("div"), 3, nullptr);
         Block b;
-        b.element = doc.style_store.acquire(element);
+        b.element = doc.styles.style_store.acquire(element);
         b.rectf = rect;
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;

@@ -274,14 +274,14 @@ TEST(HitTestDepth, HundredThousandNestedBoxes) {
     detail::DocumentImpl doc;
     for (int i = 0; i < kDepth; ++i) {
         Block b;
-        b.element = doc.style_store.acquire_synthetic();
+        b.element = doc.styles.style_store.acquire_synthetic();
         b.parent = i - 1;
         b.rect = {0, 0, 100, 100};
         b.rectf = {0, 0, 100, 100};
         doc.blocks.push_back(std::move(b));
     }
-    doc.style_store.animated(doc.blocks[0].element).translate_x = 10; // every box moves with the outermost
-    doc.style_store.computed(doc.blocks[0].element).z_index = 2;
+    doc.styles.style_store.animated(doc.blocks[0].element).translate_x = 10; // every box moves with the outermost
+    doc.styles.style_store.computed(doc.blocks[0].element).z_index = 2;
     EXPECT_EQ(detail::hit_test_blocks(doc, 50, 50), kDepth - 1);
     EXPECT_EQ(detail::hit_test_blocks(doc, 5, 50), -1);
     EXPECT_EQ(effective_transform_for(doc, kDepth - 1).e, 10.0f);
@@ -300,7 +300,7 @@ protected:
             const Block& b = doc.blocks[std::size_t(i)];
             if (detail::block_ignores_hit_test(b)) continue;
             Rect r = b.rect;
-            r.y -= detail::scroll_offset_y_for(doc.blocks, doc.style_store, i);
+            r.y -= detail::scroll_offset_y_for(doc.blocks, doc.styles.style_store, i);
             const Transform2D m = effective_transform_for(doc, i);
             bool hit = false;
             if (m.is_identity()) {
@@ -335,21 +335,21 @@ TEST_F(HitTestAgainstTheRules, RandomTreesAgree) {
     };
     for (int round = 0; round < 40; ++round) {
         orvaneui::detail::clear_blocks(doc);
-        doc.style_store.reset();
+        doc.styles.style_store.reset();
         const int count = 5 + next(60);
         for (int i = 0; i < count; ++i) {
             Block b;
-            b.element = doc.style_store.acquire_synthetic();
+            b.element = doc.styles.style_store.acquire_synthetic();
             b.parent = i == 0 ? -1 : next(3) == 0 ? -1 : next(std::uint32_t(i));
             b.rect = {next(200), next(200), next(120), next(120)};
             b.rectf = {float(b.rect.x), float(b.rect.y), float(b.rect.w), float(b.rect.h)};
             b.scroll_y = next(4) == 0 ? next(80) : 0;
             if (next(8) == 0) b.attrs.push_back({"style", "pointer-events:none"});
-            detail::ComputedStyle& c = doc.style_store.computed(b.element);
+            detail::ComputedStyle& c = doc.styles.style_store.computed(b.element);
             c.overflow = std::uint8_t(next(5));
             c.position = std::uint8_t(next(4));
             c.z_index = std::int16_t(next(4) == 0 ? next(9) - 4 : 0);
-            detail::AnimatedStyle& a = doc.style_store.animated(b.element);
+            detail::AnimatedStyle& a = doc.styles.style_store.animated(b.element);
             switch (next(6)) {
             case 0: a.rotate = float(next(628)) / 100.0f; break;
             case 1: a.scale_x = a.scale_y = float(next(30)) / 10.0f; break;

@@ -4,6 +4,7 @@
 #include "css/font_faces.hpp"
 #include "document/html_load.hpp"
 #include "orvaneui/painter.hpp"
+#include "document/document_styles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using test::block_index;
 using test::computed_of;
 
 std::string family_of(const Document& document, std::string_view id) {
-    return document.impl->style_store.font_family_of(computed_of(document, id).font_family);
+    return document.impl->styles.style_store.font_family_of(computed_of(document, id).font_family);
 }
 
 // --- user-agent defaults ---------------------------------------------------------
@@ -99,11 +100,11 @@ TEST(HtmlLoad, UserAgentStylesOfInlineElements) {
     EXPECT_EQ(Display(strong.computed.display), Display::Inline);
     EXPECT_EQ(test::resolved_in(document, "em").computed.font_style, 1);
     const detail::ResolvedStyle code = test::resolved_in(document, "code");
-    EXPECT_EQ(document.impl->style_store.font_family_of(code.computed.font_family), "monospace");
+    EXPECT_EQ(document.impl->styles.style_store.font_family_of(code.computed.font_family), "monospace");
     EXPECT_EQ(Display(code.computed.display), Display::Inline);
     EXPECT_EQ(Display(test::resolved_in(document, "span").computed.display), Display::Inline);
     const detail::ResolvedStyle pre = test::resolved_in(document, "pre");
-    EXPECT_EQ(document.impl->style_store.font_family_of(pre.computed.font_family), "monospace");
+    EXPECT_EQ(document.impl->styles.style_store.font_family_of(pre.computed.font_family), "monospace");
 }
 
 TEST(HtmlLoad, TextareaResizesThroughTheExtensionRule) {
@@ -118,38 +119,38 @@ TEST(HtmlLoad, TextareaResizesThroughTheExtensionRule) {
 TEST(HtmlLoad, RootStyleIsTheBodysResolvedStyle) {
     Document document;
     document.set_html("<p>x</p>");
-    EXPECT_EQ(document.impl->root_style.animated.color, 0x1f2328ffu);
-    EXPECT_EQ(document.impl->root_style.animated.background_color, 0xffffffffu);
+    EXPECT_EQ(document.impl->styles.root_style.animated.color, 0x1f2328ffu);
+    EXPECT_EQ(document.impl->styles.root_style.animated.background_color, 0xffffffffu);
     document.set_html("<style>html{color:#123456}body{font-size:20px}</style><p>x</p>");
-    EXPECT_EQ(document.impl->root_style.animated.color, 0x1f2328ffu) << "body's own colour wins over html";
-    EXPECT_EQ(document.impl->root_style.computed.font_size, 20);
+    EXPECT_EQ(document.impl->styles.root_style.animated.color, 0x1f2328ffu) << "body's own colour wins over html";
+    EXPECT_EQ(document.impl->styles.root_style.computed.font_size, 20);
     document.set_html("<style>body{color:inherit}html{color:#123456}</style><p>x</p>");
-    EXPECT_EQ(document.impl->root_style.animated.color, 0x123456ffu) << "body inherits from html";
+    EXPECT_EQ(document.impl->styles.root_style.animated.color, 0x123456ffu) << "body inherits from html";
 }
 
 TEST(HtmlLoad, RootStyleWithoutResolverKeepsItsStartingColour) {
     Document document;
     document.set_html("<p>x</p>");
-    document.impl->resolver.reset();
+    document.impl->styles.resolver.reset();
     detail::refresh_root_style(*document.impl);
-    EXPECT_EQ(document.impl->root_style.animated.color, detail::kRootTextColor);
-    EXPECT_EQ(document.impl->root_style.computed.font_size, 16);
-    EXPECT_EQ(document.impl->root_style.computed.font_weight, 400);
+    EXPECT_EQ(document.impl->styles.root_style.animated.color, detail::kRootTextColor);
+    EXPECT_EQ(document.impl->styles.root_style.computed.font_size, 16);
+    EXPECT_EQ(document.impl->styles.root_style.computed.font_weight, 400);
 }
 
 TEST(HtmlLoad, EmptyTextStillMakesADocument) {
     Document document;
     document.set_html("");
     ASSERT_NE(document.impl->html_document, nullptr);
-    EXPECT_NE(document.impl->resolver, nullptr);
-    EXPECT_EQ(document.impl->root_style.animated.color, 0x1f2328ffu);
-    EXPECT_EQ(document.impl->stylesheets.size(), 1u) << "only the user-agent sheet has text";
+    EXPECT_NE(document.impl->styles.resolver, nullptr);
+    EXPECT_EQ(document.impl->styles.root_style.animated.color, 0x1f2328ffu);
+    EXPECT_EQ(document.impl->styles.stylesheets.size(), 1u) << "only the user-agent sheet has text";
 }
 
 TEST(HtmlLoad, BodyExtensionRulesReachTheRootStyle) {
     Document document;
     document.set_html("<style>body.mono{font-family:monospace}</style><body class=mono><p id=p>x</p></body>");
-    EXPECT_EQ(document.impl->style_store.font_family_of(document.impl->root_style.computed.font_family),
+    EXPECT_EQ(document.impl->styles.style_store.font_family_of(document.impl->styles.root_style.computed.font_family),
               "monospace");
 }
 
@@ -179,8 +180,8 @@ TEST(HtmlLoad, VarCalcAndMediaBlocksAtTheKnownViewport) {
                       "@media (max-width: 500px){.c{margin-top:22px}}</style><div id=c class=c>x</div>");
     EXPECT_EQ(computed_of(document, "c").padding_left, 12);
     EXPECT_EQ(computed_of(document, "c").margin_top, 11);
-    EXPECT_EQ(document.impl->media_blocks.size(), 2u);
-    EXPECT_EQ(document.impl->media_signature, detail::media_match_signature(*document.impl, 800));
+    EXPECT_EQ(document.impl->styles.media_blocks.size(), 2u);
+    EXPECT_EQ(document.impl->styles.media_signature, detail::media_match_signature(document.impl->styles.media_blocks, 800));
 }
 
 TEST(HtmlLoad, MediaBlocksWaitForTheFirstViewport) {
@@ -191,7 +192,7 @@ TEST(HtmlLoad, MediaBlocksWaitForTheFirstViewport) {
     document.impl->viewport_height = 400;
     detail::attach_matching_media_blocks_for_viewport(*document.impl);
     EXPECT_EQ(computed_of(document, "c").margin_top, 11);
-    EXPECT_EQ(document.impl->media_signature, detail::media_match_signature(*document.impl, 700));
+    EXPECT_EQ(document.impl->styles.media_signature, detail::media_match_signature(document.impl->styles.media_blocks, 700));
 }
 
 // --- URLs only reach the resource loader ---------------------------------------------
@@ -235,7 +236,7 @@ TEST(HtmlLoad, FontSourcesReachOnlyTheLoader) {
     TempFile font("bytes on disk", "orvaneui_font_test.ttf");
     Document document;
     document.set_html("<style>@font-face{font-family:F;src:url('" + font.path + "')}</style><p>x</p>");
-    ASSERT_EQ(document.impl->font_faces.size(), 1u);
+    ASSERT_EQ(document.impl->styles.font_faces.size(), 1u);
     RecordingPainter painter;
     detail::ensure_font_faces_registered(*document.impl, painter);
     EXPECT_TRUE(painter.faces.empty()) << "no loader: the file on disk is not read";
@@ -370,8 +371,8 @@ TEST(HtmlLoad, InlineStylesOfLaterMarkupParseOnRequest) {
     lxb_dom_element_set_attribute(a, reinterpret_cast<const lxb_char_t*>("style"), 5,
                                   reinterpret_cast<const lxb_char_t*>("width:41px"), 10);
     detail::parse_inline_styles_deep(lxb_dom_interface_node(document.impl->html_document));
-    document.impl->resolver->clear_cache();
-    const detail::ResolvedStyle s = document.impl->resolver->resolve(a, document.impl->root_style);
+    document.impl->styles.resolver->clear_cache();
+    const detail::ResolvedStyle s = document.impl->styles.resolver->resolve(a, document.impl->styles.root_style);
     EXPECT_EQ(s.computed.width, 41);
     detail::parse_inline_style_attr(nullptr);
 }

@@ -29,7 +29,7 @@ constexpr std::int32_t kSentinel = 777;
 void plant_sentinel(Document& document, std::string_view id) {
     const int index = block_index(document, id);
     ASSERT_GE(index, 0);
-    document.impl->style_store.computed(document.impl->blocks[std::size_t(index)].element).width = kSentinel;
+    document.impl->styles.style_store.computed(document.impl->blocks[std::size_t(index)].element).width = kSentinel;
 }
 
 TEST(LiveMutation, ClassChangeRestylesOnlyThatBlock) {

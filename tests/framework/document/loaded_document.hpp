@@ -9,6 +9,7 @@
 
 #include <lexbor/dom/interfaces/element.h>
 #include "orvaneui/document.hpp"
+#include "document/extension_rule_fills.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ inline detail::ComputedStyle computed_of(const Document& document, std::string_v
         ADD_FAILURE() << "no block with id " << id;
         return {};
     }
-    return document.impl->style_store.computed(document.impl->blocks[std::size_t(index)].element);
+    return document.impl->styles.style_store.computed(document.impl->blocks[std::size_t(index)].element);
 }
 
 inline detail::AnimatedStyle animated_of(const Document& document, std::string_view id) {
@@ -51,7 +52,7 @@ inline detail::AnimatedStyle animated_of(const Document& document, std::string_v
         ADD_FAILURE() << "no block with id " << id;
         return {};
     }
-    return document.impl->style_store.animated(document.impl->blocks[std::size_t(index)].element);
+    return document.impl->styles.style_store.animated(document.impl->blocks[std::size_t(index)].element);
 }
 
 } // namespace orvaneui::test
@@ -82,7 +83,7 @@ namespace orvaneui::test {
 inline detail::ResolvedStyle resolved_in(Document& document, std::string_view id) {
     detail::DocumentImpl& doc = *document.impl;
     lxb_dom_element_t* element = by_id_in(document, id);
-    if (element == nullptr || doc.resolver == nullptr) {
+    if (element == nullptr || doc.styles.resolver == nullptr) {
         ADD_FAILURE() << "no element " << id << " or no resolver";
         return {};
     }
@@ -91,9 +92,9 @@ inline detail::ResolvedStyle resolved_in(Document& document, std::string_view id
     for (lxb_dom_node_t* n = lxb_dom_interface_node(element); n != nullptr && n != body; n = n->parent) {
         if (detail::is_element_node(n)) chain.push_back(lxb_dom_interface_element(n));
     }
-    detail::ResolvedStyle style = doc.root_style;
+    detail::ResolvedStyle style = doc.styles.root_style;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        style = doc.resolver->resolve(*it, style);
+        style = doc.styles.resolver->resolve(*it, style);
         size_t length = 0;
         const lxb_char_t* tag = lxb_dom_element_qualified_name(*it, &length);
         detail::apply_font_family_fills(doc, std::string_view(reinterpret_cast<const char*>(tag), length), {}, {},

@@ -15,7 +15,7 @@ using test::by_id_in;
 using test::computed_of;
 
 std::uint8_t& state_of(Document& document, std::string_view id) {
-    return document.impl->style_store.state_bits(
+    return document.impl->styles.style_store.state_bits(
         document.impl->blocks[std::size_t(block_index(document, id))].element);
 }
 
@@ -109,7 +109,7 @@ TEST(Rematch, NewClassesMatchAfterARematch) {
     EXPECT_EQ(computed_of(document, "a").width, -1);
     set_attr(by_id_in(document, "a"), "class", "wide");
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "a")));
-    document.impl->resolver->clear_cache();
+    document.impl->styles.resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "a").width, 77);
     EXPECT_EQ(computed_of(document, "a").height, 9) << "the style attribute is matched again";
@@ -122,7 +122,7 @@ TEST(Rematch, ClassesThatStopMatchingLoseTheirRules) {
     EXPECT_EQ(computed_of(document, "a").width, 77);
     set_attr(by_id_in(document, "a"), "class", "");
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
-    document.impl->resolver->clear_cache();
+    document.impl->styles.resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "a").width, -1);
     EXPECT_EQ(computed_of(document, "a").margin_top, 16) << "user-agent rules stay matched";
@@ -135,12 +135,12 @@ TEST(Rematch, AnIndexWithoutLiveElementRematchesTheBody) {
     set_attr(by_id_in(document, "b"), "class", "k");
     int text_block = -1;
     for (std::size_t i = 0; i < document.impl->blocks.size(); ++i) {
-        if (document.impl->style_store.element_of(document.impl->blocks[i].element) == nullptr) text_block = int(i);
+        if (document.impl->styles.style_store.element_of(document.impl->blocks[i].element) == nullptr) text_block = int(i);
     }
     ASSERT_GE(text_block, 0) << "an anonymous text block";
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, text_block));
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, 100000));
-    document.impl->resolver->clear_cache();
+    document.impl->styles.resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "a").width, 5);
     EXPECT_EQ(computed_of(document, "b").width, 5);
@@ -151,7 +151,7 @@ TEST(Rematch, RepeatedRematchesDoNotPileUp) {
     document.set_html("<style>p{margin-top:3px}.x{margin-top:4px}</style><p id=p class=x style='width:2px'>x</p>");
     lxb_dom_element_t* p = by_id_in(document, "p");
     for (int i = 0; i < 50; ++i) ASSERT_EQ(lxb_html_document_element_styles_rematch(p), LXB_STATUS_OK);
-    document.impl->resolver->clear_cache();
+    document.impl->styles.resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "p").margin_top, 4);
     EXPECT_EQ(computed_of(document, "p").width, 2);
@@ -164,7 +164,7 @@ TEST(Rematch, CustomPropertiesAreMatchedAgain) {
     EXPECT_EQ(computed_of(document, "d").width, 21);
     set_attr(by_id_in(document, "d"), "class", "b");
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "d")));
-    document.impl->resolver->clear_cache();
+    document.impl->styles.resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "d").width, 22);
     EXPECT_EQ(computed_of(document, "d").height, 4);

@@ -30,7 +30,7 @@ void set_class(Document& document, std::string_view id, std::string_view classes
     lxb_dom_element_set_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5,
                                   reinterpret_cast<const lxb_char_t*>(classes.data()), classes.size());
     ASSERT_EQ(lxb_html_document_element_styles_rematch(element), LXB_STATUS_OK);
-    document.impl->resolver->clear_cache();
+    document.impl->styles.resolver->clear_cache();
 }
 
 bool restyle(Document& document, std::string_view id) {
@@ -214,7 +214,7 @@ TEST(Restyle, PseudoStatesGoThroughTheOverlay) {
                       "<div id=sel class=row aria-selected=true>x</div><div id=plain class=row>y</div>"
                       "<div id=off class=row>z</div>");
     for (const char* id : {"sel", "plain"}) {
-        document.impl->style_store.state_bits(block_of(document, id).element) = 1 | 2 | 4;
+        document.impl->styles.style_store.state_bits(block_of(document, id).element) = 1 | 2 | 4;
     }
     detail::restyle_all_blocks(*document.impl);
     EXPECT_NE(animated_of(document, "sel").color, 0xff0000ffu) << "hover is suppressed on a selected row";
@@ -224,7 +224,7 @@ TEST(Restyle, PseudoStatesGoThroughTheOverlay) {
     EXPECT_EQ(animated_of(document, "plain").background_color, 0x00ff00ffu);
     EXPECT_EQ(animated_of(document, "off").background_color, 0u);
 
-    document.impl->style_store.state_bits(block_of(document, "plain").element) = 0;
+    document.impl->styles.style_store.state_bits(block_of(document, "plain").element) = 0;
     EXPECT_FALSE(restyle(document, "plain"));
     EXPECT_EQ(animated_of(document, "plain").background_color, 0u) << "the state ended";
 }
@@ -233,7 +233,7 @@ TEST(Restyle, AncestorHoverReachesDescendantsOnlyThroughTheSubtree) {
     Document document;
     document.set_html("<style>.menu:hover .item{color:#ff0000}</style>"
                       "<div id=m class=menu><div id=i class=item>x</div></div>");
-    document.impl->style_store.state_bits(block_of(document, "m").element) = 1;
+    document.impl->styles.style_store.state_bits(block_of(document, "m").element) = 1;
     detail::restyle_block(*document.impl, block_index(document, "m"));
     EXPECT_NE(animated_of(document, "i").color, 0xff0000ffu);
     detail::restyle_subtree(*document.impl, block_index(document, "m"));
@@ -280,10 +280,10 @@ TEST(Restyle, GeneratedContentFollowsItsParent) {
     const int before = test::first_block_with_tag(document, "#before");
     ASSERT_GE(before, 0);
     detail::DocumentImpl& doc = *document.impl;
-    doc.style_store.computed(doc.blocks[std::size_t(before)].element).padding_left = 3;
+    doc.styles.style_store.computed(doc.blocks[std::size_t(before)].element).padding_left = 3;
     set_class(document, "a", "big");
     EXPECT_TRUE(detail::restyle_subtree(doc, block_index(document, "a")));
-    const detail::ComputedStyle& c = doc.style_store.computed(doc.blocks[std::size_t(before)].element);
+    const detail::ComputedStyle& c = doc.styles.style_store.computed(doc.blocks[std::size_t(before)].element);
     EXPECT_EQ(c.font_size, 30);
     EXPECT_EQ(c.padding_left, 3) << "the generated rule's padding stays";
 }
@@ -295,9 +295,9 @@ TEST(Restyle, EmptyGeneratedBlockIsLeftAlone) {
     ASSERT_GE(before, 0);
     detail::DocumentImpl& doc = *document.impl;
     doc.blocks[std::size_t(before)].text.clear();
-    doc.style_store.computed(doc.blocks[std::size_t(before)].element).font_size = 77;
+    doc.styles.style_store.computed(doc.blocks[std::size_t(before)].element).font_size = 77;
     EXPECT_FALSE(detail::restyle_block(doc, before));
-    EXPECT_EQ(doc.style_store.computed(doc.blocks[std::size_t(before)].element).font_size, 77);
+    EXPECT_EQ(doc.styles.style_store.computed(doc.blocks[std::size_t(before)].element).font_size, 77);
 }
 
 TEST(Restyle, InlineRunsAndTextTakeTheParentsTextValues) {
@@ -315,11 +315,11 @@ TEST(Restyle, InlineRunsAndTextTakeTheParentsTextValues) {
     set_class(document, "a", "big");
     EXPECT_TRUE(detail::restyle_subtree(doc, block_index(document, "a")));
     const Block& r = doc.blocks[std::size_t(run)];
-    EXPECT_EQ(doc.style_store.computed(r.element).font_size, 30);
-    EXPECT_EQ(doc.style_store.computed(r.element).justify_content, 1) << "right aligned text packs at the end";
-    EXPECT_EQ(doc.style_store.animated(r.element).color, 0xff0000ffu);
+    EXPECT_EQ(doc.styles.style_store.computed(r.element).font_size, 30);
+    EXPECT_EQ(doc.styles.style_store.computed(r.element).justify_content, 1) << "right aligned text packs at the end";
+    EXPECT_EQ(doc.styles.style_store.animated(r.element).color, 0xff0000ffu);
     EXPECT_EQ(r.animated.color, 0xff0000ffu);
-    EXPECT_EQ(doc.style_store.computed(doc.blocks[std::size_t(text)].element).font_size, 30);
+    EXPECT_EQ(doc.styles.style_store.computed(doc.blocks[std::size_t(text)].element).font_size, 30);
 }
 
 TEST(Restyle, SubtreeOfTheLastBlockRestylesOnlyIt) {
@@ -327,11 +327,11 @@ TEST(Restyle, SubtreeOfTheLastBlockRestylesOnlyIt) {
     document.set_html("<div id=a>x</div><div id=b>y</div>");
     detail::DocumentImpl& doc = *document.impl;
     const int last = int(doc.blocks.size()) - 1;
-    doc.style_store.computed(doc.blocks[0].element).z_index = 99;
-    doc.style_store.computed(doc.blocks[std::size_t(last)].element).z_index = 99;
+    doc.styles.style_store.computed(doc.blocks[0].element).z_index = 99;
+    doc.styles.style_store.computed(doc.blocks[std::size_t(last)].element).z_index = 99;
     detail::restyle_subtree(doc, last);
-    EXPECT_EQ(doc.style_store.computed(doc.blocks[0].element).z_index, 99);
-    EXPECT_EQ(doc.style_store.computed(doc.blocks[std::size_t(last)].element).z_index, 0);
+    EXPECT_EQ(doc.styles.style_store.computed(doc.blocks[0].element).z_index, 99);
+    EXPECT_EQ(doc.styles.style_store.computed(doc.blocks[std::size_t(last)].element).z_index, 0);
     EXPECT_FALSE(detail::restyle_subtree(doc, -1));
     EXPECT_FALSE(detail::restyle_block(doc, int(doc.blocks.size())));
 }
@@ -376,7 +376,7 @@ TEST(Restyle, ParentContextFallsBackToTheRootStyle) {
     document.set_html("<style>#a{font-size:22px;--k:v}</style><div id=a><p id=c>x</p></div>");
     detail::DocumentImpl& doc = *document.impl;
     const detail::ResolvedStyle top = detail::parent_style_context(doc, block_index(document, "a"));
-    EXPECT_EQ(top.computed.font_size, doc.root_style.computed.font_size);
+    EXPECT_EQ(top.computed.font_size, doc.styles.root_style.computed.font_size);
     const detail::ResolvedStyle inner = detail::parent_style_context(doc, block_index(document, "c"));
     EXPECT_EQ(inner.computed.font_size, 22);
     ASSERT_NE(inner.custom_properties, nullptr);

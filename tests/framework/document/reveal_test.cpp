@@ -23,7 +23,7 @@ void set_class(Document& document, std::string_view id, std::string_view classes
                                   reinterpret_cast<const lxb_char_t*>(classes.data()), classes.size());
     // The whole body, so that children matched through their parent see the change.
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
-    document.impl->resolver->clear_cache();
+    document.impl->styles.resolver->clear_cache();
 }
 
 // Sets the switch for one scope; restores "unset" afterwards.
@@ -102,12 +102,12 @@ TEST(Reveal, HoverOnTheHolderRevealsTheMenu) {
     detail::DocumentImpl& doc = *document.impl;
     const int bar = block_index(document, "bar");
     ASSERT_GE(bar, 0);
-    ASSERT_FALSE(doc.pseudo_rules.empty());
+    ASSERT_FALSE(doc.styles.pseudo_rules.empty());
     EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(doc, bar));
 
-    doc.style_store.state_bits(doc.blocks[std::size_t(bar)].element) = 1;
+    doc.styles.style_store.state_bits(doc.blocks[std::size_t(bar)].element) = 1;
     EXPECT_TRUE(detail::pseudo_state_reveals_hidden_subtree(doc, bar));
-    EXPECT_NE(doc.style_store.lookup(by_id_in(document, "menu")), 0u) << "the examined child is known to the store";
+    EXPECT_NE(doc.styles.style_store.lookup(by_id_in(document, "menu")), 0u) << "the examined child is known to the store";
     EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, bar)) << "selectors alone keep it hidden";
 }
 
@@ -118,7 +118,7 @@ TEST(Reveal, ActiveStateOfTheSubjectCounts) {
     detail::DocumentImpl& doc = *document.impl;
     const int a = block_index(document, "a");
     EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(doc, a));
-    doc.style_store.state_bits(doc.style_store.acquire(by_id_in(document, "t"))) = 2;
+    doc.styles.style_store.state_bits(doc.styles.style_store.acquire(by_id_in(document, "t"))) = 2;
     EXPECT_TRUE(detail::pseudo_state_reveals_hidden_subtree(doc, a));
 }
 
@@ -126,7 +126,7 @@ TEST(Reveal, NoPseudoRulesMeansNoReveal) {
     Document document;
     document.set_html(kMenuBar);
     set_class(document, "bar", "open");
-    ASSERT_TRUE(document.impl->pseudo_rules.empty());
+    ASSERT_TRUE(document.impl->styles.pseudo_rules.empty());
     EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(*document.impl, block_index(document, "bar")));
 }
 

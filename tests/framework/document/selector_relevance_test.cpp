@@ -3,6 +3,7 @@
 #include "css/stylesheet_collection.hpp"
 #include "document/document_impl.hpp"
 #include "framework/css/stylesheet_fixture.hpp"
+#include "document/document_styles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST(SelectorRelevance, RulesNestedInAtRulesAreNotSeen) {
     SheetDocument sheet(kPage, 800);
     detail::DocumentImpl& d = sheet.d();
     detail::attach_stylesheet(d, "p{color:red} @media (min-width: 5000px) { #box + [data-q]{color:blue} }", {});
-    ASSERT_EQ(d.stylesheets.size(), 1u); // the media block stays set aside
+    ASSERT_EQ(d.styles.stylesheets.size(), 1u); // the media block stays set aside
     EXPECT_FALSE(attribute_referenced_by_sheets(d, "data-q"));
     EXPECT_TRUE(attribute_has_no_sibling_selectors(d, "data-q"));
     EXPECT_TRUE(attribute_only_in_subject_compound(d, "id"));
@@ -129,7 +130,7 @@ TEST(SelectorRelevance, AnAttachedMediaBlockIsASheetOfItsOwn) {
     SheetDocument sheet(kPage, 800);
     detail::DocumentImpl& d = sheet.d();
     detail::attach_stylesheet(d, "p{color:red} @media (min-width: 10px) { #box + [data-q]{color:blue} }", {});
-    ASSERT_EQ(d.stylesheets.size(), 2u);
+    ASSERT_EQ(d.styles.stylesheets.size(), 2u);
     EXPECT_TRUE(attribute_referenced_by_sheets(d, "data-q"));
     EXPECT_FALSE(attribute_has_no_sibling_selectors(d, "data-q"));
     EXPECT_FALSE(attribute_only_in_subject_compound(d, "id"));
@@ -142,18 +143,18 @@ TEST(SelectorRelevance, MemoisedUntilTheNextAttachment) {
     EXPECT_FALSE(attribute_referenced_by_sheets(d, "data-x"));
     EXPECT_TRUE(attribute_has_no_sibling_selectors(d, "data-x"));
     EXPECT_TRUE(attribute_only_in_subject_compound(d, "data-x"));
-    EXPECT_EQ(d.attr_referenced_memo.size(), 1u);
-    EXPECT_EQ(d.attr_sibling_free_memo.size(), 1u);
-    EXPECT_EQ(d.attr_subject_only_memo.size(), 1u);
+    EXPECT_EQ(d.styles.attr_referenced_memo.size(), 1u);
+    EXPECT_EQ(d.styles.attr_sibling_free_memo.size(), 1u);
+    EXPECT_EQ(d.styles.attr_subject_only_memo.size(), 1u);
 
     // A stored answer is used as it stands.
-    d.attr_referenced_memo["data-x"] = true;
+    d.styles.attr_referenced_memo["data-x"] = true;
     EXPECT_TRUE(attribute_referenced_by_sheets(d, "data-x"));
 
     detail::attach_stylesheet(d, "[data-x] + p{color:red} [data-x] span{color:red}", {});
-    EXPECT_TRUE(d.attr_referenced_memo.empty());
-    EXPECT_TRUE(d.attr_sibling_free_memo.empty());
-    EXPECT_TRUE(d.attr_subject_only_memo.empty());
+    EXPECT_TRUE(d.styles.attr_referenced_memo.empty());
+    EXPECT_TRUE(d.styles.attr_sibling_free_memo.empty());
+    EXPECT_TRUE(d.styles.attr_subject_only_memo.empty());
     EXPECT_TRUE(attribute_referenced_by_sheets(d, "data-x"));
     EXPECT_FALSE(attribute_has_no_sibling_selectors(d, "data-x"));
     EXPECT_FALSE(attribute_only_in_subject_compound(d, "data-x"));
@@ -162,7 +163,7 @@ TEST(SelectorRelevance, MemoisedUntilTheNextAttachment) {
 TEST(SelectorRelevance, NullSheetEntryIsPassedOver) {
     SheetDocument sheet(kPage);
     detail::DocumentImpl& d = sheet.d();
-    d.stylesheets.push_back(nullptr);
+    d.styles.stylesheets.push_back(nullptr);
     detail::attach_stylesheet(d, ".a{color:red}", {});
     EXPECT_TRUE(attribute_referenced_by_sheets(d, "class"));
 }
@@ -201,7 +202,7 @@ protected:
 
 TEST_F(GeneratedContentHits, ClassReorderChangesNothing) {
     attach(".card::before{content:'x'}");
-    ASSERT_FALSE(sheet.d().generated_content_rules.empty());
+    ASSERT_FALSE(sheet.d().styles.generated_content_rules.empty());
     EXPECT_FALSE(hits("box", "class", "card wide", "wide card"));
     EXPECT_FALSE(hits("box", "class", "card  wide", "wide\tcard"));
 }

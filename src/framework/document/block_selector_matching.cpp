@@ -1,8 +1,7 @@
 // Matching own selectors against the flat block list.
-#include "css/compound_selector.hpp"
+#include "document/block_selector_matching.hpp"
 
 #include "css/element_id.hpp"
-#include "document/block.hpp"
 #include "document/document_impl.hpp"
 
 namespace orvaneui::detail {
@@ -31,7 +30,7 @@ bool block_matches(const CompoundSelector& compound, const Block& block) {
 
 std::uint8_t block_state(const DocumentImpl& doc, const Block& block) {
     if (element_id_generation(block.element) == 0) return 0;
-    return doc.style_store.state_bits(block.element);
+    return doc.styles.style_store.state_bits(block.element);
 }
 
 } // namespace
