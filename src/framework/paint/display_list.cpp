@@ -19,7 +19,7 @@ DisplayList& DisplayList::operator=(DisplayList&& other) noexcept {
     if (this == &other) return *this;
     // Free our own buffers first, so the images this list held are released
     // before the source's take their place.
-    *this = DisplayList();
+    free_buffers();
     commands = std::move(other.commands);
     payload = std::move(other.payload);
     images = std::move(other.images);
@@ -35,14 +35,15 @@ DisplayList& DisplayList::operator=(DisplayList&& other) noexcept {
     return *this;
 }
 
-DisplayList::~DisplayList() {
-    // Reverse member order, as the members would go by themselves; spelled out
-    // because the image handles must go while the rest is still whole.
-    transform_groups = {};
-    text_bounds = {};
-    images = {};
-    payload = {};
-    commands = {};
+DisplayList::~DisplayList() { free_buffers(); }
+
+void DisplayList::free_buffers() {
+    // Reverse member order, as the members would go by themselves.
+    std::vector<TransformGroup>().swap(transform_groups);
+    std::vector<Rect>().swap(text_bounds);
+    std::vector<ImageHandle>().swap(images);
+    std::vector<std::uint8_t>().swap(payload);
+    std::vector<DisplayCommand>().swap(commands);
 }
 
 void DisplayList::clear() {

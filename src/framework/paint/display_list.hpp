@@ -137,6 +137,9 @@ struct DisplayList {
 
     // Empties every member (keeping capacity) and releases the image handles.
     void clear();
+
+private:
+    void free_buffers();
 };
 
 // 64-bit FNV-1a over the record bytes, continued over the payload. Side tables
