@@ -55,23 +55,18 @@ void DisplayList::clear() {
     hash = 0;
 }
 
-namespace {
-
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-
-std::uint64_t fnv1a(std::uint64_t h, const std::uint8_t* p, std::size_t n) {
+std::uint64_t fnv1a_continue(std::uint64_t h, const std::uint8_t* p, std::size_t n) {
+    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
     for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * kFnvPrime;
     return h;
 }
 
-} // namespace
-
 std::uint64_t display_list_hash(const DisplayList& list) {
     std::uint64_t h = kFnvOffsetBasis;
     if (!list.commands.empty()) {
-        h = fnv1a(h, list.commands.front().bytes, list.commands.size() * sizeof(DisplayCommand));
+        h = fnv1a_continue(h, list.commands.front().bytes, list.commands.size() * sizeof(DisplayCommand));
     }
-    return fnv1a(h, list.payload.data(), list.payload.size());
+    return fnv1a_continue(h, list.payload.data(), list.payload.size());
 }
 
 PayloadSlice payload_slice(const DisplayList& list, std::uint32_t offset, std::uint32_t length) {

@@ -2,10 +2,13 @@
 // and with text runs longer than their 16-bit length field.
 #include "display_list_fixture.hpp"
 
+#include "paint/display_list_bounds.hpp"
 #include "paint/display_list_diff.hpp"
 #include "paint/display_list_replay.hpp"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace orvaneui {
 namespace {
@@ -126,6 +129,37 @@ TEST(DisplayListRange, ChangesFarDownALongListDoNotDamageTheTop) {
     EXPECT_EQ(d.partial, 1);
     EXPECT_EQ(d.changed, 0);
     EXPECT_EQ(rect_text(d.damage), "0 0 0 0");
+}
+
+TEST(DisplayListRange, NonFiniteGeometryRecordsAndBoundsWithoutOverflow) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    test::Recorder r;
+    auto& b = r.builder;
+    b.begin_frame(10, 10, 1);
+    b.draw_line(kRed, -inf, nan, inf, 1e30f, inf);
+    b.fill_circle(kRed, nan, inf, -inf);
+    b.stroke_arc(kRed, 1e30f, -1e30f, inf, nan, inf, 1e30f);
+    b.stroke_rect(Rect{0, 0, 5, 5}, kRed, inf);
+    b.fill_linear_gradient(Rect{0, 0, 5, 5}, kRed, kRed, nan, nan, inf, -inf, 1e30f);
+    b.fill_radial_gradient(Rect{0, 0, 5, 5}, kRed, kRed, 0, 0, 0, 0, nan, inf, -inf);
+    b.draw_box_shadow(Rect{0, 0, 5, 5}, kRed, true, nan, inf, -inf, 1e30f, nan);
+    b.draw_text_box(0x0001000au, "x", kRed, TextAlign::Right, nan, 0, inf, nan, -inf);
+    b.draw_text_box(0x0001000au, "x", kRed, TextAlign::Left, inf, 0, 10, 1, 0);
+    b.push_transform(Transform2D{inf, nan, 1e30f, -1e30f, inf, -inf});
+    b.fill_rect(Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, kRed);
+    const float path[] = {0, nan, inf, 1, -inf, 1e30f};
+    b.fill_path(path, 6, PathPaint{});
+    b.pop_transform();
+    b.end_frame();
+    EXPECT_EQ(r.list().commands.size(), 11u) << "the text box at an infinite x and the path reaching y 1e30 are dropped";
+    std::vector<Rect> bounds;
+    std::vector<std::uint8_t> known;
+    detail::display_command_bounds(r.list(), bounds, known);
+    DisplayListBuilder other;
+    other.end_frame();
+    const detail::DisplayListDiff d = detail::diff_display_lists(other.list(), r.list());
+    EXPECT_EQ(d.changed, 0);
 }
 
 // --- long text runs -------------------------------------------------------------------------
