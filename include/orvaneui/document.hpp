@@ -119,6 +119,16 @@ public:
     bool set_text_by_id(std::string_view id, std::string_view text);
     bool set_body_attribute(std::string_view name, std::string_view value);
 
+    // Lays the document out for a viewport of width x height CSS px: every
+    // block's rectangle, the content size and the scroll clamps. Without a
+    // painter text is measured by a fixed rule. Invalidates block indices.
+    void layout(int width, int height, Painter* painter);
+    // The laid-out border box of the first element matching "#id",
+    // "[attr=value]" or else a data-orv-name value; {0, 0, 0, 0} when none.
+    // Lays the document out first (without a painter) when it never was but
+    // knows its viewport.
+    Rect find_element_rect(std::string_view selector) const;
+
     // Scroll offset and extent of the first block carrying data-orv-name.
     View::ScrollGeometry virtual_scroll_geometry(std::string_view name, bool horizontal) const;
     // Size of the laid-out content; {0, 0} asks for a layout.

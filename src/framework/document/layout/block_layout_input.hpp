@@ -1,0 +1,30 @@
+// What the layout driver hands the Yoga bridge for one block: its working
+// style and the sizes, text and baseline the driver derived for it.
+#pragma once
+
+#include "css/computed_style.hpp"
+#include "css/grid_track_hint.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+namespace orvaneui::detail {
+
+struct BlockLayoutInput {
+    const ComputedStyle* style = nullptr; // after margin collapsing; may be null
+    int intrinsic_w = 0;                  // image, control or table cell; 0 none
+    int intrinsic_h = 0;                  // 0 none
+    int min_w = 0;                        // automatic minimum of a row flex item (border box); 0 none
+    int parent = -1;                      // -1 for top-level blocks; always below the own index
+    std::string_view text;                // empty: nothing to measure
+    std::uint32_t font = 0;               // painter font handle; 0 none
+    float first_baseline = 0;             // from the border box top; 0 none
+    bool in_anonymous_run = false;
+    float letter_spacing = 0;             // px
+    float text_indent = 0;                // px, first line only
+    GridTrackHint grid_tracks[kMaxGridTracks] = {};
+    std::uint8_t grid_track_count = 0;
+    bool nowrap = false;
+};
+
+} // namespace orvaneui::detail

@@ -1,0 +1,34 @@
+// Border and padding widths as layout counts them: a border side counts only
+// when the style has a border style and that side is visible.
+#pragma once
+
+#include "css/computed_style.hpp"
+
+namespace orvaneui::detail {
+
+enum class BoxSide : unsigned char { Top = 1, Right = 2, Bottom = 4, Left = 8 };
+
+inline int border_px(const ComputedStyle& c, BoxSide side) {
+    if (c.border_style == 0 || (c.border_style_sides & static_cast<unsigned>(side)) == 0) return 0;
+    switch (side) {
+    case BoxSide::Top: return c.border_top_width;
+    case BoxSide::Right: return c.border_right_width;
+    case BoxSide::Bottom: return c.border_bottom_width;
+    case BoxSide::Left: return c.border_left_width;
+    }
+    return 0;
+}
+
+// Left plus right paddings (negative read as 0) and borders.
+inline int horizontal_edges(const ComputedStyle& c) {
+    return (c.padding_left > 0 ? c.padding_left : 0) + (c.padding_right > 0 ? c.padding_right : 0) +
+           border_px(c, BoxSide::Left) + border_px(c, BoxSide::Right);
+}
+
+// Top plus bottom paddings (negative read as 0) and borders.
+inline int vertical_edges(const ComputedStyle& c) {
+    return (c.padding_top > 0 ? c.padding_top : 0) + (c.padding_bottom > 0 ? c.padding_bottom : 0) +
+           border_px(c, BoxSide::Top) + border_px(c, BoxSide::Bottom);
+}
+
+} // namespace orvaneui::detail

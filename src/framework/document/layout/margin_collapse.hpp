@@ -1,0 +1,29 @@
+// Block-flow vertical margin collapsing. Yoga lays every container out as a
+// flexbox, where margins never collapse; rewriting the vertical margins of a
+// working copy of the styles first makes block flow look like CSS block flow.
+#pragma once
+
+#include "css/computed_style.hpp"
+#include "document/block.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace orvaneui::detail {
+
+// The value clamped to the signed 16-bit range of the style's px fields.
+std::int16_t clamp_css_px(int value);
+
+// flex (3) and inline-flex (4).
+bool is_flex_container_display(std::uint8_t display);
+
+// Merges a first child's top and a last child's bottom margin into the
+// parent's (where nothing separates them) and reduces each block sibling's
+// top margin so that the gap to its predecessor is the collapsed margin.
+// `children[i]` lists block i's children in order; the three inputs are
+// parallel to the block list. Iterative: any nesting depth is safe.
+void collapse_block_flow_vertical_margins(const std::vector<std::vector<int>>& children,
+                                          std::span<const Block> blocks, std::span<ComputedStyle> styles);
+
+} // namespace orvaneui::detail

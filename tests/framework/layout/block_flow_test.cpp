@@ -1,0 +1,108 @@
+// Block flow through set_html and layout: stacking, collapsed margins,
+// paddings of the body, display:none and percentages.
+#include "layout_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvaneui {
+namespace {
+
+using BlockFlow = test::LaidOutDocument;
+
+TEST_F(BlockFlow, BlocksStackAndStretch) {
+    load("<div id=a style='height:30px'></div><div id=b style='height:20px;margin:0 10px'></div>", 400, 300);
+    EXPECT_EQ(rect("a"), (Rect{0, 0, 400, 30}));
+    EXPECT_EQ(rect("b"), (Rect{10, 30, 380, 20}));
+    EXPECT_EQ(document.content_size().width, 400);
+    EXPECT_EQ(document.content_size().height, 300);
+}
+
+struct MarginCase {
+    int first_bottom;
+    int second_top;
+    int gap;
+};
+
+TEST_F(BlockFlow, SiblingMarginsCollapse) {
+    const MarginCase cases[] = {{16, 16, 16}, {20, -5, 15}, {-4, -10, -10}, {0, 8, 8}};
+    for (const MarginCase& c : cases) {
+        load("<div id=a style='height:40px;margin-bottom:" + std::to_string(c.first_bottom) +
+             "px'></div><div id=b style='height:10px;margin-top:" + std::to_string(c.second_top) + "px'></div>");
+        EXPECT_EQ(rect("b").y - (rect("a").y + rect("a").h), c.gap) << c.first_bottom << "/" << c.second_top;
+    }
+}
+
+TEST_F(BlockFlow, ParagraphsCollapseLikeABrowser) {
+    // Two paragraphs of one line each: 16px margins collapse with each other
+    // and with the wrapper's top, as in a browser.
+    load("<div id=wrap><p id=p1>One</p><p id=p2>Two</p></div><div id=after style='height:5px'></div>");
+    const int line = static_cast<int>(16 * 1.32 + 0.5);
+    EXPECT_EQ(rect("wrap").y, 16);
+    EXPECT_EQ(rect("p1").y, 16);
+    EXPECT_EQ(rect("p1").h, line);
+    EXPECT_EQ(rect("p2").y, 16 + line + 16);
+    EXPECT_EQ(rect("after").y, 16 + line + 16 + line + 16);
+}
+
+TEST_F(BlockFlow, FirstChildMarginMovesToAnUnframedParent) {
+    load("<div id=outer style='background:red'><div id=inner style='margin-top:24px;height:10px'></div></div>");
+    EXPECT_EQ(rect("outer").y, 24);
+    EXPECT_EQ(rect("inner").y, 24);
+    load("<div id=outer style='padding-top:1px'><div id=inner style='margin-top:24px;height:10px'></div></div>");
+    EXPECT_EQ(rect("outer").y, 0);
+    EXPECT_EQ(rect("inner").y, 25);
+}
+
+TEST_F(BlockFlow, FlexContainersKeepTheirChildrensMargins) {
+    load("<div id=f style='display:flex;flex-direction:column'><div id=c style='margin-top:12px;height:5px'></div></div>"
+         "<div id=g style='margin-top:7px;height:5px'></div>");
+    EXPECT_EQ(rect("f").y, 0);
+    EXPECT_EQ(rect("c").y, 12);
+    EXPECT_EQ(rect("g").y, 17 + 7);
+}
+
+TEST_F(BlockFlow, BodyPaddingShiftsEverything) {
+    load("<body style='padding:10px 20px 30px 40px'><div id=a style='height:50px'></div></body>", 500, 100);
+    EXPECT_EQ(rect("a"), (Rect{40, 10, 440, 50}));
+    EXPECT_EQ(document.content_size().height, 100);
+    load("<body style='padding:10px 20px 300px 40px'><div id=a style='height:50px'></div></body>", 500, 100);
+    EXPECT_EQ(document.content_size().height, 360);
+}
+
+TEST_F(BlockFlow, DisplayNoneTakesNoSpaceAndHidesItsChildren) {
+    load("<div id=gone style='display:none;height:40px'><div id=in style='height:10px'></div></div>"
+         "<div id=next style='height:10px'></div>");
+    EXPECT_EQ(rect("gone").h, 0);
+    EXPECT_EQ(rect("in").h, 0);
+    EXPECT_EQ(rect("next").y, 0);
+}
+
+TEST_F(BlockFlow, PercentagesResolveAgainstDefiniteParents) {
+    load("<div id=p style='width:400px;height:200px'><div id=c style='width:25%;height:50%'></div></div>"
+         "<div id=q style='width:400px'><div id=d style='height:50%;width:50%'></div></div>");
+    EXPECT_EQ(rect("c"), (Rect{0, 0, 100, 100}));
+    // A parent without a definite height ignores the child's percentage height.
+    EXPECT_EQ(rect("d").w, 200);
+    EXPECT_EQ(rect("d").h, 0);
+}
+
+TEST_F(BlockFlow, RoundingIsHalfUp) {
+    // Style lengths are whole px, so the fractions come from Yoga: two equal
+    // shares of 21 px are 10.5 each.
+    load("<div style='display:flex;width:21px'><div id=a style='flex-grow:1;height:1px'></div>"
+         "<div id=b style='flex-grow:1;height:1px'></div></div>");
+    EXPECT_EQ(rect("a").w, 11);
+    EXPECT_EQ(rect("b").x, 11);
+    EXPECT_FLOAT_EQ(block("b").rectf.x, 10.5f);
+}
+
+TEST_F(BlockFlow, EmptyDocumentReportsTheViewport) {
+    load("", 300, 200);
+    EXPECT_EQ(document.content_size().width, 300);
+    EXPECT_EQ(document.content_size().height, 200);
+}
+
+} // namespace
+} // namespace orvaneui
