@@ -38,6 +38,11 @@ float line_height_factor(const ComputedStyle& c) {
     return 0;
 }
 
+// A control's intrinsic size is its text area; Yoga adds the paddings and
+// borders itself to a content-box width, so they are added here only for
+// border-box sizing (adding them always would count them twice).
+int border_box_extra(const ComputedStyle& c, int edges) { return c.border_box ? edges : 0; }
+
 // Width of "0" in the block's font: the text-control character cell.
 int zero_width(Painter* painter, std::uint32_t font, const ComputedStyle& c) {
     if (painter != nullptr) return std::max(1, painter->measure_text(font, "0"));
@@ -82,8 +87,8 @@ void textarea_intrinsic_size(DocumentImpl& doc, Painter* painter, const Block& b
         char_w = std::max(1, size / 2);
         line_h = size;
     }
-    if (c.width < 0 && c.width_percent < 0) in.intrinsic_w = cols * char_w + horizontal_edges(c);
-    if (c.height < 0 && c.height_percent == 255) in.intrinsic_h = rows * line_h + vertical_edges(c);
+    if (c.width < 0 && c.width_percent < 0) in.intrinsic_w = cols * char_w + border_box_extra(c, horizontal_edges(c));
+    if (c.height < 0 && c.height_percent == 255) in.intrinsic_h = rows * line_h + border_box_extra(c, vertical_edges(c));
 }
 
 void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
@@ -113,13 +118,11 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
         in.min_w = std::max(1, line) + horizontal_edges(c);
     }
     if (block.text_entry && block.input_type != "radio" && block.input_type != "checkbox") {
-        int cell = 0;
+        const int edges = border_box_extra(c, horizontal_edges(c));
         if (painter != nullptr) {
-            cell = zero_width(painter, in.font, c);
-            in.intrinsic_w = 20 * cell + horizontal_edges(c);
+            in.intrinsic_w = 20 * zero_width(painter, in.font, c) + edges;
         } else {
-            in.intrinsic_w = static_cast<int>(20.0f * std::max(1.0f, effective_font_size(c) * 0.52f)) +
-                             horizontal_edges(c);
+            in.intrinsic_w = static_cast<int>(20.0f * std::max(1.0f, effective_font_size(c) * 0.52f)) + edges;
         }
     }
 }

@@ -402,7 +402,7 @@ void YogaPass::make_node(int index) {
         grid_[static_cast<std::size_t>(index)].tracks = tracks;
         // Rows of cells stack in a column; each row lays its cells out.
         YGNodeStyleSetFlexDirection(node, YGFlexDirectionColumn);
-        YGNodeStyleSetAlignItems(node, tracks > 0 ? YGAlignStretch : YGAlignStretch);
+        YGNodeStyleSetAlignItems(node, YGAlignStretch);
         YGNodeStyleSetGap(node, YGGutterRow, c.row_gap);
         YGNodeStyleSetGap(node, YGGutterColumn, c.column_gap);
     } else if (is_flex_container_display(c.display)) {
@@ -467,7 +467,9 @@ void YogaPass::make_node(int index) {
     const bool explicit_basis = has_explicit_basis(c);
     const bool basis_wins = flex_parent && row_like && explicit_basis;
     const bool basis_in_column = flex_parent && !row_like && explicit_basis;
-    if (in.intrinsic_h > 0 && !in.in_anonymous_run && !basis_in_column) YGNodeStyleSetHeight(node, in.intrinsic_h);
+    // An intrinsic height holds inside anonymous runs too: a textarea or an
+    // image in a line of text would otherwise collapse to nothing.
+    if (in.intrinsic_h > 0 && !basis_in_column) YGNodeStyleSetHeight(node, in.intrinsic_h);
     if (in.intrinsic_w > 0 && !basis_wins) YGNodeStyleSetWidth(node, in.intrinsic_w);
     if (c.min_width > 0) {
         YGNodeStyleSetMinWidth(node, c.min_width);

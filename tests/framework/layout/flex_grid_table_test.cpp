@@ -1,0 +1,167 @@
+// Flex rows and columns, grid columns, tables, floats, fixed positioning and
+// the intrinsic sizes of form controls, through set_html and layout.
+#include "layout_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvaneui {
+namespace {
+
+using Boxes = test::LaidOutDocument;
+
+TEST_F(Boxes, FlexRowWithGapAndWrapping) {
+    load("<div id=f style='display:flex;column-gap:10px;row-gap:4px;flex-wrap:wrap;width:250px'>"
+         "<div id=a style='width:100px;height:20px'></div><div id=b style='width:100px;height:30px'></div>"
+         "<div id=c style='width:100px;height:20px'></div></div>");
+    EXPECT_EQ(rect("a"), (Rect{0, 0, 100, 20})); // a set height does not stretch
+    EXPECT_EQ(rect("b"), (Rect{110, 0, 100, 30}));
+    EXPECT_EQ(rect("c"), (Rect{0, 34, 100, 20}));
+    EXPECT_EQ(rect("f").h, 54);
+}
+
+TEST_F(Boxes, FlexColumnWithGapAndGrow) {
+    load("<div id=f style='display:flex;flex-direction:column;row-gap:6px;height:100px'>"
+         "<div id=a style='height:20px'></div><div id=b style='flex-grow:1'></div></div>");
+    EXPECT_EQ(rect("a"), (Rect{0, 0, 800, 20}));
+    EXPECT_EQ(rect("b"), (Rect{0, 26, 800, 74}));
+}
+
+TEST_F(Boxes, FlexRowJustifyAndAlign) {
+    load("<div style='display:flex;justify-content:space-between;align-items:center;width:300px;height:50px'>"
+         "<div id=a style='width:50px;height:10px'></div><div id=b style='width:50px;height:20px'></div></div>");
+    EXPECT_EQ(rect("a"), (Rect{0, 20, 50, 10}));
+    EXPECT_EQ(rect("b"), (Rect{250, 15, 50, 20}));
+}
+
+TEST_F(Boxes, FullPercentRowDropsAutoMargins) {
+    load("<div style='display:flex;width:400px'>"
+         "<div id=a style='flex:0 0 50%;margin-left:auto;height:5px'></div>"
+         "<div id=b style='flex:0 0 50%;height:5px'></div></div>");
+    EXPECT_EQ(rect("a"), (Rect{0, 0, 200, 5}));
+    EXPECT_EQ(rect("b"), (Rect{200, 0, 200, 5}));
+}
+
+TEST_F(Boxes, GridColumnsFixedAndFractionWithWrappingRows) {
+    load("<div id=g style='display:grid;grid-template-columns:100px 1fr 2fr;column-gap:10px;row-gap:5px;width:430px'>"
+         "<div id=a style='height:20px'></div><div id=b style='height:40px'></div><div id=c></div>"
+         "<div id=d style='height:10px'></div><div id=e style='height:10px'></div></div>"
+         "<div id=after style='height:1px'></div>");
+    // 430 - 100 - 2 gaps leaves 310 for 1fr + 2fr.
+    EXPECT_EQ(rect("a"), (Rect{0, 0, 100, 20}));
+    EXPECT_EQ(rect("c").h, 40); // stretched to the row
+    EXPECT_EQ(rect("b").x, 110);
+    EXPECT_EQ(rect("b").w, 103);
+    EXPECT_EQ(rect("c").x, 223);
+    EXPECT_EQ(rect("c").w, 207);
+    // The second row starts under the tallest item of the first.
+    EXPECT_EQ(rect("d"), (Rect{0, 45, 100, 10}));
+    EXPECT_EQ(rect("e").x, 110);
+    EXPECT_EQ(rect("e").w, 103);
+    EXPECT_EQ(rect("g").h, 55);
+    EXPECT_EQ(rect("after").y, 55);
+}
+
+TEST_F(Boxes, TableColumnsShareWidthsAndFillTheTable) {
+    load("<table id=t style='width:301px;border-spacing:0'><tr><td id=a1><div style='width:150px;height:5px'></div></td>"
+         "<td id=b1><div style='width:50px;height:5px'></div></td></tr>"
+         "<tr><td id=a2>x</td><td id=b2><div style='width:80px;height:5px'></div></td></tr></table>");
+    EXPECT_EQ(rect("a1").w, rect("a2").w);
+    EXPECT_EQ(rect("b1").w, rect("b2").w);
+    EXPECT_EQ(rect("a1").x, rect("a2").x);
+    EXPECT_EQ(rect("b1").x, rect("b2").x);
+    const int inner = rect("t").w - (rect("a1").x - rect("t").x) * 2;
+    EXPECT_EQ(rect("a1").w + rect("b1").w, inner);
+    // Widest cells: 150 and 80, scaled to the table.
+    EXPECT_GT(rect("a1").w, rect("b1").w);
+}
+
+TEST_F(Boxes, FloatsSitAtTheirParentsInnerEdges) {
+    load("<div id=p style='width:400px;padding:5px;border:2px solid black;height:100px'>"
+         "<div id=r style='float:right;width:100px;height:30px;margin-right:3px'></div>"
+         "<div id=l style='float:left;width:60px;height:10px;margin:4px'></div></div>");
+    EXPECT_EQ(rect("r"), (Rect{2 + 5 + 400 - 100 - 3, 2 + 5, 100, 30}));
+    EXPECT_EQ(rect("l"), (Rect{2 + 5 + 4, 2 + 5 + 4, 60, 10}));
+}
+
+TEST_F(Boxes, FixedBlocksSizeAgainstTheViewportAndStayOutOfContent) {
+    load("<div style='height:500px'></div><div id=p style='margin-left:50px;height:20px'>"
+         "<div id=f style='position:fixed;left:10px;right:10px;top:5px;bottom:15px'></div></div>",
+         300, 200);
+    EXPECT_EQ(rect("f"), (Rect{10, 5, 280, 180}));
+    EXPECT_EQ(block("p").content_h, 20);
+    EXPECT_EQ(document.content_size().height, 520);
+}
+
+TEST_F(Boxes, TextareaRowsAndColsWithClamps) {
+    const std::string style = " style='padding:0;border:0;font-size:16px'";
+    load("<textarea id=t rows=3 cols=10" + style + "></textarea>");
+    EXPECT_EQ(rect("t").w, 10 * 8);
+    EXPECT_EQ(rect("t").h, 3 * 16);
+    load("<textarea id=t rows=0 cols=5000" + style + "></textarea>", 20000, 600);
+    EXPECT_EQ(rect("t").w, 1000 * 8);
+    EXPECT_EQ(rect("t").h, 16);
+    load("<textarea id=t rows=4 style='width:50px;padding:0;border:0'></textarea>");
+    EXPECT_EQ(rect("t").w, 50);
+}
+
+TEST_F(Boxes, TextareaWithMoreTextThanFitsScrolls) {
+    load("<textarea id=t rows=2 cols=10 style='padding:0;border:0;font-size:10px;overflow:auto'>" +
+         std::string(100, 'x') + "</textarea>");
+    // 5.2 px per byte on 50 px lines: 11 lines of 13.2 px.
+    EXPECT_EQ(rect("t").h, 20);
+    EXPECT_EQ(block("t").content_h, 146);
+}
+
+TEST_F(Boxes, InputsAreTwentyCharactersWide) {
+    load("<input id=i value=hello style='padding:0 2px;border:1px solid black;font-size:16px'>"
+         "<input id=empty style='padding:0;border:0'>"
+         "<input id=c type=checkbox value=on style='padding:0;border:0;width:13px'>");
+    EXPECT_EQ(rect("i").w, 166 + 4 + 2); // 20 x 8.32
+    EXPECT_EQ(rect("c").w, 13);
+}
+
+TEST_F(Boxes, ViewportUnitsAndMediaQueriesFollowTheViewport) {
+    load("<style>#m{height:10px}@media (max-width:500px){#m{height:50px}}</style>"
+         "<div id=v style='width:50vw;height:10px'></div><div id=m></div>", 800, 600);
+    EXPECT_EQ(rect("v").w, 400);
+    EXPECT_EQ(rect("m").h, 10);
+    document.layout(600, 600, nullptr);
+    EXPECT_EQ(rect("v").w, 300);
+    EXPECT_EQ(rect("m").h, 10);
+    document.layout(400, 600, nullptr);
+    EXPECT_EQ(rect("m").h, 50);
+    document.layout(800, 600, nullptr);
+    EXPECT_EQ(rect("m").h, 10);
+}
+
+TEST_F(Boxes, HeightChangeReresolvesOnlyWithHeightUnits) {
+    // A field the block builder never fills marks the block list: a rebuild
+    // drops the mark.
+    load("<div id=a style='width:50vw;height:10px'></div>", 800, 600);
+    block("a").img_src = "mark";
+    document.layout(800, 500, nullptr);
+    EXPECT_EQ(block("a").img_src, "mark");
+    load("<div id=a style='height:10vh'></div>", 800, 600);
+    EXPECT_EQ(rect("a").h, 60);
+    block("a").img_src = "mark";
+    document.layout(800, 500, nullptr);
+    EXPECT_EQ(block("a").img_src, "");
+    EXPECT_EQ(rect("a").h, 50);
+}
+
+TEST_F(Boxes, ScrollOffsetIsClampedToTheNewContent) {
+    load("<div id=s style='height:100px;overflow:auto'><div id=c style='height:400px'></div></div>"
+         "<div id=v style='height:10px'></div>");
+    EXPECT_EQ(block("s").content_h, 400);
+    block("s").scroll_y = 250;
+    block("v").scroll_y = 5;
+    document.set_attribute_by_id("c", "style", "height:200px");
+    document.layout(800, 601, nullptr);
+    EXPECT_EQ(block("s").scroll_y, 100);
+    EXPECT_EQ(block("v").scroll_y, 0);
+}
+
+} // namespace
+} // namespace orvaneui

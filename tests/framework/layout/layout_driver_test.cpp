@@ -1,0 +1,139 @@
+// The layout driver as a whole: the dump lines, the bounded re-run after
+// vector-field compression, deep documents, dirty rectangles and the
+// element-rectangle lookup.
+#include "layout_fixture.hpp"
+
+#include "document/dirty_rects.hpp"
+#include "document/layout/vector_compression_step.hpp"
+#include "support/child_process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <string>
+
+namespace orvaneui {
+namespace {
+
+using LayoutDriver = test::LaidOutDocument;
+
+// The dump switch is read once per process, so each dump scenario runs in a
+// fresh copy of this program with the switch set; what it writes to stderr
+// is the result.
+std::string dump_of(const char* scenario) {
+    const std::string path = test::make_temp_dir() + "/dump";
+    const std::string filter = std::string("--gtest_filter=DISABLED_DumpScenario.") + scenario;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(err, 2);
+        dup2(null, 1);
+        setenv("ORVANEUI_LAYOUT_DUMP", "", 1);
+        execl("/proc/self/exe", "layout_test", filter.c_str(), "--gtest_also_run_disabled_tests",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return test::read_file(path);
+}
+
+// Scenarios run only through dump_of.
+TEST(DISABLED_DumpScenario, FlexAndFixed) {
+    Document d;
+    d.set_html("<div id=a class='x y' style='display:flex;height:30px;min-height:5px'>"
+               "<span id=s style='position:fixed'>hi</span></div><div style='display:none'></div>");
+    d.layout(200, 100, nullptr);
+}
+
+int compression_calls = 0;
+bool always_compress(detail::DocumentImpl&, const std::vector<std::vector<int>>&,
+                     std::span<const detail::ComputedStyle>) {
+    ++compression_calls;
+    return true;
+}
+
+TEST(DISABLED_DumpScenario, CompressionAlwaysAsksAgain) {
+    detail::set_vector_compression_step(always_compress);
+    Document d;
+    d.set_html("<div id=a style='height:10px'></div><div id=b></div>");
+    d.layout(100, 100, nullptr);
+    std::fprintf(stderr, "calls=%d content=%d\n", compression_calls, d.content_size().height);
+    detail::set_vector_compression_step(nullptr);
+}
+
+TEST_F(LayoutDriver, DumpLinesAreGolden) {
+    const std::string text = dump_of("FlexAndFixed");
+    EXPECT_EQ(text,
+              "[blk  0 p=-1] <div> cls='x y ' bounds=0,0 200x30 h=30 minh=5 disp=3 pos=0 flexdir=0\n"
+              "[blk  1 p= 0] <span> cls='' bounds=0,0 17x21 h=-1 minh=0 disp=1 pos=3 flexdir=0\n"
+              "[blk  2 p= 1] <> cls='' bounds=0,0 17x21 h=-1 minh=0 disp=3 pos=0 flexdir=0\n"
+              "[blk  3 p= 2] <#text> cls='' bounds=0,0 17x21 h=-1 minh=0 disp=1 pos=0 flexdir=0\n"
+              "[blk  4 p=-1] <div> cls='' bounds=0,0 0x0 h=-1 minh=0 disp=7 pos=0 flexdir=0\n");
+}
+
+TEST_F(LayoutDriver, CompressionReRunsLayoutOnceAndOnlyTheInnerRunDumps) {
+    // A step that always asks again would recurse without end.
+    const std::string text = dump_of("CompressionAlwaysAsksAgain");
+    EXPECT_EQ(text,
+              "[blk  0 p=-1] <div> cls='' bounds=0,0 100x10 h=10 minh=0 disp=0 pos=0 flexdir=0\n"
+              "[blk  1 p=-1] <div> cls='' bounds=0,10 100x0 h=-1 minh=0 disp=0 pos=0 flexdir=0\n"
+              "calls=2 content=100\n");
+}
+
+TEST_F(LayoutDriver, TenThousandLevelsLayOutWithoutOverflow) {
+    constexpr int kDepth = 10000;
+    std::string html;
+    for (int i = 0; i < kDepth; ++i) html += "<div style='padding-left:0'>";
+    html += "<div id=leaf style='height:7px'></div>";
+    for (int i = 0; i < kDepth; ++i) html += "</div>";
+    load(html, 640, 480);
+    EXPECT_EQ(doc().blocks.size(), std::size_t(kDepth + 1));
+    EXPECT_EQ(rect("leaf"), (Rect{0, 0, 640, 7}));
+    EXPECT_EQ(doc().blocks[0].rect, (Rect{0, 0, 640, 7}));
+    EXPECT_EQ(doc().blocks[0].content_h, 7);
+}
+
+TEST_F(LayoutDriver, RelayoutRootsBecomeDirtyRectangles) {
+    load("<div id=a style='height:10px'></div><div id=b style='height:20px'></div>");
+    document.take_dirty_rects();
+    doc().relayout_roots = {1, 99};
+    document.layout(800, 600, nullptr);
+    const std::vector<Rect> dirty = document.take_dirty_rects();
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_EQ(dirty[0], detail::subtree_visual_rect(doc(), 1));
+    EXPECT_TRUE(doc().relayout_roots.empty());
+}
+
+TEST_F(LayoutDriver, FindElementRectForms) {
+    document.set_html("<div style='height:5px'></div><div id=save data-orv-name=save-btn style='height:10px'></div>"
+                      "<div data-role=menu style='height:11px'></div><div data-role=menu id=second></div>"
+                      "<div data-orv-name='[x=' style='height:3px'></div><span id=inl>text</span>");
+    // Never laid out, but the viewport is known: the lookup lays out once.
+    doc().viewport_width = 300;
+    doc().viewport_height = 200;
+    EXPECT_EQ(document.find_element_rect("#save"), (Rect{0, 5, 300, 10}));
+    EXPECT_EQ(document.content_size().width, 300);
+    EXPECT_EQ(document.find_element_rect("[data-role=menu]"), (Rect{0, 15, 300, 11}));
+    EXPECT_EQ(document.find_element_rect("save-btn"), (Rect{0, 5, 300, 10}));
+    EXPECT_EQ(document.find_element_rect("[x="), (Rect{0, 26, 300, 3}));
+    EXPECT_EQ(document.find_element_rect("[data-role]"), Rect{});
+    EXPECT_EQ(document.find_element_rect("#nothing"), Rect{});
+    EXPECT_EQ(document.find_element_rect(""), Rect{});
+    // A second call does not lay out again: a moved block stays where it was put.
+    doc().blocks[std::size_t(index("save"))].rect.x = 77;
+    EXPECT_EQ(document.find_element_rect("#save").x, 77);
+}
+
+TEST_F(LayoutDriver, FindElementRectWithoutDocumentIsZero) {
+    EXPECT_EQ(document.find_element_rect("#a"), Rect{});
+}
+
+} // namespace
+} // namespace orvaneui

@@ -1,0 +1,137 @@
+// The margin rewrite on hand-made block lists: which margins merge, which
+// blocks take part, and the 16-bit clamp.
+#include "document/layout/margin_collapse.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+using detail::ComputedStyle;
+
+struct Tree {
+    std::vector<Block> blocks;
+    std::vector<ComputedStyle> styles;
+    std::vector<std::vector<int>> children;
+
+    int add(int parent, int top, int bottom) {
+        Block b;
+        b.parent = parent;
+        blocks.push_back(b);
+        ComputedStyle c;
+        c.margin_top = static_cast<std::int16_t>(top);
+        c.margin_bottom = static_cast<std::int16_t>(bottom);
+        styles.push_back(c);
+        children.emplace_back();
+        const int index = int(blocks.size()) - 1;
+        if (parent >= 0) children[std::size_t(parent)].push_back(index);
+        return index;
+    }
+    void collapse() { detail::collapse_block_flow_vertical_margins(children, blocks, styles); }
+    int top(int i) const { return styles[std::size_t(i)].margin_top; }
+    int bottom(int i) const { return styles[std::size_t(i)].margin_bottom; }
+};
+
+TEST(MarginCollapse, ClampAndFlexDisplays) {
+    EXPECT_EQ(detail::clamp_css_px(40000), 32767);
+    EXPECT_EQ(detail::clamp_css_px(-40000), -32768);
+    EXPECT_EQ(detail::clamp_css_px(-7), -7);
+    EXPECT_TRUE(detail::is_flex_container_display(3));
+    EXPECT_TRUE(detail::is_flex_container_display(4));
+    EXPECT_FALSE(detail::is_flex_container_display(5));
+}
+
+TEST(MarginCollapse, SiblingGapIsTheCollapsedMargin) {
+    struct Case {
+        int a_bottom, b_top, b_top_after;
+    };
+    // Gap = a_bottom + b_top_after: 16/16 -> 16, 20/-5 -> 15, -4/-10 -> -10.
+    const Case cases[] = {{16, 16, 0}, {20, -5, -5}, {-4, -10, -6}, {-32768, 32767, 32767}};
+    for (const Case& c : cases) {
+        Tree t;
+        const int a = t.add(-1, 0, c.a_bottom);
+        const int b = t.add(-1, c.b_top, 0);
+        t.collapse();
+        EXPECT_EQ(t.bottom(a), c.a_bottom);
+        EXPECT_EQ(t.top(b), c.b_top_after) << c.a_bottom << "/" << c.b_top;
+    }
+}
+
+TEST(MarginCollapse, MarginsClimbThroughNestedParents) {
+    Tree t;
+    const int outer = t.add(-1, 5, 0);
+    const int middle = t.add(outer, 10, 0);
+    const int inner = t.add(middle, 24, 30);
+    t.collapse();
+    EXPECT_EQ(t.top(outer), 24);
+    EXPECT_EQ(t.top(middle), 0);
+    EXPECT_EQ(t.top(inner), 0);
+    EXPECT_EQ(t.bottom(outer), 30);
+    EXPECT_EQ(t.bottom(inner), 0);
+}
+
+TEST(MarginCollapse, WhatStopsTheParentMerge) {
+    struct Case {
+        const char* name;
+        void (*frame)(ComputedStyle&);
+        bool top_merges;
+        bool bottom_merges;
+    };
+    const Case cases[] = {
+        {"padding top", [](ComputedStyle& c) { c.padding_top = 1; }, false, true},
+        {"visible bottom border",
+         [](ComputedStyle& c) {
+             c.border_style = 1;
+             c.border_style_sides = 4;
+             c.border_bottom_width = 1;
+         },
+         true, false},
+        {"invisible border side",
+         [](ComputedStyle& c) {
+             c.border_style = 1;
+             c.border_style_sides = 2;
+             c.border_top_width = 3;
+         },
+         true, true},
+        {"set height", [](ComputedStyle& c) { c.height = 40; }, true, false},
+        {"min height", [](ComputedStyle& c) { c.min_height = 4; }, true, false},
+        {"flex container", [](ComputedStyle& c) { c.display = 3; }, false, false},
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        const int p = t.add(-1, 0, 0);
+        const int k = t.add(p, 8, 9);
+        c.frame(t.styles[std::size_t(p)]);
+        t.collapse();
+        EXPECT_EQ(t.top(p), c.top_merges ? 8 : 0) << c.name;
+        EXPECT_EQ(t.top(k), c.top_merges ? 0 : 8) << c.name;
+        EXPECT_EQ(t.bottom(p), c.bottom_merges ? 9 : 0) << c.name;
+    }
+}
+
+TEST(MarginCollapse, AnonymousRunsAndInlineBlocksBreakTheChain) {
+    Tree t;
+    const int a = t.add(-1, 0, 10);
+    const int run = t.add(-1, 0, 0);
+    t.blocks[std::size_t(run)].anonymous_run = true;
+    const int b = t.add(-1, 10, 10);
+    const int inl = t.add(-1, 0, 0);
+    t.styles[std::size_t(inl)].display = 2;
+    const int c = t.add(-1, 10, 0);
+    t.collapse();
+    EXPECT_EQ(t.bottom(a), 10);
+    EXPECT_EQ(t.top(b), 10);
+    EXPECT_EQ(t.top(c), 10);
+    // A flex container takes part as a sibling.
+    Tree f;
+    f.add(-1, 0, 12);
+    const int flex = f.add(-1, 20, 0);
+    f.styles[std::size_t(flex)].display = 3;
+    f.collapse();
+    EXPECT_EQ(f.top(flex), 8);
+}
+
+} // namespace
+} // namespace orvaneui
