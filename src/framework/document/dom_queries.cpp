@@ -1,5 +1,7 @@
 #include "document/dom_queries.hpp"
 
+#include "document/block_helpers.hpp"
+#include "document/block_list_builder.hpp"
 #include "document/dom_walk.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
@@ -180,6 +182,14 @@ bool is_body_element(DocumentImpl& doc, const lxb_dom_element_t* element) {
     if (doc.html_document == nullptr) return false;
     lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
     return body != nullptr && lxb_dom_interface_element(body) == element;
+}
+
+std::string widget_name_for_element(lxb_dom_element_t* element) {
+    for (lxb_dom_element_t* e = element; e != nullptr; e = parent_element(e)) {
+        if (const std::string_view name = attr_view(e, "data-orv-name"); !name.empty()) return std::string(name);
+        if (const std::string_view id = attr_view(e, "id"); !id.empty()) return std::string(id);
+    }
+    return {};
 }
 
 } // namespace orvaneui::detail

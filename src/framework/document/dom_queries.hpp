@@ -5,6 +5,7 @@
 
 #include "document/document_impl.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace orvaneui::detail {
@@ -45,5 +46,9 @@ lxb_dom_element_t* first_descendant_tag(lxb_dom_element_t* element, std::string_
 // else the element itself.
 lxb_dom_element_t* nearest_checkbox_wrapper(lxb_dom_element_t* element);
 bool is_body_element(DocumentImpl& doc, const lxb_dom_element_t* element);
+// The widget name: the first non-empty data-orv-name, else id, going up from
+// the element itself (both tested on one element before its parent); "" when
+// nothing on the way is named or the element is null.
+std::string widget_name_for_element(lxb_dom_element_t* element);
 
 } // namespace orvaneui::detail

@@ -1,24 +1,14 @@
+// The widget change queue.
 #include "interaction/widget_changes.hpp"
 
 #include "document/block_helpers.hpp"
-#include "document/block_list_builder.hpp"
 #include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
 
 #include <string>
 #include <utility>
 
 namespace orvaneui::detail {
-namespace {
-
-std::string widget_name_for_element(lxb_dom_element_t* element) {
-    for (lxb_dom_element_t* e = element; e != nullptr; e = parent_element(e)) {
-        if (const std::string_view name = attr_view(e, "data-orv-name"); !name.empty()) return std::string(name);
-        if (const std::string_view id = attr_view(e, "id"); !id.empty()) return std::string(id);
-    }
-    return {};
-}
-
-} // namespace
 
 void emit_widget_change(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view value, bool live) {
     std::string name = widget_name_for_element(element);
