@@ -1,5 +1,6 @@
 // Keyword fields and the plain numbers: opacity, flex factors and z-index.
 #include "css/declaration_apply_groups.hpp"
+#include "css/keyword_ids.hpp"
 
 #include <initializer_list>
 
@@ -87,11 +88,10 @@ const std::initializer_list<KeywordCode> kFlexDirection = {
 const std::initializer_list<KeywordCode> kFlexWrap = {
     {LXB_CSS_VALUE_NOWRAP, 0}, {LXB_CSS_VALUE_WRAP, 1}, {LXB_CSS_VALUE_WRAP_REVERSE, 2}};
 
-// space-evenly (5) has no id in lexbor's keyword table, so no record holds it.
 const std::initializer_list<KeywordCode> kJustifyContent = {
     {LXB_CSS_VALUE_FLEX_START, 0}, {LXB_CSS_VALUE_START, 0},         {LXB_CSS_VALUE_FLEX_END, 1},
     {LXB_CSS_VALUE_END, 1},        {LXB_CSS_VALUE_CENTER, 2},        {LXB_CSS_VALUE_SPACE_BETWEEN, 3},
-    {LXB_CSS_VALUE_SPACE_AROUND, 4},
+    {LXB_CSS_VALUE_SPACE_AROUND, 4}, {ORV_CSS_VALUE_SPACE_EVENLY, 5},
 };
 
 const std::initializer_list<KeywordCode> kAlignItems = {

@@ -36,3 +36,7 @@ static_assert(LXB_CSS_VALUE_COLLAPSE == 357);
 
 static_assert(LXB_CSS_UNIT_DEG == 22 && LXB_CSS_UNIT_GRAD == 23);
 static_assert(LXB_CSS_UNIT_RAD == 24 && LXB_CSS_UNIT_TURN == 25);
+
+// Keywords lexbor's table lacks, read by our own parsers: ids above its last
+// entry, stored in records like lexbor's and printed by our serialisers.
+inline constexpr lxb_css_value_type_t ORV_CSS_VALUE_SPACE_EVENLY = LXB_CSS_VALUE__LAST_ENTRY + 1;

@@ -7,6 +7,7 @@
 #include <lexbor/css/syntax/syntax.h>
 
 #include "css/property_functions.hpp"
+#include "css/keyword_ids.hpp"
 #include "css/serialize_support.hpp"
 
 using orvaneui::detail::css_blank;
@@ -23,6 +24,7 @@ const Record& record_of(const void* style) {
 }
 
 lxb_status_t keyword(lxb_css_value_type_t type, lexbor_serialize_cb_f cb, void* ctx) {
+    if (type == ORV_CSS_VALUE_SPACE_EVENLY) return css_write(cb, ctx, "space-evenly");
     return lxb_css_value_serialize(type, cb, ctx);
 }
 

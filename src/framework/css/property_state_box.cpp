@@ -2,7 +2,10 @@
 // the two marker rows.
 #include <lexbor/core/str.h>
 
+#include <string_view>
+
 #include "css/property_functions.hpp"
+#include "css/keyword_ids.hpp"
 #include "css/property_state_support.hpp"
 
 using orvaneui::detail::css_declaration_record;
@@ -201,14 +204,55 @@ ORV_KEYWORD_STATE(position, LXB_CSS_VALUE_STATIC, LXB_CSS_VALUE_RELATIVE, LXB_CS
 ORV_KEYWORD_STATE(flex_direction, LXB_CSS_VALUE_ROW, LXB_CSS_VALUE_ROW_REVERSE,
                   LXB_CSS_VALUE_COLUMN, LXB_CSS_VALUE_COLUMN_REVERSE)
 ORV_KEYWORD_STATE(flex_wrap, LXB_CSS_VALUE_NOWRAP, LXB_CSS_VALUE_WRAP, LXB_CSS_VALUE_WRAP_REVERSE)
-// space-evenly has no id in lexbor's keyword table, so it cannot be stored
-// and is refused like any unknown word.
-ORV_KEYWORD_STATE(justify_content, LXB_CSS_VALUE_FLEX_START, LXB_CSS_VALUE_FLEX_END,
-                  LXB_CSS_VALUE_CENTER, LXB_CSS_VALUE_SPACE_BETWEEN, LXB_CSS_VALUE_SPACE_AROUND,
-                  LXB_CSS_VALUE_START, LXB_CSS_VALUE_END)
-ORV_KEYWORD_STATE(align_content, LXB_CSS_VALUE_FLEX_START, LXB_CSS_VALUE_FLEX_END,
-                  LXB_CSS_VALUE_CENTER, LXB_CSS_VALUE_SPACE_BETWEEN, LXB_CSS_VALUE_SPACE_AROUND,
-                  LXB_CSS_VALUE_START, LXB_CSS_VALUE_END, LXB_CSS_VALUE_STRETCH)
+
+#undef ORV_KEYWORD_STATE
+
+namespace {
+
+// The keywords of a content-distribution property. lexbor's table has no id
+// for space-evenly, so it is read here and stored under our own id.
+bool content_distribution_state(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
+                                lxb_css_value_type_t* out, std::initializer_list<lxb_css_value_type_t> allowed) {
+    if (token->type == LXB_CSS_SYNTAX_TOKEN_IDENT) {
+        const lxb_css_syntax_token_string_t* name = lxb_css_syntax_token_string(token);
+        constexpr std::string_view evenly = "space-evenly";
+        if (name->length == evenly.size() &&
+            lexbor_str_data_ncasecmp(name->data, reinterpret_cast<const lxb_char_t*>(evenly.data()),
+                                     evenly.size())) {
+            *out = ORV_CSS_VALUE_SPACE_EVENLY;
+            lxb_css_syntax_parser_consume(parser);
+            return lxb_css_parser_success(parser);
+        }
+    }
+    return css_keyword_state(parser, token, out, allowed);
+}
+
+} // namespace
+
+bool lxb_css_property_state_justify_content(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
+                                            void* ctx) {
+    return content_distribution_state(
+        parser, token, &css_declaration_record<lxb_css_property_justify_content_t>(ctx)->type,
+        {LXB_CSS_VALUE_FLEX_START, LXB_CSS_VALUE_FLEX_END, LXB_CSS_VALUE_CENTER, LXB_CSS_VALUE_SPACE_BETWEEN,
+         LXB_CSS_VALUE_SPACE_AROUND, LXB_CSS_VALUE_START, LXB_CSS_VALUE_END});
+}
+
+bool lxb_css_property_state_align_content(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
+                                          void* ctx) {
+    return content_distribution_state(
+        parser, token, &css_declaration_record<lxb_css_property_align_content_t>(ctx)->type,
+        {LXB_CSS_VALUE_FLEX_START, LXB_CSS_VALUE_FLEX_END, LXB_CSS_VALUE_CENTER, LXB_CSS_VALUE_SPACE_BETWEEN,
+         LXB_CSS_VALUE_SPACE_AROUND, LXB_CSS_VALUE_START, LXB_CSS_VALUE_END, LXB_CSS_VALUE_STRETCH});
+}
+
+#define ORV_KEYWORD_STATE(stem, ...)                                                               \
+    bool lxb_css_property_state_##stem(lxb_css_parser_t* parser,                                   \
+                                       const lxb_css_syntax_token_t* token, void* ctx) {           \
+        return css_keyword_state(parser, token,                                                    \
+                                 &css_declaration_record<lxb_css_property_##stem##_t>(ctx)->type,  \
+                                 {__VA_ARGS__});                                                   \
+    }
+
 ORV_KEYWORD_STATE(align_items, LXB_CSS_VALUE_FLEX_START, LXB_CSS_VALUE_FLEX_END,
                   LXB_CSS_VALUE_CENTER, LXB_CSS_VALUE_STRETCH, LXB_CSS_VALUE_BASELINE,
                   LXB_CSS_VALUE_START, LXB_CSS_VALUE_END)

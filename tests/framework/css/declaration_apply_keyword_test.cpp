@@ -50,6 +50,7 @@ const ApplyCase kLayoutKeywords[] = {
     APPLY_CASE("justify-content: end", c.justify_content = 1),
     APPLY_CASE("justify-content: space-between", c.justify_content = 3),
     APPLY_CASE("justify-content: space-around", c.justify_content = 4),
+    APPLY_CASE("justify-content: space-evenly", c.justify_content = 5),
     APPLY_UNCHANGED("justify-content: initial"),
     APPLY_CASE("align-items: stretch", c.align_items = 0),
     APPLY_CASE("align-items: flex-start", c.align_items = 1),

@@ -3,7 +3,6 @@
 #include "css/computed_style.hpp"
 #include "css/font_faces.hpp"
 #include "document/html_load.hpp"
-#include "orvaneui/painter.hpp"
 #include "document/document_styles.hpp"
 #include "support/call_log_painter.hpp"
 
@@ -376,6 +375,23 @@ TEST(HtmlLoad, InlineStylesOfLaterMarkupParseOnRequest) {
     const detail::ResolvedStyle s = document.impl->styles.resolver->resolve(a, document.impl->styles.root_style);
     EXPECT_EQ(s.computed.width, 41);
     detail::parse_inline_style_attr(nullptr);
+}
+
+// lexbor's keyword table has no space-evenly; ours reads it from sheets and
+// inline styles alike, in any case, for justify-content only among the
+// alignment properties that take it here.
+TEST(HtmlLoad, SpaceEvenlyDistributesFlexContent) {
+    Document document;
+    document.set_html("<style>#a{display:flex;justify-content:space-evenly}"
+                      "#c{display:flex;justify-content:center;justify-content:Space-Evenly}"
+                      "#d{display:flex;justify-content:center;align-items:space-evenly}</style>"
+                      "<div id=a>x</div><div id=b style='display:flex;justify-content:SPACE-EVENLY'>y</div>"
+                      "<div id=c>z</div><div id=d>w</div>");
+    EXPECT_EQ(computed_of(document, "a").justify_content, 5);
+    EXPECT_EQ(computed_of(document, "b").justify_content, 5);
+    EXPECT_EQ(computed_of(document, "c").justify_content, 5);
+    EXPECT_EQ(computed_of(document, "d").justify_content, 2);
+    EXPECT_EQ(computed_of(document, "d").align_items, 0) << "align-items refuses it and stays stretch";
 }
 
 } // namespace
