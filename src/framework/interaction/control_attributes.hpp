@@ -14,6 +14,10 @@ namespace orvaneui::detail {
 // for a null element, a missing or empty attribute, or text without a number.
 double element_attr_double(lxb_dom_element_t* element, std::string_view name, double fallback);
 
+// Whether the attribute is present and reads as set: its text is empty, "1",
+// "true" or "checked" (case-sensitive). False for a null element.
+bool element_attr_true(lxb_dom_element_t* element, std::string_view name);
+
 // The number at the start of the text as strtod reads it (leading white
 // space, sign, decimal or hexadecimal digits, exponent, inf and nan
 // spellings), independently of the C locale: the count of characters read,

@@ -66,6 +66,21 @@ TEST(ElementAttrDouble, MissingEmptyOrNullGivesTheFallback) {
     EXPECT_EQ(detail::element_attr_double(nullptr, "data-n", kFallback), kFallback);
 }
 
+TEST(ElementAttrTrue, SetSpellingsOnly) {
+    InteractionPage page("<i id=bare checked></i><i id=empty aria-checked=''></i><i id=one aria-checked=1></i>"
+                         "<i id=t aria-checked=true></i><i id=c aria-checked=checked></i>"
+                         "<i id=mixed aria-checked=mixed></i><i id=upper aria-checked=True></i>"
+                         "<i id=f aria-checked=false></i><i id=zero aria-checked=0></i><i id=none></i>");
+    EXPECT_TRUE(detail::element_attr_true(page.el("bare"), "checked"));
+    for (const char* id : {"empty", "one", "t", "c"}) {
+        EXPECT_TRUE(detail::element_attr_true(page.el(id), "aria-checked")) << id;
+    }
+    for (const char* id : {"mixed", "upper", "f", "zero", "none"}) {
+        EXPECT_FALSE(detail::element_attr_true(page.el(id), "aria-checked")) << id;
+    }
+    EXPECT_FALSE(detail::element_attr_true(nullptr, "checked"));
+}
+
 TEST(ReadStrtod, CountsWhatItReadAndFlagsRangeErrors) {
     struct Case {
         const char* text;
