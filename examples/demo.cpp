@@ -1,5 +1,6 @@
 // First real use of the framework: load a small settings page through
-// Document::set_html and print its styled block list, one line per block.
+// Document::set_html, lay it out at 1024 x 768 and print the block tree, each
+// block with its rectangle and its style.
 //
 //   tools/demo.sh [page.html]
 #include "orvaneui/document.hpp"
@@ -7,7 +8,6 @@
 
 #include "css/computed_style.hpp"
 #include "document/document_impl.hpp"
-#include "document/html_load.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -59,7 +59,9 @@ void print_blocks(const Document& document) {
         std::string name = block.tag.empty() ? "(inline run)" : block.tag;
         if (!block.id.empty()) name += "#" + block.id;
         for (const std::string& c : block.classes) name += "." + c;
-        std::printf("%3zu %*s%s", i, depth * 2, "", name.c_str());
+        std::printf("%3zu %*s%s  (%d, %d) %d x %d", i, depth * 2, "", name.c_str(), block.rect.x, block.rect.y,
+                    block.rect.w, block.rect.h);
+        if (block.content_h > block.rect.h) std::printf(", content %d", block.content_h);
         if (!block.text.empty()) std::printf(" %s", short_text(block.text).c_str());
         if (block.anonymous_run) {
             // A run only groups the inline pieces below it; it has no style of its own.
@@ -111,11 +113,11 @@ int main(int argc, char** argv) {
                 doc.styles.generated_content_rules.size(), doc.blocks.size());
 
     // The first layout tells the document its viewport; @media blocks that
-    // match it are attached then.
-    document.impl->viewport_width = 900;
-    document.impl->viewport_height = 600;
-    detail::attach_matching_media_blocks_for_viewport(*document.impl);
-    std::printf("block list at a 900 x 600 viewport:\n");
+    // match it are attached then. Without a painter text is measured by the
+    // fixed rule.
+    document.layout(1024, 768, nullptr);
+    const Size content = document.content_size();
+    std::printf("laid out at 1024 x 768, content %d x %d:\n", content.width, content.height);
     print_blocks(document);
 
     const mem::Stats stats = mem::stats();
