@@ -1,7 +1,7 @@
 #include "document/document_settle.hpp"
 
 #include "core/text_buffer.hpp"
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/attr_list_check.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"

@@ -4,8 +4,8 @@
 #include "document/view_batch.hpp"
 
 #include "core/env_switch.hpp"
-#include "css/style_resolver.hpp"
-#include "css/style_text.hpp"
+#include "css/cascade/style_resolver.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/attr_list_check.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"

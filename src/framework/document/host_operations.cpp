@@ -5,7 +5,7 @@
 #include "orvaneui/document.hpp"
 
 #include "document/animation_progress.hpp"
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"

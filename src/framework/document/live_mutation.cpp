@@ -1,8 +1,8 @@
 #include "document/live_mutation.hpp"
 
 #include "core/trace_line.hpp"
-#include "css/style_resolver.hpp"
-#include "css/style_text.hpp"
+#include "css/cascade/style_resolver.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"

@@ -1,6 +1,6 @@
 #include "document/reveal_tests.hpp"
 
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/document_impl.hpp"

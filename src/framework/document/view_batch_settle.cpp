@@ -4,7 +4,7 @@
 
 #include "core/trace.hpp"
 #include "core/trace_line.hpp"
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/document_settle.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"

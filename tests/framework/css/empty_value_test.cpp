@@ -3,7 +3,7 @@
 // finish and keep the empty declaration as #undef with its property id.
 #include "css_parse_fixture.hpp"
 
-#include "css/property_ids.hpp"
+#include "css/grammar/property_ids.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // custom painters and the immediate-mode view.
 #include "loaded_document.hpp"
 
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>

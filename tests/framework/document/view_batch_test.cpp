@@ -2,7 +2,7 @@
 #include "loaded_document.hpp"
 
 #include "../../support/child_process.hpp"
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/view_batch.hpp"
 #include "orvaneui/view_sink.hpp"
 
