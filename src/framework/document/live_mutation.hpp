@@ -3,7 +3,7 @@
 // a view-mutation batch, queued) as the change can need.
 #pragma once
 
-#include <chrono>
+#include "core/trace_timer.hpp"
 #include <string_view>
 
 #include <lexbor/dom/interfaces/element.h>
@@ -29,7 +29,7 @@ public:
 private:
     const char* op_;
     std::string_view name_;
-    std::chrono::steady_clock::time_point start_{};
+    TraceStopwatch watch_;
 };
 
 bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
