@@ -5,6 +5,8 @@
 #include <lexbor/core/base.h>
 #include <lexbor/core/lexbor.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,11 @@ void* raw_alloc(std::size_t n, std::size_t alignment) {
     const Allocator* al = g_allocator;
     if (al && al->alloc) return al->alloc(n, alignment, al->user);
     return std::malloc(n);
+}
+
+bool host_allocates() {
+    const Allocator* al = g_allocator;
+    return al && al->alloc;
 }
 
 void raw_free(void* p) {
@@ -80,10 +87,23 @@ const Allocator* set_allocator(const Allocator* allocator) {
 
 const Allocator* current_allocator() { return g_allocator; }
 
-void* allocate(std::size_t size, std::size_t alignment) {
+namespace {
+
+void count_alloc(std::uint64_t size) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t live = g_live_bytes.fetch_add(size, std::memory_order_relaxed) + size;
+    std::uint64_t peak = g_peak_bytes.load(std::memory_order_relaxed);
+    while (peak < live && !g_peak_bytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+}
+
+// A block of `size` bytes whose raw request holds `slack` more bytes, so that
+// a later growth can stay in place (see reallocate).
+void* allocate_with_slack(std::size_t size, std::size_t alignment, std::size_t slack) {
     const std::size_t a = effective_alignment(alignment);
     if (a == 0 || size > SIZE_MAX - a - kHeaderSize) return nullptr;
-    char* raw = static_cast<char*>(raw_alloc(size + a + kHeaderSize, a));
+    if (slack > SIZE_MAX - a - kHeaderSize - size) slack = 0;
+    char* raw = static_cast<char*>(raw_alloc(size + slack + a + kHeaderSize, a));
     if (!raw) return nullptr;
     auto addr = reinterpret_cast<std::uintptr_t>(raw) + kHeaderSize;
     addr = (addr + (a - 1)) & ~std::uintptr_t(a - 1);
@@ -93,14 +113,22 @@ void* allocate(std::size_t size, std::size_t alignment) {
     h->size = size;
     h->magic = kLiveMagic;
     h->alignment = static_cast<std::uint32_t>(a);
-
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    const std::uint64_t live = g_live_bytes.fetch_add(size, std::memory_order_relaxed) + size;
-    std::uint64_t peak = g_peak_bytes.load(std::memory_order_relaxed);
-    while (peak < live && !g_peak_bytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-    }
+    count_alloc(size);
     return p;
 }
+
+// Bytes usable from p on inside its raw block; 0 when a host allocator serves
+// blocks (their usable size is unknown).
+std::size_t usable_from(void* p, const Header* h) {
+    if (host_allocates()) return 0;
+    const std::size_t offset = static_cast<std::size_t>(static_cast<char*>(p) - static_cast<char*>(h->raw));
+    const std::size_t usable = malloc_usable_size(h->raw);
+    return usable > offset ? usable - offset : 0;
+}
+
+} // namespace
+
+void* allocate(std::size_t size, std::size_t alignment) { return allocate_with_slack(size, alignment, 0); }
 
 void deallocate(void* ptr) {
     if (!ptr) return;
@@ -121,7 +149,18 @@ void* reallocate(void* ptr, std::size_t size, std::size_t alignment) {
     }
     if (h->magic != kLiveMagic) return nullptr;
     if (h->size >= size && h->alignment >= alignment) return ptr;
-    void* fresh = allocate(size, alignment);
+    // lexbor grows its arrays by a fixed step; a copy per step would make
+    // loading quadratic. A block grows in place when its raw block has room,
+    // and a moved block gets half its size again as room, so copies stay
+    // linear overall. Counters read as for a move: one alloc, one free.
+    if (h->alignment >= alignment && size <= usable_from(ptr, h)) {
+        g_frees.fetch_add(1, std::memory_order_relaxed);
+        g_live_bytes.fetch_sub(h->size, std::memory_order_relaxed);
+        h->size = size;
+        count_alloc(size);
+        return ptr;
+    }
+    void* fresh = allocate_with_slack(size, alignment, host_allocates() ? 0 : size / 2);
     if (!fresh) return nullptr;
     std::memcpy(fresh, ptr, h->size < size ? h->size : size);
     if (h->magic == kLiveMagic) deallocate(ptr);
@@ -145,5 +184,14 @@ void install_lexbor_hooks() {
     if (!g_lexbor_hooks_installed.compare_exchange_strong(expected, 1)) return;
     lexbor_memory_setup(lexbor_malloc, lexbor_realloc, lexbor_calloc, lexbor_free);
 }
+
+namespace {
+
+// A lexbor block made before the hooks and freed after them would be read as
+// if it carried a header; so they go in at load time, before any static
+// constructor of the program can reach lexbor.
+[[gnu::constructor(101)]] void install_lexbor_hooks_at_load() { install_lexbor_hooks(); }
+
+} // namespace
 
 } // namespace orvaneui::mem
