@@ -97,13 +97,12 @@ void count_alloc(std::uint64_t size) {
     }
 }
 
-// A block of `size` bytes whose raw request holds `slack` more bytes, so that
-// a later growth can stay in place (see reallocate).
-void* allocate_with_slack(std::size_t size, std::size_t alignment, std::size_t slack) {
+} // namespace
+
+void* allocate(std::size_t size, std::size_t alignment) {
     const std::size_t a = effective_alignment(alignment);
     if (a == 0 || size > SIZE_MAX - a - kHeaderSize) return nullptr;
-    if (slack > SIZE_MAX - a - kHeaderSize - size) slack = 0;
-    char* raw = static_cast<char*>(raw_alloc(size + slack + a + kHeaderSize, a));
+    char* raw = static_cast<char*>(raw_alloc(size + a + kHeaderSize, a));
     if (!raw) return nullptr;
     auto addr = reinterpret_cast<std::uintptr_t>(raw) + kHeaderSize;
     addr = (addr + (a - 1)) & ~std::uintptr_t(a - 1);
@@ -117,6 +116,8 @@ void* allocate_with_slack(std::size_t size, std::size_t alignment, std::size_t s
     return p;
 }
 
+namespace {
+
 // Bytes usable from p on inside its raw block; 0 when a host allocator serves
 // blocks (their usable size is unknown).
 std::size_t usable_from(void* p, const Header* h) {
@@ -126,9 +127,34 @@ std::size_t usable_from(void* p, const Header* h) {
     return usable > offset ? usable - offset : 0;
 }
 
-} // namespace
+// Moves a malloc block to a raw block with half its new size again as room,
+// through realloc: large blocks are remapped rather than copied, and the
+// header travels with the bytes.
+void* grow_malloc_block(void* ptr, Header* h, std::size_t size) {
+    const std::size_t a = h->alignment;
+    const std::size_t old_size = h->size;
+    const std::size_t offset = static_cast<std::size_t>(static_cast<char*>(ptr) - static_cast<char*>(h->raw));
+    std::size_t slack = size / 2;
+    if (size > SIZE_MAX - a - kHeaderSize) return nullptr;
+    if (slack > SIZE_MAX - a - kHeaderSize - size) slack = 0;
+    auto* raw = static_cast<char*>(std::realloc(h->raw, size + slack + a + kHeaderSize));
+    if (!raw) return nullptr;
+    auto addr = reinterpret_cast<std::uintptr_t>(raw) + kHeaderSize;
+    addr = (addr + (a - 1)) & ~std::uintptr_t(a - 1);
+    auto* p = reinterpret_cast<char*>(addr);
+    // malloc alignment may differ between blocks: header and bytes move to
+    // the aligned place together.
+    if (p != raw + offset) std::memmove(p - kHeaderSize, raw + offset - kHeaderSize, old_size + kHeaderSize);
+    Header* moved = header_of(p);
+    moved->raw = raw;
+    g_frees.fetch_add(1, std::memory_order_relaxed);
+    g_live_bytes.fetch_sub(old_size, std::memory_order_relaxed);
+    moved->size = size;
+    count_alloc(size);
+    return p;
+}
 
-void* allocate(std::size_t size, std::size_t alignment) { return allocate_with_slack(size, alignment, 0); }
+} // namespace
 
 void deallocate(void* ptr) {
     if (!ptr) return;
@@ -150,9 +176,9 @@ void* reallocate(void* ptr, std::size_t size, std::size_t alignment) {
     if (h->magic != kLiveMagic) return nullptr;
     if (h->size >= size && h->alignment >= alignment) return ptr;
     // lexbor grows its arrays by a fixed step; a copy per step would make
-    // loading quadratic. A block grows in place when its raw block has room,
-    // and a moved block gets half its size again as room, so copies stay
-    // linear overall. Counters read as for a move: one alloc, one free.
+    // loading quadratic. A malloc block grows in place when its raw block has
+    // room, and a moved one gets half its size again as room, so moves are
+    // few. Counters read as for a move: one alloc, one free.
     if (h->alignment >= alignment && size <= usable_from(ptr, h)) {
         g_frees.fetch_add(1, std::memory_order_relaxed);
         g_live_bytes.fetch_sub(h->size, std::memory_order_relaxed);
@@ -160,7 +186,8 @@ void* reallocate(void* ptr, std::size_t size, std::size_t alignment) {
         count_alloc(size);
         return ptr;
     }
-    void* fresh = allocate_with_slack(size, alignment, host_allocates() ? 0 : size / 2);
+    if (!host_allocates() && h->alignment >= alignment) return grow_malloc_block(ptr, h, size);
+    void* fresh = allocate(size, alignment);
     if (!fresh) return nullptr;
     std::memcpy(fresh, ptr, h->size < size ? h->size : size);
     if (h->magic == kLiveMagic) deallocate(ptr);
