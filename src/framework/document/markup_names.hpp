@@ -2,8 +2,8 @@
 //
 // lexbor lower-cases HTML attribute names as it stores them, so every road
 // that compares a name (mutation scopes, selector relevance) must see the
-// lower-case form too. Names that could not come out of the HTML parser are
-// refused: serialized again, they would turn into other markup.
+// lower-case form too. Names with characters that end or split a name in
+// markup are refused: serialized again, they would read as other markup.
 #pragma once
 
 #include <string>

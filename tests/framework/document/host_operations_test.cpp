@@ -114,8 +114,8 @@ TEST(HostOperations, AttributeNamesInAnyCase) {
     EXPECT_EQ(computed_of(document, "a").height, 5);
 }
 
-// Names the HTML parser could never produce would read as other markup once
-// serialized: refused, nothing changed.
+// Names with characters that end or split a name in markup would read as
+// other markup once serialized: refused, nothing changed.
 TEST(HostOperations, InvalidAttributeNamesAreRefused) {
     Document document;
     document.set_html("<div id=x class=c>t</div>");

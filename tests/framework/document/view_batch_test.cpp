@@ -362,7 +362,7 @@ TEST(ViewBatch, NodesDestroyedUnderTheSinkAreForgotten) {
 }
 
 // The sink takes attribute names as the host operations do; an element or
-// attribute name the HTML parser could not produce is not made.
+// attribute name with characters that end or split a name in markup is not made.
 TEST(ViewBatch, AttributeAndElementNamesAreChecked) {
     Document document;
     document.set_html(kPage);
