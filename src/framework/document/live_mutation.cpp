@@ -3,6 +3,7 @@
 #include "core/env_switch.hpp"
 #include "core/trace_line.hpp"
 #include "core/trace_timer.hpp"
+#include "core/utf8_text.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
@@ -11,6 +12,7 @@
 #include "document/document_impl.hpp"
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
+#include "document/markup_names.hpp"
 #include "document/restyle.hpp"
 #include "document/reveal_tests.hpp"
 #include "document/selector_relevance.hpp"
@@ -232,9 +234,11 @@ bool MutationTraceTimer::enabled() {
     return on;
 }
 
-bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name,
                               std::string_view value) {
-    if (element == nullptr || name.empty()) return false;
+    if (element == nullptr || !is_valid_attribute_name(given_name)) return false;
+    std::string lowered;
+    const std::string_view name = ascii_lower_name(given_name, lowered);
     std::string old_value;
     if (read_attribute(element, name, old_value) && old_value == value) return false;
 
@@ -284,8 +288,10 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
     return restyle_after_selector_change(doc, s, element, name, true);
 }
 
-bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name) {
-    if (element == nullptr || name.empty()) return false;
+bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name) {
+    if (element == nullptr || !is_valid_attribute_name(given_name)) return false;
+    std::string lowered;
+    const std::string_view name = ascii_lower_name(given_name, lowered);
     std::string old_value;
     if (!read_attribute(element, name, old_value)) return false;
 
@@ -306,8 +312,10 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
     return restyle_after_selector_change(doc, s, element, name, false);
 }
 
-bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text) {
+bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
     if (element == nullptr) return false;
+    std::string valid;
+    const std::string_view text = valid_utf8_text(given_text, valid);
     if (node_text(lxb_dom_interface_node(element), ComputedStyle::WhiteSpace::Normal) == text) return false;
     const int own = exact_block_of(doc, element);
     if (own < 0) return false;

@@ -32,9 +32,12 @@ private:
     TraceStopwatch watch_;
 };
 
+// Attribute names are taken in ASCII lower case, as lexbor stores them; a
+// name that is not a valid attribute name changes nothing (false).
 bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
                               std::string_view value);
 bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name);
+// The text is stored as valid UTF-8 without NUL (see core/utf8_text.hpp).
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
 // Copies what the block keeps of its element's attributes.
 void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element);

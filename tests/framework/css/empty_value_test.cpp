@@ -54,6 +54,28 @@ TEST(EmptyValue, EndsAndBecomesUndef) {
     }
 }
 
+// Every row, with an empty value followed by malformed declarations: each
+// list ends, and the empty declaration keeps its property (as an accepted
+// empty value or as #undef with the row's id). background, background-image,
+// background-size and animation once asked for a token after the end token.
+TEST(EmptyValue, EveryRowEndsBeforeMalformedDeclarations) {
+    const char* const tails[] = {":;k", ":;;k", ": ;1", ":;x 2s", ": !important;k", ":;}", ":;k:"};
+    for (std::uintptr_t id = ORV_CSS_PROPERTY__CUSTOM + 1; id < ORV_CSS_PROPERTY__LAST_ENTRY; ++id) {
+        const lxb_css_entry_data_t* row = lxb_css_property_by_id(id);
+        ASSERT_NE(row, nullptr) << id;
+        for (const char* tail : tails) {
+            const std::string text = std::string(reinterpret_cast<const char*>(row->name), row->length) + tail;
+            test::CssParse parse;
+            const auto decls = parse.declarations(text); // a hang fails by the test timeout
+            ASSERT_FALSE(decls.empty()) << text;
+            const auto& first = decls.front();
+            const std::uintptr_t kept =
+                first.type == ORV_CSS_PROPERTY__UNDEF ? first.as<lxb_css_property__undef_t>().type : first.type;
+            EXPECT_EQ(kept, id) << text;
+        }
+    }
+}
+
 TEST(EmptyValue, CustomPropertiesKeepEmptyValues) {
     test::CssParse parse;
     auto decls = parse.declarations("--gap:;x");

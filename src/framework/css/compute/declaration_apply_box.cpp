@@ -145,7 +145,11 @@ bool apply_box_declaration(std::uintptr_t id, const void* record, DeclarationApp
         const bool right = id == ORV_CSS_PROPERTY_MARGIN_RIGHT;
         const auto& value = as<LengthPercentage>(record);
         if (value.type == LXB_CSS_VALUE_AUTO) {
-            (right ? c.margin_right_auto : c.margin_left_auto) = 1;
+            if (right) {
+                c.margin_right_auto = 1;
+            } else {
+                c.margin_left_auto = 1;
+            }
             break;
         }
         int px = 0;

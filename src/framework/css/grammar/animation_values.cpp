@@ -195,6 +195,9 @@ bool lxb_css_property_state_animation_name_value(lxb_css_parser_t* parser,
 bool lxb_css_property_state_animation(lxb_css_parser_t* parser,
                                       const lxb_css_syntax_token_t* token, void* ctx) {
     auto* animation = css_declaration_record<Animation>(ctx);
+    // An empty value fails; asking for a token after the end token would read
+    // past the value, and lexbor's recovery would never end.
+    if (token->type == LXB_CSS_SYNTAX_TOKEN__END) return lxb_css_parser_failed(parser);
     Given given;
     for (bool first = true;; first = false) {
         token = lxb_css_syntax_parser_token_wo_ws(parser);

@@ -70,6 +70,9 @@ bool lxb_css_property_state_background(lxb_css_parser_t* parser,
         lxb_css_syntax_parser_consume(parser);
         return lxb_css_parser_success(parser);
     }
+    // The end token has been handed over already: asking for a token again
+    // would read past the value, and lexbor's recovery would never end.
+    if (token->type == LXB_CSS_SYNTAX_TOKEN__END) return lxb_css_parser_success(parser);
 
     for (;;) {
         token = lxb_css_syntax_parser_token_wo_ws(parser);
@@ -112,6 +115,8 @@ bool lxb_css_property_state_background_size_value(lxb_css_parser_t* parser,
 bool lxb_css_property_state_background_size(lxb_css_parser_t* parser,
                                             const lxb_css_syntax_token_t* token, void* ctx) {
     auto* size = css_declaration_record<lxb_css_property_background_size_t>(ctx);
+    // See lxb_css_property_state_background: no token after the end.
+    if (token->type == LXB_CSS_SYNTAX_TOKEN__END) return lxb_css_parser_success(parser);
     for (;;) {
         token = lxb_css_syntax_parser_token_wo_ws(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);

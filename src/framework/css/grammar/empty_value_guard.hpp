@@ -6,7 +6,8 @@
 // parsers through this guard: when a parser refuses an empty value, the guard
 // makes the `#undef` declaration lexbor's failure path would have made (stored
 // property id, empty raw text) and ends the value successfully. Parsers that
-// accept an empty value (background-size, custom properties) are unaffected.
+// accept an empty value (background, background-size, custom properties) are
+// unaffected. No parser may ask for a token once it holds the end token.
 #pragma once
 
 #include "css/grammar/property_functions.hpp"
