@@ -1,7 +1,7 @@
 // Building the block list of a generated document with 10,000 elements in
 // mixed inline and block content (paragraphs with bold runs, lists, inputs),
 // through the lexbor resolver. Counter: time per element.
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/block_list_builder.hpp"
 #include "document/document_impl.hpp"
 

@@ -1,7 +1,7 @@
 // Style sheet parsing through lexbor with our property table, and property
 // lookup by name (which allocates nothing: a length switch and a static
 // hash probe).
-#include "css/property_functions.hpp"
+#include "css/grammar/property_functions.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -88,6 +88,34 @@ void BM_RematchBody(benchmark::State& state) {
 }
 BENCHMARK(BM_RematchBody)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Pages full of parse errors: n unclosed <button> start tags, then n stray
+// end tags (lexbor's error records pile up in arrays that grow by a fixed
+// step), against n well-formed <span></span>. Both should grow linearly.
+void BM_SetHtmlParseErrors(benchmark::State& state) {
+    const auto n = std::size_t(state.range(0));
+    const bool errors = state.range(1) != 0;
+    std::string html;
+    if (errors) {
+        for (std::size_t i = 0; i < n; ++i) html += "<button>";
+        for (std::size_t i = 0; i < n; ++i) html += "</button>";
+    } else {
+        for (std::size_t i = 0; i < n; ++i) html += "<span></span>";
+    }
+    orvaneui::Document document;
+    for (auto _ : state) {
+        document.set_html(html);
+        benchmark::DoNotOptimize(document.impl->blocks.data());
+    }
+    state.SetLabel(errors ? "button-errors" : "span-pairs");
+}
+BENCHMARK(BM_SetHtmlParseErrors)
+    ->Args({25000, 1})
+    ->Args({50000, 1})
+    ->Args({100000, 1})
+    ->Args({25000, 0})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

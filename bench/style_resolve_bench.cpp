@@ -2,7 +2,7 @@
 // 300-rule stylesheet (classes, ids, descendant selectors, var() and calc()),
 // with an empty cache and with a full one. Counters: time per element, and
 // lexbor's style memory per element as mem::stats counts it.
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 
 #include "orvaneui/memory.hpp"
 

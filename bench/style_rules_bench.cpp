@@ -1,7 +1,7 @@
 // The own rule passes: reading extension and generated-content rules from a
 // large sheet, and applying the extension rules to every block of a list.
-#include "css/extension_rules.hpp"
-#include "css/generated_content_rules.hpp"
+#include "css/cascade/extension_rules.hpp"
+#include "css/cascade/generated_content_rules.hpp"
 #include "document/document_impl.hpp"
 #include "document/extension_rule_fills.hpp"
 

@@ -2,8 +2,8 @@
 // of which half match, 20 @keyframes and 10 @font-face rules) to a freshly
 // parsed document, the way a document load does it, and the font-face scan
 // alone over the same text. Counter: bytes of CSS per second.
-#include "css/font_faces.hpp"
-#include "css/stylesheet_collection.hpp"
+#include "css/cascade/font_faces.hpp"
+#include "css/cascade/stylesheet_collection.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
 #include "document/document_styles.hpp"

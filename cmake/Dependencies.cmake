@@ -14,7 +14,7 @@ function(orvaneui_import_static name file)
 endfunction()
 
 # lexbor without its CSS property layer: our property table, records and value
-# parsers (src/framework/css) take its place. The copy is derived at build time
+# parsers (src/framework/css/grammar) take its place. The copy is derived at build time
 # from the installed archive, which stays untouched.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ORVANEUI_CSS_PROPERTY_ROWS 140) # rows of our property table

@@ -6,7 +6,7 @@
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
 
-#include "css/computed_style.hpp"
+#include "css/compute/computed_style.hpp"
 #include "document/document_impl.hpp"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 The row ids are fixed numbers the style engine switches on, so the list below
 is the single source: rows 2 to 113 in byte order of their names, then the
-rows added after them. Writes, into src/framework/css/:
+rows added after them. Writes, into src/framework/css/grammar/:
 
   property_rows.inc       ORV_CSS_PROPERTY_ROWS: X(id, ENUM_NAME, "name", stem, state_stem,
                           record_stem, initial), initial being `record` (a
@@ -177,7 +177,7 @@ def write_hash(path):
 def main():
     check()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    css = os.path.join(root, "src", "framework", "css")
+    css = os.path.join(root, "src", "framework", "css", "grammar")
     write_rows(os.path.join(css, "property_rows.inc"))
     write_hash(os.path.join(css, "property_name_hash.inc"))
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Derive a copy of lexbor's static archive without its CSS property layer.
 
-Our own property table, records and value parsers (src/framework/css) take the
+Our own property table, records and value parsers (src/framework/css/grammar) take the
 place of two members of liblexbor_static.a:
 
   property.c.o  the table, the records and lxb_css_property_by_name & co.

@@ -2,7 +2,8 @@
 // queues through which the application learns what the user did.
 //
 // Document is a move-only handle that owns exactly one implementation record;
-// a moved-from Document has none and may only be destroyed or assigned to.
+// a moved-from Document has none: every call on it does nothing and answers
+// empty, false or null, as for a document without HTML.
 #pragma once
 
 #include "orvaneui/dom_handle.hpp"
@@ -86,7 +87,11 @@ public:
     // Parses the stored HTML again, so every stylesheet is attached anew.
     void reload_stylesheets();
     // The only way URLs from the document (stylesheet links, font sources)
-    // are fetched; an empty function removes it.
+    // are fetched; an empty function removes it. The loader receives each URL
+    // exactly as the document wrote it ("../../x", "/etc/passwd",
+    // "file:///etc/hosts", "C:\\x.ttf", UNC paths, absolute URLs): it must
+    // confine what it opens to the files the application means to serve and
+    // answer "" for everything else.
     void set_resource_loader(std::function<std::string(std::string_view)> loader);
     void set_clipboard(std::function<std::string()> get, std::function<void(std::string_view)> set);
     void attach_script(DocumentScript script);

@@ -47,7 +47,10 @@ void* allocate(std::size_t size, std::size_t alignment = 8);
 // Ignores null and anything whose header lacks the live magic.
 void deallocate(void* ptr);
 // Null ptr allocates; size 0 frees and returns null; never shrinks; on failure
-// returns null and leaves ptr valid.
+// returns null and leaves ptr valid. Without a host allocator a growing block
+// stays in place while its malloc block has room, and a moved block keeps
+// half its size again as room, so repeated growth by small steps is linear;
+// the counters read as for a move either way (one alloc, one free).
 void* reallocate(void* ptr, std::size_t size, std::size_t alignment = 8);
 
 Stats stats();

@@ -1,4 +1,4 @@
-// libFuzzer entry (clang -fsanitize=fuzzer); see tests/fuzz/CMakeLists.txt.
+// libFuzzer entry (clang -fsanitize=fuzzer); built by tests/CMakeLists.txt.
 #include "css_fuzz_input.hpp"
 
 #include "orvaneui/memory.hpp"

@@ -1,6 +1,6 @@
 #include "document/animation_easing.hpp"
 
-#include "css/resolved_style.hpp"
+#include "css/compute/resolved_style.hpp"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // it affects the style now, and whether it still needs frames.
 #pragma once
 
-#include "css/resolved_style.hpp"
+#include "css/compute/resolved_style.hpp"
 
 namespace orvaneui {
 

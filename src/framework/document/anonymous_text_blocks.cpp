@@ -1,7 +1,7 @@
 // The anonymous blocks that carry inline content.
 #include "document/anonymous_text_blocks.hpp"
 
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/document_impl.hpp"
 
 #include <chrono>

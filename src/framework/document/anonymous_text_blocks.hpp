@@ -2,7 +2,7 @@
 // block and one "#text" block per piece of text.
 #pragma once
 
-#include "css/resolved_style.hpp"
+#include "css/compute/resolved_style.hpp"
 
 #include <string>
 

@@ -3,10 +3,10 @@
 // parent index always points backwards.
 #pragma once
 
-#include "css/animated_style.hpp"
-#include "css/element_id.hpp"
-#include "css/resolved_style.hpp"
-#include "css/grid_track_hint.hpp"
+#include "css/compute/animated_style.hpp"
+#include "css/compute/element_id.hpp"
+#include "css/compute/resolved_style.hpp"
+#include "css/grammar/grid_track_hint.hpp"
 #include "orvaneui/types.hpp"
 
 #include <chrono>

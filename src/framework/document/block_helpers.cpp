@@ -1,6 +1,6 @@
 #include "document/block_helpers.hpp"
 
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/dom_walk.hpp"
 
 #include <lexbor/dom/interfaces/attr.h>

@@ -10,7 +10,7 @@
 #include <lexbor/dom/interfaces/element.h>
 
 // Keyframes come with the stylesheet passes; the lookup exists once they do.
-#include "css/keyframes.hpp"
+#include "css/cascade/keyframes.hpp"
 
 #include <string>
 #include <string_view>

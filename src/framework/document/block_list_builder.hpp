@@ -3,9 +3,9 @@
 // display state of form controls.
 #pragma once
 
-#include "css/resolved_style.hpp"
+#include "css/compute/resolved_style.hpp"
 #include "document/document_impl.hpp"
-#include "css/generated_content_rules.hpp"
+#include "css/cascade/generated_content_rules.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>

@@ -1,6 +1,6 @@
 #include "document/block_recollection.hpp"
 
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
 #include "document/dirty_rects.hpp"

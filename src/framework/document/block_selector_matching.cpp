@@ -1,7 +1,7 @@
 // Matching own selectors against the flat block list.
 #include "document/block_selector_matching.hpp"
 
-#include "css/element_id.hpp"
+#include "css/compute/element_id.hpp"
 #include "document/document_impl.hpp"
 
 namespace orvaneui::detail {

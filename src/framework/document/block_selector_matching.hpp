@@ -2,7 +2,7 @@
 // flat block list rather than the DOM.
 #pragma once
 
-#include "css/compound_selector.hpp"
+#include "css/cascade/compound_selector.hpp"
 #include "document/block.hpp"
 
 #include <cstdint>

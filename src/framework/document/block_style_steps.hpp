@@ -3,11 +3,11 @@
 // and the readers of the generated-content values.
 #pragma once
 
-#include "css/extension_rules.hpp"
-#include "css/generated_content_rules.hpp"
-#include "css/grid_template_columns.hpp"
-#include "css/resize_keyword.hpp"
-#include "css/resolved_style.hpp"
+#include "css/cascade/extension_rules.hpp"
+#include "css/cascade/generated_content_rules.hpp"
+#include "css/grammar/grid_template_columns.hpp"
+#include "css/grammar/resize_keyword.hpp"
+#include "css/compute/resolved_style.hpp"
 #include "document/block.hpp"
 
 namespace orvaneui::detail {

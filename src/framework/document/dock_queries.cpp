@@ -39,6 +39,7 @@ int splitter_size(std::string_view style) {
 } // namespace
 
 std::vector<std::pair<std::string, int>> Document::dock_pane_sizes() const {
+    if (!impl) return {};
     std::vector<std::pair<std::string, int>> sizes;
     for (const Block& block : impl->blocks) {
         if (!detail::block_has_class(block, "tvr-dockpane")) continue;
@@ -53,20 +54,24 @@ std::vector<std::pair<std::string, int>> Document::dock_pane_sizes() const {
 }
 
 Document::DockPlacement Document::dock_override(std::string_view panel_id) const {
+    if (!impl) return {};
     const auto it = impl->dock_overrides.find(std::string(panel_id));
     return it != impl->dock_overrides.end() ? it->second : DockPlacement{};
 }
 
 std::vector<std::pair<std::string, Document::DockPlacement>> Document::dock_overrides() const {
+    if (!impl) return {};
     return {impl->dock_overrides.begin(), impl->dock_overrides.end()};
 }
 
 void Document::reset_dock_state() {
+    if (!impl) return;
     impl->dock_overrides.clear();
     impl->dock_active_tabs.clear();
 }
 
 std::string Document::dock_active_tab(std::string_view pane_id) const {
+    if (!impl) return {};
     const auto it = impl->dock_active_tabs.find(std::string(pane_id));
     return it != impl->dock_active_tabs.end() ? it->second : std::string();
 }

@@ -3,7 +3,7 @@
 
 #include "orvaneui/memory.hpp"
 
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 
 #include <lexbor/html/interfaces/document.h>
 #include <lexbor/style/html/interfaces/document.h>

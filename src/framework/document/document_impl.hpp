@@ -7,7 +7,7 @@
 // hooks touch (weak slots, style store, drag records) outlives it.
 #pragma once
 
-#include "css/style_sources.hpp"
+#include "css/cascade/style_sources.hpp"
 #include "document/block.hpp"
 #include "document/block_index.hpp"
 #include "document/hsv_color.hpp"

@@ -1,8 +1,8 @@
 // The document's side of its style sources.
 #include "document/document_styles.hpp"
 
-#include "css/font_faces.hpp"
-#include "css/stylesheet_collection.hpp"
+#include "css/cascade/font_faces.hpp"
+#include "css/cascade/stylesheet_collection.hpp"
 #include "document/document_impl.hpp"
 
 namespace orvaneui::detail {

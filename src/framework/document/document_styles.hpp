@@ -2,8 +2,8 @@
 // the stylesheet and font-face calls made for a whole document.
 #pragma once
 
-#include "css/media_block.hpp"
-#include "css/style_sources.hpp"
+#include "css/cascade/media_block.hpp"
+#include "css/cascade/style_sources.hpp"
 
 #include <lexbor/dom/interfaces/node.h>
 

@@ -4,8 +4,9 @@
 #include "document/view_batch.hpp"
 
 #include "core/env_switch.hpp"
-#include "css/style_resolver.hpp"
-#include "css/style_text.hpp"
+#include "core/utf8_text.hpp"
+#include "css/cascade/style_resolver.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/attr_list_check.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
@@ -14,6 +15,7 @@
 #include "document/dom_walk.hpp"
 #include "document/html_load.hpp"
 #include "document/live_mutation.hpp"
+#include "document/markup_names.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/view_sink.hpp"
 
@@ -44,11 +46,23 @@ public:
     void create_raw_html(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) override;
     void set_raw_html(const WidgetNode& node, std::string_view html) override;
 
+    // Maps a view node to the DOM nodes it made; every DOM node entered here
+    // is in mapped_ids too, so the destroy hook can unmap it (lexbor reuses
+    // the memory of destroyed nodes).
+    void map_element(const std::string& dom_id, lxb_dom_element_t* element);
+    void map_text(const std::string& dom_id, lxb_dom_node_t* text);
+    void map_raw_node(const std::string& dom_id, lxb_dom_node_t* node);
+    // Forgets the view node's DOM nodes (not its raw parent).
+    void unmap_id(const std::string& dom_id);
+    // Forgets a DOM node that lexbor destroys, in every map.
+    void forget_node(lxb_dom_node_t* node);
+
     DocumentImpl* doc;
     std::unordered_map<std::string, lxb_dom_element_t*> elements;
     std::unordered_map<std::string, lxb_dom_node_t*> texts;
     std::unordered_map<std::string, std::vector<lxb_dom_node_t*>> raw_nodes;
     std::unordered_map<std::string, std::string> raw_parents;
+    std::unordered_map<const lxb_dom_node_t*, std::string> mapped_ids;
 
 private:
     lxb_dom_element_t* mapped_element(const std::string& dom_id) const {
@@ -114,24 +128,74 @@ void DocumentViewSink::reset() {
     texts.clear();
     raw_nodes.clear();
     raw_parents.clear();
+    mapped_ids.clear();
+}
+
+// --- node maps ---------------------------------------------------------------------
+
+void DocumentViewSink::map_element(const std::string& dom_id, lxb_dom_element_t* element) {
+    unmap_id(dom_id);
+    elements[dom_id] = element;
+    mapped_ids[lxb_dom_interface_node(element)] = dom_id;
+}
+
+void DocumentViewSink::map_text(const std::string& dom_id, lxb_dom_node_t* text) {
+    unmap_id(dom_id);
+    texts[dom_id] = text;
+    mapped_ids[text] = dom_id;
+}
+
+void DocumentViewSink::map_raw_node(const std::string& dom_id, lxb_dom_node_t* node) {
+    raw_nodes[dom_id].push_back(node);
+    mapped_ids[node] = dom_id;
+}
+
+void DocumentViewSink::unmap_id(const std::string& dom_id) {
+    if (auto it = elements.find(dom_id); it != elements.end()) {
+        mapped_ids.erase(lxb_dom_interface_node(it->second));
+        elements.erase(it);
+    }
+    if (auto it = texts.find(dom_id); it != texts.end()) {
+        mapped_ids.erase(it->second);
+        texts.erase(it);
+    }
+    if (auto it = raw_nodes.find(dom_id); it != raw_nodes.end()) {
+        for (lxb_dom_node_t* n : it->second) mapped_ids.erase(n);
+        it->second.clear();
+    }
+}
+
+void DocumentViewSink::forget_node(lxb_dom_node_t* node) {
+    auto found = mapped_ids.find(node);
+    if (found == mapped_ids.end()) return;
+    const std::string dom_id = std::move(found->second);
+    mapped_ids.erase(found);
+    if (auto it = elements.find(dom_id); it != elements.end() && lxb_dom_interface_node(it->second) == node) {
+        elements.erase(it);
+    }
+    if (auto it = texts.find(dom_id); it != texts.end() && it->second == node) texts.erase(it);
+    if (auto it = raw_nodes.find(dom_id); it != raw_nodes.end()) std::erase(it->second, node);
 }
 
 void DocumentViewSink::create_element(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) {
     lxb_dom_element_t* container = container_for(parent);
     if (container == nullptr) return;
     lxb_dom_document_t* dom = dom_document();
-    if (dom == nullptr) return;
+    if (dom == nullptr || !is_valid_element_name(node.tag)) return;
     lxb_dom_element_t* element = lxb_dom_document_create_element(dom, bytes(node.tag), node.tag.size(), nullptr);
     if (element == nullptr) return;
     for (const auto& [name, value] : node.attrs) {
+        if (!is_valid_attribute_name(name)) continue;
         lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size());
     }
     if (!node.text.empty()) {
-        lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(node.text), node.text.size());
+        std::string valid;
+        const std::string_view text = valid_utf8_text(node.text, valid);
+        lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size());
     }
     parse_inline_style_attr(element);
     insert_at(container, lxb_dom_interface_node(element), index);
-    elements[node.dom_id] = element;
+    map_element(node.dom_id, element);
     if (doc->styles.resolver) doc->styles.resolver->invalidate_cache(element);
     note_structure_root(*this, container);
 }
@@ -141,10 +205,12 @@ void DocumentViewSink::create_text(const WidgetNode& node, const WidgetNode* par
     if (container == nullptr) return;
     lxb_dom_document_t* dom = dom_document();
     if (dom == nullptr) return;
-    lxb_dom_text_t* text = lxb_dom_document_create_text_node(dom, bytes(node.text), node.text.size());
+    std::string valid;
+    const std::string_view content = valid_utf8_text(node.text, valid);
+    lxb_dom_text_t* text = lxb_dom_document_create_text_node(dom, bytes(content), content.size());
     if (text == nullptr) return;
     insert_at(container, lxb_dom_interface_node(text), index);
-    texts[node.dom_id] = lxb_dom_interface_node(text);
+    map_text(node.dom_id, lxb_dom_interface_node(text));
     note_structure_root(*this, container);
 }
 
@@ -152,13 +218,16 @@ void DocumentViewSink::remove(const WidgetNode& node) {
     lxb_dom_element_t* parent = nullptr;
     if (node.kind == WidgetKind::Text) {
         if (auto it = texts.find(node.dom_id); it != texts.end() && it->second != nullptr) {
-            parent = element_parent(it->second);
-            drop_node(it->second, false);
+            lxb_dom_node_t* text = it->second;
+            parent = element_parent(text);
+            drop_node(text, false);
         }
     } else if (node.kind == WidgetKind::RawHtml) {
         if (auto it = raw_nodes.find(node.dom_id); it != raw_nodes.end() && !it->second.empty()) {
-            parent = element_parent(it->second.front());
-            for (lxb_dom_node_t* n : it->second) drop_node(n, true);
+            // Destroying a node unmaps it, so the list is walked as a copy.
+            const std::vector<lxb_dom_node_t*> made = it->second;
+            parent = element_parent(made.front());
+            for (lxb_dom_node_t* n : made) drop_node(n, true);
         }
     } else if (lxb_dom_element_t* element = mapped_element(node.dom_id)) {
         parent = element_parent(lxb_dom_interface_node(element));
@@ -168,7 +237,9 @@ void DocumentViewSink::remove(const WidgetNode& node) {
     note_structure_root(*this, parent);
 }
 
-void DocumentViewSink::set_text(const WidgetNode& node, std::string_view text) {
+void DocumentViewSink::set_text(const WidgetNode& node, std::string_view given_text) {
+    std::string valid;
+    const std::string_view text = valid_utf8_text(given_text, valid);
     if (node.kind == WidgetKind::Text) {
         auto it = texts.find(node.dom_id);
         if (it == texts.end() || it->second == nullptr) return;
@@ -178,11 +249,12 @@ void DocumentViewSink::set_text(const WidgetNode& node, std::string_view text) {
             lxb_dom_node_t* p = lxb_dom_interface_node(parent);
             if (p->first_child == text_node && text_node->next == nullptr) {
                 if (node_text(p, ComputedStyle::WhiteSpace::Normal) == text) return;
+                // The old text node may be destroyed (and unmapped) on the way.
                 if (set_text_on_element(*doc, parent, text)) {
                     if (p->first_child != nullptr) {
-                        it->second = p->first_child;
+                        map_text(node.dom_id, p->first_child);
                     } else {
-                        texts.erase(it);
+                        unmap_id(node.dom_id);
                     }
                     return;
                 }
@@ -227,13 +299,14 @@ void DocumentViewSink::set_raw_html(const WidgetNode& node, std::string_view htm
         parent_it->second.empty() ? find_dom_element_by_id(*doc, "orv-root") : mapped_element(parent_it->second);
     if (container == nullptr) return;
 
-    std::vector<lxb_dom_node_t*>& list = raw_nodes[node.dom_id];
     lxb_dom_node_t* anchor = nullptr;
-    if (!list.empty()) {
-        anchor = list.back()->next;
-        for (lxb_dom_node_t* n : list) drop_node(n, true);
-        list.clear();
+    if (auto it = raw_nodes.find(node.dom_id); it != raw_nodes.end() && !it->second.empty()) {
+        // Destroying a node unmaps it, so the list is walked as a copy.
+        const std::vector<lxb_dom_node_t*> made = it->second;
+        anchor = made.back()->next;
+        for (lxb_dom_node_t* n : made) drop_node(n, true);
     }
+    unmap_id(node.dom_id);
 
     lxb_dom_node_t* fragment = lxb_html_document_parse_fragment(doc->html_document, container, bytes(html), html.size());
     if (fragment != nullptr) {
@@ -246,7 +319,7 @@ void DocumentViewSink::set_raw_html(const WidgetNode& node, std::string_view htm
                 lxb_dom_node_insert_child(to, child);
             }
             parse_inline_styles_deep(child);
-            list.push_back(child);
+            map_raw_node(node.dom_id, child);
         }
         lxb_dom_node_destroy(fragment);
     }
@@ -293,12 +366,15 @@ void unmap_view_subtree(DocumentViewSink& sink, const WidgetNode& node) {
     while (!pending.empty()) {
         const WidgetNode* n = pending.back();
         pending.pop_back();
-        sink.elements.erase(n->dom_id);
-        sink.texts.erase(n->dom_id);
+        sink.unmap_id(n->dom_id);
         sink.raw_nodes.erase(n->dom_id);
         sink.raw_parents.erase(n->dom_id);
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) pending.push_back(&*it);
     }
+}
+
+void forget_view_dom_node(DocumentImpl& doc, lxb_dom_node_t* node) {
+    if (doc.view_sink) doc.view_sink->forget_node(node);
 }
 
 void reset_view_sink(DocumentImpl& doc) {
@@ -312,6 +388,7 @@ void reset_view_sink(DocumentImpl& doc) {
 namespace orvaneui {
 
 ViewSink* Document::begin_view_mutations() {
+    if (!impl) return nullptr;
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr) return nullptr;
     doc.view_batches_seen = true;
@@ -333,6 +410,7 @@ ViewSink* Document::begin_view_mutations() {
 }
 
 void Document::end_view_mutations() {
+    if (!impl) return;
     detail::DocumentImpl& doc = *impl;
     if (!doc.batch_active) {
         if (detail::env_is_set("ORVANEUI_ATTR_CHECK")) {

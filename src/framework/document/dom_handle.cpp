@@ -4,6 +4,7 @@
 namespace orvaneui {
 
 DomHandle Document::weak_handle_for_id(std::string_view id) {
+    if (!impl) return {};
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr || id.empty()) return {};
     lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
@@ -30,6 +31,7 @@ DomHandle Document::weak_handle_for_id(std::string_view id) {
 }
 
 bool Document::weak_handle_valid(DomHandle handle) const {
+    if (!impl) return false;
     const detail::DocumentImpl& doc = *impl;
     if (handle.node_slot == 0 || handle.document_id != doc.document_id) return false;
     const std::size_t index = handle.node_slot - 1;

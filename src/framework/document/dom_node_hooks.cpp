@@ -1,6 +1,7 @@
 #include "document/dom_node_hooks.hpp"
 
 #include "document/dom_walk.hpp"
+#include "document/view_batch.hpp"
 
 #include <lexbor/html/interface.h>
 
@@ -158,6 +159,7 @@ void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
 void invalidate_dom_node_on_destroy(DocumentImpl& doc, lxb_dom_node_t* node) {
     invalidate_dom_weak_slot(doc, node);
     release_style_slot(doc, node);
+    forget_view_dom_node(doc, node);
 }
 
 void invalidate_dom_subtree_on_destroy(DocumentImpl& doc, lxb_dom_node_t* root) {

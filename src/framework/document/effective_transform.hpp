@@ -3,7 +3,7 @@
 // offset of a dock gesture that moves it without a relayout.
 #pragma once
 
-#include "css/animated_style.hpp"
+#include "css/compute/animated_style.hpp"
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 

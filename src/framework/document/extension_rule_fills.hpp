@@ -3,9 +3,9 @@
 // the lexbor cascade, and the textarea size the user dragged to.
 #pragma once
 
-#include "css/extension_rules.hpp"
-#include "css/grid_track_hint.hpp"
-#include "css/resolved_style.hpp"
+#include "css/cascade/extension_rules.hpp"
+#include "css/grammar/grid_track_hint.hpp"
+#include "css/compute/resolved_style.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 

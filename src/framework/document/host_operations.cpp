@@ -4,8 +4,9 @@
 // nothing answer false or empty, quietly.
 #include "orvaneui/document.hpp"
 
+#include "core/utf8_text.hpp"
 #include "document/animation_progress.hpp"
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"
@@ -40,16 +41,23 @@ constexpr double kMaxPinnedSeconds = 1e9;
 
 // --- queues ---------------------------------------------------------------------------
 
-std::vector<std::string> Document::take_activated_widgets() { return take(impl->activated_widgets); }
-std::vector<Document::WidgetChange> Document::take_widget_changes() { return take(impl->widget_changes); }
-std::vector<Document::WidgetChange> Document::take_widget_scrolls() { return take(impl->widget_scrolls); }
-std::vector<Rect> Document::take_dirty_rects() { return take(impl->dirty_rects); }
+std::vector<std::string> Document::take_activated_widgets() {
+    return impl ? take(impl->activated_widgets) : std::vector<std::string>{};
+}
+std::vector<Document::WidgetChange> Document::take_widget_changes() {
+    return impl ? take(impl->widget_changes) : std::vector<WidgetChange>{};
+}
+std::vector<Document::WidgetChange> Document::take_widget_scrolls() {
+    return impl ? take(impl->widget_scrolls) : std::vector<WidgetChange>{};
+}
+std::vector<Rect> Document::take_dirty_rects() { return impl ? take(impl->dirty_rects) : std::vector<Rect>{}; }
 
-bool Document::take_paint_dirty() { return std::exchange(impl->paint_dirty, false); }
+bool Document::take_paint_dirty() { return impl && std::exchange(impl->paint_dirty, false); }
 
 // --- attributes and text by id ------------------------------------------------------
 
 bool Document::set_attribute_by_id(std::string_view id, std::string_view name, std::string_view value) {
+    if (!impl) return false;
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr || name.empty()) return false;
     lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
@@ -57,6 +65,7 @@ bool Document::set_attribute_by_id(std::string_view id, std::string_view name, s
 }
 
 bool Document::remove_attribute_by_id(std::string_view id, std::string_view name) {
+    if (!impl) return false;
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr || name.empty()) return false;
     lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
@@ -64,6 +73,7 @@ bool Document::remove_attribute_by_id(std::string_view id, std::string_view name
 }
 
 bool Document::set_body_attribute(std::string_view name, std::string_view value) {
+    if (!impl) return false;
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr) return false;
     lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
@@ -71,7 +81,10 @@ bool Document::set_body_attribute(std::string_view name, std::string_view value)
     return detail::set_attribute_on_element(doc, lxb_dom_interface_element(body), name, value);
 }
 
-bool Document::set_text_by_id(std::string_view id, std::string_view text) {
+bool Document::set_text_by_id(std::string_view id, std::string_view given_text) {
+    if (!impl) return false;
+    std::string valid;
+    const std::string_view text = detail::valid_utf8_text(given_text, valid);
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr) return false;
     lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
@@ -119,6 +132,7 @@ bool Document::set_text_by_id(std::string_view id, std::string_view text) {
 // --- queries --------------------------------------------------------------------------
 
 View::ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bool horizontal) const {
+    if (!impl) return {};
     View::ScrollGeometry out;
     for (const Block& b : impl->blocks) {
         const std::string* value = detail::block_attr_value(b, "data-orv-name");
@@ -131,9 +145,10 @@ View::ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bo
     return out;
 }
 
-Size Document::content_size() const { return impl->content_size; }
+Size Document::content_size() const { return impl ? impl->content_size : Size{}; }
 
 bool Document::has_active_animations() const {
+    if (!impl) return false;
     const detail::DocumentImpl& doc = *impl;
     if (doc.active_animation_count == 0) return false;
     const auto now = std::chrono::steady_clock::now();
@@ -148,6 +163,7 @@ bool Document::has_active_animations() const {
 }
 
 void Document::set_animation_time_for_testing(double seconds) {
+    if (!impl) return;
     detail::DocumentImpl& doc = *impl;
     // Negative, NaN and huge values would overflow the nanosecond conversion.
     if (!(seconds > 0)) seconds = 0;
@@ -162,6 +178,7 @@ void Document::set_animation_time_for_testing(double seconds) {
 // --- custom painting ------------------------------------------------------------------
 
 void Document::set_custom_paint(std::string_view name, std::function<void(Painter&, const Rect&)> painter) {
+    if (!impl) return;
     if (name.empty()) return;
     if (painter) {
         impl->custom_paint[std::string(name)] = std::move(painter);
@@ -171,6 +188,7 @@ void Document::set_custom_paint(std::string_view name, std::function<void(Painte
 }
 
 bool Document::request_custom_repaint(std::string_view name) {
+    if (!impl) return false;
     detail::DocumentImpl& doc = *impl;
     if (name.empty()) return false;
     bool matched = false;

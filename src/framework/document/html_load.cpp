@@ -1,11 +1,11 @@
 #include "document/html_load.hpp"
 #include "document/view_batch.hpp"
 
-#include "css/extension_rules.hpp"
-#include "css/media_block.hpp"
-#include "css/style_resolver.hpp"
-#include "css/stylesheet_collection.hpp"
-#include "css/theme_stylesheets.hpp"
+#include "css/cascade/extension_rules.hpp"
+#include "css/cascade/media_block.hpp"
+#include "css/cascade/style_resolver.hpp"
+#include "css/cascade/stylesheet_collection.hpp"
+#include "css/cascade/theme_stylesheets.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
 #include "document/block_recollection.hpp"
@@ -137,6 +137,7 @@ int count_animated_blocks(const DocumentImpl& doc) {
 } // namespace detail
 
 void Document::set_html(std::string_view html) {
+    if (!impl) return;
     detail::DocumentImpl& doc = *impl;
     const std::vector<detail::ScrollStateEntry> snapshot = detail::snapshot_scroll_state(doc, false);
     // The view may point into doc.html itself.
@@ -180,6 +181,7 @@ void Document::set_user_stylesheet(std::string_view css) {
 }
 
 void Document::set_user_stylesheet(std::string_view css, std::string_view base_url) {
+    if (!impl) return;
     detail::DocumentImpl& doc = *impl;
     doc.user_css.assign(css);
     doc.user_css_base_url.assign(base_url);
@@ -191,23 +193,28 @@ void Document::set_user_stylesheet(std::string_view css, std::string_view base_u
 }
 
 void Document::reload_stylesheets() {
+    if (!impl) return;
     if (!impl->html.empty()) set_html(impl->html);
 }
 
 void Document::set_resource_loader(std::function<std::string(std::string_view)> loader) {
+    if (!impl) return;
     impl->resource_loader = std::move(loader);
 }
 
 void Document::set_clipboard(std::function<std::string()> get, std::function<void(std::string_view)> set) {
+    if (!impl) return;
     impl->clipboard_get = std::move(get);
     impl->clipboard_set = std::move(set);
 }
 
 void Document::attach_script(DocumentScript script) {
+    if (!impl) return;
     if (script == DocumentScript::UiControls) impl->ui_controls = true;
 }
 
 void Document::detach_script(DocumentScript script) {
+    if (!impl) return;
     if (script != DocumentScript::UiControls) return;
     impl->ui_controls = false;
     detail::reset_pointer_records(*impl);

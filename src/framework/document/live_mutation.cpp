@@ -1,14 +1,18 @@
 #include "document/live_mutation.hpp"
 
+#include "core/env_switch.hpp"
 #include "core/trace_line.hpp"
-#include "css/style_resolver.hpp"
-#include "css/style_text.hpp"
+#include "core/trace_timer.hpp"
+#include "core/utf8_text.hpp"
+#include "css/cascade/style_resolver.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
+#include "document/markup_names.hpp"
 #include "document/restyle.hpp"
 #include "document/reveal_tests.hpp"
 #include "document/selector_relevance.hpp"
@@ -25,14 +29,6 @@
 namespace orvaneui::detail {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-Clock::time_point now_if(bool on) { return on ? Clock::now() : Clock::time_point{}; }
 
 const lxb_char_t* bytes(std::string_view s) { return reinterpret_cast<const lxb_char_t*>(s.data()); }
 
@@ -67,9 +63,8 @@ struct ChangeScope {
 
 ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
                          std::string_view old_value, std::string_view new_value, const char* op) {
-    const bool tracing = MutationTraceTimer::enabled();
+    TraceStopwatch watch(MutationTraceTimer::enabled());
     ChangeScope s;
-    auto t = now_if(tracing);
     s.exact = exact_block_of(doc, element);
     s.owner = s.exact;
     if (s.owner < 0) {
@@ -78,22 +73,19 @@ ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::str
             s.owner = exact_block_of(doc, lxb_dom_interface_element(n));
         }
     }
-    const double idx_ms = tracing ? ms_since(t) : 0.0;
-    t = now_if(tracing);
+    const double idx_ms = watch.lap_ms();
     s.affects = attribute_affects_selectors(name);
     const bool sibling = s.affects && !attribute_has_no_sibling_selectors(doc, name);
     s.root = s.owner;
     if (sibling && s.exact >= 0 && doc.blocks[std::size_t(s.exact)].parent >= 0) {
         s.root = doc.blocks[std::size_t(s.exact)].parent;
     }
-    const double pred_ms = tracing ? ms_since(t) : 0.0;
-    t = now_if(tracing);
+    const double pred_ms = watch.lap_ms();
     s.old_rect = s.root >= 0 ? subtree_visual_rect(doc, s.root) : document_visual_rect(doc);
-    const double rect_ms = tracing ? ms_since(t) : 0.0;
-    t = now_if(tracing);
+    const double rect_ms = watch.lap_ms();
     if (s.affects) s.gen_hit = attribute_change_hits_generated_content(doc, name, element, old_value, new_value);
-    const double gen_ms = tracing ? ms_since(t) : 0.0;
-    if (tracing && idx_ms + pred_ms + rect_ms + gen_ms >= 2.0) {
+    const double gen_ms = watch.lap_ms();
+    if (watch.on() && idx_ms + pred_ms + rect_ms + gen_ms >= 2.0) {
         TraceLine()
             .str("[attr]   ").str(op).str(" '").str(name).str("' PRE idx=").fixed(idx_ms, 2)
             .str(" pred=").fixed(pred_ms, 2).str(" rect=").fixed(rect_ms, 2).str(" gen=").fixed(gen_ms, 2).str(" ms")
@@ -124,15 +116,10 @@ void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* 
             doc.root_style_dirty = true;
             rematch = true;
         } else if (is_html_element(element) && attribute_only_in_subject_compound(doc, name)) {
-            const bool tracing = trace_rematch && MutationTraceTimer::enabled();
-            const auto t = now_if(tracing);
+            ThresholdTimer timer(trace_rematch && MutationTraceTimer::enabled(), 2.0, [&](double ms) {
+                TraceLine().str("[attr]   set '").str(name).str("' BATCH element-rematch=").fixed(ms, 2).str(" ms").emit();
+            });
             lxb_html_document_element_styles_rematch(element);
-            if (tracing) {
-                const double ms = ms_since(t);
-                if (ms >= 2.0) {
-                    TraceLine().str("[attr]   set '").str(name).str("' BATCH element-rematch=").fixed(ms, 2).str(" ms").emit();
-                }
-            }
         } else {
             rematch = true;
         }
@@ -153,21 +140,20 @@ void recover_from_failed_rematch(DocumentImpl& doc, const Rect& old_rect) {
 // rematch failed (the blocks are then recollected).
 bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element,
                                    std::string_view name, bool is_set) {
-    const bool tracing = MutationTraceTimer::enabled();
+    TraceStopwatch watch(MutationTraceTimer::enabled());
     const bool is_body = element == body_of(doc);
-    auto t = now_if(tracing);
     bool rematched = true;
     if (is_body || !is_html_element(element) || !attribute_only_in_subject_compound(doc, name)) {
         rematched = rematch_stylesheet_matches_for_subtree(doc, s.root);
     } else {
         rematched = lxb_html_document_element_styles_rematch(element) == LXB_STATUS_OK;
     }
-    const double rematch_ms = tracing ? ms_since(t) : 0.0;
+    const double rematch_ms = watch.lap_ms();
     if (!rematched) {
         recover_from_failed_rematch(doc, s.old_rect);
         return false;
     }
-    t = now_if(tracing);
+    watch.lap_ms();
     if (doc.styles.resolver) doc.styles.resolver->clear_cache();
     if (is_body) refresh_root_style(doc);
     refresh_exact(doc, s, element);
@@ -176,23 +162,21 @@ bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_
         mark_live_mutation_dirty(doc, s.root, s.old_rect, true);
         return true;
     }
-    const double clear_ms = tracing ? ms_since(t) : 0.0;
-    t = now_if(tracing);
+    const double clear_ms = watch.lap_ms();
     bool relayout = s.root >= 0 ? restyle_subtree(doc, s.root) : restyle_all_blocks(doc);
     if (is_set && img_src(doc, s, name)) relayout = true;
-    const double restyle_ms = tracing ? ms_since(t) : 0.0;
-    t = now_if(tracing);
+    const double restyle_ms = watch.lap_ms();
     if (selector_mutation_reveals_hidden_subtree(doc, s.root)) {
         relayout = true;
         recollect_blocks_from_current_dom(doc);
     }
-    const double reveal_ms = tracing ? ms_since(t) : 0.0;
-    if (tracing && is_set && rematch_ms + clear_ms + restyle_ms + reveal_ms >= 1.0) {
+    const double reveal_ms = watch.lap_ms();
+    if (watch.on() && is_set && rematch_ms + clear_ms + restyle_ms + reveal_ms >= 1.0) {
         TraceLine()
             .str("[attr]   set '").str(name).str("' root=").num(s.root).str(" rematch=").fixed(rematch_ms, 2)
             .str(" clear=").fixed(clear_ms, 2).str(" restyle=").fixed(restyle_ms, 2).str(" reveal=").fixed(reveal_ms, 2)
             .emit();
-    } else if (tracing && !is_set && rematch_ms + restyle_ms + reveal_ms >= 1.0) {
+    } else if (watch.on() && !is_set && rematch_ms + restyle_ms + reveal_ms >= 1.0) {
         TraceLine()
             .str("[attr]   remove '").str(name).str("' root=").num(s.root).str(" rematch=").fixed(rematch_ms, 2)
             .str(" restyle=").fixed(restyle_ms, 2).str(" reveal=").fixed(reveal_ms, 2)
@@ -223,56 +207,50 @@ bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_elemen
     if (name == "style") reparse_style_attribute(element);
     if (doc.styles.resolver) doc.styles.resolver->invalidate_cache(element);
     refresh_exact(doc, s, element);
-    const bool tracing = MutationTraceTimer::enabled();
-    const auto t = now_if(tracing);
-    const bool relayout = block_local ? restyle_block(doc, s.exact) : restyle_subtree(doc, s.exact);
-    if (tracing) {
-        const double ms = ms_since(t);
-        if (ms >= 1.0) {
-            TraceLine()
-                .str("[attr]   set '").str(name).str("' TAIL restyle_").str(block_local ? "block(" : "subtree(")
-                .num(s.exact).str(")=").fixed(ms, 2).str(" ms")
-                .emit();
-        }
-    }
-    return relayout;
+    ThresholdTimer timer(MutationTraceTimer::enabled(), 1.0, [&](double ms) {
+        TraceLine()
+            .str("[attr]   set '").str(name).str("' TAIL restyle_").str(block_local ? "block(" : "subtree(")
+            .num(s.exact).str(")=").fixed(ms, 2).str(" ms")
+            .emit();
+    });
+    return block_local ? restyle_block(doc, s.exact) : restyle_subtree(doc, s.exact);
 }
 
 } // namespace
 
 MutationTraceTimer::MutationTraceTimer(const char* op, std::string_view name)
-    : op_(op), name_(name), start_(now_if(enabled())) {}
+    : op_(op), name_(name), watch_(enabled()) {}
 
 MutationTraceTimer::~MutationTraceTimer() {
-    if (!enabled()) return;
-    const double ms = ms_since(start_);
+    if (!watch_.on()) return;
+    const double ms = watch_.total_ms();
     if (ms >= 0.5) {
         TraceLine().str("[attr] ").str(op_).str(" '").str(name_).str("' took ").fixed(ms, 2).str(" ms").emit();
     }
 }
 
 bool MutationTraceTimer::enabled() {
-    static const bool on = std::getenv("ORVANEUI_MENU_TRACE") != nullptr;
+    static const bool on = env_is_set("ORVANEUI_MENU_TRACE");
     return on;
 }
 
-bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name,
                               std::string_view value) {
-    if (element == nullptr || name.empty()) return false;
+    if (element == nullptr || !is_valid_attribute_name(given_name)) return false;
+    std::string lowered;
+    const std::string_view name = ascii_lower_name(given_name, lowered);
     std::string old_value;
     if (read_attribute(element, name, old_value) && old_value == value) return false;
 
     MutationTraceTimer timer("set", name);
     const ChangeScope s = scope_change(doc, element, name, old_value, value, "set");
-    const bool tracing = MutationTraceTimer::enabled();
-    const auto t = now_if(tracing);
-    if (lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size()) == nullptr) {
-        return false;
-    }
-    if (tracing) {
-        const double ms = ms_since(t);
-        if (ms >= 2.0) {
+    {
+        ThresholdTimer timer(MutationTraceTimer::enabled(), 2.0, [&](double ms) {
             TraceLine().str("[attr]   set '").str(name).str("' LXB set_attribute=").fixed(ms, 2).str(" ms").emit();
+        });
+        if (lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size()) == nullptr) {
+            timer.cancel();
+            return false;
         }
     }
 
@@ -310,8 +288,10 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
     return restyle_after_selector_change(doc, s, element, name, true);
 }
 
-bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name) {
-    if (element == nullptr || name.empty()) return false;
+bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name) {
+    if (element == nullptr || !is_valid_attribute_name(given_name)) return false;
+    std::string lowered;
+    const std::string_view name = ascii_lower_name(given_name, lowered);
     std::string old_value;
     if (!read_attribute(element, name, old_value)) return false;
 
@@ -332,8 +312,10 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
     return restyle_after_selector_change(doc, s, element, name, false);
 }
 
-bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text) {
+bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
     if (element == nullptr) return false;
+    std::string valid;
+    const std::string_view text = valid_utf8_text(given_text, valid);
     if (node_text(lxb_dom_interface_node(element), ComputedStyle::WhiteSpace::Normal) == text) return false;
     const int own = exact_block_of(doc, element);
     if (own < 0) return false;

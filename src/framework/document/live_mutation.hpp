@@ -3,7 +3,7 @@
 // a view-mutation batch, queued) as the change can need.
 #pragma once
 
-#include <chrono>
+#include "core/trace_timer.hpp"
 #include <string_view>
 
 #include <lexbor/dom/interfaces/element.h>
@@ -29,12 +29,15 @@ public:
 private:
     const char* op_;
     std::string_view name_;
-    std::chrono::steady_clock::time_point start_{};
+    TraceStopwatch watch_;
 };
 
+// Attribute names are taken in ASCII lower case, as lexbor stores them; a
+// name that is not a valid attribute name changes nothing (false).
 bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
                               std::string_view value);
 bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name);
+// The text is stored as valid UTF-8 without NUL (see core/utf8_text.hpp).
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
 // Copies what the block keeps of its element's attributes.
 void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element);

@@ -1,9 +1,9 @@
 #include "document/restyle.hpp"
 
-#include "css/cursor_keyword.hpp"
-#include "css/inline_style_scan.hpp"
-#include "css/style_resolver.hpp"
-#include "css/style_text.hpp"
+#include "css/grammar/cursor_keyword.hpp"
+#include "css/text/inline_style_scan.hpp"
+#include "css/cascade/style_resolver.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/document_impl.hpp"
 #include "document/extension_rule_fills.hpp"

@@ -3,8 +3,8 @@
 // again; none of them marks anything dirty.
 #pragma once
 
-#include "css/computed_style.hpp"
-#include "css/resolved_style.hpp"
+#include "css/compute/computed_style.hpp"
+#include "css/compute/resolved_style.hpp"
 #include "document/block.hpp"
 
 #include <vector>

@@ -1,14 +1,14 @@
 #include "document/reveal_tests.hpp"
 
-#include "css/style_resolver.hpp"
+#include "core/env_switch.hpp"
+#include "core/trace_line.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_walk.hpp"
 #include "document/restyle.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unordered_set>
 
@@ -45,11 +45,11 @@ ResolvedStyle stored_parent_style(const DocumentImpl& doc, const Block& block) {
 
 void trace_reveal(lxb_dom_element_t* child, int block_index) {
     // Read afresh each time so tracing can be switched on in a running session.
-    if (std::getenv("ORVANEUI_MENU_TRACE") == nullptr) return;
-    const std::string tag = tag_name(child);
-    const std::string cls = attr_string(child, "class");
-    std::fprintf(stderr, "[reveal] blockless child <%s> cls='%s' under blk %d\n", tag.c_str(), cls.c_str(),
-                 block_index);
+    if (!env_is_set("ORVANEUI_MENU_TRACE")) return;
+    TraceLine()
+        .str("[reveal] blockless child <").str(tag_name(child)).str("> cls='").str(attr_string(child, "class"))
+        .str("' under blk ").num(block_index)
+        .emit();
 }
 
 bool body_child_reveals(DocumentImpl& doc) {

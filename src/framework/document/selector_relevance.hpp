@@ -4,7 +4,7 @@
 // of attached sheets changes.
 #pragma once
 
-#include "css/compound_selector.hpp"
+#include "css/cascade/compound_selector.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 

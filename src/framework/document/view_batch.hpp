@@ -24,6 +24,10 @@ void invalidate_style_cache_subtree(DocumentImpl& doc, lxb_dom_node_t* node);
 // Forgets the node and its whole view subtree in all of the sink's maps.
 void unmap_view_subtree(DocumentViewSink& sink, const WidgetNode& node);
 
+// Forgets a DOM node that is being destroyed in all of the sink's maps, so no
+// view node keeps pointing at its memory.
+void forget_view_dom_node(DocumentImpl& doc, lxb_dom_node_t* node);
+
 // The sink's reset, for set_html, which replaces the DOM the maps point into.
 void reset_view_sink(DocumentImpl& doc);
 

@@ -4,7 +4,8 @@
 
 #include "core/trace.hpp"
 #include "core/trace_line.hpp"
-#include "css/style_resolver.hpp"
+#include "core/trace_timer.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/document_settle.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"
@@ -15,18 +16,11 @@
 #include "document/reveal_tests.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace orvaneui::detail {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t) {
-    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t).count()) / 1e6;
-}
 
 // --- road 1: the whole document ------------------------------------------------------
 
@@ -35,11 +29,10 @@ void settle_global(DocumentImpl& doc) {
     doc.needs_global_settle = false;
     doc.attr_ops.clear();
     doc.structure_roots.clear();
-    const auto t = Clock::now();
+    ThresholdTimer timer(batch_trace_enabled(), 0.0, [](double ms) {
+        TraceLine().str("[batch] structure-changed took ").fixed(ms, 2).str(" ms").emit();
+    });
     settle_whole_document(doc);
-    if (batch_trace_enabled()) {
-        TraceLine().str("[batch] structure-changed took ").fixed(ms_since(t), 2).str(" ms").emit();
-    }
 }
 
 // --- road 2: attributes only -------------------------------------------------------------
@@ -47,7 +40,7 @@ void settle_global(DocumentImpl& doc) {
 void settle_attributes(DocumentImpl& doc) {
     if (doc.attr_ops.empty()) return;
     TraceSpan span("settle.attr");
-    const auto t = Clock::now();
+    const TraceStopwatch watch(batch_trace_enabled());
     std::vector<DocumentImpl::AttrOp> ops = std::move(doc.attr_ops);
     doc.attr_ops.clear();
     std::stable_sort(ops.begin(), ops.end(), [](const auto& a, const auto& b) { return a.root < b.root; });
@@ -92,7 +85,7 @@ void settle_attributes(DocumentImpl& doc) {
     if (batch_trace_enabled()) {
         TraceLine()
             .str("[batch] attr settle ops=").num(ops.size()).str(" roots=").num(roots.size()).str(" took ")
-            .fixed(ms_since(t), 2).str(" ms")
+            .fixed(watch.total_ms(), 2).str(" ms")
             .emit();
     }
 }
@@ -101,7 +94,7 @@ void settle_attributes(DocumentImpl& doc) {
 
 void settle_scoped(DocumentImpl& doc) {
     TraceSpan span("settle.scoped");
-    const auto start = Clock::now();
+    TraceStopwatch watch(batch_trace_enabled());
     std::vector<int> structure = std::move(doc.structure_roots);
     doc.structure_roots.clear();
     std::vector<DocumentImpl::AttrOp> ops = std::move(doc.attr_ops);
@@ -117,7 +110,7 @@ void settle_scoped(DocumentImpl& doc) {
     }
 
     const Rect old_rect = document_visual_rect(doc);
-    const auto rematch_start = Clock::now();
+    watch.lap_ms();
     for (int root : kept) {
         if (lxb_dom_element_t* element = element_for_block(doc, root)) {
             invalidate_style_cache_subtree(doc, lxb_dom_interface_node(element));
@@ -148,18 +141,15 @@ void settle_scoped(DocumentImpl& doc) {
         if (rematch) rematch_stylesheet_matches_for_subtree(doc, root);
     }
 
-    const auto rebuild_start = Clock::now();
-    const double rematch_ms = double(std::chrono::duration_cast<std::chrono::nanoseconds>(rebuild_start -
-                                                                                          rematch_start).count()) /
-                              1e6;
+    const double rematch_ms = watch.lap_ms();
     recollect_blocks_from_current_dom(doc);
-    const double rebuild_ms = ms_since(rebuild_start);
+    const double rebuild_ms = watch.lap_ms();
 
     mark_rebuilt_document_dirty(doc, old_rect);
     if (batch_trace_enabled()) {
         TraceLine()
             .str("[batch] SCOPED structure roots=").num(kept.size()).str(" rematch=").fixed(rematch_ms, 1)
-            .str(" recollect=").fixed(rebuild_ms, 1).str(" total=").fixed(ms_since(start), 1).str(" ms")
+            .str(" recollect=").fixed(rebuild_ms, 1).str(" total=").fixed(watch.total_ms(), 1).str(" ms")
             .emit();
     }
 }

@@ -1,7 +1,7 @@
 #include "interaction/color_field.hpp"
 
-#include "css/declaration_text.hpp"
-#include "css/raw_css_color.hpp"
+#include "css/text/declaration_text.hpp"
+#include "css/compute/raw_css_color.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
 #include "document/document_impl.hpp"

@@ -1,6 +1,6 @@
 #include "interaction/live_controls.hpp"
 
-#include "css/declaration_text.hpp"
+#include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"

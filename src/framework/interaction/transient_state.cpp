@@ -16,6 +16,7 @@ namespace orvaneui {
 
 
 Document::TransientState Document::capture_transient_state() const {
+    if (!impl) return {};
     TransientState state;
     detail::DocumentImpl& doc = *impl;
     lxb_dom_node_t* root = lxb_dom_interface_node(detail::document_dom_root(doc));
@@ -46,6 +47,7 @@ Document::TransientState Document::capture_transient_state() const {
 }
 
 void Document::restore_transient_state(const TransientState& state) {
+    if (!impl) return;
     detail::DocumentImpl& doc = *impl;
     for (const TransientState::Layer& layer : state.layers) {
         lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, layer.id);

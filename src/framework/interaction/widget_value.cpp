@@ -55,6 +55,7 @@ double bound(lxb_dom_element_t* target, const char* target_attr, lxb_dom_element
 } // namespace
 
 bool Document::set_widget_value(std::string_view name, std::string_view value) {
+    if (!impl) return false;
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr || name.empty()) return false;
     lxb_dom_element_t* target = find_named(doc, name);
@@ -96,6 +97,7 @@ bool Document::set_widget_value(std::string_view name, std::string_view value) {
 }
 
 bool Document::text_editing_active() const {
+    if (!impl) return false;
     Block* block = nullptr;
     return detail::focused_text_control(*impl, block);
 }

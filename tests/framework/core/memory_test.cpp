@@ -126,6 +126,36 @@ TEST(MemReallocate, Rules) {
     mem::deallocate(n);
 }
 
+// Growth by small steps, as lexbor grows its arrays: the block moves only a
+// few times, keeps its bytes, and the counters read as one move per growth.
+TEST(MemReallocate, GrowthBySmallStepsMovesRarely) {
+    constexpr int kSteps = 10000;
+    const mem::Stats s0 = mem::stats();
+    std::size_t size = 64;
+    auto* p = static_cast<unsigned char*>(mem::allocate(size, 16));
+    std::memset(p, 0x5a, size);
+    int moves = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        size += 64;
+        auto* q = static_cast<unsigned char*>(mem::reallocate(p, size, 16));
+        ASSERT_NE(q, nullptr);
+        moves += q != p;
+        p = q;
+        ASSERT_EQ(header(p).size, size);
+        ASSERT_EQ(header(p).magic, mem::kLiveMagic);
+        ASSERT_EQ(p[size - 65], 0x5a);
+        std::memset(p + size - 64, 0x5a, 64);
+    }
+    EXPECT_LT(moves, 40);
+    const mem::Stats s1 = mem::stats();
+    EXPECT_EQ(s1.live_bytes - s0.live_bytes, size);
+    EXPECT_EQ(s1.allocs - s0.allocs, std::uint64_t(kSteps) + 1);
+    EXPECT_EQ(s1.frees - s0.frees, std::uint64_t(kSteps));
+    EXPECT_GE(s1.peak_bytes, s1.live_bytes);
+    mem::deallocate(p);
+    EXPECT_EQ(mem::stats().live_bytes, s0.live_bytes);
+}
+
 TEST(MemReallocate, FailedGrowthKeepsTheOldBlock) {
     struct Limited {
         static void* alloc(std::size_t n, std::size_t, void*) { return n > 4096 ? nullptr : std::malloc(n); }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "css/animation_conversion.hpp"
+#include "css/compute/animation_conversion.hpp"
 #include "css_parse_fixture.hpp"
 
 namespace {

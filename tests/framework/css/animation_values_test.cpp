@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "css/animation_values.hpp"
+#include "css/grammar/animation_values.hpp"
 #include "css_parse_fixture.hpp"
 
 namespace {

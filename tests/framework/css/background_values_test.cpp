@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "css/background_values.hpp"
+#include "css/grammar/background_values.hpp"
 #include "css_parse_fixture.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // what they accept, report and leave unconsumed.
 #include <gtest/gtest.h>
 
-#include "css/box_value_readers.hpp"
+#include "css/grammar/box_value_readers.hpp"
 #include "css_parse_fixture.hpp"
 #include "css_value_expect.hpp"
 

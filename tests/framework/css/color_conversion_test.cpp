@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "css/color_conversion.hpp"
-#include "css/named_colors.hpp"
+#include "css/compute/color_conversion.hpp"
+#include "css/text/named_colors.hpp"
 #include "css_parse_fixture.hpp"
 #include "support/child_process.hpp"
 

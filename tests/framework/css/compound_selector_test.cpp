@@ -1,4 +1,4 @@
-#include "css/compound_selector.hpp"
+#include "css/cascade/compound_selector.hpp"
 #include "rule_document.hpp"
 
 #include "document/document_impl.hpp"

@@ -19,7 +19,7 @@
 
 #include <lexbor/css/css.h>
 
-#include "css/property_functions.hpp"
+#include "css/grammar/property_functions.hpp"
 
 namespace orvaneui::test {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "css/declaration_apply.hpp"
+#include "css/compute/declaration_apply.hpp"
 #include "css_parse_fixture.hpp"
 
 namespace orvaneui::test {

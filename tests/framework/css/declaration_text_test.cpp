@@ -1,5 +1,5 @@
-#include "css/cursor_keyword.hpp"
-#include "css/declaration_text.hpp"
+#include "css/grammar/cursor_keyword.hpp"
+#include "css/text/declaration_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // finish and keep the empty declaration as #undef with its property id.
 #include "css_parse_fixture.hpp"
 
-#include "css/property_ids.hpp"
+#include "css/grammar/property_ids.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,28 @@ TEST(EmptyValue, EndsAndBecomesUndef) {
         EXPECT_EQ(types[0], ORV_CSS_PROPERTY__UNDEF) << c.text;
         EXPECT_EQ(types[1], c.stored_id) << c.text;
         EXPECT_EQ(text, c.serialized) << c.text;
+    }
+}
+
+// Every row, with an empty value followed by malformed declarations: each
+// list ends, and the empty declaration keeps its property (as an accepted
+// empty value or as #undef with the row's id). background, background-image,
+// background-size and animation once asked for a token after the end token.
+TEST(EmptyValue, EveryRowEndsBeforeMalformedDeclarations) {
+    const char* const tails[] = {":;k", ":;;k", ": ;1", ":;x 2s", ": !important;k", ":;}", ":;k:"};
+    for (std::uintptr_t id = ORV_CSS_PROPERTY__CUSTOM + 1; id < ORV_CSS_PROPERTY__LAST_ENTRY; ++id) {
+        const lxb_css_entry_data_t* row = lxb_css_property_by_id(id);
+        ASSERT_NE(row, nullptr) << id;
+        for (const char* tail : tails) {
+            const std::string text = std::string(reinterpret_cast<const char*>(row->name), row->length) + tail;
+            test::CssParse parse;
+            const auto decls = parse.declarations(text); // a hang fails by the test timeout
+            ASSERT_FALSE(decls.empty()) << text;
+            const auto& first = decls.front();
+            const std::uintptr_t kept =
+                first.type == ORV_CSS_PROPERTY__UNDEF ? first.as<lxb_css_property__undef_t>().type : first.type;
+            EXPECT_EQ(kept, id) << text;
+        }
     }
 }
 

@@ -1,8 +1,8 @@
-#include "css/extension_rules.hpp"
+#include "css/cascade/extension_rules.hpp"
 #include "rule_document.hpp"
 
-#include "css/grid_template_columns.hpp"
-#include "css/resize_keyword.hpp"
+#include "css/grammar/grid_template_columns.hpp"
+#include "css/grammar/resize_keyword.hpp"
 #include "document/document_impl.hpp"
 #include "document/extension_rule_fills.hpp"
 

@@ -1,5 +1,5 @@
-#include "css/font_faces.hpp"
-#include "css/stylesheet_collection.hpp"
+#include "css/cascade/font_faces.hpp"
+#include "css/cascade/stylesheet_collection.hpp"
 #include "stylesheet_fixture.hpp"
 #include "document/document_styles.hpp"
 

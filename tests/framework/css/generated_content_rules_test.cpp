@@ -1,8 +1,8 @@
-#include "css/generated_content_rules.hpp"
+#include "css/cascade/generated_content_rules.hpp"
 #include "rule_document.hpp"
 
-#include "css/css_rule_split.hpp"
-#include "css/style_resolver.hpp"
+#include "css/text/css_rule_split.hpp"
+#include "css/cascade/style_resolver.hpp"
 
 #include <gtest/gtest.h>
 

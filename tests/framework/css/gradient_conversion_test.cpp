@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "css/gradient_conversion.hpp"
+#include "css/compute/gradient_conversion.hpp"
 #include "css_parse_fixture.hpp"
 
 namespace {

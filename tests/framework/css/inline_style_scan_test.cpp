@@ -1,4 +1,4 @@
-#include "css/inline_style_scan.hpp"
+#include "css/text/inline_style_scan.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>

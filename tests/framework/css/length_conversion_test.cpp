@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "css/box_length_conversion.hpp"
-#include "css/length_conversion.hpp"
+#include "css/compute/box_length_conversion.hpp"
+#include "css/compute/length_conversion.hpp"
 #include "css_parse_fixture.hpp"
 #include "support/child_process.hpp"
 

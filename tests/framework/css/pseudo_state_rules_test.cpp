@@ -1,7 +1,7 @@
-#include "css/pseudo_state_rules.hpp"
+#include "css/cascade/pseudo_state_rules.hpp"
 #include "rule_document.hpp"
 
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/document_impl.hpp"
 #include "document/block_selector_matching.hpp"
 

@@ -1,5 +1,5 @@
-#include "css/number_list.hpp"
-#include "css/raw_css_color.hpp"
+#include "css/text/number_list.hpp"
+#include "css/compute/raw_css_color.hpp"
 
 #include "support/child_process.hpp"
 

@@ -1,5 +1,5 @@
-#include "css/raw_css_value.hpp"
-#include "css/style_var_expansion.hpp"
+#include "css/text/raw_css_value.hpp"
+#include "css/compute/style_var_expansion.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Bounded random inputs for the raw CSS text scanners: no crash (run it under
 // ASan/UBSan) and the invariants every answer must keep.
-#include "css/cursor_keyword.hpp"
-#include "css/declaration_text.hpp"
-#include "css/inline_style_scan.hpp"
-#include "css/number_list.hpp"
-#include "css/raw_css_color.hpp"
-#include "css/raw_css_value.hpp"
-#include "css/style_var_expansion.hpp"
+#include "css/grammar/cursor_keyword.hpp"
+#include "css/text/declaration_text.hpp"
+#include "css/text/inline_style_scan.hpp"
+#include "css/text/number_list.hpp"
+#include "css/compute/raw_css_color.hpp"
+#include "css/text/raw_css_value.hpp"
+#include "css/compute/style_var_expansion.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/html/interfaces/document.h>

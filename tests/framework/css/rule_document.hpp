@@ -4,7 +4,7 @@
 // anonymous inline-run block, as the block builder puts them.
 #pragma once
 
-#include "css/compound_selector.hpp"
+#include "css/cascade/compound_selector.hpp"
 #include "framework/document/document_fixture.hpp"
 
 #include "orvaneui/document.hpp"

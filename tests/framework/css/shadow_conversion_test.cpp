@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "css/shadow_conversion.hpp"
+#include "css/compute/shadow_conversion.hpp"
 #include "css_parse_fixture.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "css/animated_style.hpp"
-#include "css/computed_style.hpp"
-#include "css/resolved_style.hpp"
+#include "css/compute/animated_style.hpp"
+#include "css/compute/computed_style.hpp"
+#include "css/compute/resolved_style.hpp"
 #include "orvaneui/computed_style.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "css/style_store.hpp"
+#include "css/cascade/style_store.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>

@@ -1,4 +1,4 @@
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
 
 #include "document/document_impl.hpp"
 #include "document/anonymous_text_blocks.hpp"

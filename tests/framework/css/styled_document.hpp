@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 
 namespace orvaneui::test {
 

@@ -1,5 +1,5 @@
-#include "css/stylesheet_collection.hpp"
-#include "css/theme_stylesheets.hpp"
+#include "css/cascade/stylesheet_collection.hpp"
+#include "css/cascade/theme_stylesheets.hpp"
 #include "stylesheet_fixture.hpp"
 #include "document/document_styles.hpp"
 

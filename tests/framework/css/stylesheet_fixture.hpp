@@ -3,7 +3,7 @@
 // only the texts it was given.
 #pragma once
 
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/document_impl.hpp"
 #include "framework/document/document_fixture.hpp"
 #include "orvaneui/document.hpp"

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "css/transform_conversion.hpp"
+#include "css/compute/transform_conversion.hpp"
 #include "css_parse_fixture.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // The token readers value parsers share.
 #include <gtest/gtest.h>
 
-#include "css/value_tokens.hpp"
+#include "css/grammar/value_tokens.hpp"
 #include "css_parse_fixture.hpp"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "css/calc_evaluation.hpp"
-#include "css/css_function_name.hpp"
-#include "css/var_substitution.hpp"
+#include "css/text/calc_evaluation.hpp"
+#include "css/text/css_function_name.hpp"
+#include "css/text/var_substitution.hpp"
 #include "support/child_process.hpp"
 
 namespace {

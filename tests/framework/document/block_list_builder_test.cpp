@@ -1,8 +1,8 @@
 #include "block_list_fixture.hpp"
 
-#include "css/cursor_keyword.hpp"
-#include "css/animated_style.hpp"
-#include "css/style_text.hpp"
+#include "css/grammar/cursor_keyword.hpp"
+#include "css/compute/animated_style.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // resolver, and the block list built from the body as the loader builds it.
 #pragma once
 
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/block_list_builder.hpp"
 #include "document_fixture.hpp"
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lexbor/html/html.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -262,6 +264,84 @@ TEST(Document, TeardownReturnsEveryLexborAllocation) {
         test::load_test_html(*doc.impl, "<html><body><p>again</p></body></html>");
     }
     EXPECT_EQ(mem::stats().live_blocks, live_before);
+}
+
+// lexbor objects made before the first Document are served by the memory
+// front too (its hooks go in at load time): freeing them later is counted and
+// reads no header that is not there. The child runs alone in a fresh process.
+TEST(Document, LexborObjectsMadeBeforeTheFirstDocument) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const mem::Stats before = mem::stats();
+            lxb_html_document_t* early = lxb_html_document_create();
+            const std::string html = "<p>early</p>";
+            lxb_html_document_parse(early, reinterpret_cast<const lxb_char_t*>(html.data()), html.size());
+            const mem::Stats made = mem::stats();
+            { Document doc; doc.set_html("<p id=p>later</p>"); }
+            const mem::Stats with_doc = mem::stats();
+            lxb_html_document_destroy(early);
+            const mem::Stats end = mem::stats();
+            const bool counted = made.live_blocks > before.live_blocks;
+            const bool returned = with_doc.live_blocks - end.live_blocks == made.live_blocks - before.live_blocks;
+            std::exit(counted && returned ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A moved-from Document answers as one without HTML and changes nothing.
+TEST(Document, EveryCallOnAMovedFromDocumentIsANoOp) {
+    Document a;
+    a.set_html("<div id=x>t</div>");
+    Document b(std::move(a));
+    // NOLINTBEGIN(bugprone-use-after-move)
+    a.set_html("<p id=y>x</p>");
+    a.set_user_stylesheet("p{}");
+    a.set_user_stylesheet("p{}", "base");
+    a.reload_stylesheets();
+    a.set_resource_loader([](std::string_view) { return std::string(); });
+    a.set_clipboard({}, {});
+    a.attach_script(DocumentScript::UiControls);
+    a.detach_script(DocumentScript::UiControls);
+    a.clear_scripts();
+    EXPECT_EQ(a.weak_handle_for_id("x"), DomHandle{});
+    EXPECT_FALSE(a.weak_handle_valid(b.weak_handle_for_id("x")));
+    EXPECT_TRUE(a.take_activated_widgets().empty());
+    EXPECT_TRUE(a.take_widget_changes().empty());
+    EXPECT_TRUE(a.take_widget_scrolls().empty());
+    EXPECT_TRUE(a.take_dirty_rects().empty());
+    EXPECT_FALSE(a.take_paint_dirty());
+    EXPECT_FALSE(a.set_widget_value("n", "v"));
+    EXPECT_FALSE(a.set_attribute_by_id("x", "class", "c"));
+    EXPECT_FALSE(a.remove_attribute_by_id("x", "id"));
+    EXPECT_FALSE(a.set_text_by_id("x", "u"));
+    EXPECT_FALSE(a.set_body_attribute("class", "c"));
+    const View::ScrollGeometry geometry = a.virtual_scroll_geometry("n", false);
+    EXPECT_FALSE(geometry.found);
+    EXPECT_EQ(a.content_size().width, 0);
+    EXPECT_EQ(a.content_size().height, 0);
+    EXPECT_FALSE(a.text_editing_active());
+    EXPECT_FALSE(a.has_active_animations());
+    a.set_animation_time_for_testing(1.0);
+    a.set_custom_paint("n", {});
+    EXPECT_FALSE(a.request_custom_repaint("n"));
+    a.set_imm_view([] {});
+    EXPECT_FALSE(a.imm_dirty());
+    a.invalidate_imm();
+    a.tick_imm();
+    EXPECT_FALSE(a.invoke_imm_click("x"));
+    EXPECT_TRUE(a.capture_transient_state().layers.empty());
+    a.restore_transient_state({});
+    EXPECT_EQ(a.begin_view_mutations(), nullptr);
+    a.end_view_mutations();
+    EXPECT_TRUE(a.dock_pane_sizes().empty());
+    EXPECT_FALSE(a.dock_override("p").present);
+    EXPECT_TRUE(a.dock_overrides().empty());
+    a.reset_dock_state();
+    EXPECT_EQ(a.dock_active_tab("p"), "");
+    EXPECT_EQ(a.impl, nullptr);
+    // NOLINTEND(bugprone-use-after-move)
+    EXPECT_NE(b.weak_handle_for_id("x"), DomHandle{});
 }
 
 TEST(Block, FreshBlockDefaults) {

@@ -2,7 +2,9 @@
 // custom painters and the immediate-mode view.
 #include "loaded_document.hpp"
 
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
+#include "orvaneui/view_sink.hpp"
+#include "orvaneui/widget_node.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
@@ -78,6 +80,61 @@ TEST(HostOperations, AttributesByIdAndOnTheBody) {
     EXPECT_EQ(computed_of(document, "a").height, 5);
 }
 
+// Names in any ASCII case are the lower-case attribute lexbor stores, and
+// restyle as such, on setting and on removal.
+TEST(HostOperations, AttributeNamesInAnyCase) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* id_after; // the element's id once set
+        int width;
+    };
+    const Case cases[] = {
+        {"CLASS", "on", "x", 41},
+        {"Style", "width:42px", "x", 42},
+        {"ID", "renamed", "renamed", 43},
+        {"DATA-K", "v", "x", 44},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        document.set_html("<style>.on{width:41px}#renamed{width:43px}[data-k=v]{width:44px}</style>"
+                          "<div id=x>t</div><p id=y>u</p>");
+        const int before = computed_of(document, "x").width;
+        ASSERT_TRUE(document.set_attribute_by_id("x", c.name, c.value)) << c.name;
+        EXPECT_EQ(computed_of(document, c.id_after).width, c.width) << c.name;
+        EXPECT_FALSE(document.set_attribute_by_id(c.id_after, c.name, c.value)) << c.name; // unchanged
+        ASSERT_TRUE(document.remove_attribute_by_id(c.id_after, c.name)) << c.name;
+        if (std::string_view(c.name) != "ID") {
+            EXPECT_EQ(computed_of(document, "x").width, before) << c.name;
+        }
+    }
+    Document document;
+    document.set_html("<style>body.dark #a{height:5px}</style><div id=a>x</div>");
+    EXPECT_TRUE(document.set_body_attribute("CLASS", "dark"));
+    EXPECT_EQ(computed_of(document, "a").height, 5);
+}
+
+// Names with characters that end or split a name in markup would read as
+// other markup once serialized: refused, nothing changed.
+TEST(HostOperations, InvalidAttributeNamesAreRefused) {
+    Document document;
+    document.set_html("<div id=x class=c>t</div>");
+    const char* const names[] = {"u</div><div id=dock", "a b", "x=y", "a/b", "\"q", "'q", "a>", "<a", "\tx", ""};
+    for (const char* name : names) {
+        EXPECT_FALSE(document.set_attribute_by_id("x", name, "1")) << name;
+        EXPECT_FALSE(document.remove_attribute_by_id("x", name)) << name;
+        EXPECT_FALSE(document.set_body_attribute(name, "1")) << name;
+    }
+    std::size_t count = 0;
+    for (lxb_dom_attr_t* a = lxb_dom_element_first_attribute(by_id_in(document, "x")); a != nullptr;
+         a = lxb_dom_element_next_attribute(a)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(document.weak_handle_for_id("dock"), DomHandle{});
+    EXPECT_TRUE(document.set_attribute_by_id("x", "data-\xc3\xa9", "1")); // non-ASCII is a name
+}
+
 TEST(HostOperations, SetTextByIdReplacesPlainTextOnly) {
     Document document;
     document.set_html("<style>#up{text-transform:uppercase}#gen::before{content:'>'}</style>"
@@ -106,6 +163,45 @@ TEST(HostOperations, SetTextByIdReplacesPlainTextOnly) {
 
     EXPECT_TRUE(document.set_text_by_id("empty", "now"));
     EXPECT_EQ(block_of(document, "empty").text, "now");
+}
+
+// Text from the host or a view is stored as the HTML parser stores text: NUL
+// dropped, ill-formed UTF-8 as U+FFFD, on every road.
+TEST(HostOperations, TextIsStoredAsValidUtf8) {
+    const std::string given("a\0b\xff" "c\xc3", 6);
+    const std::string want = "ab\xef\xbf\xbd" "c\xef\xbf\xbd";
+    Document document;
+    document.set_html("<div id=orv-root><p id=t>old</p></div>");
+    ASSERT_TRUE(document.set_text_by_id("t", given));
+    EXPECT_EQ(shown_text(document, "t"), want);
+
+    auto node = [](WidgetKind kind, std::string tag, std::string dom_id, std::string id, std::string text) {
+        WidgetNode n;
+        n.kind = kind;
+        n.tag = std::move(tag);
+        n.dom_id = std::move(dom_id);
+        if (!id.empty()) n.attrs = {{"id", std::move(id)}};
+        n.text = std::move(text);
+        return n;
+    };
+    const WidgetNode with_text = node(WidgetKind::Container, "p", "orv-e", "e", given);
+    const WidgetNode holder = node(WidgetKind::Container, "p", "orv-h", "h", "");
+    const WidgetNode text = node(WidgetKind::Text, "#text", "orv-x", "", given);
+    ViewSink* sink = document.begin_view_mutations();
+    sink->create_element(with_text, nullptr, 9);
+    sink->create_element(holder, nullptr, 9);
+    sink->create_text(text, &holder, 0);
+    document.end_view_mutations();
+    EXPECT_EQ(shown_text(document, "e"), want);
+    EXPECT_EQ(shown_text(document, "h"), want);
+
+    const std::string again("z\0\xfe", 3);
+    sink = document.begin_view_mutations();
+    sink->set_text(with_text, again);
+    sink->set_text(text, again);
+    document.end_view_mutations();
+    EXPECT_EQ(shown_text(document, "e"), "z\xef\xbf\xbd");
+    EXPECT_EQ(shown_text(document, "h"), "z\xef\xbf\xbd");
 }
 
 TEST(HostOperations, VirtualScrollGeometryOfTheFirstNamedBlock) {

@@ -113,6 +113,21 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"pseudo_elements", "p::before{content:attr(}p::after{content:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Empty values followed by a malformed declaration in a style attribute,
+// through the load and through a live change; the declaration after them
+// still applies.
+TEST(HostileLoad, EmptyValuesInStyleAttributesEnd) {
+    const char* const styles[] = {"background:;k", "animation:;x 2s", "background:;;k", "background-size: ;1",
+                                  "background-image:;k", "animation: !important;x"};
+    for (const char* style : styles) {
+        Document document;
+        document.set_html(std::string("<p id=p style=\"") + style + ";margin-top:6px\">x</p><p id=q>y</p>");
+        EXPECT_EQ(computed_of(document, "p").margin_top, 6) << style;
+        EXPECT_TRUE(document.set_attribute_by_id("q", "style", std::string(style) + ";margin-top:7px")) << style;
+        EXPECT_EQ(computed_of(document, "q").margin_top, 7) << style;
+    }
+}
+
 TEST(HostileLoad, ThousandsOfNestedBlocksInCss) {
     std::string css;
     for (int i = 0; i < 20000; ++i) css += "@media (min-width:1px){";

@@ -1,7 +1,7 @@
 #include "loaded_document.hpp"
 
-#include "css/computed_style.hpp"
-#include "css/font_faces.hpp"
+#include "css/compute/computed_style.hpp"
+#include "css/cascade/font_faces.hpp"
 #include "document/html_load.hpp"
 #include "document/document_styles.hpp"
 #include "support/call_log_painter.hpp"

@@ -2,8 +2,8 @@
 // and of the computed records the loader stored for them.
 #pragma once
 
-#include "css/extension_rules.hpp"
-#include "css/style_resolver.hpp"
+#include "css/cascade/extension_rules.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_walk.hpp"
 

@@ -1,6 +1,6 @@
 #include "document/selector_relevance.hpp"
 
-#include "css/stylesheet_collection.hpp"
+#include "css/cascade/stylesheet_collection.hpp"
 #include "document/document_impl.hpp"
 #include "framework/css/stylesheet_fixture.hpp"
 #include "document/document_styles.hpp"

@@ -2,7 +2,7 @@
 #include "loaded_document.hpp"
 
 #include "../../support/child_process.hpp"
-#include "css/style_text.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/view_batch.hpp"
 #include "orvaneui/view_sink.hpp"
 
@@ -316,6 +316,84 @@ TEST(ViewBatch, SetHtmlResetsTheSinkMaps) {
     document.end_view_mutations();
 }
 
+// Nodes the document destroys under the sink (here: set_text on an element
+// with element children) leave its maps. lexbor reuses their pooled memory, so
+// a stale entry would edit whatever element is made next.
+TEST(ViewBatch, NodesDestroyedUnderTheSinkAreForgotten) {
+    auto has_id = [](Document& document, std::string_view id) {
+        return document.weak_handle_for_id(id) != DomHandle{};
+    };
+    Document document;
+    document.set_html(kPage);
+    ViewSink* sink = document.begin_view_mutations();
+    const WidgetNode a = element("orv-a", "a");
+    const WidgetNode b = element("orv-b", "b");
+    const WidgetNode raw = view_node(WidgetKind::RawHtml, "#html", "orv-r");
+    sink->create_element(a, nullptr, 1);
+    sink->create_element(b, &a, 0);
+    sink->create_raw_html(raw, &a, 1);
+    sink->set_raw_html(raw, "<i id=r1>1</i><i id=r2>2</i>");
+    document.end_view_mutations();
+    ASSERT_TRUE(has_id(document, "b"));
+    ASSERT_TRUE(has_id(document, "r2"));
+
+    sink = document.begin_view_mutations();
+    sink->set_text(a, "plain"); // destroys b and the raw markup
+    sink->create_element(element("orv-c", "c"), nullptr, 2);
+    sink->set_attribute(b, "id", "hijacked");
+    sink->remove_attribute(b, "id");
+    sink->set_text(b, "lost");
+    sink->set_raw_html(raw, "<i id=r3>3</i>"); // must end; appended to a
+    document.end_view_mutations();
+    EXPECT_TRUE(has_id(document, "c"));
+    EXPECT_FALSE(has_id(document, "hijacked"));
+    EXPECT_FALSE(has_id(document, "b"));
+    EXPECT_FALSE(has_id(document, "r1"));
+    EXPECT_TRUE(has_id(document, "r3"));
+    EXPECT_EQ(child_ids(document, "a"), std::vector<std::string>{"r3"});
+
+    // Removing the view nodes later touches nothing else.
+    sink = document.begin_view_mutations();
+    sink->remove(b);
+    sink->remove(raw);
+    document.end_view_mutations();
+    EXPECT_TRUE(has_id(document, "c"));
+    EXPECT_TRUE(child_ids(document, "a").empty());
+}
+
+// The sink takes attribute names as the host operations do; an element or
+// attribute name with characters that end or split a name in markup is not made.
+TEST(ViewBatch, AttributeAndElementNamesAreChecked) {
+    Document document;
+    document.set_html(kPage);
+    ViewSink* sink = document.begin_view_mutations();
+    const WidgetNode panel = element("orv-p", "panel", {{"x></div><div id=dock", "1"}});
+    const WidgetNode bad = view_node(WidgetKind::Container, "div><div id=evil", "orv-e", {{"id", "evil"}});
+    sink->create_element(panel, nullptr, 1);
+    sink->create_element(bad, nullptr, 1);
+    sink->create_element(element("orv-in", "inside"), &bad, 0);
+    document.end_view_mutations();
+    EXPECT_EQ(child_ids(document, "orv-root"), (std::vector<std::string>{"old", "panel"}));
+    EXPECT_EQ(document.weak_handle_for_id("dock"), DomHandle{});
+    EXPECT_EQ(document.weak_handle_for_id("inside"), DomHandle{});
+
+    sink = document.begin_view_mutations();
+    sink->set_attribute(panel, "CLASS", "wide");
+    sink->set_attribute(panel, "a b", "1");
+    document.end_view_mutations();
+    EXPECT_EQ(computed_of(document, "panel").width, 120);
+    sink = document.begin_view_mutations();
+    sink->remove_attribute(panel, "Class");
+    document.end_view_mutations();
+    EXPECT_NE(computed_of(document, "panel").width, 120);
+    std::size_t count = 0;
+    for (lxb_dom_attr_t* a = lxb_dom_element_first_attribute(by_id_in(document, "panel")); a != nullptr;
+         a = lxb_dom_element_next_attribute(a)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u); // the id
+}
+
 // The road each batch takes, read from the "[batch]" lines, and the misuse line.
 TEST(ViewBatch, TraceLinesNameTheRoad) {
     const std::string dir = test::make_temp_dir();
@@ -374,7 +452,9 @@ TEST(ViewBatch, TraceLinesNameTheRoad) {
     } expected[] = {
         {"scoped", begin7 + "\\[batch\\] SCOPED structure roots=1 rematch=" + ms + " recollect=" + ms + " total=" + ms +
                        " ms\n" + end9},
-        {"attr", begin9 + "\\[batch\\] attr settle ops=2 roots=1 took " + ms + " ms\n" + end9},
+        // A set slower than the trace thresholds adds its own timing lines (slow or loaded machines).
+        {"attr", begin9 + "(\\[attr\\] +set 'class' [^\n]* ms\n)*" +
+                     "\\[batch\\] attr settle ops=2 roots=1 took " + ms + " ms\n" + end9},
         {"global", begin9 + "\\[settle\\]   rematch\\(all\\)=" + ms + " ms  recollect=" + ms + " ms\n" +
                        "\\[attrcheck:dock-structure-changed\\] swept 9 blocks, 0 corrupt\n" +
                        "\\[batch\\] structure-changed took " + ms + " ms\n" + end9},

@@ -11,6 +11,7 @@
 namespace orvaneui {
 
 void Document::set_imm_view(std::function<void()> view) {
+    if (!impl) return;
     detail::DocumentImpl& doc = *impl;
     if (!doc.imm_runtime) {
         doc.imm_runtime = detail::ForeignOwned<detail::ImmRuntime>(
@@ -22,15 +23,18 @@ void Document::set_imm_view(std::function<void()> view) {
 }
 
 bool Document::imm_dirty() const {
+    if (!impl) return false;
     const auto& runtime = impl->imm_runtime;
     return runtime && runtime->dirty() && runtime->has_view_fn();
 }
 
 void Document::invalidate_imm() {
+    if (!impl) return;
     if (impl->imm_runtime) impl->imm_runtime->mark_dirty();
 }
 
 void Document::tick_imm() {
+    if (!impl) return;
     detail::DocumentImpl& doc = *impl;
     if (!imm_dirty()) return;
     doc.imm_runtime->run_view_fn();
@@ -38,6 +42,7 @@ void Document::tick_imm() {
 }
 
 bool Document::invoke_imm_click(std::string_view id) {
+    if (!impl) return false;
     return impl->imm_runtime && impl->imm_runtime->invoke_click(id);
 }
 

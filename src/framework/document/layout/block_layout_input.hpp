@@ -2,8 +2,8 @@
 // style and the sizes, text and baseline the driver derived for it.
 #pragma once
 
-#include "css/computed_style.hpp"
-#include "css/grid_track_hint.hpp"
+#include "css/compute/computed_style.hpp"
+#include "css/grammar/grid_track_hint.hpp"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 // when the style has a border style and that side is visible.
 #pragma once
 
-#include "css/computed_style.hpp"
+#include "css/compute/computed_style.hpp"
 
 namespace orvaneui::detail {
 

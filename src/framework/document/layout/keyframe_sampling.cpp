@@ -1,7 +1,7 @@
 // Keyframe sampling for CSS animations.
 #include "document/layout/keyframe_sampling.hpp"
 
-#include "css/style_resolver.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 

@@ -4,8 +4,8 @@
 // and the other fields switch at the keyframe offsets.
 #pragma once
 
-#include "css/animated_style.hpp"
-#include "css/keyframes.hpp"
+#include "css/compute/animated_style.hpp"
+#include "css/cascade/keyframes.hpp"
 
 namespace orvaneui {
 

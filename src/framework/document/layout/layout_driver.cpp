@@ -8,8 +8,8 @@
 
 #include "core/env_switch.hpp"
 #include "core/trace.hpp"
-#include "css/media_block.hpp"
-#include "css/style_resolver.hpp"
+#include "css/cascade/media_block.hpp"
+#include "css/cascade/style_resolver.hpp"
 #include "document/attr_list_check.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"

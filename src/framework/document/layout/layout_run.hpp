@@ -2,7 +2,7 @@
 // outlives the run; the results are written into the document's blocks.
 #pragma once
 
-#include "css/computed_style.hpp"
+#include "css/compute/computed_style.hpp"
 #include "document/block.hpp"
 #include "document/layout/block_layout_input.hpp"
 #include "orvaneui/types.hpp"

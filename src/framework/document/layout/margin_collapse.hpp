@@ -3,7 +3,7 @@
 // working copy of the styles first makes block flow look like CSS block flow.
 #pragma once
 
-#include "css/computed_style.hpp"
+#include "css/compute/computed_style.hpp"
 #include "document/block.hpp"
 
 #include <cstdint>

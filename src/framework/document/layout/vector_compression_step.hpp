@@ -3,7 +3,7 @@
 // layout, which installs it here; until then the step changes nothing.
 #pragma once
 
-#include "css/computed_style.hpp"
+#include "css/compute/computed_style.hpp"
 
 #include <span>
 #include <vector>

@@ -3,7 +3,7 @@
 // border box read back as integer and float rectangles.
 #pragma once
 
-#include "css/computed_style.hpp"
+#include "css/compute/computed_style.hpp"
 #include "document/layout/block_layout_input.hpp"
 #include "orvaneui/types.hpp"
 

@@ -1,0 +1,46 @@
+// Five properties read from raw CSS text instead of lexbor's parsed values:
+// font-family, resize, cursor, background-clip and grid-template-columns.
+// The rules are kept sorted by specificity and source order and applied to
+// each element after the lexbor cascade.
+#pragma once
+
+#include "css/cascade/compound_selector.hpp"
+#include "css/grammar/grid_template_columns.hpp"
+#include "css/grammar/resize_keyword.hpp"
+#include "css/compute/resolved_style.hpp"
+#include "css/grammar/grid_track_hint.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvaneui {
+
+struct ExtensionRule {
+    CompoundSelector subject;
+    std::vector<CompoundSelector> ancestors; // nearest first
+    std::uint32_t specificity = 0;
+    // Entries in the list when this one was appended: source order across
+    // every sheet of the document.
+    std::uint32_t order = 0;
+    std::string font_family; // empty: not set
+    detail::GridTrackHint grid_tracks[detail::kMaxGridTracks] = {};
+    std::uint8_t grid_track_count = 0; // 0: not set
+    std::uint8_t resize = 0;           // 0 none, 1 both, 2 horizontal, 3 vertical
+    bool has_resize = false;
+    std::uint8_t cursor = 0; // parse_cursor_keyword code
+    bool has_cursor = false;
+    std::uint8_t background_clip = 0; // 0 border-box or other, 1 padding-box, 2 content-box
+    bool has_background_clip = false;
+    std::uint8_t state_mask = 0; // 1 hover, 2 active, 4 focus; 0 always
+};
+
+namespace detail {
+
+// Appends the rules of the text and re-sorts the whole list by (specificity,
+// order).
+void extract_extension_rules(std::string_view css, std::vector<ExtensionRule>& rules);
+
+} // namespace detail
+} // namespace orvaneui

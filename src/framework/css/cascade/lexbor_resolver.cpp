@@ -1,0 +1,405 @@
+// The style resolver over lexbor's cascade: lexbor matches the rules and
+// reports each element's declarations with their priorities; the order of
+// application, var()/calc() and the conversion into style records are ours.
+#include "css/cascade/style_resolver.hpp"
+
+#include "css/text/calc_evaluation.hpp"
+#include "css/compute/cascade_group.hpp"
+#include "css/text/css_function_name.hpp"
+#include "css/compute/declaration_apply.hpp"
+#include "css/compute/empty_custom_properties.hpp"
+#include "css/grammar/property_ids.hpp"
+#include "css/text/var_substitution.hpp"
+
+#include <lexbor/css/css.h>
+#include <lexbor/css/declaration.h>
+#include <lexbor/style/dom/interfaces/element.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace orvaneui::detail {
+
+namespace {
+
+struct CascadeEntry {
+    std::uint32_t priority = 0;
+    const lxb_css_rule_declaration_t* declaration = nullptr;
+};
+
+struct RawDeclaration {
+    std::uintptr_t property = 0;
+    std::string text;
+    std::uint32_t priority = 0;
+};
+
+std::string_view str_view(const lexbor_str_t& s) {
+    return s.data != nullptr ? std::string_view(reinterpret_cast<const char*>(s.data), s.length)
+                             : std::string_view();
+}
+
+// The property and text of an unparsed declaration that var()/calc() may
+// rescue; false for any other declaration.
+bool raw_var_or_calc(const lxb_css_rule_declaration_t* declaration, std::uintptr_t& property,
+                     std::string_view& text) {
+    if (declaration->type != ORV_CSS_PROPERTY__UNDEF || declaration->u.undef == nullptr) return false;
+    property = declaration->u.undef->type;
+    text = str_view(declaration->u.undef->value);
+    return property != ORV_CSS_PROPERTY__UNDEF && !text.empty() && mentions_var_or_calc(text);
+}
+
+std::uintptr_t entry_property(const CascadeEntry& e) { return e.declaration->type; }
+std::uintptr_t entry_property(const RawDeclaration& r) { return r.property; }
+
+template <typename T>
+bool sorts_before(const T& a, const T& b) {
+    if (a.priority != b.priority) return a.priority < b.priority;
+    return property_cascade_group(entry_property(a)) < property_cascade_group(entry_property(b));
+}
+
+// Whether a raw declaration is applied ahead of an entry: lower priority, or
+// equal priority and a lower cascade group. Ties go to the entry.
+bool raw_before_entry(const RawDeclaration& raw, const CascadeEntry& entry) {
+    if (raw.priority != entry.priority) return raw.priority < entry.priority;
+    return property_cascade_group(raw.property) < property_cascade_group(entry_property(entry));
+}
+
+// What one style walk collects for one element.
+struct WalkResult {
+    std::vector<CascadeEntry> entries;
+    // Unparsed var()/calc() declarations in the walk's order.
+    std::vector<RawDeclaration> raws;
+    std::vector<std::pair<std::string, std::string>> customs;
+};
+
+lxb_status_t collect_declaration(lxb_dom_element_t*, const lxb_css_rule_declaration_t* declaration,
+                                 void* ctx, lxb_css_selector_specificity_t priority, bool is_weak) {
+    auto& walk = *static_cast<WalkResult*>(ctx);
+    if (declaration == nullptr) return LXB_STATUS_OK;
+    std::uintptr_t property = 0;
+    std::string_view text;
+    if (raw_var_or_calc(declaration, property, text)) {
+        // lexbor files every unparsed declaration under one key, so all but one
+        // arrive weak whatever property they were written for; each keeps its
+        // own priority and the sort decides.
+        walk.raws.push_back(RawDeclaration{property, std::string(text), priority});
+        return LXB_STATUS_OK;
+    }
+    if (is_weak) return LXB_STATUS_OK;
+    if (declaration->type == ORV_CSS_PROPERTY__CUSTOM) {
+        if (declaration->u.custom == nullptr) return LXB_STATUS_OK;
+        std::string name(str_view(declaration->u.custom->name));
+        std::string value(str_view(declaration->u.custom->value));
+        for (auto& [known, known_value] : walk.customs) {
+            if (known == name) {
+                known_value = std::move(value);
+                return LXB_STATUS_OK;
+            }
+        }
+        walk.customs.emplace_back(std::move(name), std::move(value));
+        return LXB_STATUS_OK;
+    }
+    if (declaration->type == ORV_CSS_PROPERTY__UNDEF) return LXB_STATUS_OK;
+    walk.entries.push_back({priority, declaration});
+    return LXB_STATUS_OK;
+}
+
+// The raw declarations in source order within equal priorities: the walk
+// reports them by priority descending, later declarations first.
+std::vector<RawDeclaration> raws_in_source_order(WalkResult& walk) {
+    std::vector<RawDeclaration> out;
+    out.reserve(walk.raws.size());
+    for (auto it = walk.raws.rbegin(); it != walk.raws.rend(); ++it) out.push_back(std::move(*it));
+    return out;
+}
+
+void reset_non_inherited(ResolvedStyle& style) {
+    const ComputedStyle inherited = style.computed;
+    ComputedStyle& c = style.computed;
+    c = ComputedStyle{};
+    c.visibility = inherited.visibility;
+    c.font_size = inherited.font_size;
+    c.font_weight = inherited.font_weight;
+    c.font_style = inherited.font_style;
+    c.font_family = inherited.font_family;
+    c.font_weight_set = inherited.font_weight_set;
+    c.font_style_set = inherited.font_style_set;
+    c.text_align_set = inherited.text_align_set;
+    c.line_height = inherited.line_height;
+    c.letter_spacing = inherited.letter_spacing;
+    c.text_indent = inherited.text_indent;
+    c.text_indent_percent = inherited.text_indent_percent;
+    c.white_space = inherited.white_space;
+    c.text_transform = inherited.text_transform;
+    c.text_align = inherited.text_align;
+    c.list_style_type = inherited.list_style_type;
+    c.cursor = inherited.cursor;
+    c.border_collapse = inherited.border_collapse;
+    c.background_clip = inherited.background_clip;
+
+    const AnimatedStyle animated = style.animated;
+    style.animated = AnimatedStyle{};
+    style.animated.color = animated.color;
+    style.animated.gradient_angle = animated.gradient_angle;
+
+    style.animation = ResolvedStyle::CssAnimation{};
+    style.box_shadows.reset();
+    style.gradient_stops.reset();
+    style.background_layers.reset();
+}
+
+bool has_qualified_name(lxb_dom_element_t* element, std::string_view name) {
+    std::size_t length = 0;
+    const lxb_char_t* qualified = lxb_dom_element_qualified_name(element, &length);
+    return qualified != nullptr &&
+           std::string_view(reinterpret_cast<const char*>(qualified), length) == name;
+}
+
+double em_basis_of(const ResolvedStyle& style) {
+    return style.computed.font_size == 0 ? 16.0 : double(style.computed.font_size);
+}
+
+class LexborResolver final : public StyleResolver {
+public:
+    LexborResolver(lxb_html_document_t* document, int viewport_width, int viewport_height)
+        : document_(document), viewport_width_(viewport_width), viewport_height_(viewport_height) {
+        parser_ = lxb_css_parser_create();
+        if (parser_ != nullptr && lxb_css_parser_init(parser_, nullptr) != LXB_STATUS_OK) {
+            parser_ = lxb_css_parser_destroy(parser_, true);
+        }
+        memory_ = lxb_css_memory_create();
+        if (memory_ != nullptr && lxb_css_memory_init(memory_, 128) != LXB_STATUS_OK) {
+            memory_ = lxb_css_memory_destroy(memory_, true);
+        }
+        if (parser_ != nullptr && memory_ != nullptr) lxb_css_parser_memory_set(parser_, memory_);
+        cache_.max_load_factor(1.0f);
+    }
+
+    ~LexborResolver() override {
+        if (memory_ != nullptr) lxb_css_memory_destroy(memory_, true);
+        if (parser_ != nullptr) lxb_css_parser_destroy(parser_, true);
+    }
+
+    LexborResolver(const LexborResolver&) = delete;
+    LexborResolver& operator=(const LexborResolver&) = delete;
+
+    ResolvedStyle resolve(lxb_dom_element_t* element, const ResolvedStyle& parent) override;
+    void apply_declarations(const lxb_css_rule_declaration_list_t* list,
+                            ResolvedStyle& style) override;
+
+    void invalidate_cache(lxb_dom_element_t*) override { drop_cache(); }
+    void clear_cache() override { drop_cache(); }
+
+    ViewportFlags viewport_dependency() const override { return viewport_flags_; }
+
+    void set_viewport(int width, int height) override {
+        viewport_width_ = width;
+        viewport_height_ = height;
+    }
+
+private:
+    void apply_parsed(const lxb_css_rule_declaration_t* declaration, ResolvedStyle& style,
+                      const ResolvedStyle* parent, bool font_size_allowed, double em_basis) {
+        apply_lexbor_declaration(declaration, style, parent, font_size_allowed,
+                                 viewport_flags_.data(), em_basis, viewport_width_,
+                                 viewport_height_);
+    }
+
+    // var() from the style's own map, then calc(), then a fresh parse.
+    void apply_raw(std::uintptr_t property, std::string_view text,
+                   const CustomPropertyMap& properties, ResolvedStyle& style,
+                   const ResolvedStyle* parent, bool font_size_allowed, double em_basis) {
+        const std::string substituted = substitute_var_references(text, properties, 0);
+        const std::string evaluated =
+            evaluate_calc(substituted, viewport_flags_.data(), em_basis, viewport_width_,
+                          viewport_height_);
+        reparse_declaration(property, evaluated, style, parent, font_size_allowed, em_basis);
+    }
+    void apply_raw(const RawDeclaration& raw, const CustomPropertyMap& properties,
+                   ResolvedStyle& style, const ResolvedStyle* parent, bool font_size_allowed,
+                   double em_basis) {
+        apply_raw(raw.property, raw.text, properties, style, parent, font_size_allowed, em_basis);
+    }
+
+    void reparse_declaration(std::uintptr_t property, std::string_view value, ResolvedStyle& style,
+                             const ResolvedStyle* parent, bool font_size_allowed, double em_basis);
+
+    lxb_html_document_t* document_;
+    int viewport_width_;
+    int viewport_height_;
+    lxb_css_parser_t* parser_ = nullptr;
+    lxb_css_memory_t* memory_ = nullptr;
+    ViewportFlags viewport_flags_{0, 0};
+    // clear() wipes every bucket, and a full load leaves buckets for every
+    // element; a live change that cached a handful must not pay for them all.
+    void drop_cache() {
+        if (cache_.size() * 16 < cache_.bucket_count()) {
+            for (auto it = cache_.begin(); it != cache_.end();) it = cache_.erase(it);
+        } else {
+            cache_.clear();
+        }
+    }
+
+    std::unordered_map<lxb_dom_element_t*, ResolvedStyle> cache_;
+};
+
+void LexborResolver::reparse_declaration(std::uintptr_t property, std::string_view value,
+                                         ResolvedStyle& style, const ResolvedStyle* parent,
+                                         bool font_size_allowed, double em_basis) {
+    if (value.empty() || parser_ == nullptr || memory_ == nullptr) return;
+    // Markers and ids past the table have no name to write.
+    if (property <= ORV_CSS_PROPERTY__CUSTOM || property >= ORV_CSS_PROPERTY__LAST_ENTRY) return;
+    const lxb_css_entry_data_t* row = lxb_css_property_by_id(property);
+    if (row == nullptr || row->name == nullptr || row->length == 0) return;
+
+    std::string text(reinterpret_cast<const char*>(row->name), row->length);
+    text.push_back(':');
+    text.append(value);
+
+    const lxb_css_rule_declaration_list_t* list = lxb_css_declaration_list_parse(
+        parser_, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
+    if (list != nullptr) {
+        for (const lxb_css_rule_t* rule = list->first; rule != nullptr; rule = rule->next) {
+            if (rule->type != LXB_CSS_RULE_DECLARATION) continue;
+            apply_parsed(lxb_css_rule_declaration(rule), style, parent, font_size_allowed,
+                         em_basis);
+        }
+    }
+    lxb_css_memory_clean(memory_);
+}
+
+ResolvedStyle LexborResolver::resolve(lxb_dom_element_t* element, const ResolvedStyle& parent) {
+    if (element != nullptr) {
+        if (const auto hit = cache_.find(element); hit != cache_.end()) return hit->second;
+    }
+
+    ResolvedStyle result = parent;
+    reset_non_inherited(result);
+    if (element == nullptr) return result;
+
+    if (has_qualified_name(element, "textarea")) {
+        result.computed.cursor = 2;   // text
+        result.computed.overflow = 4; // auto
+    } else if (has_qualified_name(element, "input")) {
+        result.computed.white_space = 1; // pre
+    }
+
+    WalkResult walk;
+    // With the weak ones: see collect_declaration.
+    lxb_dom_element_style_walk(element, collect_declaration, &walk, true);
+
+    if (!walk.customs.empty()) {
+        auto own = result.custom_properties
+                       ? std::make_shared<CustomPropertyMap>(*result.custom_properties)
+                       : std::make_shared<CustomPropertyMap>();
+        for (auto& [name, value] : walk.customs) (*own)[std::move(name)] = std::move(value);
+        result.custom_properties = std::move(own);
+    }
+
+    std::vector<CascadeEntry>& entries = walk.entries;
+    std::vector<RawDeclaration> raws = raws_in_source_order(walk);
+    std::stable_sort(entries.begin(), entries.end(), sorts_before<CascadeEntry>);
+    std::stable_sort(raws.begin(), raws.end(), sorts_before<RawDeclaration>);
+
+    const auto properties_holder = result.custom_properties;
+    const CustomPropertyMap& properties = custom_properties_of(result);
+    auto is_font_size = [](std::uintptr_t p) { return p == ORV_CSS_PROPERTY_FONT_SIZE; };
+    auto is_font = [](std::uintptr_t p) { return p == ORV_CSS_PROPERTY_FONT; };
+    auto is_color = [](std::uintptr_t p) { return p == ORV_CSS_PROPERTY_COLOR; };
+
+    // Pass 1: font sizes, against the inherited size.
+    const double inherited_em = em_basis_of(result);
+    std::size_t next_raw = 0;
+    auto font_raws_before = [&](const CascadeEntry* entry) {
+        for (; next_raw < raws.size() && (entry == nullptr || raw_before_entry(raws[next_raw], *entry));
+             ++next_raw) {
+            const RawDeclaration& raw = raws[next_raw];
+            if (is_font(raw.property) || is_font_size(raw.property)) {
+                apply_raw(raw, properties, result, &parent, true, inherited_em);
+            }
+        }
+    };
+    for (const CascadeEntry& entry : entries) {
+        const std::uintptr_t p = entry_property(entry);
+        if (!is_font(p) && !is_font_size(p)) continue;
+        font_raws_before(&entry);
+        apply_parsed(entry.declaration, result, &parent, true, inherited_em);
+    }
+    font_raws_before(nullptr);
+
+    // Pass 2: colour, so currentcolor below sees the final one; raw colours
+    // come after all parsed ones.
+    const double em = em_basis_of(result);
+    for (const CascadeEntry& entry : entries) {
+        if (is_color(entry_property(entry))) apply_parsed(entry.declaration, result, &parent, true, em);
+    }
+    for (const RawDeclaration& raw : raws) {
+        if (is_color(raw.property)) apply_raw(raw, properties, result, &parent, true, em);
+    }
+
+    // Pass 3: everything else against the final font size. The font
+    // shorthand runs again without its size to redo line height and weight.
+    next_raw = 0;
+    auto other_raws_before = [&](const CascadeEntry* entry) {
+        for (; next_raw < raws.size() && (entry == nullptr || raw_before_entry(raws[next_raw], *entry));
+             ++next_raw) {
+            const RawDeclaration& raw = raws[next_raw];
+            if (is_color(raw.property) || is_font_size(raw.property)) continue;
+            apply_raw(raw, properties, result, &parent, !is_font(raw.property), em);
+        }
+    };
+    for (const CascadeEntry& entry : entries) {
+        const std::uintptr_t p = entry_property(entry);
+        if (is_color(p) || is_font_size(p)) continue;
+        other_raws_before(&entry);
+        apply_parsed(entry.declaration, result, &parent, !is_font(p), em);
+    }
+    other_raws_before(nullptr);
+
+    cache_.insert_or_assign(element, result);
+    return result;
+}
+
+void LexborResolver::apply_declarations(const lxb_css_rule_declaration_list_t* list,
+                                        ResolvedStyle& style) {
+    if (list == nullptr) return;
+    const double em = em_basis_of(style); // fixed for the whole list
+    for (const lxb_css_rule_t* rule = list->first; rule != nullptr; rule = rule->next) {
+        if (rule->type != LXB_CSS_RULE_DECLARATION) continue;
+        const lxb_css_rule_declaration_t* declaration = lxb_css_rule_declaration(rule);
+        std::uintptr_t property = 0;
+        std::string_view text;
+        if (raw_var_or_calc(declaration, property, text)) {
+            // The map is looked up per declaration: a custom property earlier
+            // in the list is visible to the ones after it.
+            const auto holder = style.custom_properties;
+            apply_raw(property, text, custom_properties_of(style), style, nullptr, true, em);
+        } else if (declaration->type == ORV_CSS_PROPERTY__UNDEF) {
+            continue;
+        } else if (declaration->type == ORV_CSS_PROPERTY__CUSTOM) {
+            if (declaration->u.custom == nullptr) continue;
+            auto own = style.custom_properties
+                           ? std::make_shared<CustomPropertyMap>(*style.custom_properties)
+                           : std::make_shared<CustomPropertyMap>();
+            (*own)[std::string(str_view(declaration->u.custom->name))] =
+                std::string(str_view(declaration->u.custom->value));
+            style.custom_properties = std::move(own);
+        } else {
+            apply_parsed(declaration, style, nullptr, true, em);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<StyleResolver> make_lexbor_resolver(lxb_html_document_t* document,
+                                                    int viewport_width, int viewport_height) {
+    return std::make_unique<LexborResolver>(document, viewport_width, viewport_height);
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,64 @@
+// Everything a document's styles come from and are kept in: the attached
+// sheets, the rule lists of the own passes, font faces, media blocks,
+// keyframes, the selector-relevance memos, the resolver and the per-element
+// style store. The document holds one; css functions take this record (or a
+// part of it), never the document.
+#pragma once
+
+#include "css/cascade/extension_rules.hpp"
+#include "css/cascade/font_faces.hpp"
+#include "css/cascade/generated_content_rules.hpp"
+#include "css/cascade/keyframes.hpp"
+#include "css/cascade/media_block.hpp"
+#include "css/cascade/pseudo_state_rules.hpp"
+#include "css/compute/resolved_style.hpp"
+#include "css/cascade/style_store.hpp"
+
+#include <lexbor/html/interfaces/document.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct lxb_css_stylesheet;
+
+namespace orvaneui::detail {
+
+class StyleResolver;
+
+struct StyleSources {
+    // Sheets attached to the lexbor document, which owns their memory.
+    std::vector<lxb_css_stylesheet*> stylesheets;
+    // Rule lists of the attached sheets that our own passes apply; emptied
+    // when new HTML is loaded.
+    std::vector<PseudoRule> pseudo_rules;                      // in extraction order
+    std::vector<ExtensionRule> extension_rules;                // by (specificity, order)
+    std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
+    std::vector<FontFaceRule> font_faces;
+    std::vector<MediaBlock> media_blocks;
+    std::vector<KeyframesRule> keyframes;
+    // Which media blocks matched the viewport when they were last attached.
+    std::uint64_t media_signature = 0;
+    // Answers of the selector-relevance questions per attribute name; they
+    // depend on the set of attached rules and are cleared when it changes.
+    std::unordered_map<std::string, bool> attr_sibling_free_memo;
+    std::unordered_map<std::string, bool> attr_subject_only_memo;
+    std::unordered_map<std::string, bool> attr_referenced_memo;
+    // Refers to the lexbor document: dropped before it.
+    std::unique_ptr<StyleResolver> resolver;
+    ResolvedStyle root_style;
+    StyleStore style_store;
+};
+
+// What attaching a sheet needs of the document it goes into: the lexbor
+// document whose cascade takes it, the loader of linked sheets and the
+// viewport width that decides which media blocks apply (0: not known yet).
+struct SheetTarget {
+    lxb_html_document_t* html_document = nullptr;
+    const ResourceLoader* resource_loader = nullptr;
+    int viewport_width = 0;
+};
+
+} // namespace orvaneui::detail

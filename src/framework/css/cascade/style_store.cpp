@@ -1,0 +1,178 @@
+#include "css/cascade/style_store.hpp"
+
+#include <cassert>
+
+namespace orvaneui::detail {
+
+namespace {
+
+constexpr std::uint16_t kLastGeneration = 0xffff;
+
+const std::string& empty_family() {
+    static const std::string empty;
+    return empty;
+}
+
+} // namespace
+
+StyleStore::StyleStore() {
+    font_families.emplace_back("sans");
+}
+
+std::uint32_t StyleStore::append_slot(lxb_dom_element* element) {
+    const auto slot = std::uint32_t(generations.size());
+    computed_styles.emplace_back();
+    animated_styles.emplace_back();
+    states.push_back(0);
+    dirty_flags.push_back(kDirtyAcquired);
+    generations.push_back(1);
+    elements.push_back(element);
+    return slot;
+}
+
+ElementId StyleStore::acquire(lxb_dom_element* element) {
+    // A null element cannot be a map key without breaking lookup(nullptr);
+    // it gets a slot of its own like any element-less box.
+    if (element == nullptr) return acquire_synthetic();
+
+    if (auto it = slot_by_element.find(element); it != slot_by_element.end()) {
+        const std::uint32_t slot = it->second;
+        dirty_flags[slot] = kDirtyAcquired;
+        return make_element_id(slot, generations[slot]);
+    }
+
+    if (!free_slots.empty()) {
+        const std::uint64_t entry = free_slots.back();
+        free_slots.pop_back();
+        const auto slot = std::uint32_t(entry);
+        const auto generation = std::uint16_t(std::uint16_t(entry >> 32) + 1);
+        computed_styles[slot] = ComputedStyle{};
+        animated_styles[slot] = AnimatedStyle{};
+        states[slot] = 0;
+        dirty_flags[slot] = kDirtyAcquired;
+        generations[slot] = generation;
+        elements[slot] = element;
+        slot_by_element.emplace(element, slot);
+        return make_element_id(slot, generation);
+    }
+
+    const std::uint32_t slot = append_slot(element);
+    slot_by_element.emplace(element, slot);
+    return make_element_id(slot, 1);
+}
+
+ElementId StyleStore::acquire_synthetic() {
+    return make_element_id(append_slot(nullptr), 1);
+}
+
+void StyleStore::release(lxb_dom_element* element) {
+    auto it = slot_by_element.find(element);
+    if (it == slot_by_element.end()) return;
+    const std::uint32_t slot = it->second;
+    const std::uint16_t generation = generations[slot];
+    slot_by_element.erase(it);
+    computed_styles[slot] = ComputedStyle{};
+    animated_styles[slot] = AnimatedStyle{};
+    states[slot] = 0;
+    dirty_flags[slot] = 0;
+    generations[slot] = 0;
+    elements[slot] = nullptr;
+    // Reusing a slot past 0xffff would wrap to 0 or repeat an old handle.
+    if (generation != kLastGeneration) free_slots.push_back(std::uint64_t(slot) | (std::uint64_t(generation) << 32));
+}
+
+void StyleStore::reset() {
+    computed_styles.clear();
+    animated_styles.clear();
+    states.clear();
+    dirty_flags.clear();
+    generations.clear();
+    elements.clear();
+    slot_by_element.clear();
+    free_slots.clear();
+    font_families.clear();
+    font_families.emplace_back("sans");
+}
+
+ElementId StyleStore::lookup(const lxb_dom_element* element) const {
+    auto it = slot_by_element.find(element);
+    if (it == slot_by_element.end()) return 0;
+    return make_element_id(it->second, generations[it->second]);
+}
+
+bool StyleStore::valid(ElementId id) const {
+    const std::uint16_t generation = element_id_generation(id);
+    const std::uint32_t slot = element_id_slot(id);
+    return generation != 0 && slot < generations.size() && generations[slot] == generation;
+}
+
+lxb_dom_element* StyleStore::element_of(ElementId id) const {
+    return valid(id) ? elements[element_id_slot(id)] : nullptr;
+}
+
+std::vector<std::pair<lxb_dom_element*, std::uint8_t>> StyleStore::element_states() const {
+    std::vector<std::pair<lxb_dom_element*, std::uint8_t>> out;
+    for (std::size_t slot = 0; slot < generations.size(); ++slot) {
+        if (generations[slot] != 0 && states[slot] != 0 && elements[slot] != nullptr) {
+            out.emplace_back(elements[slot], states[slot]);
+        }
+    }
+    return out;
+}
+
+std::uint32_t StyleStore::checked_slot(ElementId id) const {
+    const std::uint32_t slot = element_id_slot(id);
+    assert(slot < generations.size() && "style handle of a slot that does not exist");
+    return slot;
+}
+
+ComputedStyle& StyleStore::computed(ElementId id) {
+    return computed_styles[checked_slot(id)];
+}
+
+const ComputedStyle& StyleStore::computed(ElementId id) const {
+    return computed_styles[checked_slot(id)];
+}
+
+AnimatedStyle& StyleStore::animated(ElementId id) {
+    return animated_styles[checked_slot(id)];
+}
+
+const AnimatedStyle& StyleStore::animated(ElementId id) const {
+    return animated_styles[checked_slot(id)];
+}
+
+std::uint8_t& StyleStore::state_bits(ElementId id) {
+    return states[checked_slot(id)];
+}
+
+std::uint8_t StyleStore::state_bits(ElementId id) const {
+    return states[checked_slot(id)];
+}
+
+std::uint8_t& StyleStore::dirty(ElementId id) {
+    return dirty_flags[checked_slot(id)];
+}
+
+std::uint8_t StyleStore::dirty(ElementId id) const {
+    return dirty_flags[checked_slot(id)];
+}
+
+void StyleStore::mark_dirty(ElementId id, std::uint8_t bits) {
+    if (valid(id)) dirty_flags[element_id_slot(id)] |= bits;
+}
+
+std::uint8_t StyleStore::intern_font_family(const std::string& name) {
+    for (std::size_t i = 0; i < font_families.size(); ++i) {
+        if (font_families[i] == name) return std::uint8_t(i);
+    }
+    if (font_families.size() >= kMaxFontFamilies) return 0;
+    font_families.push_back(name);
+    return std::uint8_t(font_families.size() - 1);
+}
+
+const std::string& StyleStore::font_family_of(std::uint8_t index) const {
+    return index < font_families.size() ? font_families[index] : empty_family();
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,98 @@
+// Per-document storage of element styles, addressed by generation-checked
+// handles, plus the table of interned font-family names.
+//
+// Per-slot data sits in parallel arrays so layout and painting walk compact
+// records by index. Slots are never removed: released element slots go on a
+// free stack and come back with the next generation; a slot released at
+// generation 0xffff is retired for good, so a (slot, generation) pair never
+// repeats and generation 0 is never handed out. Synthetic slots (no DOM
+// element) serve anonymous blocks and live until the next reset.
+//
+// UI thread only.
+#pragma once
+
+#include "css/compute/animated_style.hpp"
+#include "css/compute/computed_style.hpp"
+#include "css/compute/element_id.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct lxb_dom_element;
+
+namespace orvaneui::detail {
+
+class StyleStore {
+public:
+    // Dirty byte of every freshly acquired slot.
+    static constexpr std::uint8_t kDirtyAcquired = 31;
+    // Dirty bit 0: the slot's records have not been filled yet.
+    static constexpr std::uint8_t kDirtyUnfilled = 1;
+    // At most this many families get their own index (0 to 254).
+    static constexpr std::size_t kMaxFontFamilies = 255;
+
+    StyleStore();
+
+    // The element's slot, created or reused; an existing slot keeps its
+    // records and only gets its dirty byte set back to kDirtyAcquired.
+    ElementId acquire(lxb_dom_element* element);
+    // A new slot without element; never released, gone at the next reset.
+    ElementId acquire_synthetic();
+    // Frees the element's slot; nothing happens for an element without one.
+    void release(lxb_dom_element* element);
+    // Drops every slot and re-interns "sans" at index 0. Every earlier
+    // handle becomes invalid; generations start again at 1, so holders of
+    // handles must be rebuilt together with the store.
+    void reset();
+
+    // The element's current handle, or 0 when it has no slot.
+    ElementId lookup(const lxb_dom_element* element) const;
+    // Null unless the handle names a live slot at its current generation.
+    lxb_dom_element* element_of(ElementId id) const;
+    // Every live slot with an element and a non-zero state byte, in slot
+    // order: the pseudo states a rebuild of the store carries over.
+    std::vector<std::pair<lxb_dom_element*, std::uint8_t>> element_states() const;
+
+    // Unchecked: only the slot index of the handle is used, so the caller
+    // must hold a handle of a live slot.
+    ComputedStyle& computed(ElementId id);
+    const ComputedStyle& computed(ElementId id) const;
+    AnimatedStyle& animated(ElementId id);
+    const AnimatedStyle& animated(ElementId id) const;
+    // Pseudo-state bits: 1 hover, 2 active, 4 focus.
+    std::uint8_t& state_bits(ElementId id);
+    std::uint8_t state_bits(ElementId id) const;
+    std::uint8_t& dirty(ElementId id);
+    std::uint8_t dirty(ElementId id) const;
+
+    // ORs bits into the dirty byte of a valid handle; ignores any other.
+    void mark_dirty(ElementId id, std::uint8_t bits);
+
+    // The family's index, added when new; 0 ("sans") once the table is full.
+    std::uint8_t intern_font_family(const std::string& name);
+    // The family name; empty for an index not in the table.
+    const std::string& font_family_of(std::uint8_t index) const;
+
+private:
+    std::uint32_t append_slot(lxb_dom_element* element);
+    bool valid(ElementId id) const;
+    std::uint32_t checked_slot(ElementId id) const;
+
+    std::vector<ComputedStyle> computed_styles;
+    std::vector<AnimatedStyle> animated_styles;
+    std::vector<std::uint8_t> states;
+    std::vector<std::uint8_t> dirty_flags;
+    std::vector<std::uint16_t> generations; // 0 free, 1 to 0xffff live
+    std::vector<lxb_dom_element*> elements; // null for synthetic and free slots
+    // Every live slot that has an element, and nothing else.
+    std::unordered_map<const lxb_dom_element*, std::uint32_t> slot_by_element;
+    // (slot | generation while live << 32); last released is reused first.
+    std::vector<std::uint64_t> free_slots;
+    std::vector<std::string> font_families;
+};
+
+} // namespace orvaneui::detail

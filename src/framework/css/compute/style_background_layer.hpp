@@ -1,0 +1,22 @@
+// A gradient background layer above the bottom one; the bottom layer lives in
+// the gradient fields of AnimatedStyle.
+#pragma once
+
+#include "css/compute/style_gradient_stop.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace orvaneui::detail {
+
+struct BackgroundLayer {
+    std::uint8_t kind = 0;    // 1 linear, 2 radial, 3 striped
+    std::int16_t angle = 0;   // degrees 0-359
+    std::int16_t x = 0;       // radial centre, percent
+    std::int16_t y = 0;
+    std::uint16_t width = 0;  // radial radii, percent; 0 when the layer gives none
+    std::uint16_t height = 0;
+    std::vector<GradientStop> stops;
+};
+
+} // namespace orvaneui::detail
