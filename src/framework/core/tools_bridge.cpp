@@ -122,9 +122,9 @@ void tools_start_thread(ToolsBridge& bridge) {
 } // namespace detail
 
 bool tools_listen(int port) {
-    if (port < 0 || port > 65535) return false;
     detail::ToolsBridge& bridge = detail::tools_bridge();
     if (bridge.running.load()) return true;
+    if (port < 0 || port > 65535) return false; // never wrapped into another port
 
     // No token without real randomness: then nothing is opened or written.
     std::optional<std::string> token = detail::tools_random_hex(16);
@@ -173,8 +173,7 @@ bool tools_listen_from_env() {
     const char* value = detail::env_value("ORVANEUI_TOOLS_LISTEN");
     if (!value || std::strcmp(value, "0") == 0) return false;
     const long long n = std::strtoll(value, nullptr, 10);
-    if (n > 65535) return false; // refused rather than wrapped into another port
-    return tools_listen(n < 2 ? 0 : static_cast<int>(n));
+    return tools_listen(n < 2 ? 0 : n > 65535 ? -1 : static_cast<int>(n));
 }
 
 bool tools_active() { return detail::tools_bridge().running.load(); }

@@ -280,23 +280,25 @@ std::int32_t json_int_param(const JsonValue& params, std::string_view name) {
 
 void tools_json_escape(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
+    std::size_t plain = 0; // start of the run of bytes copied unchanged
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b != '"' && b != '\\') continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        switch (b) {
         case '\t': out += "\\t"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
-        default:
-            if (b < 0x20) {
-                const char esc[6] = {'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 15]};
-                out.append(esc, 6);
-            } else {
-                out.push_back(c);
-            }
+        default: {
+            const char esc[6] = {'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 15]};
+            out.append(esc, 6);
+        }
         }
     }
+    out.append(text.data() + plain, text.size() - plain);
 }
 
 } // namespace orvaneui::detail

@@ -123,17 +123,19 @@ TEST(ToolsBridge, DiscoveryTextEscapesTheExecutablePath) {
 }
 
 TEST(ToolsBridge, OpenFolderIsTightenedAndFileIsPrivateWhateverTheUmask) {
-    with_fresh_tmpdir([](const std::string& tmp) {
-        const std::string folder = tmp + "/orvaneui-tools";
-        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-        ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
-        const mode_t old_umask = umask(0);
-        ASSERT_TRUE(tools_listen(0));
-        umask(old_umask);
-        EXPECT_EQ(mode_of(folder), 0700u);
-        EXPECT_EQ(mode_of(test::discovery_path()), 0600u);
-        EXPECT_EQ(test::discovered_token().size(), 32u);
-    });
+    for (mode_t premade : {0755, 0770, 01777}) {
+        with_fresh_tmpdir([&](const std::string& tmp) {
+            const std::string folder = tmp + "/orvaneui-tools";
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+            ASSERT_EQ(chmod(folder.c_str(), premade), 0);
+            const mode_t old_umask = umask(0);
+            ASSERT_TRUE(tools_listen(0));
+            umask(old_umask);
+            EXPECT_EQ(mode_of(folder), 0700u) << std::oct << premade;
+            EXPECT_EQ(mode_of(test::discovery_path()), 0600u) << std::oct << premade;
+            EXPECT_EQ(test::discovered_token().size(), 32u) << std::oct << premade;
+        });
+    }
 }
 
 TEST(ToolsBridge, StaleOrPlantedFileIsReplacedNotWrittenThrough) {
