@@ -17,10 +17,10 @@
 
 namespace orvaneui {
 
-// Starts the bridge on the given port (0: any free port). True when it runs
-// afterwards, also when it already ran (nothing changes then). False for a
-// port outside 0..65535, a socket that cannot be bound, or no random bytes
-// for the token.
+// Starts the bridge on 127.0.0.1 and the given port (0: any free port). True
+// when it runs afterwards, also when it already ran (nothing changes then,
+// whatever the port). Otherwise false for a port outside 0..65535, a socket
+// that cannot be bound, or no random bytes for the token.
 bool tools_listen(int port);
 // Starts the bridge when ORVANEUI_TOOLS_LISTEN is set, not empty and not
 // exactly "0": its base-10 value is the port, values below 2 (also text that

@@ -45,9 +45,9 @@ inline void write_json(const detail::JsonValue& v, std::string& out) {
         for (std::size_t i = 0; i < v.members.size(); ++i) {
             if (i) out += ',';
             out += '"';
-            detail::tools_json_escape(out, v.members[i].first);
+            detail::tools_json_escape(out, v.members[i].key);
             out += "\":";
-            write_json(v.members[i].second, out);
+            write_json(v.members[i].value, out);
         }
         out += '}';
         break;
@@ -62,7 +62,7 @@ inline bool same_json(const detail::JsonValue& a, const detail::JsonValue& b) {
         if (!same_json(a.elements[i], b.elements[i])) return false;
     }
     for (std::size_t i = 0; i < a.members.size(); ++i) {
-        if (a.members[i].first != b.members[i].first || !same_json(a.members[i].second, b.members[i].second)) {
+        if (a.members[i].key != b.members[i].key || !same_json(a.members[i].value, b.members[i].value)) {
             return false;
         }
     }

@@ -75,7 +75,7 @@ bool parse_object(JsonReader& r, JsonValue& out) {
         ++r.pos;
         JsonValue value;
         if (!json_parse_value(r, value)) return false;
-        out.members.emplace_back(std::move(key), std::move(value));
+        out.members.push_back({std::move(key), std::move(value)});
         skip_whitespace(r);
         if (at(r, '}')) {
             ++r.pos;
@@ -114,8 +114,8 @@ bool integral_in(double v, double lo, double hi) {
 
 const JsonValue* JsonValue::member(std::string_view key) const {
     if (kind != JsonKind::Object) return nullptr;
-    for (const auto& [name, value] : members) {
-        if (name == key) return &value;
+    for (const JsonMember& m : members) {
+        if (m.key == key) return &m.value;
     }
     return nullptr;
 }

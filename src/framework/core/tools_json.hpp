@@ -10,12 +10,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace orvaneui::detail {
 
 enum class JsonKind : std::uint8_t { Null = 0, Boolean = 1, Number = 2, String = 3, Array = 4, Object = 5 };
+
+struct JsonMember;
 
 struct JsonValue {
     JsonKind kind = JsonKind::Null;
@@ -23,10 +24,16 @@ struct JsonValue {
     double number = 0;
     std::string string; // escapes resolved
     std::vector<JsonValue> elements;
-    std::vector<std::pair<std::string, JsonValue>> members; // document order, duplicates kept
+    std::vector<JsonMember> members; // document order, duplicates kept
 
     // First member named key of an object; null for other kinds or no such member.
     const JsonValue* member(std::string_view key) const;
+};
+
+// One (key, value) pair of an object.
+struct JsonMember {
+    std::string key;
+    JsonValue value;
 };
 
 // Nesting budget of the devtools protocol.

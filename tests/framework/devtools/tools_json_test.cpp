@@ -79,8 +79,8 @@ TEST(ToolsJson, DuplicateKeysKeptLookupTakesFirst) {
     auto v = test::parse_json("{\"a\":1,\"b\":true,\"a\":2}");
     ASSERT_TRUE(v);
     ASSERT_EQ(v->members.size(), 3u);
-    EXPECT_EQ(v->members[2].first, "a");
-    EXPECT_EQ(v->members[2].second.number, 2);
+    EXPECT_EQ(v->members[2].key, "a");
+    EXPECT_EQ(v->members[2].value.number, 2);
     ASSERT_NE(v->member("a"), nullptr);
     EXPECT_EQ(v->member("a")->number, 1);
     EXPECT_EQ(v->member("c"), nullptr);

@@ -253,8 +253,8 @@ std::string method_of(const std::string& body) {
 
 TEST_F(ToolsServerTest, TelemetryPushesGolden) {
     auto client = authenticated_client();
-    tools::push_frame(FrameTelemetry{}); // before subscribing: discarded at the next pass
-    std::this_thread::sleep_for(std::chrono::milliseconds(3 * detail::kToolsPollMs));
+    tools::push_frame(FrameTelemetry{}); // not subscribed: discarded by the pass that answers the ping
+    ASSERT_EQ(client->ask(ping(9)), pong(9));
     ASSERT_EQ(client->ask("{\"method\":\"telemetry.subscribe\",\"id\":1}"), pong(1));
     FrameTelemetry f;
     f.frame = 7;
