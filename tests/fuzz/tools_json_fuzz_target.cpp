@@ -1,5 +1,5 @@
 // libFuzzer entry for the devtools JSON reader (clang -fsanitize=fuzzer);
-// seeds in tests/fuzz/tools_json_seeds/.
+// seeds in tests/fuzz/corpus/tools_json/.
 #include "tools_json_fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
