@@ -6,8 +6,8 @@
 
 #include "render/gpu/gl_api.hpp"
 #include "render/gpu/gpu.hpp"
+#include "support/gl_window.hpp"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,9 +16,6 @@
 #include <vector>
 
 namespace orvaneui::test {
-
-constexpr int kFramebufferWidth = 256;
-constexpr int kFramebufferHeight = 256;
 
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -33,26 +30,6 @@ inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
 inline bool near(Rgba a, Rgba b, int tol = 2) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
            std::abs(a.a - b.a) <= tol;
-}
-
-// Opened on first use and kept for the life of the process: unloading Mesa's
-// driver at exit leaves allocations the leak checker cannot attribute.
-inline SDL_Window* gl_window() {
-    static SDL_Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return (SDL_Window*)nullptr;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_Window* w = SDL_CreateWindow("orvaneui-test", 0, 0, kFramebufferWidth, kFramebufferHeight,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!w) return w;
-        if (!SDL_GL_CreateContext(w)) return (SDL_Window*)nullptr;
-        return w;
-    }();
-    return window;
 }
 
 // Reads w x h pixels of the bound read framebuffer at (x, y) counted from

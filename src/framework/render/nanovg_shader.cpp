@@ -45,41 +45,38 @@ float strokeMask() {
 
 // Raw glyph alpha to coverage: a^0.75 for dark paint towards a^(1/2.2) for light.
 float glyphCoverage(float a, vec4 paint) {
-    a = clamp(a, 0.0, 1.0);
+    float l = log2(max(clamp(a, 0.0, 1.0), 1e-20));
     vec3 c = clamp(paint.rgb / max(paint.a, 0.0001), 0.0, 1.0);
     float lum = dot(c, vec3(0.2126, 0.7152, 0.0722));
     float t = clamp((lum - 0.15) / 0.50, 0.0, 1.0);
     t = t * t * (3.0 - 2.0 * t);
-    return mix(pow(a, 0.75), pow(a, 1.0 / 2.2), t);
+    float cov = mix(exp2(0.75 * l), exp2(l / 2.2), t);
+    return a <= 0.0 ? 0.0 : cov;
 }
 
+// Software rasterisers run every branch of a shader, so the paint types share
+// one paint-space position and one texture sample.
 void main() {
     vec4 innerCol = frag[6];
     int texType = int(frag[10].z);
     int type = int(frag[10].w);
     float scissor = scissorMask(fpos);
-    if (type == 3) {
-        vec4 color = texture(tex, ftcoord);
-        if (texType == 1) color = vec4(color.rgb * color.a, color.a);
-        if (texType == 2) color = vec4(glyphCoverage(color.x, innerCol));
-        outColor = color * scissor * innerCol;
-        return;
-    }
     float strokeAlpha = strokeMask();
-    if (strokeAlpha < frag[10].y) discard;
+    if (type != 3 && strokeAlpha < frag[10].y) discard;
+    mat3 paintMat = mat3(frag[3].xyz, frag[4].xyz, frag[5].xyz);
+    vec2 pt = (paintMat * vec3(fpos, 1.0)).xy;
+    vec4 texel = texture(tex, type == 3 ? ftcoord : pt / frag[9].xy);
+    if (texType == 1) texel = vec4(texel.rgb * texel.a, texel.a);
     if (type == 0) {
-        mat3 paintMat = mat3(frag[3].xyz, frag[4].xyz, frag[5].xyz);
-        vec2 pt = (paintMat * vec3(fpos, 1.0)).xy;
         float feather = frag[9].w;
         float d = clamp((sdroundrect(pt, frag[9].xy, frag[9].z) + feather * 0.5) / feather, 0.0, 1.0);
         outColor = mix(innerCol, frag[7], d) * (strokeAlpha * scissor);
     } else if (type == 1) {
-        mat3 paintMat = mat3(frag[3].xyz, frag[4].xyz, frag[5].xyz);
-        vec2 pt = (paintMat * vec3(fpos, 1.0)).xy / frag[9].xy;
-        vec4 color = texture(tex, pt);
-        if (texType == 1) color = vec4(color.rgb * color.a, color.a);
-        if (texType == 2) color = vec4(color.x);
-        outColor = color * innerCol * (strokeAlpha * scissor);
+        if (texType == 2) texel = vec4(texel.x);
+        outColor = texel * innerCol * (strokeAlpha * scissor);
+    } else if (type == 3) {
+        if (texType == 2) texel = vec4(glyphCoverage(texel.x, innerCol));
+        outColor = texel * scissor * innerCol;
     } else {
         outColor = vec4(1.0);
     }
