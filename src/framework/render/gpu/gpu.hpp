@@ -142,7 +142,7 @@ enum class Wrap : std::uint8_t { Repeat, ClampToEdge, MirroredRepeat };
 struct SamplerDesc {
     Filter min_filter = Filter::Nearest;
     Filter mag_filter = Filter::Nearest;
-    Filter mipmap_filter = Filter::Nearest;
+    Filter mipmap_filter = Filter::Nearest; // no effect: sampling reads level 0 only
     Wrap wrap_u = Wrap::Repeat;
     Wrap wrap_v = Wrap::Repeat;
     const char* label = nullptr;

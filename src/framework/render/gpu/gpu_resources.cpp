@@ -52,12 +52,6 @@ GLint gl_wrap(Wrap w) {
     return GL_REPEAT;
 }
 
-GLint gl_min_filter(Filter min, Filter mip, bool has_mips) {
-    if (!has_mips) return min == Filter::Linear ? GL_LINEAR : GL_NEAREST;
-    if (min == Filter::Linear) return mip == Filter::Linear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
-    return mip == Filter::Linear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-}
-
 GLuint compile_stage(GLenum kind, const char* source, std::string& error) {
     GLuint sh = glCreateShader(kind);
     glShaderSource(sh, 1, &source, nullptr);
@@ -321,9 +315,9 @@ Sampler make_sampler(const SamplerDesc& desc) {
     SamplerRec* r = s.samplers.alloc();
     if (!r) { report_labelled(LogLevel::Error, "sampler pool exhausted", desc.label, nullptr); return {}; }
     glGenSamplers(1, &r->gl);
-    // GL filters a level-0-only texture as if it had no mipmaps when
-    // GL_TEXTURE_MAX_LEVEL is 0, so a mipmap filter is harmless there.
-    glSamplerParameteri(r->gl, GL_TEXTURE_MIN_FILTER, gl_min_filter(desc.min_filter, desc.mipmap_filter, false));
+    // Mipmaps are never generated, so the mipmap filter has nothing to choose
+    // between and minification filters level 0 alone.
+    glSamplerParameteri(r->gl, GL_TEXTURE_MIN_FILTER, desc.min_filter == Filter::Linear ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(r->gl, GL_TEXTURE_MAG_FILTER, desc.mag_filter == Filter::Linear ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(r->gl, GL_TEXTURE_WRAP_S, gl_wrap(desc.wrap_u));
     glSamplerParameteri(r->gl, GL_TEXTURE_WRAP_T, gl_wrap(desc.wrap_v));
