@@ -19,12 +19,14 @@ inline constexpr std::int64_t kCoordMax = 32767;
 
 inline bool coord_fits(std::int64_t v) { return v >= kCoordMin && v <= kCoordMax; }
 
-// A float truncated toward zero as a 64-bit integer, NaN as 0 and huge values
-// saturated, so later narrowing keeps well-defined low bits.
+// A float truncated toward zero as a 64-bit integer, NaN as 0 and magnitudes
+// beyond 2^52 saturated there, so narrowing is defined and sums and differences
+// of a few such values cannot overflow.
+inline constexpr std::int64_t kSaturation = std::int64_t{1} << 52;
 inline std::int64_t trunc_to_i64(double v) {
     if (!(v == v)) return 0;
-    if (v >= 9.2e18) return INT64_MAX;
-    if (v <= -9.2e18) return INT64_MIN;
+    if (v >= static_cast<double>(kSaturation)) return kSaturation;
+    if (v <= -static_cast<double>(kSaturation)) return -kSaturation;
     return static_cast<std::int64_t>(v);
 }
 

@@ -19,7 +19,7 @@ DisplayList& DisplayList::operator=(DisplayList&& other) noexcept {
     if (this == &other) return *this;
     // Free our own buffers first, so the images this list held are released
     // before the source's take their place.
-    *this = DisplayList();
+    free_buffers();
     commands = std::move(other.commands);
     payload = std::move(other.payload);
     images = std::move(other.images);
@@ -35,14 +35,15 @@ DisplayList& DisplayList::operator=(DisplayList&& other) noexcept {
     return *this;
 }
 
-DisplayList::~DisplayList() {
-    // Reverse member order, as the members would go by themselves; spelled out
-    // because the image handles must go while the rest is still whole.
-    transform_groups = {};
-    text_bounds = {};
-    images = {};
-    payload = {};
-    commands = {};
+DisplayList::~DisplayList() { free_buffers(); }
+
+void DisplayList::free_buffers() {
+    // Reverse member order, as the members would go by themselves.
+    std::vector<TransformGroup>().swap(transform_groups);
+    std::vector<Rect>().swap(text_bounds);
+    std::vector<ImageHandle>().swap(images);
+    std::vector<std::uint8_t>().swap(payload);
+    std::vector<DisplayCommand>().swap(commands);
 }
 
 void DisplayList::clear() {
@@ -54,23 +55,18 @@ void DisplayList::clear() {
     hash = 0;
 }
 
-namespace {
-
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-
-std::uint64_t fnv1a(std::uint64_t h, const std::uint8_t* p, std::size_t n) {
+std::uint64_t fnv1a_continue(std::uint64_t h, const std::uint8_t* p, std::size_t n) {
+    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
     for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * kFnvPrime;
     return h;
 }
 
-} // namespace
-
 std::uint64_t display_list_hash(const DisplayList& list) {
     std::uint64_t h = kFnvOffsetBasis;
     if (!list.commands.empty()) {
-        h = fnv1a(h, list.commands.front().bytes, list.commands.size() * sizeof(DisplayCommand));
+        h = fnv1a_continue(h, list.commands.front().bytes, list.commands.size() * sizeof(DisplayCommand));
     }
-    return fnv1a(h, list.payload.data(), list.payload.size());
+    return fnv1a_continue(h, list.payload.data(), list.payload.size());
 }
 
 PayloadSlice payload_slice(const DisplayList& list, std::uint32_t offset, std::uint32_t length) {

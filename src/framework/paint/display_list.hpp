@@ -137,6 +137,9 @@ struct DisplayList {
 
     // Empties every member (keeping capacity) and releases the image handles.
     void clear();
+
+private:
+    void free_buffers();
 };
 
 // 64-bit FNV-1a over the record bytes, continued over the payload. Side tables
@@ -144,6 +147,9 @@ struct DisplayList {
 std::uint64_t display_list_hash(const DisplayList& list);
 
 inline constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
+
+// Continues a 64-bit FNV-1a hash over n bytes.
+std::uint64_t fnv1a_continue(std::uint64_t hash, const std::uint8_t* bytes, std::size_t n);
 
 // A payload slice is valid when offset + length, computed in 32 bits, does not
 // exceed the payload size; an invalid slice reads as empty (null, 0).

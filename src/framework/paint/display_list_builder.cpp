@@ -47,15 +47,30 @@ std::uint16_t clamp16u(std::int64_t v) { return static_cast<std::uint16_t>(std::
 // --- frame --------------------------------------------------------------------------------
 
 DisplayCommand& DisplayListBuilder::append(DisplayOp op) {
+    if (hashed_ + 1 == list_.commands.size()) {
+        running_hash_ = fnv1a_continue(running_hash_, list_.commands[hashed_].bytes, sizeof(DisplayCommand));
+        ++hashed_;
+    }
     DisplayCommand& c = list_.commands.emplace_back();
     c.set_op(op);
     return c;
 }
 
-void DisplayListBuilder::begin_frame(int, int, float) { list_.clear(); }
+void DisplayListBuilder::begin_frame(int, int, float) {
+    list_.clear();
+    running_hash_ = kFnvOffsetBasis;
+    hashed_ = 0;
+}
 
 void DisplayListBuilder::end_frame() {
-    list_.hash = display_list_hash(list_);
+    if (hashed_ > list_.commands.size()) {
+        running_hash_ = kFnvOffsetBasis; // the list was emptied behind our back: start over
+        hashed_ = 0;
+    }
+    std::uint64_t h = running_hash_;
+    const std::size_t rest = list_.commands.size() - hashed_;
+    if (rest > 0) h = fnv1a_continue(h, list_.commands[hashed_].bytes, rest * sizeof(DisplayCommand));
+    list_.hash = fnv1a_continue(h, list_.payload.data(), list_.payload.size());
     finalize_display_list(list_);
 }
 

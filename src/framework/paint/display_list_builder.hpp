@@ -2,6 +2,9 @@
 // fonts, measuring and images go to a delegate painter (usually the real one),
 // so drawing code measures the same whether it paints directly or records.
 //
+// Between begin_frame and end_frame the list grows only through the builder:
+// records are hashed as they are completed.
+//
 // Geometry outside the records' 16-bit coordinate range is dropped (drawing
 // wholly outside -32768..32767) or cut at it (drawing that straddles it); push
 // and pop records are never dropped, so nesting stays balanced.
@@ -94,6 +97,10 @@ private:
 
     Painter* delegate_ = nullptr;
     DisplayList list_;
+    // The frame hash runs over each record as the next one starts, so its long
+    // serial chain overlaps the recording work; hashed_ records are folded in.
+    std::uint64_t running_hash_ = kFnvOffsetBasis;
+    std::size_t hashed_ = 0;
 };
 
 // Records a FillPath or StrokePath: the path block (padded to 4 bytes) goes to

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace orvaneui::detail {
 
@@ -62,53 +61,67 @@ bool display_commands_equal(const DisplayList& a, const DisplayCommand& ca, cons
     return std::memcmp(ca.bytes, cb.bytes, sizeof ca.bytes) == 0;
 }
 
+namespace {
+
+// Device bounds of command i as display_command_bounds gives them, computed only
+// for the commands the diff looks at; the walks follow every command.
+struct BoundsWalk {
+    const DisplayList& list;
+    TransformWalk walk;
+
+    bool bounds(std::uint32_t i, Rect& out) const {
+        return !walk.overflowed() && display_command_device_bounds(list, i, walk.current(), out);
+    }
+    void follow(std::uint32_t i) { walk.follow(list.commands[i]); }
+};
+
+} // namespace
+
 DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next) {
     DisplayListDiff diff;
-    // Scratch kept per thread: diffs run every frame and should not allocate.
-    thread_local std::vector<Rect> bounds_p, bounds_n;
-    thread_local std::vector<std::uint8_t> known_p, known_n;
-    display_command_bounds(previous, bounds_p, known_p);
-    display_command_bounds(next, bounds_n, known_n);
-
-    const std::size_t common = std::min(previous.commands.size(), next.commands.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    BoundsWalk wp{previous, TransformWalk{}};
+    BoundsWalk wn{next, TransformWalk{}};
+    const auto count_p = static_cast<std::uint32_t>(previous.commands.size());
+    const auto count_n = static_cast<std::uint32_t>(next.commands.size());
+    const std::uint32_t common = std::min(count_p, count_n);
+    std::uint32_t i = 0;
+    for (; i < common; wp.follow(i), wn.follow(i), ++i) {
         const DisplayCommand& p = previous.commands[i];
         const DisplayCommand& n = next.commands[i];
         if (display_commands_equal(previous, p, next, n)) continue;
         ++diff.changed;
-        if (known_p[i] == 0 || known_n[i] == 0) {
+        Rect bp, bn;
+        if (!wp.bounds(i, bp) || !wn.bounds(i, bn)) {
             if (diff.first_changed_op == kNoDisplayOp) diff.first_changed_op = p.op();
             diff.partial = 0;
             return diff;
         }
         if (diff.first_changed_op == kNoDisplayOp) {
             diff.first_changed_op = p.op();
-            diff.first_changed_old = bounds_p[i];
-            diff.first_changed_new = bounds_n[i];
+            diff.first_changed_old = bp;
+            diff.first_changed_new = bn;
         }
         Rect strip;
-        if (resize_strip(p, bounds_p[i], n, bounds_n[i], strip)) {
+        if (resize_strip(p, bp, n, bn, strip)) {
             note_largest(diff, strip, static_cast<std::uint8_t>(DisplayOp::FillRect));
             diff.damage = rect_union(diff.damage, strip);
             continue;
         }
-        note_largest(diff, rect_union(bounds_p[i], bounds_n[i]), p.op());
-        diff.damage = rect_union(diff.damage, bounds_p[i]);
-        diff.damage = rect_union(diff.damage, bounds_n[i]);
+        note_largest(diff, rect_union(bp, bn), p.op());
+        diff.damage = rect_union(diff.damage, bp);
+        diff.damage = rect_union(diff.damage, bn);
     }
-    for (std::size_t i = common; i < previous.commands.size(); ++i) {
-        if (known_p[i] == 0) {
-            diff.partial = 0;
-            return diff;
+    // Commands removed from the end, then commands added at it.
+    for (BoundsWalk* w : {&wp, &wn}) {
+        const auto count = static_cast<std::uint32_t>(w->list.commands.size());
+        for (std::uint32_t k = common; k < count; w->follow(k), ++k) {
+            Rect b;
+            if (!w->bounds(k, b)) {
+                diff.partial = 0;
+                return diff;
+            }
+            diff.damage = rect_union(diff.damage, b);
         }
-        diff.damage = rect_union(diff.damage, bounds_p[i]);
-    }
-    for (std::size_t i = common; i < next.commands.size(); ++i) {
-        if (known_n[i] == 0) {
-            diff.partial = 0;
-            return diff;
-        }
-        diff.damage = rect_union(diff.damage, bounds_n[i]);
     }
     return diff;
 }

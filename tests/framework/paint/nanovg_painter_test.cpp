@@ -2,12 +2,10 @@
 #include "paint/nanovg_painter.hpp"
 
 #include "orvaneui/image_handle.hpp"
-#include "orvaneui/nanovg_backend.hpp"
 #include "support/child_process.hpp"
-#include "support/gl_fixture.hpp"
+#include "support/nanovg_painter_fixture.hpp"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 namespace orvaneui::test {
@@ -23,37 +21,6 @@ constexpr Color cRed{255, 0, 0, 255};
 constexpr Color cGreen{0, 255, 0, 255};
 constexpr Color cBlue{0, 0, 255, 255};
 constexpr Color cBlack{0, 0, 0, 255};
-
-class PainterTest : public GpuTest {
-protected:
-    void SetUp() override {
-        GpuTest::SetUp();
-        if (HasFatalFailure()) return;
-        vg = nvgCreateSokol(NVSG_ANTIALIAS | NVSG_STENCIL_STROKES);
-        ASSERT_NE(vg, nullptr);
-        painter = std::make_unique<NanoVGPainter>(vg);
-    }
-    void TearDown() override {
-        painter.reset();
-        nvgDeleteSokol(vg);
-        GpuTest::TearDown();
-    }
-    // One painter frame on the default framebuffer, cleared white; returns
-    // the whole frame.
-    std::vector<Rgba> frame(const std::function<void(NanoVGPainter&)>& body) {
-        begin_default_pass(kWhite);
-        painter->begin_frame(kFramebufferWidth, kFramebufferHeight, 1.0f);
-        body(*painter);
-        painter->end_frame();
-        gpu::end_pass();
-        gpu::commit();
-        return framebuffer(0, 0, kFramebufferWidth, kFramebufferHeight);
-    }
-    static Rgba at(const std::vector<Rgba>& f, int x, int y) { return f[std::size_t(y) * kFramebufferWidth + std::size_t(x)]; }
-
-    NVGcontext* vg = nullptr;
-    std::unique_ptr<NanoVGPainter> painter;
-};
 
 // --- shapes and state ------------------------------------------------------------
 
