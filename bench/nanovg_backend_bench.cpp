@@ -84,7 +84,7 @@ void BM_SceneOurBackend(benchmark::State& state) {
     pass.color_attachment = gpu::make_view({gpu::ViewKind::ColorAttachment, gpu::make_image(cd), nullptr});
     pass.depth_stencil_attachment =
         gpu::make_view({gpu::ViewKind::DepthStencilAttachment, gpu::make_image(dd), nullptr});
-    for (auto _ : state) {
+    auto frame = [&] {
         gpu::begin_pass(pass);
         nvgBeginFrame(vg, kWidth, kHeight, 1.0f);
         draw_scene(vg);
@@ -92,7 +92,9 @@ void BM_SceneOurBackend(benchmark::State& state) {
         gpu::end_pass();
         gpu::commit();
         glFinish();
-    }
+    };
+    frame(); // shader variants and buffers are made on the first frame
+    for (auto _ : state) frame();
     nvgDeleteSokol(vg);
     gpu::shutdown();
 }
@@ -111,7 +113,7 @@ void BM_SceneStockGL3Backend(benchmark::State& state) {
     glBindRenderbuffer(GL_RENDERBUFFER, rb);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
-    for (auto _ : state) {
+    auto frame = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
@@ -120,7 +122,9 @@ void BM_SceneStockGL3Backend(benchmark::State& state) {
         draw_scene(vg);
         nvgEndFrame(vg);
         glFinish();
-    }
+    };
+    frame();
+    for (auto _ : state) frame();
     nvgDeleteGL3(vg);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);

@@ -374,7 +374,9 @@ TEST(ViewBatch, TraceLinesNameTheRoad) {
     } expected[] = {
         {"scoped", begin7 + "\\[batch\\] SCOPED structure roots=1 rematch=" + ms + " recollect=" + ms + " total=" + ms +
                        " ms\n" + end9},
-        {"attr", begin9 + "\\[batch\\] attr settle ops=2 roots=1 took " + ms + " ms\n" + end9},
+        // A set slower than the trace thresholds adds its own timing lines (slow or loaded machines).
+        {"attr", begin9 + "(\\[attr\\] +set 'class' [^\n]* ms\n)*" +
+                     "\\[batch\\] attr settle ops=2 roots=1 took " + ms + " ms\n" + end9},
         {"global", begin9 + "\\[settle\\]   rematch\\(all\\)=" + ms + " ms  recollect=" + ms + " ms\n" +
                        "\\[attrcheck:dock-structure-changed\\] swept 9 blocks, 0 corrupt\n" +
                        "\\[batch\\] structure-changed took " + ms + " ms\n" + end9},
