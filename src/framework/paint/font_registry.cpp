@@ -105,6 +105,7 @@ void register_system_font_aliases(NVGcontext* vg) {
 // --- registry -----------------------------------------------------------------
 
 FontRegistry::FontRegistry(NVGcontext* vg) : vg_(vg) {
+    if (!vg_) return;
     static constexpr const char* kNames[4][2] = {{"sans", "sans-serif"},
                                                  {"sans-bold", "sans-serif-bold"},
                                                  {"sans-italic", "sans-serif-italic"},

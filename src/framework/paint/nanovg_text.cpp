@@ -218,7 +218,7 @@ Size measure_text_box(FontRegistry& fonts, std::uint32_t font, std::string_view 
     return size;
 }
 
-void draw_text_box(FontRegistry& fonts, std::uint32_t font, std::string_view text, Color color, std::uint8_t align,
+void draw_text_box(FontRegistry& fonts, std::uint32_t font, std::string_view text, Color color, TextAlign align,
                    float x, float y, float max_width, float line_height_factor, float letter_spacing) {
     if (font == 0 || text.empty()) return;
     fonts.ensure_cjk_fallback_fonts(text);
@@ -226,7 +226,9 @@ void draw_text_box(FontRegistry& fonts, std::uint32_t font, std::string_view tex
     select_font(vg, font);
     nvgTextLetterSpacing(vg, letter_spacing);
     nvgFillColor(vg, to_nvg(color));
-    const int horizontal = align == 1 ? NVG_ALIGN_CENTER : align == 2 ? NVG_ALIGN_RIGHT : NVG_ALIGN_LEFT;
+    const int horizontal = align == TextAlign::Center  ? NVG_ALIGN_CENTER
+                           : align == TextAlign::Right ? NVG_ALIGN_RIGHT
+                                                       : NVG_ALIGN_LEFT;
     nvgTextAlign(vg, horizontal | NVG_ALIGN_BASELINE);
     const FontLineMetrics m = selected_metrics(vg, font);
     const float l = box_line_height(font, line_height_factor, m);
@@ -239,7 +241,7 @@ void draw_text_box(FontRegistry& fonts, std::uint32_t font, std::string_view tex
             nvgText(vg, x, baseline, lb, le);
             baseline += l;
         });
-    } else if (align == 3) {
+    } else if (align == TextAlign::Justify) {
         draw_justified(vg, text, x, baseline, max_width, l);
     } else {
         nvgTextLineHeight(vg, nvg_line_height_ratio(l, m));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <orvaneui/painter.hpp>
 #include <orvaneui/types.hpp>
 
 namespace orvaneui::detail {
@@ -43,9 +44,9 @@ void draw_text(FontRegistry& fonts, std::uint32_t font, Point origin, std::strin
 Size measure_text_box(FontRegistry& fonts, std::uint32_t font, std::string_view text, float max_width,
                       float line_height_factor, float letter_spacing);
 
-// A text block whose top is y, the first baseline centred in its row. align:
-// 0 left, 1 centre, 2 right, 3 justify; other values draw as left.
-void draw_text_box(FontRegistry& fonts, std::uint32_t font, std::string_view text, Color color, std::uint8_t align,
+// A text block whose top is y, the first baseline centred in its row.
+// Alignment values outside TextAlign draw as Left.
+void draw_text_box(FontRegistry& fonts, std::uint32_t font, std::string_view text, Color color, TextAlign align,
                    float x, float y, float max_width, float line_height_factor, float letter_spacing);
 
 // ORVANEUI_TEXT_TRACE: on when set at all; read once.

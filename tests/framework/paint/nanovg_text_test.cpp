@@ -111,7 +111,7 @@ TEST_F(NanoVGTextTest, MeasureTextBox) {
 TEST_F(NanoVGTextTest, FirstBaselineCentresTheLineBox) {
     const FontLineMetrics m = font_line_metrics(fonts_, sans());
     auto glyph_top = [&](float factor) {
-        auto calls = drawn([&] { draw_text_box(fonts_, sans(), "x", {}, 0, 10, 20, 60000, factor, 0); });
+        auto calls = drawn([&] { draw_text_box(fonts_, sans(), "x", {}, TextAlign::Left, 10, 20, 60000, factor, 0); });
         EXPECT_EQ(calls.size(), 1u);
         return calls.at(0).at(0).y0;
     };
@@ -124,15 +124,15 @@ TEST_F(NanoVGTextTest, FirstBaselineCentresTheLineBox) {
 TEST_F(NanoVGTextTest, BoxRowsAndAlignment) {
     const std::string text = "one two three four five six";
     const float width = advance("one two three") + 1;
-    auto lefts = drawn([&] { draw_text_box(fonts_, sans(), text, {}, 0, 10, 0, width, 0, 0); });
+    auto lefts = drawn([&] { draw_text_box(fonts_, sans(), text, {}, TextAlign::Left, 10, 0, width, 0, 0); });
     ASSERT_EQ(lefts.size(), 2u); // nvgTextBox draws each row
     EXPECT_EQ(measure_text_box(fonts_, sans(), text, width, 0, 0).height, 2 * 16);
     // An alignment value of 7 draws like Left.
-    auto sevens = drawn([&] { draw_text_box(fonts_, sans(), text, {}, 7, 10, 0, width, 0, 0); });
+    auto sevens = drawn([&] { draw_text_box(fonts_, sans(), text, {}, TextAlign(7), 10, 0, width, 0, 0); });
     ASSERT_EQ(sevens.size(), lefts.size());
     EXPECT_EQ(sevens[1][0].x0, lefts[1][0].x0);
     // Right alignment ends rows at the box's right edge (plus the slack).
-    auto rights = drawn([&] { draw_text_box(fonts_, sans(), text, {}, 2, 10, 0, width, 0, 0); });
+    auto rights = drawn([&] { draw_text_box(fonts_, sans(), text, {}, TextAlign::Right, 10, 0, width, 0, 0); });
     ASSERT_EQ(rights.size(), 2u);
     EXPECT_NEAR(rights[0].back().x1, 10 + width + 0.75f, 2.0f);
     // Rows advance by the line height.
@@ -147,7 +147,7 @@ TEST_F(NanoVGTextTest, JustifySpreadsAllButLastAndHardBrokenRows) {
     // those three are drawn as is, in one call each; the rows before them
     // word by word, stretched to the full width.
     const std::string text = "aa bb cc dd ee ff hh ii kk ll mm nn oo rr\nss tt\nuu vv";
-    auto calls = drawn([&] { draw_text_box(fonts_, sans(), text, {}, 3, x, 0, width, 0, 0); });
+    auto calls = drawn([&] { draw_text_box(fonts_, sans(), text, {}, TextAlign::Justify, x, 0, width, 0, 0); });
     std::size_t words = 0;
     while (words < calls.size() && calls[words].size() == 2) ++words;
     ASSERT_GE(words, 4u);
@@ -173,15 +173,15 @@ TEST_F(NanoVGTextTest, JustifySpreadsAllButLastAndHardBrokenRows) {
     // The hard-broken row keeps its natural spacing.
     EXPECT_LT(calls[words].back().x1, x + width - space);
     // A single word on a row starts at x, as it would left-aligned.
-    auto single = drawn([&] { draw_text_box(fonts_, sans(), "Supercalifragilistic tail", {}, 3, x, 0, 60, 0, 0); });
-    auto left = drawn([&] { draw_text_box(fonts_, sans(), "Supercalifragilistic tail", {}, 0, x, 0, 60, 0, 0); });
+    auto single = drawn([&] { draw_text_box(fonts_, sans(), "Supercalifragilistic tail", {}, TextAlign::Justify, x, 0, 60, 0, 0); });
+    auto left = drawn([&] { draw_text_box(fonts_, sans(), "Supercalifragilistic tail", {}, TextAlign::Left, x, 0, 60, 0, 0); });
     ASSERT_FALSE(single.empty());
     ASSERT_FALSE(left.empty());
     EXPECT_EQ(single[0][0].x0, left[0][0].x0);
 }
 
 TEST_F(NanoVGTextTest, UnboundedLinesAlignAroundX) {
-    auto calls = drawn([&] { draw_text_box(fonts_, sans(), "abc\nx", {}, 1, 100, 0, 60000, 0, 0); });
+    auto calls = drawn([&] { draw_text_box(fonts_, sans(), "abc\nx", {}, TextAlign::Center, 100, 0, 60000, 0, 0); });
     ASSERT_EQ(calls.size(), 2u);
     const float mid0 = (calls[0].front().x0 + calls[0].back().x1) * 0.5f;
     EXPECT_NEAR(mid0, 100.0f, 1.5f);
@@ -190,8 +190,8 @@ TEST_F(NanoVGTextTest, UnboundedLinesAlignAroundX) {
 
 TEST_F(NanoVGTextTest, HandleZeroAndEmptyTextDrawNothing) {
     auto calls = drawn([&] {
-        draw_text_box(fonts_, 0, "x", {}, 0, 0, 0, 100, 0, 0);
-        draw_text_box(fonts_, sans(), "", {}, 0, 0, 0, 100, 0, 0);
+        draw_text_box(fonts_, 0, "x", {}, TextAlign::Left, 0, 0, 100, 0, 0);
+        draw_text_box(fonts_, sans(), "", {}, TextAlign::Left, 0, 0, 100, 0, 0);
         draw_text(fonts_, 0, {0, 0}, "x", {});
         draw_text(fonts_, sans(), {0, 0}, "", {});
     });
@@ -203,7 +203,7 @@ TEST_F(NanoVGTextTest, HandleZeroAndEmptyTextDrawNothing) {
     EXPECT_EQ(moved[0][0].x0 - calls[0][0].x0, 10.0f);
     EXPECT_EQ(moved[0][0].y0 - calls[0][0].y0, 20.0f);
     // Top-aligned: the glyph sits where a box row of the font's own height puts it.
-    auto boxed = drawn([&] { draw_text_box(fonts_, sans(), "Hi", {}, 0, 5, 7, 60000, 0, 0); });
+    auto boxed = drawn([&] { draw_text_box(fonts_, sans(), "Hi", {}, TextAlign::Left, 5, 7, 60000, 0, 0); });
     EXPECT_NEAR(boxed[0][0].y0, calls[0][0].y0, 1.0f);
 }
 
@@ -238,8 +238,8 @@ TEST(DISABLED_TextTraceChild, DrawTwoBoxes) {
     FontRegistry fonts(vg.get());
     const std::uint32_t sans = fonts.resolve_font("sans", 16, 400, false);
     nvgBeginFrame(vg.get(), 100, 100, 1);
-    draw_text_box(fonts, sans, "abcdefghijklmnopqrstuvwxyz0123", {}, 0, 4, 10.25f, 60000, 1.5f, 0);
-    draw_text_box(fonts, sans, "short", {}, 0, 4, 0, 60000, 0, 0);
+    draw_text_box(fonts, sans, "abcdefghijklmnopqrstuvwxyz0123", {}, TextAlign::Left, 4, 10.25f, 60000, 1.5f, 0);
+    draw_text_box(fonts, sans, "short", {}, TextAlign::Left, 4, 0, 60000, 0, 0);
     measure_text_box(fonts, sans, "measuring traces nothing", 100, 0, 0);
     nvgEndFrame(vg.get());
 }
