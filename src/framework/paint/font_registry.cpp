@@ -27,11 +27,16 @@ int create_embedded(NVGcontext* vg, const char* name, std::span<const std::uint8
     return nvgCreateFontMem(vg, name, borrowed(bytes), int(bytes.size()), 0);
 }
 
+// nvgCreateFont; true when the file loaded (face ids start at 0).
+bool create_from_file(NVGcontext* vg, std::string_view name, std::string_view path) {
+    return nvgCreateFont(vg, std::string(name).c_str(), std::string(path).c_str()) >= 0;
+}
+
 // Fallback for a refused embedded face: one style from the system files.
 void register_default_style(NVGcontext* vg, const DefaultFaceFiles& style) {
     for (std::string_view path : style.paths) {
-        if (register_font_file(vg, style.name, path) > 0) {
-            register_font_file(vg, style.serif_name, path);
+        if (create_from_file(vg, style.name, path)) {
+            create_from_file(vg, style.serif_name, path);
             return;
         }
     }
@@ -84,11 +89,15 @@ std::string_view register_default_font(NVGcontext* vg) {
         }
         result = "sans";
     } else {
-        for (const DefaultFaceFiles& style : default_face_files()) register_default_style(vg, style);
-        if (nvgFindFont(vg, "sans") >= 0) result = "sans";
+        result = register_system_default_faces(vg);
     }
     register_system_font_aliases(vg);
     return result;
+}
+
+std::string_view register_system_default_faces(NVGcontext* vg) {
+    for (const DefaultFaceFiles& style : default_face_files()) register_default_style(vg, style);
+    return nvgFindFont(vg, "sans") >= 0 ? "sans" : "";
 }
 
 void register_system_font_aliases(NVGcontext* vg) {
@@ -96,7 +105,7 @@ void register_system_font_aliases(NVGcontext* vg) {
         for (std::string_view name : group.names) {
             if (find_font(vg, name) >= 0) continue;
             for (std::string_view path : group.paths) {
-                if (register_font_file(vg, name, path) > 0) break;
+                if (create_from_file(vg, name, path)) break;
             }
         }
     }

@@ -24,6 +24,11 @@ namespace orvaneui::detail {
 // face exists, else an empty view.
 std::string_view register_default_font(NVGcontext* vg);
 
+// The road taken when the embedded regular face is refused: each style of
+// default_face_files() from the first of its files that loads, under its
+// "sans" and "sans-serif" names. "sans" when a regular face loaded, else "".
+std::string_view register_system_default_faces(NVGcontext* vg);
+
 // Registers each alias family name that the context does not know yet from
 // the first of its group's files that loads.
 void register_system_font_aliases(NVGcontext* vg);

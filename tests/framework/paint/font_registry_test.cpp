@@ -168,6 +168,27 @@ TEST_F(FontRegistryTest, WoffFacesRegisterAndResolve) {
     EXPECT_EQ(resolve("Wrapped", 700), handle(fonts_.css_faces().back().face, 16));
 }
 
+// Without the embedded faces, the system files give all four styles, and the
+// generic families reach the italic and bold-italic defaults.
+TEST(SystemDefaultFaces, AllFourStylesFromTheSystemFiles) {
+    test::NullNanoVG vg;
+    ASSERT_EQ(register_system_default_faces(vg.get()), "sans");
+    for (const char* name : {"sans", "sans-serif", "sans-bold", "sans-serif-bold", "sans-italic", "sans-serif-italic",
+                             "sans-bold-italic", "sans-serif-bold-italic"}) {
+        EXPECT_GE(nvgFindFont(vg.get(), name), 0) << name;
+    }
+    EXPECT_LT(nvgFindFont(vg.get(), "Roboto"), 0);
+    FontRegistry fonts(vg.get());
+    EXPECT_EQ(fonts.default_italic(), nvgFindFont(vg.get(), "sans-italic"));
+    const auto face_of = [&](std::string_view families, int weight, bool italic) {
+        return int(fonts.resolve_font(families, 16, weight, italic) >> 16);
+    };
+    EXPECT_EQ(face_of("sans-serif", 400, true), nvgFindFont(vg.get(), "sans-serif-italic"));
+    EXPECT_EQ(face_of("System-UI", 400, true), fonts.default_italic());
+    EXPECT_EQ(face_of("System-UI", 700, true), fonts.default_bold_italic());
+    EXPECT_EQ(face_of("Unknown", 700, true), fonts.default_regular()); // not generic: no styled fallback
+}
+
 TEST_F(FontRegistryTest, NoDefaultFaceGivesHandleZero) {
     test::NullNanoVG bare;
     FontRegistry fonts(bare.get());
