@@ -4,6 +4,8 @@
 // nanovg_images.cpp.
 #include "paint/nanovg_painter.hpp"
 
+#include "paint/nanovg_text.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,22 +25,11 @@ float rh(const Rect& r) { return float(r.h); }
 
 float half_short_side(const Rect& r) { return float(std::min(r.w, r.h)) * 0.5f; }
 
-int find_face(NVGcontext* vg, const char* name, const char* alternative) {
-    int face = nvgFindFont(vg, name);
-    return face >= 0 ? face : nvgFindFont(vg, alternative);
-}
-
 } // namespace
 
 std::unique_ptr<Painter> make_nanovg_painter(NVGcontext* vg) { return std::make_unique<NanoVGPainter>(vg); }
 
-NanoVGPainter::NanoVGPainter(NVGcontext* vg) : vg_(vg) {
-    if (!vg_) return;
-    default_faces_[0] = find_face(vg_, "sans", "sans-serif");
-    default_faces_[1] = find_face(vg_, "sans-bold", "sans-serif-bold");
-    default_faces_[2] = find_face(vg_, "sans-italic", "sans-serif-italic");
-    default_faces_[3] = find_face(vg_, "sans-bold-italic", "sans-serif-bold-italic");
-}
+NanoVGPainter::NanoVGPainter(NVGcontext* vg) : vg_(vg), fonts_(vg) {}
 
 // --- frames ------------------------------------------------------------------
 
@@ -260,22 +251,40 @@ void NanoVGPainter::push_transform(const Transform2D& t) {
 void NanoVGPainter::pop_transform() { nvgRestore(vg_); }
 
 // --- text ----------------------------------------------------------------------
-// Fonts and text drawing come with the font registry; until then the painter
-// resolves no font, so every text operation draws nothing and measures 0.
+// Fonts live in the registry (font_registry.cpp), measuring and drawing in
+// nanovg_text.cpp.
 
-std::uint32_t NanoVGPainter::resolve_font(std::string_view, int, int, bool) { return 0; }
+std::uint32_t NanoVGPainter::resolve_font(std::string_view families, int pixel_size, int weight, bool italic) {
+    return fonts_.resolve_font(families, pixel_size, weight, italic);
+}
 
-bool NanoVGPainter::register_font_face(std::string_view, int, bool, std::span<const std::uint8_t>) { return false; }
+bool NanoVGPainter::register_font_face(std::string_view family, int weight, bool italic,
+                                       std::span<const std::uint8_t> data) {
+    return fonts_.register_font_face(family, weight, italic, data);
+}
 
-int NanoVGPainter::measure_text(std::uint32_t, std::string_view) { return 0; }
+int NanoVGPainter::measure_text(std::uint32_t font, std::string_view text) {
+    return detail::measure_text(fonts_, font, text);
+}
 
-FontMetrics NanoVGPainter::font_metrics(std::uint32_t) { return {}; }
+FontMetrics NanoVGPainter::font_metrics(std::uint32_t font) {
+    const FontLineMetrics m = font_line_metrics(fonts_, font);
+    return {m.ascender, m.descender, m.line_height};
+}
 
-void NanoVGPainter::draw_text(std::uint32_t, const Point&, std::string_view, Color) {}
+void NanoVGPainter::draw_text(std::uint32_t font, const Point& origin, std::string_view text, Color color) {
+    detail::draw_text(fonts_, font, origin, text, color);
+}
 
-Size NanoVGPainter::measure_text_box(std::uint32_t, std::string_view, float, float, float) { return {}; }
+Size NanoVGPainter::measure_text_box(std::uint32_t font, std::string_view text, float max_width,
+                                     float line_height_factor, float letter_spacing) {
+    return detail::measure_text_box(fonts_, font, text, max_width, line_height_factor, letter_spacing);
+}
 
-void NanoVGPainter::draw_text_box(std::uint32_t, std::string_view, Color, TextAlign, float, float, float, float,
-                                  float) {}
+void NanoVGPainter::draw_text_box(std::uint32_t font, std::string_view text, Color color, TextAlign align, float x,
+                                  float y, float max_width, float line_height_factor, float letter_spacing) {
+    detail::draw_text_box(fonts_, font, text, color, align, x, y, max_width,
+                          line_height_factor, letter_spacing);
+}
 
 } // namespace orvaneui::detail

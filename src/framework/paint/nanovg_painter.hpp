@@ -6,6 +6,7 @@
 #pragma once
 
 #include "orvaneui/painter.hpp"
+#include "paint/font_registry.hpp"
 
 #include <nanovg.h>
 
@@ -130,6 +131,7 @@ public:
     std::size_t shadow_texture_count() const { return shadow_textures_.size(); }
     std::size_t wrapped_texture_count() const { return wrapped_textures_.size(); }
     NVGcontext* context() const { return vg_; }
+    const FontRegistry& fonts() const { return fonts_; }
 
     NVGpaint make_nvg_paint(const PathPaint& paint);
 
@@ -145,7 +147,7 @@ private:
     NVGcontext* vg_;
     int frame_width_ = 0;
     int frame_height_ = 0;
-    int default_faces_[4] = {-1, -1, -1, -1}; // regular, bold, italic, bold italic
+    FontRegistry fonts_; // default faces, CSS faces, CJK fallback
     std::unordered_map<std::string, int> image_cache_;
     std::vector<int> wrapped_textures_;
     std::unordered_map<std::uint64_t, int> stripe_textures_;
