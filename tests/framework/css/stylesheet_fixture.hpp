@@ -8,6 +8,7 @@
 #include "framework/document/document_fixture.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/painter.hpp"
+#include "support/call_log_painter.hpp"
 
 #include <lexbor/style/dom/interfaces/element.h>
 
@@ -34,7 +35,7 @@ struct RecordingLoader {
     }
 };
 
-struct RecordingPainter final : Painter {
+struct RecordingPainter final : CallLogPainter {
     struct Face {
         std::string family;
         int weight = 0;
@@ -45,9 +46,11 @@ struct RecordingPainter final : Painter {
     // Data the painter refuses, as it would a file that is no font.
     std::string refuse = "not a font";
 
-    bool register_font_face(std::string_view family, int weight, bool italic, std::string_view data) override {
+    bool register_font_face(std::string_view family, int weight, bool italic,
+                            std::span<const std::uint8_t> bytes) override {
+        const std::string data(bytes.begin(), bytes.end());
         if (data.empty() || data == refuse) return false;
-        faces.push_back({std::string(family), weight, italic, std::string(data)});
+        faces.push_back({std::string(family), weight, italic, data});
         return true;
     }
 };

@@ -5,6 +5,7 @@
 #include "document/html_load.hpp"
 #include "document/document_styles.hpp"
 #include "orvaneui/painter.hpp"
+#include "support/call_log_painter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -223,10 +224,10 @@ TEST(HtmlLoad, LinkedFilesAreNeverOpenedWithoutTheLoader) {
     EXPECT_EQ(computed_of(document, "p").margin_top, 14) << "the loader's text, not the file's";
 }
 
-class RecordingPainter : public Painter {
+class RecordingPainter : public test::CallLogPainter {
 public:
-    bool register_font_face(std::string_view family, int, bool, std::string_view data) override {
-        faces.emplace_back(std::string(family) + ":" + std::string(data));
+    bool register_font_face(std::string_view family, int, bool, std::span<const std::uint8_t> data) override {
+        faces.emplace_back(std::string(family) + ":" + std::string(data.begin(), data.end()));
         return true;
     }
     std::vector<std::string> faces;

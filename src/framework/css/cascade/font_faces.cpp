@@ -159,7 +159,8 @@ void register_font_faces(std::vector<FontFaceRule>& rules, const ResourceLoader&
                              bytes.size());
             }
             if (bytes.empty()) continue;
-            if (painter.register_font_face(rule.family, rule.weight, rule.italic != 0, bytes)) {
+            const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            if (painter.register_font_face(rule.family, rule.weight, rule.italic != 0, data)) {
                 rule.loaded = 1;
                 if (trace) {
                     std::fprintf(stderr, "[font] '%s' w%d REGISTERED\n", rule.family.c_str(),

@@ -1,16 +1,12 @@
-// One colour stop of a background gradient.
+// One colour stop of a background gradient (the record is shared with the painter).
 #pragma once
 
+#include "orvaneui/gradient_stop.hpp"
+
 #include <cstddef>
-#include <cstdint>
 
 namespace orvaneui::detail {
 
 inline constexpr std::size_t kMaxGradientStops = 8; // per gradient
-
-struct GradientStop {
-    float position = 0;      // 0 to 1 along the gradient
-    std::uint32_t color = 0; // style word, red in the high byte
-};
 
 } // namespace orvaneui::detail

@@ -1,0 +1,31 @@
+// Comparing recorded frames: command equality and the damage between two lists.
+#pragma once
+
+#include "paint/display_list.hpp"
+
+#include <cstdint>
+
+namespace orvaneui::detail {
+
+// What changed between two frames.
+struct DisplayListDiff {
+    std::uint8_t partial = 1;      // 0: some change has no known bounds, redraw everything
+    Rect damage{};                 // union of damaged rectangles; empty when nothing changed
+    std::int32_t changed = 0;      // differing commands among the positions both lists have
+    std::uint8_t first_changed_op = kNoDisplayOp; // op of the first difference, from the previous list
+    Rect first_changed_old{};      // its device bounds in the previous list
+    Rect first_changed_new{};      // and in the new list
+    std::uint8_t largest_changed_op = kNoDisplayOp;
+    Rect largest_changed_rect{};   // the largest damage rectangle of one difference
+};
+
+// Whether two commands draw the same. Text and paths compare their payload
+// bytes, not where in the payload they sit; an invalid slice is empty.
+bool display_commands_equal(const DisplayList& a, const DisplayCommand& command_a, const DisplayList& b,
+                            const DisplayCommand& command_b);
+
+// Damage from `previous` to `next`, command by command at equal positions, plus
+// the bounds of commands removed from or added at the end.
+DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next);
+
+} // namespace orvaneui::detail

@@ -1,0 +1,129 @@
+// Turning display-list records back into Painter calls.
+#include "paint/display_list_replay.hpp"
+
+#include "paint/display_list_bounds.hpp"
+
+#include <cstring>
+
+namespace orvaneui::detail {
+
+namespace {
+
+float radius8(const DisplayCommand& c, std::size_t at) { return static_cast<float>(c.u8(at)); }
+
+void replay_path(const DisplayList& list, const DisplayCommand& c, Painter& painter) {
+    const PayloadSlice block = payload_slice(list, c.u32(4), c.u32(8));
+    if (block.data == nullptr || block.size < kPathHeaderBytes) return;
+    auto read = [&block](std::size_t at, auto& v) { std::memcpy(&v, block.data + at, sizeof v); };
+    PathPaint paint;
+    std::uint32_t kind = 0;
+    read(0, kind);
+    paint.kind = static_cast<PathPaintKind>(kind & 0xFFu);
+    float geometry[7];
+    std::memcpy(geometry, block.data + 4, sizeof geometry);
+    paint.x0 = geometry[0];
+    paint.y0 = geometry[1];
+    paint.x1 = geometry[2];
+    paint.y1 = geometry[3];
+    paint.inner_radius = geometry[4];
+    paint.radius_x = geometry[5];
+    paint.radius_y = geometry[6];
+    std::uint32_t count = 0;
+    read(32, count);
+    const std::uint32_t n = std::min<std::uint32_t>(count, PathPaint::kMaxStops);
+    if (block.size < kPathHeaderBytes + 8 * n) return;
+    paint.stop_count = static_cast<std::uint8_t>(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        read(kPathHeaderBytes + 4 * i, paint.stop_offsets[i]);
+        std::uint32_t word = 0;
+        read(kPathHeaderBytes + 4 * (n + i), word);
+        paint.stop_colors[i] = color_from_style_word(word);
+    }
+    // The path floats are copied out: the payload gives them no float alignment guarantee.
+    const std::size_t floats = (block.size - kPathHeaderBytes - 8 * n) / 4;
+    thread_local std::vector<float> path;
+    path.resize(floats);
+    if (floats > 0) std::memcpy(path.data(), block.data + kPathHeaderBytes + 8 * n, floats * 4);
+    if (c.is(DisplayOp::FillPath)) {
+        painter.fill_path(path.data(), floats, paint);
+    } else {
+        painter.stroke_path(path.data(), floats, paint, static_cast<LineCap>(c.u8(24)), static_cast<LineJoin>(c.u8(25)),
+                            c.f32(20));
+    }
+}
+
+float sub_pixel(std::int16_t whole, unsigned sixteenths) {
+    return static_cast<float>(whole) + static_cast<float>(sixteenths) * 0.0625f;
+}
+
+} // namespace
+
+void replay_display_command(const DisplayList& list, const DisplayCommand& c, Painter& p) {
+    if (c.op() >= kDisplayOpCount) return;
+    switch (static_cast<DisplayOp>(c.op())) {
+    case DisplayOp::FillRect: p.fill_rect(c.rect(4), c.color(12)); break;
+    case DisplayOp::StrokeRect: p.stroke_rect(c.rect(4), c.color(12), c.f32(16)); break;
+    case DisplayOp::Line: p.draw_line(c.color(20), c.f32(4), c.f32(8), c.f32(12), c.f32(16), c.f32(24)); break;
+    case DisplayOp::Circle: p.fill_circle(c.color(16), c.f32(4), c.f32(8), c.f32(12)); break;
+    case DisplayOp::Arc:
+        p.stroke_arc(c.color(16), c.f32(4), c.f32(8), c.f32(12), c.i16(20), c.i16(22), c.f32(24));
+        break;
+    case DisplayOp::FillRoundedRect: p.fill_rounded_rect(c.rect(4), c.color(12), c.f32(16)); break;
+    case DisplayOp::StrokeRoundedRect: p.stroke_rounded_rect(c.rect(4), c.color(12), c.f32(16), c.f32(20)); break;
+    case DisplayOp::FillRoundedRectVarying:
+        p.fill_rounded_rect_varying(c.rect(4), c.color(12), c.u16(16), c.u16(18), c.u16(20), c.u16(22));
+        break;
+    case DisplayOp::StrokeRoundedRectVarying:
+        p.stroke_rounded_rect_varying(c.rect(4), c.color(12), c.u16(16), c.u16(18), c.u16(20), c.u16(22),
+                                      c.f32(24));
+        break;
+    case DisplayOp::LinearGradient:
+        p.fill_linear_gradient(c.rect(4), c.color(20), c.color(24), c.i16(12), radius8(c, 14), radius8(c, 15),
+                               radius8(c, 16), radius8(c, 17));
+        break;
+    case DisplayOp::RadialGradient:
+        p.fill_radial_gradient(c.rect(4), c.color(20), c.color(24), radius8(c, 12), radius8(c, 13), radius8(c, 14),
+                               radius8(c, 15), c.u8(16), c.u8(17), c.u8(18));
+        break;
+    case DisplayOp::StripePattern:
+        p.fill_stripe_pattern(c.rect(4), c.color(20), c.i16(12), c.u16(14), radius8(c, 16), radius8(c, 17),
+                              radius8(c, 18), radius8(c, 19));
+        break;
+    case DisplayOp::TilePattern:
+        p.fill_tile_pattern(c.rect(4), c.color(20), c.u16(12), c.u16(14), radius8(c, 16), radius8(c, 17),
+                            radius8(c, 18), radius8(c, 19));
+        break;
+    case DisplayOp::BoxShadow:
+        p.draw_box_shadow(c.rect(4), c.color(12), c.u8(26) != 0, c.u16(24), c.i16(16), c.i16(18), c.i16(20),
+                          c.i16(22));
+        break;
+    case DisplayOp::Text:
+        p.draw_text(c.u32(4), Point{c.i16(8), c.i16(10)}, command_text(list, c), c.color(12));
+        break;
+    case DisplayOp::TextBox: {
+        const std::uint8_t sub = c.u8(29);
+        p.draw_text_box(c.u32(4), command_text(list, c), c.color(12), static_cast<TextAlign>(c.u8(28)),
+                        sub_pixel(c.i16(8), sub >> 4), sub_pixel(c.i16(10), sub & 0x0Fu), c.u16(22),
+                        static_cast<float>(c.u16(24)) / 100.0f, static_cast<float>(c.i16(26)) / 100.0f);
+        break;
+    }
+    case DisplayOp::Image: p.draw_image(c.i32(4), c.rect(8), c.rect(16)); break;
+    case DisplayOp::Texture:
+        p.draw_texture(c.get<std::uint64_t>(4), c.u16(20), c.u16(22), c.u8(24) != 0, c.rect(12));
+        break;
+    case DisplayOp::PushClip: p.push_clip(c.rect(4)); break;
+    case DisplayOp::PopClip: p.pop_clip(); break;
+    case DisplayOp::PushOpacity: p.push_opacity(c.f32(4)); break;
+    case DisplayOp::PopOpacity: p.pop_opacity(); break;
+    case DisplayOp::PushTransform: p.push_transform(command_transform(c)); break;
+    case DisplayOp::PopTransform: p.pop_transform(); break;
+    case DisplayOp::FillPath:
+    case DisplayOp::StrokePath: replay_path(list, c, p); break;
+    }
+}
+
+void replay_display_list(const DisplayList& list, Painter& painter) {
+    for (const DisplayCommand& c : list.commands) replay_display_command(list, c, painter);
+}
+
+} // namespace orvaneui::detail
