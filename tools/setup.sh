@@ -17,7 +17,8 @@ SYSTEM_PKGS=(
   build-essential cmake ninja-build pkg-config ccache binutils
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3-dev python3-pytest xvfb fonts-jetbrains-mono fonts-dejavu-core
+  python3-dev python3-pytest xvfb
+  fonts-roboto-unhinted fonts-dejavu-core fonts-liberation2 fonts-jetbrains-mono fonts-noto-cjk
   clang-14 libclang-rt-14-dev locales
 )
 SID_PKGS=(liblexbor-dev liblexbor3 libyoga-dev libnanovg-dev pybind11-dev fonts-ibm-plex)

@@ -19,16 +19,16 @@ run_config() {
   (cd "$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600) || status=1
 }
 
-# Both libFuzzer targets for a bounded time each, seeded with the inputs of
+# Every libFuzzer target for a bounded time each, seeded with the inputs of
 # faults found so far; a crash, a leak or an input that runs longer than the
 # timeout (a hang) fails the run. New inputs go to build-fuzz/corpus only.
 run_fuzz() {
-  local dir=build-fuzz seconds="${ORVANEUI_FUZZ_SECONDS:-60}"
+  local dir=build-fuzz seconds="${ORVANEUI_FUZZ_SECONDS:-30}"
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF >/dev/null
-  ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz
-  for name in css document; do
+  ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz
+  for name in css document tools_json woff; do
     mkdir -p "$dir/corpus/$name"
     "$dir/tests/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
       -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "tests/fuzz/corpus/$name" || status=1

@@ -1,5 +1,6 @@
 #include "orvaneui/log.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -18,7 +19,8 @@ HandlerState& handler_state() {
 }
 
 detail::LogFrameSource g_frame_source = nullptr;
-detail::ToolsLogForwarder g_tools_forwarder = nullptr;
+// Set and cleared by the devtools bridge while other threads may be logging.
+std::atomic<detail::ToolsLogForwarder> g_tools_forwarder{nullptr};
 
 struct LegacySink {
     std::mutex mutex;
@@ -58,7 +60,7 @@ void log(LogLevel level, std::string_view text) {
         handler(rec);
     } else {
         forward_to_console(rec);
-        if (auto fwd = g_tools_forwarder) fwd(rec);
+        if (auto fwd = g_tools_forwarder.load(std::memory_order_acquire)) fwd(rec);
     }
     auto [fn, user] = detail::legacy_log_sink();
     if (fn) {
@@ -81,13 +83,15 @@ void forward_to_console(const LogRecord& record) {
 }
 
 void forward_to_dazadidarir(const LogRecord& record) {
-    if (auto fwd = g_tools_forwarder) fwd(record);
+    if (auto fwd = g_tools_forwarder.load(std::memory_order_acquire)) fwd(record);
 }
 
 namespace detail {
 
 void set_log_frame_source(LogFrameSource source) { g_frame_source = source; }
-void set_tools_log_forwarder(ToolsLogForwarder forwarder) { g_tools_forwarder = forwarder; }
+void set_tools_log_forwarder(ToolsLogForwarder forwarder) {
+    g_tools_forwarder.store(forwarder, std::memory_order_release);
+}
 
 unsigned long long set_log_sink(LegacyLogSink fn, void* user) {
     std::lock_guard lock(g_legacy.mutex);

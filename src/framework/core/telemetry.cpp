@@ -2,12 +2,13 @@
 
 #include "env_switch.hpp"
 #include "text_buffer.hpp"
+#include "utc_timestamp.hpp"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <string>
 #include <mutex>
 #include <unistd.h>
 
@@ -56,12 +57,7 @@ void fill_mem_delta(FrameTelemetry& t, const mem::Stats& before, const mem::Stat
 // --- JSON lines ----------------------------------------------------------------
 
 std::size_t format_session_jsonl(char* buf, std::size_t size) {
-    char wall[32] = "unknown";
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    if (gmtime_r(&now, &tm)) {
-        if (std::strftime(wall, sizeof wall, "%Y-%m-%dT%H:%M:%SZ", &tm) == 0) std::strcpy(wall, "unknown");
-    }
+    const std::string wall = detail::utc_timestamp();
     detail::TextBuffer t(buf, size);
     t.str("{\"v\":").num(1u).str(",\"type\":\"session\",\"schema\":\"telemetry/").num(1u);
     t.str("\",\"orvaneui\":\"").str(kVersion).str("\",\"platform\":\"").str(kPlatform);

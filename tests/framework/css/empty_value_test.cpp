@@ -76,6 +76,26 @@ TEST(EmptyValue, EveryRowEndsBeforeMalformedDeclarations) {
     }
 }
 
+// Every row, with a short value that may end where a second part could
+// follow, then malformed declarations: each list ends. background-size once
+// asked for a token after an end that stood in place of its height.
+TEST(EmptyValue, EveryRowEndsAfterAShortValue) {
+    const char* const values[] = {"0", "1", "auto", "1px", "50%", "red", "none", "0 0", "1px solid", "a b"};
+    const char* const tails[] = {";1~", ";x", ";k:", ";;1"};
+    for (std::uintptr_t id = ORV_CSS_PROPERTY__CUSTOM + 1; id < ORV_CSS_PROPERTY__LAST_ENTRY; ++id) {
+        const lxb_css_entry_data_t* row = lxb_css_property_by_id(id);
+        ASSERT_NE(row, nullptr) << id;
+        for (const char* value : values) {
+            for (const char* tail : tails) {
+                const std::string text =
+                    std::string(reinterpret_cast<const char*>(row->name), row->length) + ":" + value + tail;
+                test::CssParse parse;
+                EXPECT_FALSE(parse.declarations(text).empty()) << text; // a hang fails by the test timeout
+            }
+        }
+    }
+}
+
 TEST(EmptyValue, CustomPropertiesKeepEmptyValues) {
     test::CssParse parse;
     auto decls = parse.declarations("--gap:;x");

@@ -97,7 +97,7 @@ using KeywordReader = bool (*)(const lxb_css_syntax_token_t*, std::uint32_t*);
 bool keyword_longhand(lxb_css_parser_t* parser, const Token* token, std::uint32_t* field,
                       KeywordReader reader) {
     std::uint32_t code = 0;
-    if (!reader(token, &code)) return lxb_css_parser_failed(parser);
+    if (!reader(token, &code)) return orvaneui::detail::css_fail_at(parser, token);
     *field = code;
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -106,7 +106,7 @@ bool keyword_longhand(lxb_css_parser_t* parser, const Token* token, std::uint32_
 // A longhand of one time, then the end.
 bool time_longhand(lxb_css_parser_t* parser, const Token* token, double* field) {
     double seconds = 0;
-    if (!read_time(token, &seconds)) return lxb_css_parser_failed(parser);
+    if (!read_time(token, &seconds)) return orvaneui::detail::css_fail_at(parser, token);
     *field = seconds;
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -197,7 +197,7 @@ bool lxb_css_property_state_animation(lxb_css_parser_t* parser,
     auto* animation = css_declaration_record<Animation>(ctx);
     // An empty value fails; asking for a token after the end token would read
     // past the value, and lexbor's recovery would never end.
-    if (token->type == LXB_CSS_SYNTAX_TOKEN__END) return lxb_css_parser_failed(parser);
+    if (token->type == LXB_CSS_SYNTAX_TOKEN__END) return orvaneui::detail::css_fail_at(parser, token);
     Given given;
     for (bool first = true;; first = false) {
         token = lxb_css_syntax_parser_token_wo_ws(parser);
@@ -227,16 +227,16 @@ bool lxb_css_property_state_animation(lxb_css_parser_t* parser,
             if (token->type == LXB_CSS_SYNTAX_TOKEN__END && !first) {
                 return lxb_css_parser_success(parser);
             }
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         if (shorthand_keyword(token, animation, &given)) {
             lxb_css_syntax_parser_consume(parser);
             continue;
         }
-        if (given.name) return lxb_css_parser_failed(parser);
+        if (given.name) return orvaneui::detail::css_fail_at(parser, token);
         switch (read_name(parser, token, animation)) {
         case NameRead::read: given.name = true; break;
-        case NameRead::refused: return lxb_css_parser_failed(parser);
+        case NameRead::refused: return orvaneui::detail::css_fail_at(parser, token);
         case NameRead::memory: return true;
         }
     }
@@ -246,7 +246,7 @@ bool lxb_css_property_state_animation_name(lxb_css_parser_t* parser,
                                            const lxb_css_syntax_token_t* token, void* ctx) {
     switch (read_name(parser, token, css_declaration_record<Animation>(ctx))) {
     case NameRead::read: return lxb_css_parser_success(parser);
-    case NameRead::refused: return lxb_css_parser_failed(parser);
+    case NameRead::refused: return orvaneui::detail::css_fail_at(parser, token);
     case NameRead::memory: break;
     }
     return true;
@@ -296,7 +296,7 @@ bool lxb_css_property_state_animation_iteration_count(lxb_css_parser_t* parser,
     } else if (ident_is(token, word("infinite"))) {
         animation->iteration_count = infinite_iterations;
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);

@@ -82,7 +82,7 @@ bool lxb_css_property_state_background(lxb_css_parser_t* parser,
         if (token->type == LXB_CSS_SYNTAX_TOKEN_FUNCTION) {
             switch (read_function(parser, token, background)) {
             case Function::gradient: continue;
-            case Function::failed: return lxb_css_parser_failed(parser);
+            case Function::failed: return orvaneui::detail::css_fail_at(parser, token);
             case Function::memory: return lxb_css_parser_memory_fail(parser);
             case Function::other: break;
             }
@@ -94,7 +94,7 @@ bool lxb_css_property_state_background(lxb_css_parser_t* parser,
         switch (orvaneui::detail::css_read_colour(parser, token, &colour)) {
         case ColourRead::colour: background->color = colour; break;
         case ColourRead::not_colour: lxb_css_syntax_parser_consume(parser); break;
-        case ColourRead::malformed: return lxb_css_parser_failed(parser);
+        case ColourRead::malformed: return orvaneui::detail::css_fail_at(parser, token);
         case ColourRead::memory: return true;
         }
     }
@@ -126,7 +126,7 @@ bool lxb_css_property_state_background_size(lxb_css_parser_t* parser,
         entry.width.type = LXB_CSS_VALUE_AUTO;
         entry.height.type = LXB_CSS_VALUE_AUTO;
         if (!lxb_css_property_state_background_size_value(parser, token, &entry.width, true)) {
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         const bool wide = css_is_wide_keyword(entry.width.type);
         if (wide) {
@@ -138,17 +138,19 @@ bool lxb_css_property_state_background_size(lxb_css_parser_t* parser,
                 token->type != LXB_CSS_SYNTAX_TOKEN__END &&
                 !lxb_css_property_state_background_size_value(parser, token, &entry.height,
                                                               false)) {
-                return lxb_css_parser_failed(parser);
+                return orvaneui::detail::css_fail_at(parser, token);
             }
         }
         if (size->count < max_size_entries) size->entries[size->count++] = entry;
         // A CSS-wide keyword stands alone: anything after it fails the value.
         if (wide) return lxb_css_parser_success(parser);
+        // The end came in place of a height: no token may be asked for after it.
+        if (token->type == LXB_CSS_SYNTAX_TOKEN__END) return lxb_css_parser_success(parser);
 
         token = lxb_css_syntax_parser_token_wo_ws(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
         if (token->type == LXB_CSS_SYNTAX_TOKEN__END) return lxb_css_parser_success(parser);
-        if (token->type != LXB_CSS_SYNTAX_TOKEN_COMMA) return lxb_css_parser_failed(parser);
+        if (token->type != LXB_CSS_SYNTAX_TOKEN_COMMA) return orvaneui::detail::css_fail_at(parser, token);
         lxb_css_syntax_parser_consume(parser);
     }
 }

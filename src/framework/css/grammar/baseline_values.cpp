@@ -1,5 +1,6 @@
 // Baseline alignment: dominant-baseline, alignment-baseline, baseline-source,
 // baseline-shift and the vertical-align shorthand over them.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/text_value_handlers.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
@@ -100,7 +101,7 @@ bool lxb_css_property_state_baseline_shift(lxb_css_parser_t* parser, const lxb_c
         lxb_css_syntax_parser_consume(parser);
         return lxb_css_parser_success(parser);
     }
-    if (!lxb_css_property_state_baseline_shift_h(parser, token, rec)) return lxb_css_parser_failed(parser);
+    if (!lxb_css_property_state_baseline_shift_h(parser, token, rec)) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 
@@ -113,15 +114,15 @@ bool lxb_css_property_state_vertical_align(lxb_css_parser_t* parser, const lxb_c
     if (is_ident(token)) {
         const lxb_css_value_type_t id = keyword_of(token);
         if (!is_css_wide(id) && id != LXB_CSS_VALUE_FIRST && id != LXB_CSS_VALUE_LAST) {
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         set_keyword(rec->type, id);
         if ((token = consume_next(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
         if (!read_alignment_and_shift(parser, &token, rec, &any)) return lxb_css_parser_memory_fail(parser);
-        if (is_ident(token)) return lxb_css_parser_failed(parser);
+        if (is_ident(token)) return orvaneui::detail::css_fail_at(parser, token);
         return lxb_css_parser_success(parser);
     }
-    if (!any) return lxb_css_parser_failed(parser);
+    if (!any) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 

@@ -73,7 +73,7 @@ bool lxb_css_property_state_border_radius(lxb_css_parser_t* parser,
 
     if (token->type == LXB_CSS_SYNTAX_TOKEN_IDENT) {
         const lxb_css_value_type_t id = css_keyword_id(token);
-        if (!css_is_wide_keyword(id)) return lxb_css_parser_failed(parser);
+        if (!css_is_wide_keyword(id)) return orvaneui::detail::css_fail_at(parser, token);
         for (auto* corner : corners) corner->horizontal.type = corner->vertical.type = id;
         lxb_css_syntax_parser_consume(parser);
         return lxb_css_parser_success(parser);
@@ -84,7 +84,7 @@ bool lxb_css_property_state_border_radius(lxb_css_parser_t* parser,
     bool slash = false;
     if (!lxb_css_property_state_radius_list(parser, token, values, true, &count, &slash)) {
         if (lxb_css_parser_status(parser) != LXB_STATUS_OK) return true;
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     spread_corners(values, count,
                    {&corners[0]->horizontal, &corners[1]->horizontal, &corners[2]->horizontal,
@@ -98,7 +98,7 @@ bool lxb_css_property_state_border_radius(lxb_css_parser_t* parser,
     if (token == nullptr) return lxb_css_parser_memory_fail(parser);
     if (!lxb_css_property_state_radius_list(parser, token, values, false, &count, &slash)) {
         if (lxb_css_parser_status(parser) != LXB_STATUS_OK) return true;
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     spread_corners(values, count,
                    {&corners[0]->vertical, &corners[1]->vertical, &corners[2]->vertical,
@@ -109,14 +109,14 @@ bool lxb_css_property_state_border_radius(lxb_css_parser_t* parser,
 bool lxb_css_property_state_corner_radius(lxb_css_parser_t* parser,
                                           const lxb_css_syntax_token_t* token,
                                           lxb_css_property_border_corner_radius_t* corner) {
-    if (!read_radius(parser, token, &corner->horizontal)) return lxb_css_parser_failed(parser);
+    if (!read_radius(parser, token, &corner->horizontal)) return orvaneui::detail::css_fail_at(parser, token);
     token = lxb_css_syntax_parser_token_wo_ws(parser);
     if (token == nullptr) return lxb_css_parser_memory_fail(parser);
     if (css_is_end(token)) {
         corner->vertical = corner->horizontal;
         return lxb_css_parser_success(parser);
     }
-    if (!read_radius(parser, token, &corner->vertical)) return lxb_css_parser_failed(parser);
+    if (!read_radius(parser, token, &corner->vertical)) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 

@@ -58,7 +58,7 @@ bool side_width(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token, v
         lxb_css_syntax_parser_consume(parser);
         return lxb_css_parser_success(parser);
     }
-    if (!read_border_width(parser, token, width)) return lxb_css_parser_failed(parser);
+    if (!read_border_width(parser, token, width)) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 
@@ -79,12 +79,12 @@ bool lxb_css_property_state_border_style(lxb_css_parser_t* parser,
     unsigned count = 0;
     for (;;) {
         id = css_ident_keyword(token);
-        if (!is_border_style(id)) return lxb_css_parser_failed(parser);
+        if (!is_border_style(id)) return orvaneui::detail::css_fail_at(parser, token);
         values[count++] = id;
         token = css_next_token(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
         if (css_is_end(token)) break;
-        if (count == 4) return lxb_css_parser_failed(parser);
+        if (count == 4) return orvaneui::detail::css_fail_at(parser, token);
     }
     spread_sides(values, count, &style->top, &style->right, &style->bottom, &style->left);
     return lxb_css_parser_success(parser);
@@ -102,12 +102,12 @@ bool lxb_css_property_state_border_width(lxb_css_parser_t* parser,
     lxb_css_value_length_type_t values[4] = {};
     unsigned count = 0;
     for (;;) {
-        if (!read_border_width(parser, token, &values[count])) return lxb_css_parser_failed(parser);
+        if (!read_border_width(parser, token, &values[count])) return orvaneui::detail::css_fail_at(parser, token);
         ++count;
         token = lxb_css_syntax_parser_token_wo_ws(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
         if (css_is_end(token)) break;
-        if (count == 4) return lxb_css_parser_failed(parser);
+        if (count == 4) return orvaneui::detail::css_fail_at(parser, token);
     }
     spread_sides(values, count, &width->top, &width->right, &width->bottom, &width->left);
     return lxb_css_parser_success(parser);
@@ -136,14 +136,14 @@ bool lxb_css_property_state_border_left_width(lxb_css_parser_t* parser,
 bool lxb_css_property_state_border_collapse(lxb_css_parser_t* parser,
                                             const lxb_css_syntax_token_t* token, void* ctx) {
     auto* collapse = css_declaration_record<lxb_css_property_border_collapse_t>(ctx);
-    if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return lxb_css_parser_failed(parser);
+    if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return orvaneui::detail::css_fail_at(parser, token);
     const lxb_css_value_type_t id = css_keyword_id(token);
     if (id == LXB_CSS_VALUE_COLLAPSE || css_is_wide_keyword(id)) {
         collapse->type = id;
     } else if (css_token_text_is(token, "separate", 8)) {
         collapse->type = LXB_CSS_VALUE__UNDEF; // separate has no keyword id
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);

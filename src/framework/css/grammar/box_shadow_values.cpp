@@ -57,7 +57,7 @@ extern "C" bool lxb_css_property_state_box_shadow(lxb_css_parser_t* parser,
     if (css_is_wide_keyword(id) || id == LXB_CSS_VALUE_NONE) {
         token = css_next_token(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
-        if (!css_is_end(token)) return lxb_css_parser_failed(parser);
+        if (!css_is_end(token)) return orvaneui::detail::css_fail_at(parser, token);
         *record = {};
         record->type = id;
         return lxb_css_parser_success(parser);
@@ -73,16 +73,16 @@ extern "C" bool lxb_css_property_state_box_shadow(lxb_css_parser_t* parser,
             const LayerStep step = read_layer_component(parser, token, &layer, &lengths);
             // The colour reader may have stopped the parse on a missing token.
             if (lxb_css_parser_status(parser) != LXB_STATUS_OK) return true;
-            if (step != LayerStep::ok) return lxb_css_parser_failed(parser);
+            if (step != LayerStep::ok) return orvaneui::detail::css_fail_at(parser, token);
             token = lxb_css_syntax_parser_token_wo_ws(parser);
             if (token == nullptr) return lxb_css_parser_memory_fail(parser);
         }
-        if (lengths < 2 || value.count == kMaxShadowLayers) return lxb_css_parser_failed(parser);
+        if (lengths < 2 || value.count == kMaxShadowLayers) return orvaneui::detail::css_fail_at(parser, token);
         value.layers[value.count++] = layer;
         if (css_is_end(token)) break;
         token = css_next_token(parser); // past the comma
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
-        if (css_is_end(token)) return lxb_css_parser_failed(parser);
+        if (css_is_end(token)) return orvaneui::detail::css_fail_at(parser, token);
     }
     value.first = value.layers[0];
     *record = value;

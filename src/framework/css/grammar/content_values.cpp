@@ -1,5 +1,6 @@
 // content: a CSS-wide keyword, none, normal or one string. Generated content
 // reads the declaration text; this record only keeps the value valid.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
 
@@ -20,7 +21,7 @@ bool lxb_css_property_state_content(lxb_css_parser_t* parser, const lxb_css_synt
     } else {
         const lxb_css_value_type_t id = keyword_of(token);
         if (!is_css_wide(id) && id != LXB_CSS_VALUE_NONE && id != LXB_CSS_VALUE_NORMAL) {
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         rec->type = id;
     }

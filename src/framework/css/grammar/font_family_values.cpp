@@ -1,4 +1,5 @@
 // font-family: a comma-separated list of family names and generic families.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/font_family_list.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
@@ -48,7 +49,7 @@ bool lxb_css_property_state_font_family(lxb_css_parser_t* parser, const lxb_css_
     auto* list = record_of<lxb_css_property_font_family_t>(ctx);
     for (;;) {
         if (token->type != LXB_CSS_SYNTAX_TOKEN_STRING && token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) {
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         if (!append_family_entry(parser, token, list)) return lxb_css_parser_memory_fail(parser);
 

@@ -1,4 +1,5 @@
 // The font shorthand: [style or weight] size [/ line-height] family list.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/font_family_list.hpp"
 #include "css/grammar/font_values.hpp"
 #include "css/grammar/property_functions.hpp"
@@ -56,13 +57,13 @@ bool lxb_css_property_state_font(lxb_css_parser_t* parser, const lxb_css_syntax_
     }
     if (prefix && (token = consume_next(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
 
-    if (!read_font_size(token, &rec->size)) return lxb_css_parser_failed(parser);
+    if (!read_font_size(token, &rec->size)) return orvaneui::detail::css_fail_at(parser, token);
     rec->type = 0;
     if ((token = consume_next(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
 
     if (is_delim(token, '/')) {
         if ((token = consume_next(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
-        if (!read_line_height(token, &rec->line_height)) return lxb_css_parser_failed(parser);
+        if (!read_line_height(token, &rec->line_height)) return orvaneui::detail::css_fail_at(parser, token);
         if ((token = consume_next(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
     }
 
@@ -76,10 +77,10 @@ bool lxb_css_property_state_font(lxb_css_parser_t* parser, const lxb_css_syntax_
         case LXB_CSS_SYNTAX_TOKEN_COMMA:
             break;
         case LXB_CSS_SYNTAX_TOKEN__END:
-            if (rec->family.first == nullptr) return lxb_css_parser_failed(parser);
+            if (rec->family.first == nullptr) return orvaneui::detail::css_fail_at(parser, token);
             return lxb_css_parser_success(parser);
         default:
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         if ((token = consume_next(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
     }

@@ -1,4 +1,5 @@
 // Font longhands: font-weight, font-stretch, font-size and font-style.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/font_values.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
@@ -52,7 +53,7 @@ bool lxb_css_property_state_font_weight(lxb_css_parser_t* parser, const lxb_css_
         rec->type = LXB_CSS_VALUE__NUMBER;
         rec->number = number_of(token);
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -71,7 +72,7 @@ bool lxb_css_property_state_font_stretch(lxb_css_parser_t* parser, const lxb_css
         rec->type = LXB_CSS_VALUE__PERCENTAGE;
         rec->percentage = number_of(token);
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -84,7 +85,7 @@ bool lxb_css_property_state_font_size(lxb_css_parser_t* parser, const lxb_css_sy
     if (is_css_wide(id)) {
         rec->type = id;
     } else if (!read_font_size(token, rec)) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -99,7 +100,7 @@ bool lxb_css_property_state_font_style(lxb_css_parser_t* parser, const lxb_css_s
         lxb_css_syntax_parser_consume(parser);
         return lxb_css_parser_success(parser);
     }
-    if (id != LXB_CSS_VALUE_OBLIQUE) return lxb_css_parser_failed(parser);
+    if (id != LXB_CSS_VALUE_OBLIQUE) return orvaneui::detail::css_fail_at(parser, token);
 
     rec->type = id;
     token = consume_next(parser);
@@ -107,7 +108,7 @@ bool lxb_css_property_state_font_style(lxb_css_parser_t* parser, const lxb_css_s
     // Without an angle the next token is left for the end check.
     lxb_css_value_angle_t angle{};
     if (read_angle(token, &angle)) {
-        if (std::fabs(angle.num) > 90.0) return lxb_css_parser_failed(parser);
+        if (std::fabs(angle.num) > 90.0) return orvaneui::detail::css_fail_at(parser, token);
         rec->angle = angle;
         lxb_css_syntax_parser_consume(parser);
     }

@@ -19,7 +19,7 @@ namespace {
 bool single_gap(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
                 lxb_css_value_length_percentage_t* out) {
     if (!lxb_css_property_state_gap_value(parser, token, out, true)) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     return lxb_css_parser_success(parser);
 }
@@ -32,7 +32,7 @@ bool lxb_css_property_state_gap(lxb_css_parser_t* parser, const lxb_css_syntax_t
                                 void* ctx) {
     auto* gap = css_declaration_record<lxb_css_property_gap_t>(ctx);
     if (!lxb_css_property_state_gap_value(parser, token, &gap->row, true)) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     if (css_is_wide_keyword(gap->row.type)) {
         gap->column = gap->row;
@@ -45,7 +45,7 @@ bool lxb_css_property_state_gap(lxb_css_parser_t* parser, const lxb_css_syntax_t
         return lxb_css_parser_success(parser);
     }
     if (!lxb_css_property_state_gap_value(parser, token, &gap->column, false)) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     return lxb_css_parser_success(parser);
 }

@@ -1,4 +1,5 @@
 // opacity: a number or a percentage, kept as written; the style engine clamps it.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
 
@@ -20,7 +21,7 @@ bool lxb_css_property_state_opacity(lxb_css_parser_t* parser, const lxb_css_synt
         rec->type = LXB_CSS_VALUE__PERCENTAGE;
         rec->u.percentage = number_of(token);
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);

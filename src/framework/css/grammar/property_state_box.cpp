@@ -37,7 +37,7 @@ bool integer_type_state(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* 
         return css_keyword_state(parser, token, &record->type, keywords);
     }
     long integer = 0;
-    if (!css_read_integer(token, &integer)) return lxb_css_parser_failed(parser);
+    if (!css_read_integer(token, &integer)) return orvaneui::detail::css_fail_at(parser, token);
     record->type = LXB_CSS_VALUE__INTEGER;
     record->integer.num = integer;
     lxb_css_syntax_parser_consume(parser);
@@ -53,7 +53,7 @@ bool sizing_state(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
         return css_keyword_state(parser, token, &record->type, keywords);
     }
     if (!lxb_css_property_state_length_percentage_handler(parser, token, record)) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     return lxb_css_parser_success(parser);
 }
@@ -82,7 +82,7 @@ bool flex_factor_state(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* t
         return css_keyword_state(parser, token, &record->type, {});
     }
     if (token->type != LXB_CSS_SYNTAX_TOKEN_NUMBER || lxb_css_syntax_token_number(token)->num < 0) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     record->type = LXB_CSS_VALUE__NUMBER;
     record->number.num = lxb_css_syntax_token_number(token)->num;
@@ -389,7 +389,7 @@ bool lxb_css_property_state_border_color(lxb_css_parser_t* parser,
     lxb_css_value_color_t colors[4] = {};
     std::size_t count = 0;
     while (!is_end(token)) {
-        if (count == 4) return lxb_css_parser_failed(parser);
+        if (count == 4) return orvaneui::detail::css_fail_at(parser, token);
         lxb_status_t status = LXB_STATUS_OK;
         if (!lxb_css_property_state_color_value(parser, token, &colors[count], &status)) {
             return color_failed(parser, status);
@@ -398,7 +398,7 @@ bool lxb_css_property_state_border_color(lxb_css_parser_t* parser,
         token = lxb_css_syntax_parser_token_wo_ws(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
     }
-    if (count == 0) return lxb_css_parser_failed(parser);
+    if (count == 0) return orvaneui::detail::css_fail_at(parser, token);
     // Sides by count: top, right (from top), bottom (from top), left (from right).
     record->top = colors[0];
     record->right = count >= 2 ? colors[1] : colors[0];
@@ -418,13 +418,13 @@ bool lxb_css_property_state_border(lxb_css_parser_t* parser, const lxb_css_synta
     for (int component = 0; component < 3; ++component) {
         if (!lxb_css_property_state_border_handler(parser, token, border)) {
             if (parser->status == LXB_STATUS_ERROR_MEMORY_ALLOCATION) return true;
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         token = lxb_css_syntax_parser_token_wo_ws(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
         if (is_end(token)) return lxb_css_parser_success(parser);
     }
-    return lxb_css_parser_failed(parser);
+    return orvaneui::detail::css_fail_at(parser, token);
 }
 
 bool lxb_css_property_state_border_top(lxb_css_parser_t* parser,
@@ -452,16 +452,16 @@ bool lxb_css_property_state_border_left(lxb_css_parser_t* parser,
 bool lxb_css_property_state_display(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token,
                                     void* ctx) {
     auto* display = css_declaration_record<lxb_css_property_display_t>(ctx);
-    if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return lxb_css_parser_failed(parser);
+    if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return orvaneui::detail::css_fail_at(parser, token);
     lxb_css_value_type_t* slots[] = {&display->a, &display->b, &display->c};
     DisplayGroup groups[2] = {DisplayGroup::kOther, DisplayGroup::kOther};
     for (std::size_t i = 0; i < 3; ++i) {
         const lxb_css_value_type_t id = css_keyword_id(token);
         const DisplayGroup group = display_group(id);
         if (i == 0) {
-            if (group == DisplayGroup::kOther) return lxb_css_parser_failed(parser);
+            if (group == DisplayGroup::kOther) return orvaneui::detail::css_fail_at(parser, token);
         } else if (!display_may_follow(groups[0], groups[1], group)) {
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         *slots[i] = id;
         if (i < 2) groups[i] = group;
@@ -473,7 +473,7 @@ bool lxb_css_property_state_display(lxb_css_parser_t* parser, const lxb_css_synt
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
         if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return lxb_css_parser_success(parser);
     }
-    return lxb_css_parser_failed(parser);
+    return orvaneui::detail::css_fail_at(parser, token);
 }
 
 // Flex
@@ -499,7 +499,7 @@ bool lxb_css_property_state_flex_flow(lxb_css_parser_t* parser,
         return css_keyword_in(id, {LXB_CSS_VALUE_NOWRAP, LXB_CSS_VALUE_WRAP,
                                    LXB_CSS_VALUE_WRAP_REVERSE});
     };
-    if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return lxb_css_parser_failed(parser);
+    if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return orvaneui::detail::css_fail_at(parser, token);
     lxb_css_value_type_t id = css_keyword_id(token);
     bool direction_first;
     if (css_is_wide_keyword(id) || is_direction(id)) {
@@ -509,7 +509,7 @@ bool lxb_css_property_state_flex_flow(lxb_css_parser_t* parser,
         flow->wrap = id;
         direction_first = false;
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     token = orvaneui::detail::css_next_token(parser);
     if (token == nullptr) return lxb_css_parser_memory_fail(parser);
@@ -520,7 +520,7 @@ bool lxb_css_property_state_flex_flow(lxb_css_parser_t* parser,
     } else if (!direction_first && is_direction(id)) {
         flow->type_direction = id;
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -569,7 +569,7 @@ bool lxb_css_property_state_flex(lxb_css_parser_t* parser, const lxb_css_syntax_
             lxb_css_syntax_parser_consume(parser);
             return lxb_css_parser_success(parser);
         }
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
 
     if (token->type == LXB_CSS_SYNTAX_TOKEN_IDENT) {
@@ -584,7 +584,7 @@ bool lxb_css_property_state_flex(lxb_css_parser_t* parser, const lxb_css_syntax_
         flex->basis.type = LXB_CSS_VALUE_CONTENT;
         lxb_css_syntax_parser_consume(parser);
     } else if (!lxb_css_property_state_width_handler(parser, token, &flex->basis)) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     flex->grow = lxb_css_value_number_type_t{LXB_CSS_VALUE__NUMBER, {1.0, false}};
     flex->shrink = lxb_css_value_number_type_t{LXB_CSS_VALUE__NUMBER, {1.0, false}};
@@ -613,10 +613,10 @@ bool lxb_css_property_state_float(lxb_css_parser_t* parser, const lxb_css_syntax
              LXB_CSS_VALUE_BLOCK_END, LXB_CSS_VALUE_LEFT, LXB_CSS_VALUE_RIGHT,
              LXB_CSS_VALUE_SNAP_BLOCK, LXB_CSS_VALUE_SNAP_INLINE});
     }
-    if (token->type != LXB_CSS_SYNTAX_TOKEN_FUNCTION) return lxb_css_parser_failed(parser);
+    if (token->type != LXB_CSS_SYNTAX_TOKEN_FUNCTION) return orvaneui::detail::css_fail_at(parser, token);
     const lxb_css_value_type_t function = css_keyword_id(token);
     if (function != LXB_CSS_VALUE_SNAP_BLOCK && function != LXB_CSS_VALUE_SNAP_INLINE) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     record->type = function;
 
@@ -626,7 +626,7 @@ bool lxb_css_property_state_float(lxb_css_parser_t* parser, const lxb_css_syntax
     if (orvaneui::detail::css_is_zero_number(token)) {
         length.is_float = lxb_css_syntax_token_number(token)->is_float;
     } else if (!css_read_length(token, &length)) {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     record->length.type = LXB_CSS_VALUE__LENGTH;
     record->length.length = length;
@@ -636,19 +636,19 @@ bool lxb_css_property_state_float(lxb_css_parser_t* parser, const lxb_css_syntax
     if (token->type == LXB_CSS_SYNTAX_TOKEN_COMMA) {
         token = orvaneui::detail::css_next_token(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
-        if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return lxb_css_parser_failed(parser);
+        if (token->type != LXB_CSS_SYNTAX_TOKEN_IDENT) return orvaneui::detail::css_fail_at(parser, token);
         const lxb_css_value_type_t snap = css_keyword_id(token);
         const bool allowed =
             function == LXB_CSS_VALUE_SNAP_BLOCK
                 ? css_keyword_in(snap, {LXB_CSS_VALUE_START, LXB_CSS_VALUE_END, LXB_CSS_VALUE_NEAR})
                 : css_keyword_in(snap,
                                  {LXB_CSS_VALUE_LEFT, LXB_CSS_VALUE_RIGHT, LXB_CSS_VALUE_NEAR});
-        if (!allowed) return lxb_css_parser_failed(parser);
+        if (!allowed) return orvaneui::detail::css_fail_at(parser, token);
         record->snap_type = snap;
         token = orvaneui::detail::css_next_token(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
     }
-    if (token->type != LXB_CSS_SYNTAX_TOKEN_R_PARENTHESIS) return lxb_css_parser_failed(parser);
+    if (token->type != LXB_CSS_SYNTAX_TOKEN_R_PARENTHESIS) return orvaneui::detail::css_fail_at(parser, token);
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
 }

@@ -59,7 +59,7 @@ bool lxb_css_property_state_side_handler(lxb_css_parser_t* parser,
                                          const lxb_css_syntax_token_t* token,
                                          lxb_css_rule_declaration_t* declar, bool with_auto) {
     auto* side = static_cast<lxb_css_value_length_percentage_t*>(declar->u.user);
-    if (!read_side(parser, token, side, with_auto)) return lxb_css_parser_failed(parser);
+    if (!read_side(parser, token, side, with_auto)) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 
@@ -71,12 +71,12 @@ bool lxb_css_property_state_sides_handler(lxb_css_parser_t* parser,
     lxb_css_value_length_percentage_t* order[] = {&sides->top, &sides->right, &sides->bottom,
                                                   &sides->left};
     for (lxb_css_value_length_percentage_t* side : order) {
-        if (!read_side(parser, token, side, with_auto)) return lxb_css_parser_failed(parser);
+        if (!read_side(parser, token, side, with_auto)) return orvaneui::detail::css_fail_at(parser, token);
         token = lxb_css_syntax_parser_token_wo_ws(parser);
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
         if (token->type == LXB_CSS_SYNTAX_TOKEN__END) return lxb_css_parser_success(parser);
     }
-    return lxb_css_parser_failed(parser);
+    return orvaneui::detail::css_fail_at(parser, token);
 }
 
 bool lxb_css_property_state_border_handler(lxb_css_parser_t* parser,

@@ -20,6 +20,18 @@ Record* css_declaration_record(void* ctx) {
 
 // Consumes the current token and returns the next one, whitespace skipped;
 // null when the tokenizer failed.
+// Fails the value at `token`, the token the parser stands on. At the end
+// token lexbor's failure state would ask for a token past the end and never
+// return once another declaration follows, so there the declaration is
+// marked failed and ends as a success of the state machine instead.
+inline bool css_fail_at(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token) {
+    if (token != nullptr && token->type == LXB_CSS_SYNTAX_TOKEN__END) {
+        lxb_css_parser_failed_set(parser, true);
+        return lxb_css_parser_success(parser);
+    }
+    return lxb_css_parser_failed(parser);
+}
+
 inline const lxb_css_syntax_token_t* css_next_token(lxb_css_parser_t* parser) {
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_syntax_parser_token_wo_ws(parser);

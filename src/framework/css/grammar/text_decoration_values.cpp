@@ -1,5 +1,6 @@
 // Text decoration: the line, style and colour longhands and the
 // text-decoration shorthand that takes them in any order.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/text_value_handlers.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
@@ -65,11 +66,11 @@ bool lxb_css_property_state_text_decoration_line(lxb_css_parser_t* parser,
     case LXB_STATUS_OK: return lxb_css_parser_success(parser);
     case LXB_STATUS_NEXT: break;
     case LXB_STATUS_ERROR_MEMORY_ALLOCATION: return lxb_css_parser_memory_fail(parser);
-    default: return lxb_css_parser_failed(parser);
+    default: return orvaneui::detail::css_fail_at(parser, token);
     }
 
     const lxb_css_value_type_t id = keyword_of(token);
-    if (!is_css_wide(id)) return lxb_css_parser_failed(parser);
+    if (!is_css_wide(id)) return orvaneui::detail::css_fail_at(parser, token);
     set_keyword(rec->type, id);
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -95,7 +96,7 @@ bool lxb_css_property_state_text_decoration_color(lxb_css_parser_t* parser,
     if (lxb_css_parser_status(parser) == LXB_STATUS_ERROR_MEMORY_ALLOCATION) {
         return lxb_css_parser_memory_fail(parser);
     }
-    if (!read) return lxb_css_parser_failed(parser);
+    if (!read) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 
@@ -121,7 +122,7 @@ bool lxb_css_property_state_text_decoration(lxb_css_parser_t* parser, const lxb_
             case LXB_STATUS_OK: have_line = found = true; break;
             case LXB_STATUS_NEXT: break;
             case LXB_STATUS_ERROR_MEMORY_ALLOCATION: return lxb_css_parser_memory_fail(parser);
-            default: return lxb_css_parser_failed(parser);
+            default: return orvaneui::detail::css_fail_at(parser, token);
             }
             // The line handler already stands on the token after the line.
             if (found && (token = next_token(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
@@ -144,13 +145,13 @@ bool lxb_css_property_state_text_decoration(lxb_css_parser_t* parser, const lxb_
                 have_color = found = true;
                 if ((token = next_token(parser)) == nullptr) return lxb_css_parser_memory_fail(parser);
             } else if (error != LXB_STATUS_OK) {
-                return lxb_css_parser_failed(parser);
+                return orvaneui::detail::css_fail_at(parser, token);
             }
         }
         if (!found) break;
     }
 
-    if (!have_line && !have_style && !have_color) return lxb_css_parser_failed(parser);
+    if (!have_line && !have_style && !have_color) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 

@@ -1,5 +1,6 @@
 // Spacing of text: tab-size, word-spacing, letter-spacing, line-height and
 // text-indent.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
 
@@ -21,7 +22,7 @@ bool parse_spacing(lxb_css_parser_t* parser, const lxb_css_syntax_token_t* token
         rec->type = LXB_CSS_VALUE__LENGTH;
         rec->length = {0.0, token->types.number.is_float, LXB_CSS_UNIT__UNDEF};
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -43,7 +44,7 @@ bool lxb_css_property_state_tab_size(lxb_css_parser_t* parser, const lxb_css_syn
     } else if (read_length(token, &rec->u.length)) {
         rec->type = LXB_CSS_VALUE__LENGTH;
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -74,7 +75,7 @@ bool lxb_css_property_state_line_height(lxb_css_parser_t* parser, const lxb_css_
     } else if (read_length(token, &rec->u.length)) {
         rec->type = LXB_CSS_VALUE__LENGTH;
     } else {
-        return lxb_css_parser_failed(parser);
+        return orvaneui::detail::css_fail_at(parser, token);
     }
     lxb_css_syntax_parser_consume(parser);
     return lxb_css_parser_success(parser);
@@ -99,7 +100,7 @@ bool lxb_css_property_state_text_indent(lxb_css_parser_t* parser, const lxb_css_
             } else if (id == LXB_CSS_VALUE_EACH_LINE && rec->each_line == 0) {
                 set_keyword(rec->each_line, id);
             } else {
-                return lxb_css_parser_failed(parser);
+                return orvaneui::detail::css_fail_at(parser, token);
             }
         } else if (rec->type == 0 && read_length_percentage(token, &rec->length)) {
             set_keyword(rec->type, LXB_CSS_VALUE__LENGTH);
@@ -110,7 +111,7 @@ bool lxb_css_property_state_text_indent(lxb_css_parser_t* parser, const lxb_css_
         if (token == nullptr) return lxb_css_parser_memory_fail(parser);
     }
 
-    if (rec->type == 0) return lxb_css_parser_failed(parser);
+    if (rec->type == 0) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 

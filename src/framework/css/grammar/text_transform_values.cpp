@@ -1,5 +1,6 @@
 // text-transform and hanging-punctuation: up to three keywords from three
 // groups, in any order, each group at most once.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
 
@@ -34,7 +35,7 @@ bool parse_keyword_groups(lxb_css_parser_t* parser, const lxb_css_syntax_token_t
         for (const KeywordGroup<Field>& g : groups) {
             if (keyword_in(id, g.members)) group = &g;
         }
-        if (group == nullptr || *group->field != 0) return lxb_css_parser_failed(parser);
+        if (group == nullptr || *group->field != 0) return orvaneui::detail::css_fail_at(parser, token);
         set_keyword(*group->field, id);
 
         token = consume_next(parser);

@@ -174,7 +174,7 @@ bool lxb_css_property_state_transform(lxb_css_parser_t* parser,
 
     if (token->type == LXB_CSS_SYNTAX_TOKEN_IDENT) {
         const lxb_css_value_type_t id = css_keyword_id(token);
-        if (!css_is_wide_keyword(id) && id != LXB_CSS_VALUE_NONE) return lxb_css_parser_failed(parser);
+        if (!css_is_wide_keyword(id) && id != LXB_CSS_VALUE_NONE) return orvaneui::detail::css_fail_at(parser, token);
         transform->type = 0; // the keyword itself is not kept
         transform->count = 0;
         lxb_css_syntax_parser_consume(parser);
@@ -183,16 +183,16 @@ bool lxb_css_property_state_transform(lxb_css_parser_t* parser,
     transform->type = 1;
     transform->count = 0;
     while (token->type == LXB_CSS_SYNTAX_TOKEN_FUNCTION) {
-        if (transform->count == kMaxTransformFunctions) return lxb_css_parser_failed(parser);
+        if (transform->count == kMaxTransformFunctions) return orvaneui::detail::css_fail_at(parser, token);
         if (!read_function(parser, token, &transform->functions[transform->count])) {
             if (lxb_css_parser_status(parser) != LXB_STATUS_OK) return true;
-            return lxb_css_parser_failed(parser);
+            return orvaneui::detail::css_fail_at(parser, token);
         }
         ++transform->count;
         token = next(parser);
         if (token == nullptr) return true;
     }
-    if (transform->count == 0) return lxb_css_parser_failed(parser);
+    if (transform->count == 0) return orvaneui::detail::css_fail_at(parser, token);
     return lxb_css_parser_success(parser);
 }
 
@@ -217,7 +217,7 @@ bool lxb_css_property_state_transform_origin(lxb_css_parser_t* parser,
         case Axis::center: x_given = y_given = true; break;
         case Axis::x: css_set_percentage(&origin->x, percent); x_given = true; break;
         case Axis::y: css_set_percentage(&origin->y, percent); y_given = true; break;
-        case Axis::none: return lxb_css_parser_failed(parser);
+        case Axis::none: return orvaneui::detail::css_fail_at(parser, token);
         }
     }
 
@@ -227,7 +227,7 @@ bool lxb_css_property_state_transform_origin(lxb_css_parser_t* parser,
 
     lxb_css_value_length_percentage_t y{};
     if (css_read_length_percentage(token, &y)) {
-        if (y_given) return lxb_css_parser_failed(parser);
+        if (y_given) return orvaneui::detail::css_fail_at(parser, token);
         origin->y = y;
     } else {
         switch (origin_keyword(css_ident_keyword(token), &percent)) {
@@ -237,18 +237,18 @@ bool lxb_css_property_state_transform_origin(lxb_css_parser_t* parser,
             } else if (!y_given) {
                 css_set_percentage(&origin->y, percent);
             } else {
-                return lxb_css_parser_failed(parser);
+                return orvaneui::detail::css_fail_at(parser, token);
             }
             break;
         case Axis::x:
-            if (x_given) return lxb_css_parser_failed(parser);
+            if (x_given) return orvaneui::detail::css_fail_at(parser, token);
             css_set_percentage(&origin->x, percent);
             break;
         case Axis::y:
-            if (y_given) return lxb_css_parser_failed(parser);
+            if (y_given) return orvaneui::detail::css_fail_at(parser, token);
             css_set_percentage(&origin->y, percent);
             break;
-        case Axis::none: return lxb_css_parser_failed(parser);
+        case Axis::none: return orvaneui::detail::css_fail_at(parser, token);
         }
     }
     lxb_css_syntax_parser_consume(parser);

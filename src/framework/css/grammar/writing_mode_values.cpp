@@ -1,5 +1,6 @@
 // Direction and writing-mode properties: direction, unicode-bidi, writing-mode,
 // text-orientation and text-combine-upright.
+#include "css/grammar/property_state_support.hpp"
 #include "css/grammar/property_functions.hpp"
 #include "css/grammar/text_value_support.hpp"
 
@@ -47,7 +48,7 @@ bool lxb_css_property_state_text_combine_upright(lxb_css_parser_t* parser,
         lxb_css_syntax_parser_consume(parser);
         return lxb_css_parser_success(parser);
     }
-    if (id != LXB_CSS_VALUE_DIGITS) return lxb_css_parser_failed(parser);
+    if (id != LXB_CSS_VALUE_DIGITS) return orvaneui::detail::css_fail_at(parser, token);
 
     set_keyword(rec->type, id);
     token = consume_next(parser);
@@ -56,7 +57,7 @@ bool lxb_css_property_state_text_combine_upright(lxb_css_parser_t* parser,
     // A number that is not whole, or any other token, is left for the end check.
     long digits;
     if (read_integer(token, &digits)) {
-        if (digits != 2 && digits != 4) return lxb_css_parser_failed(parser);
+        if (digits != 2 && digits != 4) return orvaneui::detail::css_fail_at(parser, token);
         rec->digits.num = static_cast<decltype(rec->digits.num)>(digits);
         lxb_css_syntax_parser_consume(parser);
     }
