@@ -11,7 +11,7 @@ namespace orvaneui::detail {
 
 struct DocumentImpl;
 
-// Stored in DocumentImpl::LiveControlDrag::kind.
+// Stored in InteractionState::LiveControlDrag::kind.
 enum class LiveControlKind : std::uint8_t {
     None = 0,
     RangeInput = 1,    // input type=range
