@@ -61,8 +61,8 @@ std::uint32_t next_document_id();
 struct DocumentImpl;
 
 // Destroys the record's lexbor document, if any, with its CSS support, which
-// lexbor's document destroy leaves allocated; empties `styles.stylesheets`, whose
-// sheets belong to that document.
+// lexbor's document destroy leaves allocated; empties `styles.stylesheets` and
+// `styles.rule_index`, whose sheets belong to that document.
 void destroy_html_document(DocumentImpl& doc);
 
 struct DocumentImpl {
