@@ -127,7 +127,10 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         bool inside = false;
     };
     const int n = int(doc.blocks.size());
-    std::vector<Carried> carried(std::size_t(n - first));
+    // One entry per block visited: a subtree's walk holds no state for the
+    // rest of the document.
+    std::vector<Carried> carried;
+    if (!subtree_only) carried.reserve(std::size_t(n - first));
     Rect a{};
     for (int i = first; i < n; ++i) {
         const Block& b = doc.blocks[std::size_t(i)];
@@ -136,7 +139,8 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         const bool from_parent = i > first && p >= first && p < i && carried[std::size_t(p - first)].inside;
         if (subtree_only && i > first && !from_parent) break;
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
-        Carried& self = carried[std::size_t(i - first)];
+        carried.emplace_back();
+        Carried& self = carried.back();
         int scroll = 0;
         if (from_parent) {
             const Carried& parent = carried[std::size_t(p - first)];

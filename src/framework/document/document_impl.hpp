@@ -382,6 +382,9 @@ struct DocumentImpl {
     DrawScratch draw_scratch;
     std::uint32_t document_id = next_document_id();
     std::vector<DomWeakSlot> weak_slots;
+    // Indices of the slots whose node is null, lowest on top after a reset:
+    // handing out a handle takes one without scanning the slots.
+    std::vector<std::uint32_t> free_weak_slots;
     // Which slot holds a node, so that forgetting a node does not scan them all.
     std::unordered_map<const lxb_dom_node_t*, std::uint32_t> weak_slot_of_node;
 };

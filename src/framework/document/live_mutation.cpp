@@ -280,7 +280,8 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
         mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
         return true;
     }
-    if (!attribute_referenced_by_sheets(doc, name)) {
+    if (!attribute_referenced_by_sheets(doc, name) ||
+        (name == "class" && !class_change_referenced_by_sheets(doc, old_value, value))) {
         refresh_exact(doc, s, element);
         mark_live_mutation_dirty(doc, s.owner, s.old_rect, false);
         return true;
