@@ -91,7 +91,8 @@ std::size_t heap_bytes(const std::string& s) { return s.capacity() > 15 ? s.capa
 
 // The block list: the records and the heap text they own.
 double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
-    std::size_t bytes = doc.blocks.capacity() * sizeof(orvaneui::Block);
+    // Records in use: reserved capacity never touched is not resident.
+    std::size_t bytes = doc.blocks.size() * sizeof(orvaneui::Block);
     for (const orvaneui::Block& b : doc.blocks) {
         for (const std::string* s : {&b.tag, &b.id, &b.text, &b.img_src, &b.placeholder, &b.value, &b.input_type,
                                      &b.role}) {
