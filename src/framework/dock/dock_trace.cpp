@@ -40,16 +40,22 @@ bool append_line_to_file(const char* path, const std::string& line) {
 
 void trace_state_after_layout(DocumentImpl& doc) { dock_trace_state_if_changed(doc, "layout"); }
 
-// Layout lies below docking, so docking hands it the state trace. This file
-// is linked into every program that writes dock trace lines (a static
-// archive links only the files something refers to), so the hook is
-// installed wherever dock tracing can be seen.
+// Layout lies below docking, so docking hands it the state trace.
 [[maybe_unused]] const bool layout_hook_installed = [] {
     set_layout_pass_end_hook(trace_state_after_layout);
     return true;
 }();
 
 } // namespace
+} // namespace orvaneui::detail
+
+// A static archive links only the files something refers to; every program
+// that links the library asks for this symbol (src/framework/CMakeLists.txt),
+// so the hook above is installed even where no docking code is called.
+extern "C" void orvaneui_dock_trace_link_anchor();
+extern "C" void orvaneui_dock_trace_link_anchor() {}
+
+namespace orvaneui::detail {
 
 bool dock_trace_enabled() {
     if (capture_callback()) return true;
