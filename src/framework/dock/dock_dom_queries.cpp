@@ -81,9 +81,9 @@ int dock_int_attr(lxb_dom_element_t* element, std::string_view name, int fallbac
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
     if (digits == 0) return fallback;
     long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + digits, value);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) value = LLONG_MAX;
+    if (std::from_chars(text.data(), text.data() + digits, value).ec == std::errc::result_out_of_range) {
+        value = LLONG_MAX;
+    }
     if (negative) value = -value;
     return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
