@@ -128,6 +128,12 @@ public:
     // block's rectangle, the content size and the scroll clamps. Without a
     // painter text is measured by a fixed rule. Invalidates block indices.
     void layout(int width, int height, Painter* painter);
+    // Paints the laid-out document into the painter: the body background,
+    // then every block in paint order (z-index runs, boxes before contents,
+    // scrollbars last). The caller brackets it with begin_frame and end_frame.
+    // Samples running animations into the current styles. Exceptions thrown
+    // by custom paint callbacks pass through to the caller.
+    void draw(Painter& painter);
     // The laid-out border box of the first element matching "#id",
     // "[attr=value]" or else a data-orv-name value; {0, 0, 0, 0} when none.
     // Lays the document out first (without a painter) when it never was but

@@ -22,6 +22,14 @@ public:
         text_.append(digits, r.ptr);
         return *this;
     }
+    // Like "%0<width>x".
+    TraceLine& hex(unsigned long long v, int width) {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, v, 16);
+        for (int pad = width - int(r.ptr - digits); pad > 0; --pad) text_ += '0';
+        text_.append(digits, r.ptr);
+        return *this;
+    }
     // Like "%.<precision>f".
     TraceLine& fixed(double v, int precision) {
         char digits[64];
