@@ -14,10 +14,10 @@
 
 namespace orvaneui::test {
 
-// Every page starts from a body without margin, so boxes sit where their
-// styles put them.
+// Every page starts from a body without margin or background, so boxes sit
+// where their styles put them and the first call is the first block's.
 inline std::string page(std::string_view body, std::string_view css = "") {
-    return "<style>body{margin:0;padding:0}" + std::string(css) + "</style>" + std::string(body);
+    return "<style>body{margin:0;padding:0;background:transparent}" + std::string(css) + "</style>" + std::string(body);
 }
 
 class DrawnDocument : public ::testing::Test {
