@@ -12,6 +12,7 @@
 #include "document/block_index.hpp"
 #include "document/hsv_color.hpp"
 #include "orvaneui/document.hpp"
+#include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
@@ -280,6 +281,15 @@ struct DocumentImpl {
         Size size;
     };
 
+    // Where one block paints this frame: worked out once per draw call.
+    struct BlockFrame {
+        Transform2D transform; // effective transform
+        Rect clip;
+        bool clipped = false;
+        float opacity = 1; // product over the block and its ancestors
+        int scroll_y = 0;  // sum of the scrolling ancestors' offsets
+    };
+
     // What Document::draw keeps between frames: the per-block tables it
     // refills on every call (capacity kept), the inline SVG geometry cache
     // and the painter images of img sources.
@@ -294,6 +304,9 @@ struct DocumentImpl {
         std::vector<std::int32_t> stacking_root;
         std::vector<std::uint8_t> hidden;
         std::vector<std::uint64_t> paint_items; // block index << 8 | phase
+        std::vector<BlockFrame> frames;
+        std::vector<std::uint8_t> framed; // whether frames[i] holds this call's values
+        std::vector<std::int32_t> pending_frames;
         std::unordered_map<const lxb_dom_element_t*, SvgGeometry> svg_geometry;
         // Keyed by the src text; valid for the painter they were made with.
         std::unordered_map<std::string, DrawnImage> images;

@@ -164,13 +164,45 @@ const AnimatedStyle& sample_animation(DocumentImpl& doc, std::size_t i, std::chr
     return stored;
 }
 
-// The block's opacity times that of every ancestor, as stored now.
-float opacity_product(const DocumentImpl& doc, std::size_t i, float own) {
-    float product = own;
-    for (int p = valid_parent(doc.blocks, i); p >= 0; p = valid_parent(doc.blocks, std::size_t(p))) {
-        product *= doc.styles.style_store.animated(doc.blocks[std::size_t(p)].element).opacity;
+// The block's frame from its parent's, which must be computed already. The
+// opacity reads the store as it stands: ancestors paint first, so theirs are
+// sampled this call (anonymous runs keep what the store holds).
+void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
+    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+    const StyleStore& store = doc.styles.style_store;
+    const Block& b = doc.blocks[i];
+    const AnimatedStyle& animated = store.animated(b.element);
+    DocumentImpl::BlockFrame& f = s.frames[i];
+    f.scroll_y = scroll_offset_y_for(doc.blocks, store, int(i));
+    const Transform2D outer = parent < 0 ? Transform2D{} : s.frames[std::size_t(parent)].transform;
+    f.transform = extend_transform(doc, int(i), outer, has_local_transform(animated) ? float(f.scroll_y) : 0.0f);
+    f.clipped = clip_rect_for_block(doc, int(i), f.clip);
+    f.opacity = animated.opacity * (parent < 0 ? 1.0f : s.frames[std::size_t(parent)].opacity);
+    s.framed[i] = 1;
+}
+
+// The frames of the block and of those ancestors that have none yet this call.
+const DocumentImpl::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) {
+    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+    if (s.framed[i] == 0) {
+        std::size_t top = i;
+        while (true) {
+            const int p = valid_parent(doc.blocks, top);
+            if (p < 0 || s.framed[std::size_t(p)] != 0) break;
+            top = std::size_t(p);
+        }
+        // Down the chain again, each block after its parent.
+        for (std::size_t k = i;; k = std::size_t(valid_parent(doc.blocks, k))) {
+            s.pending_frames.push_back(std::int32_t(k));
+            if (k == top) break;
+        }
+        while (!s.pending_frames.empty()) {
+            const std::size_t k = std::size_t(s.pending_frames.back());
+            s.pending_frames.pop_back();
+            compute_frame(doc, k, valid_parent(doc.blocks, k));
+        }
     }
-    return product;
+    return s.frames[i];
 }
 
 void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint) {
@@ -197,18 +229,16 @@ void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item, std::chrono:
     const ComputedStyle& computed = doc.styles.style_store.computed(b.element);
     if (computed.display == kDisplayNone || computed.visibility != 0) return;
 
-    BlockPaint paint{doc, painter, item.block, computed, animated, {}, false, {}, false, {}};
-    paint.box = Rect{b.rect.x, b.rect.y - scroll_offset_y_for(doc.blocks, doc.styles.style_store, item.block),
-                     b.rect.w, b.rect.h};
-    paint.transform = effective_transform_for(doc, item.block);
+    const DocumentImpl::BlockFrame& frame = block_frame(doc, i);
+    BlockPaint paint{doc,   painter,        item.block, computed, animated, {}, frame.clipped, frame.clip,
+                     false, frame.transform};
+    paint.box = Rect{b.rect.x, b.rect.y - frame.scroll_y, b.rect.w, b.rect.h};
     paint.transformed = !paint.transform.is_identity();
     if (paint.transformed) painter.push_transform(paint.transform);
-    paint.clipped = clip_rect_for_block(doc, item.block, paint.clip);
     if (paint.clipped) painter.push_clip(paint.clip);
     if (paint_trace_enabled()) trace_item(doc, i, paint);
-    const float opacity = opacity_product(doc, i, animated.opacity);
-    const bool faded = opacity < kOpaque;
-    if (faded) painter.push_opacity(opacity);
+    const bool faded = frame.opacity < kOpaque;
+    if (faded) painter.push_opacity(frame.opacity);
 
     switch (item.phase) {
     case PaintPhase::Box: paint_block_box(paint); break;
@@ -242,6 +272,8 @@ void draw_document(DocumentImpl& doc, Painter& painter) {
     ensure_font_faces_registered(doc, painter);
     paint_root_background(doc, painter);
     build_paint_list(doc);
+    doc.draw_scratch.frames.resize(doc.blocks.size());
+    doc.draw_scratch.framed.assign(doc.blocks.size(), 0);
     const auto now = std::chrono::steady_clock::now();
     for (const std::uint64_t packed : doc.draw_scratch.paint_items) draw_item(doc, painter, paint_item(packed), now);
 }

@@ -13,6 +13,8 @@
 #include "document/dom_walk.hpp"
 #include "paint/svg_geometry.hpp"
 
+#include <lexbor/tag/const.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -420,7 +422,9 @@ void paint_svg_children(SvgContext& ctx, lxb_dom_element_t* svg, const SvgPaintS
     }
 }
 
+// Checked on every child of every painted block: the tag id first.
 bool is_root_svg(lxb_dom_element_t* e) {
+    if (lxb_dom_interface_node(e)->local_name != LXB_TAG_SVG) return false;
     std::size_t len = 0;
     const lxb_char_t* name = lxb_dom_element_qualified_name(e, &len);
     return name != nullptr && std::string_view(reinterpret_cast<const char*>(name), len) == "svg";
