@@ -155,6 +155,12 @@ TEST_F(BoxPaint, SidesOfMixedBordersAreLines) {
                                "fill_rect 0 64 40 3 #0000ffff", "fill_rect 0 70 40 3 #0000ffff"}));
 }
 
+TEST_F(BoxPaint, CollapsedBordersSitOnTheBoxEdges) {
+    load(page("<div style='border-collapse:collapse;width:100px;height:10px;border-top:2px solid #ff0000;"
+              "border-left:1px solid #00ff00'></div>"));
+    EXPECT_EQ(draw(), (Strings{"draw_line 0 -0.5 101 -0.5 #ff0000ff w=2", "draw_line -0.5 -0.5 -0.5 11.5 #00ff00ff w=1"}));
+}
+
 TEST(BorderLine, StylesAlongBothAxes) {
     struct Case {
         std::uint8_t style;

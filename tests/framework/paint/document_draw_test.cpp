@@ -47,6 +47,10 @@ TEST_F(DocumentDraw, BodyBackgroundCoversTheContentFirst) {
     const Size content = document.content_size();
     EXPECT_EQ(calls.front(), "fill_rect 0 0 " + std::to_string(content.width) + " " +
                                  std::to_string(content.height) + " #102030ff");
+    // A document without blocks paints the background alone.
+    load(page("", "body{background:#102030}"), 300, 200);
+    EXPECT_TRUE(doc().blocks.empty());
+    EXPECT_EQ(draw().size(), 1u);
     // A transparent one paints nothing.
     load(page("<div style='height:50px'></div>"), 300, 200);
     EXPECT_TRUE(draw().empty());
