@@ -8,6 +8,8 @@
 
 namespace {
 
+using orvaneui::detail::svg_float;
+
 void check(const orvaneui::detail::SvgPath& path) {
     const auto& c = path.commands;
     for (std::size_t i = 0; i < c.size();) {
@@ -15,7 +17,7 @@ void check(const orvaneui::detail::SvgPath& path) {
         const std::size_t n = code == 2.0f ? 6 : code == 3.0f ? 0 : 2;
         if (i + n > c.size()) __builtin_trap();
         for (std::size_t k = 0; k < n; k += 2, i += 2) {
-            if (!(double(c[i]) >= float(path.min_x) && double(c[i]) <= float(path.max_x))) __builtin_trap();
+            if (!(c[i] >= svg_float(path.min_x) && c[i] <= svg_float(path.max_x))) __builtin_trap();
         }
     }
 }

@@ -174,17 +174,18 @@ void SvgPath::widen(double x, double y) {
 }
 
 void SvgPath::move_to(double x, double y) {
-    commands.insert(commands.end(), {0.0f, float(x), float(y)});
+    commands.insert(commands.end(), {0.0f, svg_float(x), svg_float(y)});
     widen(x, y);
 }
 
 void SvgPath::line_to(double x, double y) {
-    commands.insert(commands.end(), {1.0f, float(x), float(y)});
+    commands.insert(commands.end(), {1.0f, svg_float(x), svg_float(y)});
     widen(x, y);
 }
 
 void SvgPath::cubic_to(double c1x, double c1y, double c2x, double c2y, double x, double y) {
-    commands.insert(commands.end(), {2.0f, float(c1x), float(c1y), float(c2x), float(c2y), float(x), float(y)});
+    commands.insert(commands.end(),
+                    {2.0f, svg_float(c1x), svg_float(c1y), svg_float(c2x), svg_float(c2y), svg_float(x), svg_float(y)});
     widen(c1x, c1y);
     widen(c2x, c2y);
     widen(x, y);
@@ -393,8 +394,8 @@ void transform_svg_path(const std::vector<float>& local, const SvgMatrix& m, std
         ++i;
         for (std::size_t p = 0; p < points && i + 1 < local.size(); ++p, i += 2) {
             const double x = local[i], y = local[i + 1];
-            out[i] = float(m.a * x + m.c * y + m.e);
-            out[i + 1] = float(m.b * x + m.d * y + m.f);
+            out[i] = svg_float(m.a * x + m.c * y + m.e);
+            out[i + 1] = svg_float(m.b * x + m.d * y + m.f);
         }
     }
 }

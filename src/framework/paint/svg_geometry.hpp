@@ -11,6 +11,13 @@
 
 namespace orvaneui::detail {
 
+// A coordinate as the painter's float, saturated: SVG numbers may exceed the
+// float range, whose conversion would be undefined.
+inline float svg_float(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return v > kMax ? float(kMax) : v < -kMax ? float(-kMax) : float(v);
+}
+
 // A*B: (x, y) maps to (a*x + c*y + e, b*x + d*y + f).
 struct SvgMatrix {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;

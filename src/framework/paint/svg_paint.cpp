@@ -255,15 +255,15 @@ std::optional<PathPaint> gradient_paint(const SvgContext& ctx, std::string_view 
     auto to_box = [&](double vx, double vy, float& ox, float& oy) {
         const double x = g.user_space ? vx : shape.min_x + vx * w;
         const double y = g.user_space ? vy : shape.min_y + vy * h;
-        ox = float(m.a * x + m.c * y + m.e);
-        oy = float(m.b * x + m.d * y + m.f);
+        ox = svg_float(m.a * x + m.c * y + m.e);
+        oy = svg_float(m.b * x + m.d * y + m.f);
     };
     if (g.radial) {
         paint.kind = PathPaintKind::Radial;
         to_box(g.cx, g.cy, paint.x0, paint.y0);
         const double r = g.user_space ? g.r : g.r * std::sqrt((w * w + h * h) / 2);
         paint.inner_radius = 0;
-        paint.radius_x = float(std::max(0.1, matrix_scale(m) * r));
+        paint.radius_x = svg_float(std::max(0.1, matrix_scale(m) * r));
         paint.radius_y = 0;
     } else {
         paint.kind = PathPaintKind::Linear;
@@ -383,7 +383,7 @@ void paint_shape(SvgContext& ctx, lxb_dom_element_t* e, const std::string& name,
     if (s.stroke_width > 0) {
         if (const auto paint = resolve_svg_paint(ctx, s.stroke, s.opacity * s.stroke_opacity, *shape, s.m)) {
             const std::vector<float>& path = device();
-            const float width = float(std::max(0.1, matrix_scale(s.m) * s.stroke_width));
+            const float width = svg_float(std::max(0.1, matrix_scale(s.m) * s.stroke_width));
             ctx.painter.stroke_path(path.data(), path.size(), *paint, LineCap(s.cap), LineJoin(s.join), width);
         }
     }
