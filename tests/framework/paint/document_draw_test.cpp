@@ -188,7 +188,12 @@ TEST(DISABLED_PaintTraceChild, DrawSubmenus) {
 
 TEST_F(DocumentDraw, TheWholeFrameRecordsIntoADisplayList) {
     load(page("<div style='height:20px;background:#ff0000;border:2px dashed #0000ff;opacity:0.5'></div>"
-              "<div style='height:20px;box-shadow:2px 2px 4px #000000;background:#00ff00'></div>"));
+              "<div style='height:20px;box-shadow:2px 2px 4px #000000;background:#00ff00'></div>"
+              "<div style='height:20px;width:40px;overflow:hidden;background:linear-gradient(90deg,#000,#fff)'>"
+              "<div style='height:30px;transform:rotate(10deg);border-radius:4px 0 0 0;background:#00f'></div></div>"
+              "<ol style='color:#000'><li style='border-left:3px dotted #f00'>x</li></ol>"
+              "<div style='width:24px;height:24px'><svg viewBox='0 0 12 12'><path d='M0 0 L12 6 L0 12Z' "
+              "fill='red' stroke='blue'/></svg></div>"));
     const Strings direct = draw();
     detail::DisplayListBuilder builder(&painter);
     builder.begin_frame(800, 600, 1);
