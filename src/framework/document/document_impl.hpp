@@ -266,34 +266,34 @@ struct DocumentImpl {
         std::chrono::steady_clock::time_point time{};
     };
 
-    // The local path of one inline SVG shape, reused while the attributes
-    // that shape it hash to the same key.
-    struct SvgGeometry {
-        std::uint64_t key = 0;
-        std::vector<float> path; // path command list in the shape's user units
-        double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
-        bool box_valid = false; // min <= max on both axes
-    };
-
-    // An img source as the painter knows it; id 0 when it did not load.
-    struct DrawnImage {
-        int id = 0;
-        Size size;
-    };
-
-    // Where one block paints this frame: worked out once per draw call.
-    struct BlockFrame {
-        Transform2D transform; // effective transform
-        Rect clip;
-        bool clipped = false;
-        float opacity = 1; // product over the block and its ancestors
-        int scroll_y = 0;  // sum of the scrolling ancestors' offsets
-    };
-
     // What Document::draw keeps between frames: the per-block tables it
     // refills on every call (capacity kept), the inline SVG geometry cache
     // and the painter images of img sources.
     struct DrawScratch {
+        // The local path of one inline SVG shape, reused while the attributes
+        // that shape it hash to the same key.
+        struct SvgGeometry {
+            std::uint64_t key = 0;
+            std::vector<float> path; // path command list in the shape's user units
+            double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+            bool box_valid = false; // min <= max on both axes
+        };
+
+        // An img source as the painter knows it; id 0 when it did not load.
+        struct DrawnImage {
+            int id = 0;
+            Size size;
+        };
+
+        // Where one block paints this frame: worked out once per draw call.
+        struct BlockFrame {
+            Transform2D transform; // effective transform
+            Rect clip;
+            bool clipped = false;
+            float opacity = 1; // product over the block and its ancestors
+            int scroll_y = 0;  // sum of the scrolling ancestors' offsets
+        };
+
         std::vector<std::int32_t> paint_child_count;
         std::vector<std::int32_t> paint_first_child;
         std::vector<std::int32_t> list_item_ordinal;

@@ -2,6 +2,7 @@
 // stripes, tile pattern, further background layers, inset shadows, img,
 // inline SVG, custom paint, border, drop marks and list marker.
 #include "paint/block_paint.hpp"
+#include "paint/drawing_state.hpp"
 
 #include "css/compute/raw_css_color.hpp"
 #include "css/text/css_whitespace.hpp"
@@ -223,7 +224,7 @@ Rect content_box(const BlockPaint& p, const Sides& border) {
 void paint_image(const BlockPaint& p, const Sides& border) {
     const Block& b = p.doc.blocks[std::size_t(p.block)];
     if (b.img_src.empty()) return;
-    const DocumentImpl::DrawnImage image = document_image(p.doc, p.painter, b.img_src);
+    const DrawScratch::DrawnImage image = document_image(p.doc, p.painter, b.img_src);
     if (image.id == 0 || image.size.width <= 0 || image.size.height <= 0) return;
     const Rect destination = content_box(p, border);
     if (!positive(destination)) return;
@@ -393,7 +394,7 @@ void paint_list_marker(const BlockPaint& p, const Sides& border) {
         painter.fill_rect(Rect{int(std::lround(box.x - 16 - 2.5)), int(std::lround(centre_y - 2.5f)), 5, 5}, color);
         break;
     case 3: {
-        const int ordinal = std::max(1, p.doc.draw_scratch.list_item_ordinal[std::size_t(p.block)]);
+        const int ordinal = std::max(1, drawing_state(p.doc).list_item_ordinal[std::size_t(p.block)]);
         const std::string text = std::to_string(ordinal) + ".";
         painter.draw_text_box(font, text, color, TextAlign::Right, float(box.x - 26), top, 20, factor,
                               float(c.letter_spacing) / 100.0f);

@@ -1,6 +1,7 @@
 // Document::draw: preparation (fonts, body background, per-block tables, the
 // paint list) and the per-item loop with its transform, clip and opacity.
 #include "paint/document_draw.hpp"
+#include "paint/drawing_state.hpp"
 
 #include "core/env_switch.hpp"
 #include "core/trace_line.hpp"
@@ -61,7 +62,7 @@ void paint_root_background(DocumentImpl& doc, Painter& painter) {
 }
 
 void fill_child_tables(DocumentImpl& doc) {
-    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+    DrawScratch& s = drawing_state(doc);
     const std::size_t n = doc.blocks.size();
     s.paint_child_count.assign(n, 0);
     s.paint_first_child.assign(n, -1);
@@ -74,7 +75,7 @@ void fill_child_tables(DocumentImpl& doc) {
 }
 
 void fill_list_item_ordinals(DocumentImpl& doc) {
-    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+    DrawScratch& s = drawing_state(doc);
     const StyleStore& store = doc.styles.style_store;
     const std::size_t n = doc.blocks.size();
     s.list_item_ordinal.assign(n, 0);
@@ -90,7 +91,7 @@ void fill_list_item_ordinals(DocumentImpl& doc) {
 // Effective z-index (the largest z-index over the block and its ancestors,
 // never below 0), stacking roots and hidden flags, each from the parent's.
 void fill_block_tables(DocumentImpl& doc) {
-    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+    DrawScratch& s = drawing_state(doc);
     const StyleStore& store = doc.styles.style_store;
     const std::size_t n = doc.blocks.size();
     s.effective_z.resize(n);
@@ -108,7 +109,7 @@ void fill_block_tables(DocumentImpl& doc) {
 
 // Block indices by effective z-index, document order among equals.
 void sort_paint_order(DocumentImpl& doc) {
-    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+    DrawScratch& s = drawing_state(doc);
     const std::size_t n = doc.blocks.size();
     s.paint_order.resize(n);
     bool layered = false;
@@ -123,7 +124,7 @@ void sort_paint_order(DocumentImpl& doc) {
 }
 
 void append_runs(DocumentImpl& doc) {
-    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+    DrawScratch& s = drawing_state(doc);
     const std::size_t n = s.paint_order.size();
     s.paint_items.clear();
     s.paint_items.reserve(2 * n);
@@ -168,11 +169,11 @@ const AnimatedStyle& sample_animation(DocumentImpl& doc, std::size_t i, std::chr
 // opacity reads the store as it stands: ancestors paint first, so theirs are
 // sampled this call (anonymous runs keep what the store holds).
 void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
-    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+    DrawScratch& s = drawing_state(doc);
     const StyleStore& store = doc.styles.style_store;
     const Block& b = doc.blocks[i];
     const AnimatedStyle& animated = store.animated(b.element);
-    DocumentImpl::BlockFrame& f = s.frames[i];
+    DrawScratch::BlockFrame& f = s.frames[i];
     f.scroll_y = scroll_offset_y_for(doc.blocks, store, int(i));
     const Transform2D outer = parent < 0 ? Transform2D{} : s.frames[std::size_t(parent)].transform;
     f.transform = extend_transform(doc, int(i), outer, has_local_transform(animated) ? float(f.scroll_y) : 0.0f);
@@ -182,8 +183,8 @@ void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
 }
 
 // The frames of the block and of those ancestors that have none yet this call.
-const DocumentImpl::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) {
-    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) {
+    DrawScratch& s = drawing_state(doc);
     if (s.framed[i] == 0) {
         std::size_t top = i;
         while (true) {
@@ -224,12 +225,12 @@ void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint)
 void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item, std::chrono::steady_clock::time_point now) {
     const std::size_t i = std::size_t(item.block);
     const Block& b = doc.blocks[i];
-    if (doc.draw_scratch.hidden[i] != 0 || b.anonymous_run) return;
+    if (drawing_state(doc).hidden[i] != 0 || b.anonymous_run) return;
     const AnimatedStyle& animated = sample_animation(doc, i, now);
     const ComputedStyle& computed = doc.styles.style_store.computed(b.element);
     if (computed.display == kDisplayNone || computed.visibility != 0) return;
 
-    const DocumentImpl::BlockFrame& frame = block_frame(doc, i);
+    const DrawScratch::BlockFrame& frame = block_frame(doc, i);
     BlockPaint paint{doc,   painter,        item.block, computed, animated, {}, frame.clipped, frame.clip,
                      false, frame.transform};
     paint.box = Rect{b.rect.x, b.rect.y - frame.scroll_y, b.rect.w, b.rect.h};
@@ -266,16 +267,16 @@ void build_paint_list(DocumentImpl& doc) {
     append_runs(doc);
 }
 
-std::span<const std::uint64_t> paint_list(const DocumentImpl& doc) { return doc.draw_scratch.paint_items; }
+std::span<const std::uint64_t> paint_list(const DocumentImpl& doc) { return drawing_state(doc).paint_items; }
 
 void draw_document(DocumentImpl& doc, Painter& painter) {
     ensure_font_faces_registered(doc, painter);
     paint_root_background(doc, painter);
     build_paint_list(doc);
-    doc.draw_scratch.frames.resize(doc.blocks.size());
-    doc.draw_scratch.framed.assign(doc.blocks.size(), 0);
+    drawing_state(doc).frames.resize(doc.blocks.size());
+    drawing_state(doc).framed.assign(doc.blocks.size(), 0);
     const auto now = std::chrono::steady_clock::now();
-    for (const std::uint64_t packed : doc.draw_scratch.paint_items) draw_item(doc, painter, paint_item(packed), now);
+    for (const std::uint64_t packed : drawing_state(doc).paint_items) draw_item(doc, painter, paint_item(packed), now);
 }
 
 } // namespace detail

@@ -1,6 +1,7 @@
 // Loading img sources through the resource loader or a contained relative
 // path, cached per document by source text.
 #include "paint/document_images.hpp"
+#include "paint/drawing_state.hpp"
 
 #include "paint/display_list_builder.hpp"
 #include "paint/image_decode.hpp"
@@ -21,7 +22,7 @@ const void* image_owner(Painter& painter) {
     return &painter;
 }
 
-DocumentImpl::DrawnImage load_through_loader(const DocumentImpl& doc, Painter& painter, std::string_view src) {
+DrawScratch::DrawnImage load_through_loader(const DocumentImpl& doc, Painter& painter, std::string_view src) {
     const std::string bytes = doc.resource_loader(src);
     DecodedImage decoded;
     if (bytes.empty() ||
@@ -33,7 +34,7 @@ DocumentImpl::DrawnImage load_through_loader(const DocumentImpl& doc, Painter& p
     return {id, Size{decoded.width, decoded.height}};
 }
 
-DocumentImpl::DrawnImage load_contained_file(Painter& painter, std::string_view src) {
+DrawScratch::DrawnImage load_contained_file(Painter& painter, std::string_view src) {
     if (!is_contained_relative_path(src)) return {};
     const int id = painter.load_image(src);
     if (id == 0) return {};
@@ -63,8 +64,8 @@ bool is_contained_relative_path(std::string_view path) {
     return true;
 }
 
-DocumentImpl::DrawnImage document_image(DocumentImpl& doc, Painter& painter, std::string_view src) {
-    DocumentImpl::DrawScratch& s = doc.draw_scratch;
+DrawScratch::DrawnImage document_image(DocumentImpl& doc, Painter& painter, std::string_view src) {
+    DrawScratch& s = drawing_state(doc);
     const void* owner = image_owner(painter);
     if (owner != s.image_owner) {
         // Ids of another painter mean nothing to this one.
@@ -73,7 +74,7 @@ DocumentImpl::DrawnImage document_image(DocumentImpl& doc, Painter& painter, std
     }
     const std::string key(src);
     if (const auto it = s.images.find(key); it != s.images.end()) return it->second;
-    const DocumentImpl::DrawnImage image =
+    const DrawScratch::DrawnImage image =
         doc.resource_loader ? load_through_loader(doc, painter, src) : load_contained_file(painter, src);
     s.images.emplace(key, image);
     return image;

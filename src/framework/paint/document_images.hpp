@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "paint/drawing_state.hpp"
 #include "orvaneui/painter.hpp"
 
 #include <string_view>
@@ -18,6 +19,6 @@ bool is_contained_relative_path(std::string_view path);
 // The painter image of an img source, loaded once per source text and
 // painter (a recording painter counts as the painter it forwards images to);
 // id 0 when it does not load.
-DocumentImpl::DrawnImage document_image(DocumentImpl& doc, Painter& painter, std::string_view src);
+DrawScratch::DrawnImage document_image(DocumentImpl& doc, Painter& painter, std::string_view src);
 
 } // namespace orvaneui::detail

@@ -2,6 +2,7 @@
 // element walk with inherited paint state, paints, and the per-document cache
 // of local shape paths.
 #include "paint/svg_paint.hpp"
+#include "paint/drawing_state.hpp"
 
 #include "css/compute/raw_css_color.hpp"
 #include "css/compute/resolved_style.hpp"
@@ -169,7 +170,7 @@ struct SvgContext {
     Painter& painter;
     ResolvedStyle style; // what colours resolve against
     GradientTable gradients;
-    std::unordered_map<const lxb_dom_element_t*, DocumentImpl::SvgGeometry>& cache;
+    std::unordered_map<const lxb_dom_element_t*, DrawScratch::SvgGeometry>& cache;
     SvgPath scratch;
     std::vector<float> device;
 };
@@ -338,7 +339,7 @@ std::uint64_t shape_key(lxb_dom_element_t* e, const std::string& name) {
 std::optional<ShapeGeometry> cached_shape(SvgContext& ctx, lxb_dom_element_t* e, const std::string& name) {
     if (ctx.cache.size() > kMaxCachedShapes) ctx.cache.clear();
     const std::uint64_t key = shape_key(e, name);
-    DocumentImpl::SvgGeometry& entry = ctx.cache[e];
+    DrawScratch::SvgGeometry& entry = ctx.cache[e];
     if (entry.key != key || entry.path.empty()) {
         entry.key = key;
         ctx.scratch.clear();
@@ -432,6 +433,8 @@ bool is_root_svg(lxb_dom_element_t* e) {
 
 } // namespace
 
+std::size_t cached_svg_shapes(const DocumentImpl& doc) { return drawing_state(doc).svg_geometry.size(); }
+
 double svg_number_attr(lxb_dom_element_t* element, std::string_view name, double fallback) {
     std::string_view text = attr(element, name);
     while (!text.empty() && is_svg_ws(text.front())) text.remove_prefix(1);
@@ -463,7 +466,7 @@ void paint_direct_child_svgs(DocumentImpl& doc, const Block& block, const Rect& 
         const double sx = rect.w / view_w, sy = rect.h / view_h;
         if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(min_x) || !std::isfinite(min_y)) continue;
 
-        SvgContext ctx{painter, {}, {}, doc.draw_scratch.svg_geometry, {}, {}};
+        SvgContext ctx{painter, {}, {}, drawing_state(doc).svg_geometry, {}, {}};
         ctx.style.computed = computed;
         ctx.style.animated = animated;
         ctx.style.custom_properties = block.custom_props;

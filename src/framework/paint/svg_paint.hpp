@@ -13,6 +13,7 @@
 
 #include <lexbor/dom/interfaces/element.h>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct SvgMatrix;
 // against the block's style (currentColor, var()).
 void paint_direct_child_svgs(DocumentImpl& doc, const Block& block, const Rect& rect, const ComputedStyle& computed,
                              const AnimatedStyle& animated, Painter& painter, lxb_dom_element_t* element);
+
+// Shapes whose local paths the document keeps.
+std::size_t cached_svg_shapes(const DocumentImpl& doc);
 
 // An attribute as a number: `fallback` when absent, empty or not a number; a
 // '%' right after the number divides it by 100.

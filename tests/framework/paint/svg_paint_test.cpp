@@ -5,6 +5,7 @@
 #include "drawn_document_fixture.hpp"
 
 #include "paint/svg_geometry.hpp"
+#include "paint/svg_paint.hpp"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,7 @@ TEST_F(SvgPaint, CachedShapesFollowTheirAttributes) {
     load(holder("<svg viewBox='0 0 48 24'><path id=p d='M0 0 L4 0 L4 4Z'/><rect id=r width='2' height='2'/></svg>"));
     const Strings first = draw();
     EXPECT_EQ(draw(), first);
-    EXPECT_EQ(doc().draw_scratch.svg_geometry.size(), 2u);
+    EXPECT_EQ(detail::cached_svg_shapes(doc()), 2u);
     ASSERT_TRUE(document.set_attribute_by_id("p", "d", "M1 1 L2 2 L1 2Z"));
     document.layout(800, 600, nullptr);
     EXPECT_EQ(draw(), (Strings{"fill_path M1 1 L2 2 L1 2 Z paint=solid #000000ff",
@@ -260,7 +261,7 @@ TEST_F(SvgPaint, CachedShapesFollowTheirAttributes) {
     EXPECT_EQ(draw(), (Strings{"fill_path M0 0 L2 0 L2 2 L0 2 Z paint=solid #000000ff"}));
     // New HTML empties the cache.
     load(holder("<svg></svg>"));
-    EXPECT_TRUE(doc().draw_scratch.svg_geometry.empty());
+    EXPECT_EQ(detail::cached_svg_shapes(doc()), 0u);
 }
 
 TEST_F(SvgPaint, OnlyDirectSvgChildrenOfABlock) {
