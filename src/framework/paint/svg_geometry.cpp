@@ -271,6 +271,11 @@ void svg_arc_to_cubics(SvgPath& path, bool large_arc, bool sweep, double x1, dou
     double delta = std::atan2((-y1p - cyp) / ry, (-x1p - cxp) / rx) - theta1;
     if (sweep && delta < 0) delta += 2 * std::numbers::pi;
     if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
+    // Coordinates near the double range overflow the squares above.
+    if (!std::isfinite(delta) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx * ry)) {
+        path.line_to(x2, y2);
+        return;
+    }
 
     const int segments = std::max(1, int(std::ceil(std::fabs(delta) / (std::numbers::pi / 2))));
     const double step = delta / segments;

@@ -53,7 +53,8 @@ private:
 bool parse_svg_path_data(std::string_view data, SvgPath& path);
 
 // The elliptical arc from (x1, y1) to (x2, y2) as cubics of at most 90
-// degrees each (a line when a radius is about 0 or the ends meet). Radii too
+// degrees each (a line when a radius is about 0, the ends meet or the
+// numbers are too large to compute with). Radii too
 // small to reach the end are scaled up until they do. The current point is
 // assumed to be (x1, y1).
 void svg_arc_to_cubics(SvgPath& path, bool large_arc, bool sweep, double x1, double y1, double rx, double ry,

@@ -48,6 +48,7 @@ TEST(SvgPathData, Commands) {
         {"M2 2 c1 1 2 2 3 3 3 3 3 3 3 3", true, "M2 2 C3 3 4 4 5 5 C8 8 8 8 8 8"}, // implicit repeat
         {"M0 0 A 0 5 0 0 1 10 0", true, "M0 0 L10 0"},           // zero radius: a line
         {"M0 0 A5 5 0 2 1 10 0", true, "M0 0"},                  // flag must be 0 or 1
+        {"M0 0 A1 1 0 0 1 3e250 5", true, "M0 0 L3.40282e+38 5"}, // too large to bend: a line, saturated
         {"M0 0 Z m1 1 l1 0", true, "M0 0 Z M1 1 L2 1"},          // relative to the subpath start
         {"", false, "(empty)"},
         {"5 5", false, "(empty)"},
