@@ -7,8 +7,8 @@
 
 namespace orvaneui::bench {
 
-// Close to the 300 rules of the load benchmark, plus the row layout.
-inline std::string generated_stylesheet() {
+// 300 rules: classes, ids, descendant and child selectors, var() and calc().
+inline std::string generated_rules() {
     std::string css = ":root{--gap:4px;--accent:#4f8cff}\n";
     for (int i = 0; i < 300; ++i) {
         const std::string n = std::to_string(i);
@@ -20,7 +20,12 @@ inline std::string generated_stylesheet() {
         default: css += ".c" + n + ":hover{color:var(--accent)}\n"; break;
         }
     }
-    return css + ".row{display:flex;column-gap:6px}\n.wide{padding:3px}\n";
+    return css;
+}
+
+// The rules with the row layout.
+inline std::string generated_stylesheet() {
+    return generated_rules() + ".row{display:flex;column-gap:6px}\n.wide{padding:3px}\n";
 }
 
 // Sections of rows of four cells (div, label, span, input).

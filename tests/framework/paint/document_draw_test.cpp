@@ -11,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -150,16 +147,8 @@ TEST_F(DocumentDraw, AnimationsAreSampledIntoTheStyleStore) {
 // of this program with the variable set to "0" (set counts, whatever the value).
 TEST(PaintTrace, LineForEachPaintedItemOfASubmenu) {
     const std::string path = test::make_temp_dir() + "/trace";
-    const int status = test::run_in_child([&] {
-        setenv("ORVANEUI_PAINT_TRACE", "0", 1);
-        const int err = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(err, 2);
-        dup2(null, 1);
-        execl("/proc/self/exe", "paint_test", "--gtest_filter=DISABLED_PaintTraceChild.*",
-              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
-        return 127;
-    });
+    const int status =
+        test::run_filtered_in_fresh_process("ORVANEUI_PAINT_TRACE", "0", "DISABLED_PaintTraceChild.*", path);
     ASSERT_EQ(status, 0);
     std::string lines;
     std::istringstream in(test::read_file(path));

@@ -1,9 +1,9 @@
 // Documents parsed by lexbor, laid out with real Yoga (fixed text measuring)
 // and drawn into the call-logging painter; helpers pick calls by their name.
+// Loading and block lookups are the layout tests' fixture.
 #pragma once
 
-#include "document/document_impl.hpp"
-#include "orvaneui/document.hpp"
+#include "framework/layout/layout_fixture.hpp"
 #include "support/call_log_painter.hpp"
 
 #include <gtest/gtest.h>
@@ -20,12 +20,8 @@ inline std::string page(std::string_view body, std::string_view css = "") {
     return "<style>body{margin:0;padding:0;background:transparent}" + std::string(css) + "</style>" + std::string(body);
 }
 
-class DrawnDocument : public ::testing::Test {
+class DrawnDocument : public LaidOutDocument {
 protected:
-    void load(const std::string& html, int width = 800, int height = 600) {
-        document.set_html(html);
-        document.layout(width, height, nullptr);
-    }
     // The draw calls of one frame.
     std::vector<std::string> draw() {
         painter.clear();
@@ -48,18 +44,6 @@ protected:
     }
     std::vector<std::string> drawn(std::initializer_list<std::string_view> prefixes) { return only(draw(), prefixes); }
 
-    detail::DocumentImpl& doc() { return *document.impl; }
-    int index(std::string_view id) {
-        const auto& blocks = doc().blocks;
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            if (blocks[i].id == id) return int(i);
-        }
-        ADD_FAILURE() << "no block with id " << id;
-        return 0;
-    }
-    Rect rect(std::string_view id) { return doc().blocks[std::size_t(index(id))].rect; }
-
-    Document document;
     CallLogPainter painter;
 };
 
