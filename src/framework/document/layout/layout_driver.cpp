@@ -1,7 +1,9 @@
 // Document::layout: settles pending DOM work, follows viewport changes,
 // derives the inputs, runs the Yoga passes and our own table and float
-// rules, then content sizes, the dump and the dirty rectangles.
+// rules, then content sizes, the dump, the dirty rectangles and the hook of
+// the layers above.
 #include "document/layout/layout_run.hpp"
+#include "document/layout/layout_pass_end_hook.hpp"
 #include "document/layout/margin_collapse.hpp"
 #include "document/layout/vector_compression_step.hpp"
 #include "document/layout/yoga_bridge.hpp"
@@ -158,6 +160,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
         }
     }
     doc.relayout_roots.clear();
+    run_layout_pass_end_hook(doc);
 }
 
 } // namespace
