@@ -5,7 +5,7 @@
 #include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
-#include "document/hit_test.hpp"
+#include "document/hit_index.hpp"
 #include "interaction/pointer_state.hpp"
 
 namespace orvaneui {
@@ -49,7 +49,7 @@ void dispatch_refresh_after_mutation(DispatchContext& ctx, bool reveal) {
     lxb_dom_element_t* focused = element_for_block(doc, doc.focused_block);
     recollect_blocks_from_current_dom(doc);
     dispatch_ensure_layout(ctx);
-    doc.hovered_block = hit_test_blocks(doc, doc.last_pointer.x, doc.last_pointer.y);
+    doc.hovered_block = doc.hit_index.hit(doc, doc.last_pointer.x, doc.last_pointer.y);
     doc.active_block = active != nullptr ? block_index_for_exact_element(doc, active) : -1;
     doc.focused_block = focused != nullptr ? block_index_for_exact_element(doc, focused) : -1;
     refresh_hover_chain(doc, nullptr);

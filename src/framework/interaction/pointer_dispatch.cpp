@@ -6,7 +6,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
-#include "document/hit_test.hpp"
+#include "document/hit_index.hpp"
 #include "document/layout/clip_geometry.hpp"
 #include "document/layout/scroll_geometry.hpp"
 #include "document/live_mutation.hpp"
@@ -123,7 +123,7 @@ bool press_scrollbar(DispatchContext& ctx) {
     const Point pos = ctx.event.pos;
     int block = -1;
     ScrollbarGeometry g;
-    if (!find_vertical_scrollbar_at(doc, pos, block, g)) return false;
+    if (!find_vertical_scrollbar_indexed(doc, pos, block, g)) return false;
     const bool on_thumb = g.thumb_x <= pos.x && pos.x < g.thumb_x + g.thumb_w && g.thumb_y <= pos.y &&
                           pos.y < g.thumb_y + g.thumb_h;
     const int grab = on_thumb ? pos.y - g.thumb_y : g.thumb_h / 2;
@@ -304,7 +304,7 @@ void release_click(DispatchContext& ctx, lxb_dom_element_t* pressed_item, lxb_do
     if (!click_preserves_transient_layers(doc, doc.hovered_block, pos) && close_transient_layers(doc, nullptr)) {
         ctx.result.redraw_requested = true;
         dispatch_ensure_layout(ctx);
-        doc.hovered_block = hit_test_blocks(doc, pos.x, pos.y);
+        doc.hovered_block = doc.hit_index.hit(doc, pos.x, pos.y);
         ctx.redraw_if(refresh_hover_chain(doc, nullptr));
     }
     const int hit = doc.hovered_block;
@@ -364,10 +364,10 @@ void dispatch_mouse_move(DispatchContext& ctx) {
         return;
     }
 
-    int hit = hit_test_blocks(doc, pos.x, pos.y);
+    int hit = doc.hit_index.hit(doc, pos.x, pos.y);
     int scrollbar = -1;
     ScrollbarGeometry g;
-    if (find_vertical_scrollbar_at(doc, pos, scrollbar, g)) hit = -1;
+    if (find_vertical_scrollbar_indexed(doc, pos, scrollbar, g)) hit = -1;
     if (hit != doc.hovered_block) {
         doc.hovered_block = hit;
         ctx.result.redraw_requested = true;
@@ -376,7 +376,7 @@ void dispatch_mouse_move(DispatchContext& ctx) {
 
     if (doc.ui_controls && hover_switch_tvr_menubar_menu(doc, doc.hovered_block)) {
         dispatch_ensure_layout(ctx);
-        doc.hovered_block = hit_test_blocks(doc, pos.x, pos.y);
+        doc.hovered_block = doc.hit_index.hit(doc, pos.x, pos.y);
         refresh_hover(ctx);
         ctx.result.redraw_requested = true;
     }
@@ -387,7 +387,7 @@ void dispatch_mouse_down(DispatchContext& ctx) {
     const Event& e = ctx.event;
     doc.last_pointer = e.pos;
     dispatch_ensure_layout(ctx);
-    doc.hovered_block = hit_test_blocks(doc, e.pos.x, e.pos.y);
+    doc.hovered_block = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
 
     // A press starts afresh; the drags it does not reset here end only at a
     // release.
@@ -455,7 +455,7 @@ void dispatch_mouse_up(DispatchContext& ctx) {
     bool live_released = false;
     if (release_gesture(ctx, live_released)) return;
 
-    doc.hovered_block = hit_test_blocks(doc, e.pos.x, e.pos.y);
+    doc.hovered_block = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
     doc.text_drag.block = -1;
     doc.active_block = -1;
     bool reveal = false;
@@ -487,7 +487,7 @@ void dispatch_mouse_up(DispatchContext& ctx) {
 void dispatch_mouse_wheel(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
-    int target = hit_test_blocks(doc, e.pos.x, e.pos.y);
+    int target = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
     if (target == -1) target = doc.hovered_block;
     const int s = find_scrollable_y_ancestor(doc, target);
     if (s < 0) return;

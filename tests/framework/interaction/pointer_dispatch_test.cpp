@@ -3,6 +3,7 @@
 // a pointer event ensures.
 #include "dispatch_page.hpp"
 
+#include "document/hit_test.hpp"
 #include "document/layout/scroll_geometry.hpp"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,51 @@ TEST(DispatchWithoutContent, AMovedFromDocumentAnswersNothing) {
     EXPECT_EQ(a.hovered_cursor(), 0);
     EXPECT_FALSE(a.hovered_info().valid);
     EXPECT_TRUE(a.hovered_info_chain().empty());
+}
+
+} // namespace
+} // namespace orvaneui
+
+namespace orvaneui {
+namespace {
+
+using HitIndexAnswers = test::DispatchPage;
+
+// The index the router hit-tests through answers as the full pass does,
+// also after each kind of change that moves what lies under a point.
+TEST_F(HitIndexAnswers, SameAsTheFullPassAcrossChanges) {
+    std::string html = "<style>.t:hover{transform:scale(1.5)} .z{position:relative;z-index:3}</style>";
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        html += "<div id=s" + n + " style='height:120px;width:" + std::to_string(200 + 7 * i) +
+                "px;overflow:auto'><div class='t' id=c" + n + " style='height:" + std::to_string(150 + 40 * (i % 4)) +
+                "px;margin-left:" + std::to_string(i % 9) + "px'><span class=z>x</span><p>p" + n + "</p></div></div>";
+    }
+    load(html, 800, 600);
+    auto agree = [&](const char* when) {
+        for (int y = -5; y < 3700; y += 13) {
+            for (int x = -5; x < 460; x += 17) {
+                ASSERT_EQ(doc().hit_index.hit(doc(), x, y), detail::hit_test_blocks(doc(), x, y))
+                    << when << " at " << x << "," << y;
+                int a = -1, b = -1;
+                ScrollbarGeometry ga, gb;
+                ASSERT_EQ(detail::find_vertical_scrollbar_indexed(doc(), {x, y}, a, ga),
+                          detail::find_vertical_scrollbar_at(doc(), {x, y}, b, gb));
+                ASSERT_EQ(a, b) << when << " at " << x << "," << y;
+            }
+        }
+    };
+    agree("after layout");
+    document.dispatch(test::wheel(20, 20, -2)); // scroll offsets
+    document.dispatch(test::wheel(20, 500, -1));
+    agree("after scrolling");
+    move_to("c3"); // a transform under :hover
+    agree("after a hover transform");
+    ASSERT_TRUE(document.set_attribute_by_id("s5", "style", "height:120px;width:300px;pointer-events:none"));
+    document.layout(800, 600, nullptr);
+    agree("after an attribute change and a relayout");
+    ASSERT_TRUE(document.set_attribute_by_id("c7", "class", "z"));
+    agree("after a class change");
 }
 
 } // namespace
