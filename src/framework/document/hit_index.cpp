@@ -38,15 +38,28 @@ bool HitIndex::usable(const DocumentImpl& doc) {
     return doc.active_animation_count == 0 && doc.float_drag.element == nullptr && doc.tab_ghost.element == nullptr;
 }
 
+void HitIndex::build_statics(const DocumentImpl& doc) const {
+    const std::size_t n = doc.blocks.size();
+    skips_.assign(n, 0);
+    scrollers_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Block& b = doc.blocks[i];
+        const std::uint8_t overflow = doc.styles.style_store.computed(b.element).overflow;
+        if (overflow == kOverflowScroll || overflow == kOverflowAuto) scrollers_.push_back(int(i));
+        skips_[i] = block_ignores_hit_test(b) ? 1 : 0;
+    }
+    statics_built_ = true;
+}
+
 void HitIndex::build(const DocumentImpl& doc) const {
     const std::size_t n = doc.blocks.size();
+    if (!statics_built_ || skips_.size() != n) build_statics(doc);
     block_of_.clear();
     entries_.clear();
     transforms_.clear();
     band_items_.clear();
     band_start_.clear();
     tall_.clear();
-    scrollers_.clear();
     std::vector<Inherited> inherited(n);
     std::vector<int> banded; // entries that go into bands
     std::int64_t lo = 0, hi = 0;
@@ -57,14 +70,17 @@ void HitIndex::build(const DocumentImpl& doc) const {
         const bool fixed = style.position == kPositionFixed;
         const std::int64_t scroll = fixed || up == nullptr ? 0 : up->scroll_from_here;
         const bool scrolls = style.overflow == kOverflowScroll || style.overflow == kOverflowAuto;
-        if (scrolls) scrollers_.push_back(int(i));
         Inherited& own = inherited[i];
         own.scroll_from_here = (scrolls ? b.scroll_y : 0) + (fixed || up == nullptr ? 0 : up->scroll_from_here);
         own.z_index = std::max<int>(up != nullptr ? up->z_index : 0, style.z_index);
-        const float transform_scroll = has_local_transform(doc.styles.style_store.animated(b.element)) ? float(scroll) : 0.0f;
-        own.transform = extend_transform(doc, int(i), up != nullptr ? up->transform : Transform2D{}, transform_scroll);
+        const bool local = has_local_transform(doc.styles.style_store.animated(b.element));
+        // Without drags (see usable()) only local transforms extend the chain.
+        if (local || (up != nullptr && !up->transform.is_identity())) {
+            own.transform = extend_transform(doc, int(i), up != nullptr ? up->transform : Transform2D{},
+                                             local ? float(scroll) : 0.0f);
+        }
 
-        if (block_ignores_hit_test(b) || b.rect.w <= 0 || b.rect.h <= 0) continue;
+        if (skips_[i] != 0 || b.rect.w <= 0 || b.rect.h <= 0) continue;
         Entry e;
         e.z = own.z_index;
         const std::int64_t top = std::int64_t(b.rect.y) - scroll;
@@ -159,7 +175,6 @@ void HitIndex::build(const DocumentImpl& doc) const {
         for (std::int64_t k = first; k <= last; ++k) band_items_[std::size_t(fill[std::size_t(k)]++)] = entry;
     }
     built_ = true;
-    scrollers_built_ = true;
 }
 
 bool HitIndex::hits(const Entry& e, int x, int y) const {
@@ -207,7 +222,7 @@ int HitIndex::hit(const DocumentImpl& doc, int x, int y) const {
 }
 
 const std::vector<int>& HitIndex::scroll_containers(const DocumentImpl& doc) const {
-    if (!scrollers_built_) build(doc);
+    if (!statics_built_ || skips_.size() != doc.blocks.size()) build_statics(doc);
     return scrollers_;
 }
 

@@ -24,8 +24,10 @@ class HitIndex {
 public:
     void invalidate() {
         built_ = false;
-        scrollers_built_ = false;
+        statics_built_ = false;
     }
+    // A scroll offset changed: the boxes move, nothing else does.
+    void scrolled() { built_ = false; }
     // Whether queries may use the index now (see above).
     static bool usable(const DocumentImpl& doc);
 
@@ -47,6 +49,7 @@ private:
     };
 
     void build(const DocumentImpl& doc) const;
+    void build_statics(const DocumentImpl& doc) const;
     bool hits(const Entry& e, int x, int y) const;
 
     mutable std::vector<int> block_of_;      // entry -> block
@@ -58,7 +61,10 @@ private:
     mutable std::vector<int> scrollers_;
     mutable std::int64_t band_origin_ = 0;
     mutable bool built_ = false;
-    mutable bool scrollers_built_ = false; // overflow changes only with an invalidate()
+    // What only an invalidate() changes: which blocks skip hit testing and
+    // which may scroll.
+    mutable std::vector<std::uint8_t> skips_;
+    mutable bool statics_built_ = false;
 };
 
 } // namespace orvaneui::detail

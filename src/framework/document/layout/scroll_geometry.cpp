@@ -129,7 +129,7 @@ bool set_block_scroll_y(DocumentImpl& doc, int block, int y) {
     if (value == b.scroll_y) return false;
     add_dirty_rect(doc, block_visual_rect(doc, block));
     b.scroll_y = value;
-    doc.hit_index.invalidate();
+    doc.hit_index.scrolled();
     add_dirty_rect(doc, block_visual_rect(doc, block));
     lxb_dom_element_t* element = element_for_block(doc, block);
     if (element != nullptr && has_attr(element, "data-orv-virtual")) emit_widget_scroll(doc, element, value);
