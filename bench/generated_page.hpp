@@ -1,6 +1,6 @@
-// The generated page of the layout and draw benchmarks: sections of rows of
-// four cells (div, label, span, input) under a 300-rule stylesheet with
-// classes, ids, descendant and child selectors, var() and calc().
+// The generated page of the layout, draw and dispatch benchmarks: sections of
+// rows of four cells (div, label, span, input) under a 300-rule stylesheet with
+// classes, ids, descendant and child selectors, var(), calc() and :hover rules.
 #pragma once
 
 #include <string>

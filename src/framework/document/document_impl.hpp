@@ -10,6 +10,7 @@
 #include "css/cascade/style_sources.hpp"
 #include "document/block.hpp"
 #include "document/block_index.hpp"
+#include "document/hit_index.hpp"
 #include "document/hsv_color.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/transform_2d.hpp"
@@ -333,6 +334,7 @@ struct DocumentImpl {
     Size content_size;
     std::vector<Block> blocks;
     BlockIndex block_index;
+    HitIndex hit_index; // invalidate() with every change a hit test reads
     bool paint_dirty = true;
     bool dock_structure_dirty = false;
     bool view_batches_seen = false;

@@ -53,6 +53,18 @@ ComputedStyle without_size_and_insets(ComputedStyle c) {
     return c;
 }
 
+// Whether hit testing sees the change: stacking, scrolling, fixed position
+// and the element's own transform.
+bool hit_geometry_changed(const ComputedStyle& a, const AnimatedStyle& at, const ComputedStyle& b,
+                          const AnimatedStyle& bt) {
+    return a.position != b.position || a.overflow != b.overflow || a.z_index != b.z_index ||
+           at.translate_x != bt.translate_x || at.translate_y != bt.translate_y ||
+           at.translate_x_percent != bt.translate_x_percent || at.translate_y_percent != bt.translate_y_percent ||
+           at.scale_x != bt.scale_x || at.scale_y != bt.scale_y || at.rotate != bt.rotate ||
+           at.origin_x != bt.origin_x || at.origin_y != bt.origin_y || at.origin_x_percent != bt.origin_x_percent ||
+           at.origin_y_percent != bt.origin_y_percent;
+}
+
 // Moves and resizes an absolutely or fixed positioned block whose change is
 // confined to its size and insets. False when a layout pass is needed instead.
 bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, const ComputedStyle& c) {
@@ -190,6 +202,8 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
 
     const ResolvedStyle::CssAnimation old_anim = block.animation;
     const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
+    const AnimatedStyle old_a = doc.styles.style_store.animated(block.element);
+    if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
     const bool same_grid = same_grid_track_hints(block.grid_tracks, block.grid_track_count, tracks, track_count);
     const bool changed = layout_style_changed(old_c, style.computed);
 
@@ -205,7 +219,10 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     block.animation = style.animation;
 
     bool relayout = !same_grid || changed;
-    if (relayout && move_in_place(doc, index, old_c, style.computed)) relayout = false;
+    if (relayout && move_in_place(doc, index, old_c, style.computed)) {
+        relayout = false;
+        doc.hit_index.invalidate();
+    }
     count_animation_change(doc, doc.blocks[std::size_t(index)], old_anim, style.animation);
     return relayout;
 }

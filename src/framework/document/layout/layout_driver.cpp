@@ -118,6 +118,7 @@ void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
     TraceSpan span("layout");
     DocumentImpl& doc = *handle.impl;
+    doc.hit_index.invalidate();
     if (doc.batch_active) settle_view_batch(doc);
     debug_validate_attr_lists(doc, "layout-entry");
     follow_viewport(handle, width, height);
