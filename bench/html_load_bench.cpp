@@ -6,6 +6,7 @@
 // blocks and rematching the whole body.
 #include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
+#include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
 
@@ -19,25 +20,11 @@
 
 namespace {
 
-// 300 rules: classes, ids, descendant and child selectors, var() and calc().
-std::string generated_stylesheet() {
-    std::string css = ":root{--gap:4px;--accent:#4f8cff}\n";
-    for (int i = 0; i < 300; ++i) {
-        const std::string n = std::to_string(i);
-        switch (i % 5) {
-        case 0: css += ".c" + n + "{padding:calc(var(--gap) * 2);color:#" + std::to_string(100 + i % 800) + "}\n"; break;
-        case 1: css += "#e" + n + "{margin:" + std::to_string(i % 9) + "px 2px;border:1px solid var(--accent)}\n"; break;
-        case 2: css += ".row .c" + n + "{display:flex;gap:4px 8px}\n"; break;
-        case 3: css += "main > .c" + n + " span{font-weight:600;background:rgba(0,0,0,.2)}\n"; break;
-        default: css += ".c" + n + ":hover{color:var(--accent)}\n"; break;
-        }
-    }
-    return css;
-}
+using orvaneui::bench::generated_rules;
 
 // `elements` elements in rows of four (div, label, span, input).
 std::string generated_page(int elements) {
-    std::string html = "<style>" + generated_stylesheet() + "</style><main class=panel>";
+    std::string html = "<style>" + generated_rules() + "</style><main class=panel>";
     for (int i = 0; i < elements / 4; ++i) {
         const std::string n = std::to_string(i);
         html += "<div class='row c" + std::to_string(i % 300) + "' id=e" + std::to_string(i % 600) + "><label>Setting " +

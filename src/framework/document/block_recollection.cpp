@@ -32,6 +32,7 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
 
     while (!doc.blocks.empty()) doc.blocks.pop_back();
     doc.block_index.invalidate();
+    doc.hit_index.invalidate();
     doc.styles.style_store.reset();
     for (const auto& [element, state] : saved) {
         doc.styles.style_store.state_bits(doc.styles.style_store.acquire(element)) = state;

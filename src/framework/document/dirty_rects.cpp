@@ -3,6 +3,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
+#include "document/restyle.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -126,11 +127,11 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         int child_scroll = 0; // what this block's children scroll by
         bool inside = false;
     };
-    const int n = int(doc.blocks.size());
-    // One entry per block visited: a subtree's walk holds no state for the
-    // rest of the document.
-    std::vector<Carried> carried;
-    if (!subtree_only) carried.reserve(std::size_t(n - first));
+    // A subtree is the run of blocks after `first` whose parents lie inside
+    // it: only that run is carried, so a small subtree costs little in a
+    // long list.
+    const int n = subtree_only ? int(subtree_end(doc.blocks, first)) : int(doc.blocks.size());
+    std::vector<Carried> carried(std::size_t(n - first));
     Rect a{};
     for (int i = first; i < n; ++i) {
         const Block& b = doc.blocks[std::size_t(i)];
@@ -139,8 +140,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         const bool from_parent = i > first && p >= first && p < i && carried[std::size_t(p - first)].inside;
         if (subtree_only && i > first && !from_parent) break;
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
-        carried.emplace_back();
-        Carried& self = carried.back();
+        Carried& self = carried[std::size_t(i - first)];
         int scroll = 0;
         if (from_parent) {
             const Carried& parent = carried[std::size_t(p - first)];

@@ -10,8 +10,10 @@
 #include "css/cascade/style_sources.hpp"
 #include "document/block.hpp"
 #include "document/block_index.hpp"
+#include "document/hit_index.hpp"
 #include "document/hsv_color.hpp"
 #include "orvaneui/document.hpp"
+#include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
@@ -265,12 +267,51 @@ struct DocumentImpl {
         std::chrono::steady_clock::time_point time{};
     };
 
+    // What Document::draw keeps between frames: the per-block tables it
+    // refills on every call (capacity kept), the inline SVG geometry cache
+    // and the painter images of img sources.
     struct DrawScratch {
+        // The local path of one inline SVG shape, reused while the attributes
+        // that shape it hash to the same key.
+        struct SvgGeometry {
+            std::uint64_t key = 0;
+            std::vector<float> path; // path command list in the shape's user units
+            double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+            bool box_valid = false; // min <= max on both axes
+        };
+
+        // An img source as the painter knows it; id 0 when it did not load.
+        struct DrawnImage {
+            int id = 0;
+            Size size;
+        };
+
+        // Where one block paints this frame: worked out once per draw call.
+        struct BlockFrame {
+            Transform2D transform; // effective transform
+            Rect clip;
+            bool clipped = false;
+            float opacity = 1; // product over the block and its ancestors
+            int scroll_y = 0;  // sum of the scrolling ancestors' offsets
+        };
+
         std::vector<std::int32_t> paint_child_count;
         std::vector<std::int32_t> paint_first_child;
         std::vector<std::int32_t> list_item_ordinal;
         std::vector<std::int32_t> list_item_counter;
         std::vector<std::int32_t> paint_order;
+        // Per-call tables, kept only for their capacity.
+        std::vector<std::int32_t> effective_z;
+        std::vector<std::int32_t> stacking_root;
+        std::vector<std::uint8_t> hidden;
+        std::vector<std::uint64_t> paint_items; // block index << 8 | phase
+        std::vector<BlockFrame> frames;
+        std::vector<std::uint8_t> framed; // whether frames[i] holds this call's values
+        std::vector<std::int32_t> pending_frames;
+        std::unordered_map<const lxb_dom_element_t*, SvgGeometry> svg_geometry;
+        // Keyed by the src text; valid for the painter they were made with.
+        std::unordered_map<std::string, DrawnImage> images;
+        const void* image_owner = nullptr;
     };
 
     using CustomPaint = std::function<void(Painter&, Rect&)>;
@@ -293,6 +334,7 @@ struct DocumentImpl {
     Size content_size;
     std::vector<Block> blocks;
     BlockIndex block_index;
+    HitIndex hit_index; // invalidate() with every change a hit test reads
     bool paint_dirty = true;
     bool dock_structure_dirty = false;
     bool view_batches_seen = false;
@@ -358,7 +400,6 @@ struct DocumentImpl {
     lxb_dom_interface_destroy_f saved_destroy_interface = nullptr;
     // The hook table the lexbor document points at while ours are installed.
     lxb_dom_document_mutation_cb_t dom_hooks{};
-    std::unordered_map<const lxb_dom_element_t*, std::vector<float>> svg_cache;
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
     std::unordered_map<const lxb_dom_element_t*, TextSelection> text_selections;

@@ -36,6 +36,12 @@ void reset_pointer_records(DocumentImpl& doc) {
 
 // Forgets everything that belonged to the previous content (the lexbor
 // document itself goes afterwards).
+// Loaded images stay (their painter keeps them and the sources usually
+// repeat); sources that failed are tried again with the new content.
+void forget_failed_images(DocumentImpl::DrawScratch& scratch) {
+    std::erase_if(scratch.images, [](const auto& entry) { return entry.second.id == 0; });
+}
+
 void forget_previous_content(DocumentImpl& doc) {
     clear_blocks(doc);
     doc.styles.style_store.reset();
@@ -56,7 +62,8 @@ void forget_previous_content(DocumentImpl& doc) {
     invalidate_all_dom_weak_slots(doc);
     doc.styles.resolver.reset();
     doc.styles.stylesheets.clear();
-    doc.svg_cache.clear();
+    doc.draw_scratch.svg_geometry.clear();
+    forget_failed_images(doc.draw_scratch);
     doc.styles.attr_sibling_free_memo.clear();
     doc.styles.attr_subject_only_memo.clear();
     doc.styles.attr_referenced_memo.clear();

@@ -97,6 +97,7 @@ ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::str
 void refresh_exact(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element) {
     if (s.exact >= 0 && std::size_t(s.exact) < doc.blocks.size()) {
         refresh_block_metadata_from_element(doc.blocks[std::size_t(s.exact)], element);
+        doc.hit_index.invalidate(); // classes and style decide what a hit test skips
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/env_switch.hpp"
 #include "core/trace.hpp"
+#include "core/trace_line.hpp"
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "document/attr_list_check.hpp"
@@ -23,7 +24,6 @@
 
 #include <lexbor/html/interfaces/document.h>
 
-#include <cstdio>
 #include <string>
 
 namespace orvaneui {
@@ -107,7 +107,7 @@ void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
             classes += ' ';
         }
         const ComputedStyle& c = run.styles[i];
-        std::fprintf(stderr, "[blk %2zu p=%2d] <%s> cls='%s' bounds=%d,%d %dx%d h=%d minh=%d disp=%d pos=%d flexdir=%d\n",
+        trace_printf("[blk %2zu p=%2d] <%s> cls='%s' bounds=%d,%d %dx%d h=%d minh=%d disp=%d pos=%d flexdir=%d\n",
                      i, b.parent, b.tag.c_str(), classes.c_str(), b.rect.x, b.rect.y, b.rect.w, b.rect.h, c.height,
                      c.min_height, c.display, c.position, c.flex_direction);
     }
@@ -118,6 +118,7 @@ void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
     TraceSpan span("layout");
     DocumentImpl& doc = *handle.impl;
+    doc.hit_index.invalidate();
     if (doc.batch_active) settle_view_batch(doc);
     debug_validate_attr_lists(doc, "layout-entry");
     follow_viewport(handle, width, height);
