@@ -6,34 +6,25 @@
 // blocks and rematching the whole body.
 #include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
+#include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 namespace {
 
-// 300 rules: classes, ids, descendant and child selectors, var() and calc().
-std::string generated_stylesheet() {
-    std::string css = ":root{--gap:4px;--accent:#4f8cff}\n";
-    for (int i = 0; i < 300; ++i) {
-        const std::string n = std::to_string(i);
-        switch (i % 5) {
-        case 0: css += ".c" + n + "{padding:calc(var(--gap) * 2);color:#" + std::to_string(100 + i % 800) + "}\n"; break;
-        case 1: css += "#e" + n + "{margin:" + std::to_string(i % 9) + "px 2px;border:1px solid var(--accent)}\n"; break;
-        case 2: css += ".row .c" + n + "{display:flex;gap:4px 8px}\n"; break;
-        case 3: css += "main > .c" + n + " span{font-weight:600;background:rgba(0,0,0,.2)}\n"; break;
-        default: css += ".c" + n + ":hover{color:var(--accent)}\n"; break;
-        }
-    }
-    return css;
-}
+using orvaneui::bench::generated_rules;
 
 // `elements` elements in rows of four (div, label, span, input).
 std::string generated_page(int elements) {
-    std::string html = "<style>" + generated_stylesheet() + "</style><main class=panel>";
+    std::string html = "<style>" + generated_rules() + "</style><main class=panel>";
     for (int i = 0; i < elements / 4; ++i) {
         const std::string n = std::to_string(i);
         html += "<div class='row c" + std::to_string(i % 300) + "' id=e" + std::to_string(i % 600) + "><label>Setting " +
@@ -67,7 +58,71 @@ void BM_SetHtml(benchmark::State& state) {
         double(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["blocks"] = double(document.impl->blocks.size());
 }
-BENCHMARK(BM_SetHtml)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetHtml)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// --- memory per owner ---------------------------------------------------------
+
+// Resident bytes of the process (freed heap memory handed back first).
+double resident_bytes() {
+    malloc_trim(0);
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t heap_bytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+
+// The block list: the records and the heap text they own.
+double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
+    // Records in use: reserved capacity never touched is not resident.
+    std::size_t bytes = doc.blocks.size() * sizeof(orvaneui::Block);
+    for (const orvaneui::Block& b : doc.blocks) {
+        for (const std::string* s : {&b.tag, &b.id, &b.text, &b.img_src, &b.placeholder, &b.value, &b.input_type,
+                                     &b.role}) {
+            bytes += heap_bytes(*s);
+        }
+        bytes += b.classes.capacity() * sizeof(std::string);
+        for (const std::string& c : b.classes) bytes += heap_bytes(c);
+        bytes += b.attrs.capacity() * sizeof(b.attrs[0]);
+        for (const auto& [name, value] : b.attrs) bytes += heap_bytes(name) + heap_bytes(value);
+    }
+    return double(bytes);
+}
+
+// One load of a fresh document, once per size: resident growth per element
+// and who holds it (lexbor's DOM, style entries and sheets through the
+// counted allocator; the block list; the rule index; the kept HTML text; the
+// rest, which is the style store, the resolver's cache and the maps).
+void BM_LoadMemory(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const std::string html = generated_page(elements);
+    for (auto _ : state) {
+        const double rss_before = resident_bytes();
+        const auto lexbor_before = orvaneui::mem::stats().live_bytes;
+        orvaneui::Document document;
+        document.impl->viewport_width = 800;
+        document.impl->viewport_height = 600;
+        document.set_html(html);
+        const double rss = resident_bytes() - rss_before;
+        const double lexbor = double(orvaneui::mem::stats().live_bytes - lexbor_before);
+        const orvaneui::detail::DocumentImpl& doc = *document.impl;
+        const double blocks = block_bytes(doc);
+        const double index = double(doc.styles.rule_index.memory_bytes());
+        const double text = double(doc.html.capacity());
+        const double n = elements;
+        state.counters["rss/element"] = rss / n;
+        state.counters["lexbor/element"] = lexbor / n;
+        state.counters["blocks/element"] = blocks / n;
+        state.counters["html_text/element"] = text / n;
+        state.counters["rule_index/element"] = index / n;
+        state.counters["rest/element"] = (rss - lexbor - blocks - index - text) / n;
+    }
+}
+BENCHMARK(BM_LoadMemory)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Recollect(benchmark::State& state) {
     orvaneui::Document document;

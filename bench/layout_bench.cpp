@@ -4,6 +4,7 @@
 // change. Goals: the 10,000-element page under 25 ms on one core, cost
 // linear in the element count, the nested page linear in its depth.
 #include "document/document_impl.hpp"
+#include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 
 #include <benchmark/benchmark.h>
@@ -12,34 +13,7 @@
 
 namespace {
 
-// The same 300 rules as the load benchmark.
-std::string generated_stylesheet() {
-    std::string css = ":root{--gap:4px;--accent:#4f8cff}\n";
-    for (int i = 0; i < 300; ++i) {
-        const std::string n = std::to_string(i);
-        switch (i % 5) {
-        case 0: css += ".c" + n + "{padding:calc(var(--gap) * 2);color:#" + std::to_string(100 + i % 800) + "}\n"; break;
-        case 1: css += "#e" + n + "{margin:" + std::to_string(i % 9) + "px 2px;border:1px solid var(--accent)}\n"; break;
-        case 2: css += ".row .c" + n + "{display:flex;gap:4px 8px}\n"; break;
-        case 3: css += "main > .c" + n + " span{font-weight:600;background:rgba(0,0,0,.2)}\n"; break;
-        default: css += ".c" + n + ":hover{color:var(--accent)}\n"; break;
-        }
-    }
-    return css + ".row{display:flex;column-gap:6px}\n.wide{padding:3px}\n";
-}
-
-// Sections of rows of four cells (div, label, span, input).
-std::string generated_page(int elements) {
-    std::string html = "<style>" + generated_stylesheet() + "</style><main class=panel>";
-    for (int i = 0; i < elements / 4; ++i) {
-        const std::string n = std::to_string(i);
-        if (i % 25 == 0) html += i == 0 ? "<section>" : "</section><section>";
-        html += "<div class='row c" + std::to_string(i % 300) + "' id=e" + std::to_string(i % 600) + "><label>Setting " +
-                n + "</label><span class=c" + std::to_string((i * 7) % 300) + ">v" + n + "</span><input value=" + n +
-                "></div>";
-    }
-    return html + "</section></main>";
-}
+using orvaneui::bench::generated_page;
 
 std::string nested_page(int depth) {
     std::string html;

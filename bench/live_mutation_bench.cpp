@@ -71,7 +71,21 @@ void BM_ClassChange(benchmark::State& state) {
         orvaneui::detail::set_attribute_on_element(*page.document.impl, row, "class", on ? "row on" : "row");
     });
 }
-BENCHMARK(BM_ClassChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassChange)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same through the public by-id call, element lookup included; the row
+// sits in the middle of the page.
+void BM_ClassChangeById(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    LoadedPage page(elements);
+    const std::string id = "r" + std::to_string((elements - 100) / 4);
+    bool on = false;
+    run_changes(state, page, [&] {
+        on = !on;
+        page.document.set_attribute_by_id(id, "class", on ? "row on" : "row");
+    });
+}
+BENCHMARK(BM_ClassChangeById)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_TextChange(benchmark::State& state) {
     LoadedPage page(static_cast<int>(state.range(0)));
@@ -82,7 +96,7 @@ void BM_TextChange(benchmark::State& state) {
         orvaneui::detail::set_text_on_element(*page.document.impl, span, (n++ & 1) ? "one" : "two");
     });
 }
-BENCHMARK(BM_TextChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextChange)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_SubtreeChange(benchmark::State& state) {
     LoadedPage page(static_cast<int>(state.range(0)));
@@ -94,6 +108,27 @@ void BM_SubtreeChange(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SubtreeChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// A class no selector names, set on the element at depth 5,000 of a
+// 10,000-level nested page: one block's change, whatever lies below it.
+void BM_UnusedClassDeep(benchmark::State& state) {
+    std::string html = "<style>.row{padding:1px}.deep .x{color:red}</style>";
+    const int depth = static_cast<int>(state.range(0));
+    for (int i = 0; i < depth; ++i) html += i == depth / 2 ? "<div id=mid>" : "<div>";
+    html += "x";
+    for (int i = 0; i < depth; ++i) html += "</div>";
+    orvaneui::Document document;
+    document.impl->viewport_width = 800;
+    document.impl->viewport_height = 600;
+    document.set_html(html);
+    lxb_dom_element_t* mid = orvaneui::detail::find_dom_element_by_id(*document.impl, "mid");
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        orvaneui::detail::set_attribute_on_element(*document.impl, mid, "class", on ? "unused" : "");
+    }
+}
+BENCHMARK(BM_UnusedClassDeep)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

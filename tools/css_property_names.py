@@ -1,19 +1,29 @@
 #!/usr/bin/env python3
-"""Generates the CSS property row list and the static name hash.
+"""Generates the CSS property row list, the static name hash and the
+classification of the style records' fields.
 
 The row ids are fixed numbers the style engine switches on, so the list below
 is the single source: rows 2 to 113 in byte order of their names, then the
-rows added after them. Writes, into src/framework/css/grammar/:
+rows added after them. Each row is also classified: whether an element
+inherits it from its parent, and whether a change of it can move or resize
+boxes (else it only changes how they are drawn). Writes:
 
-  property_rows.inc       ORV_CSS_PROPERTY_ROWS: X(id, ENUM_NAME, "name", stem, state_stem,
-                          record_stem, initial), initial being `record` (a
-                          static record of the row's type), `none` (no
-                          initial value) or `marker` (the plain number id);
-                          ORV_CSS_PROPERTY_RECORDS: X(record_stem), once each
-  property_name_hash.inc  the lexbor static hash (lexbor_shs_entry_t) of the
-                          names that are not looked up by length first
+  css/grammar/property_rows.inc
+      ORV_CSS_PROPERTY_ROWS: X(id, ENUM_NAME, "name", stem, state_stem,
+      record_stem, initial, inherited, layout), initial being `record` (a
+      static record of the row's type), `none` (no initial value) or `marker`
+      (the plain number id), inherited and layout 0 or 1;
+      ORV_CSS_PROPERTY_RECORDS: X(record_stem), once each
+  css/grammar/property_name_hash.inc
+      the lexbor static hash (lexbor_shs_entry_t) of the names that are not
+      looked up by length first
+  css/compute/style_field_classes.inc
+      ORV_COMPUTED_STYLE_FIELDS and ORV_ANIMATED_STYLE_FIELDS: X(field,
+      inherited, layout) for every field of the two records, in declaration
+      order, each classified by the row that sets it or on its own
 
 Run from the repository root: python3 tools/css_property_names.py
+With --check it writes nothing and fails when a file is not current.
 """
 
 import os
@@ -70,6 +80,135 @@ for _n in ("name", "duration", "timing-function", "delay", "iteration-count",
 # Rows without an initial record.
 NO_INITIAL = {"font-family", "font"}
 
+# Rows an element takes from its parent when not declared on it.
+INHERITED = {
+    "border-collapse", "color", "direction", "dominant-baseline", "font",
+    "font-family", "font-size", "font-stretch", "font-style", "font-weight",
+    "hanging-punctuation", "hyphens", "letter-spacing", "line-break",
+    "line-height", "list-style", "list-style-type", "overflow-wrap",
+    "tab-size", "text-align", "text-align-all", "text-align-last",
+    "text-combine-upright", "text-indent", "text-justify", "text-orientation",
+    "text-transform", "visibility", "white-space", "word-break",
+    "word-spacing", "word-wrap", "writing-mode",
+}
+
+# Rows whose change leaves every box where it was: they only change drawing.
+# overflow only clips and scrolls what layout placed; visibility hides a box
+# that keeps its space.
+PAINT_ONLY = {
+    "animation", "animation-delay", "animation-direction",
+    "animation-duration", "animation-fill-mode", "animation-iteration-count",
+    "animation-name", "animation-play-state", "animation-timing-function",
+    "background", "background-color", "background-image", "background-size",
+    "border-bottom-color", "border-bottom-left-radius",
+    "border-bottom-right-radius", "border-color", "border-left-color",
+    "border-radius", "border-right-color", "border-top-color",
+    "border-top-left-radius", "border-top-right-radius", "box-shadow", "color",
+    "opacity", "overflow", "overflow-block", "overflow-inline", "overflow-x",
+    "overflow-y", "text-decoration", "text-decoration-color",
+    "text-decoration-line", "text-decoration-style", "text-overflow",
+    "transform", "transform-origin", "visibility", "z-index",
+}
+
+
+def own(inherited, layout):
+    """A field no row of the table sets: classified by itself."""
+    return (inherited, layout)
+
+
+# Every ComputedStyle field in declaration order: the row that sets it, or its
+# own (inherited, layout) pair.
+COMPUTED_FIELDS = [
+    ("margin_top", "margin-top"), ("margin_right", "margin-right"),
+    ("margin_bottom", "margin-bottom"), ("margin_left", "margin-left"),
+    ("padding_top", "padding-top"), ("padding_right", "padding-right"),
+    ("padding_bottom", "padding-bottom"), ("padding_left", "padding-left"),
+    ("border_top_width", "border-top-width"),
+    ("border_right_width", "border-right-width"),
+    ("border_bottom_width", "border-bottom-width"),
+    ("border_left_width", "border-left-width"),
+    ("border_style", "border-style"),
+    ("border_collapse", "border-collapse"),
+    # Our own rule scan reads background-clip; it has always been carried
+    # from the parent.
+    ("background_clip", own(True, False)),
+    ("align_self", "align-self"),
+    ("height_percent", "height"),
+    ("visibility", "visibility"),
+    ("radius_top_left", "border-top-left-radius"),
+    ("radius_top_right", "border-top-right-radius"),
+    ("radius_bottom_right", "border-bottom-right-radius"),
+    ("radius_bottom_left", "border-bottom-left-radius"),
+    ("width", "width"), ("height", "height"),
+    ("min_width", "min-width"), ("max_width", "max-width"),
+    ("min_height", "min-height"), ("max_height", "max-height"),
+    ("inset_top", "top"), ("inset_right", "right"),
+    ("inset_bottom", "bottom"), ("inset_left", "left"),
+    ("font_size", "font-size"), ("font_weight", "font-weight"),
+    ("line_height", "line-height"), ("letter_spacing", "letter-spacing"),
+    ("text_indent", "text-indent"), ("white_space", "white-space"),
+    ("text_transform", "text-transform"), ("display", "display"),
+    ("position", "position"), ("flex_direction", "flex-direction"),
+    ("font_style", "font-style"),
+    # cursor and resize come from our own rule scan.
+    ("cursor", own(True, False)),
+    ("resize", own(False, False)),
+    ("text_align", "text-align"), ("list_style_type", "list-style-type"),
+    ("overflow", "overflow"), ("vertical_align", "vertical-align"),
+    ("border_box", "box-sizing"),
+    ("text_decoration_line", "text-decoration-line"),
+    ("float_side", "float"), ("text_indent_percent", "text-indent"),
+    ("border_style_sides", "border-style"),
+    ("inset_set", "inset"), ("inset_percent", "inset"),
+    ("margin_left_auto", "margin-left"), ("margin_right_auto", "margin-right"),
+    ("justify_content", "justify-content"), ("align_items", "align-items"),
+    ("flex_wrap", "flex-wrap"), ("flex_basis_percent", "flex-basis"),
+    # Whether an element or an ancestor declared the property: inherited
+    # bookkeeping that boxes do not depend on.
+    ("font_weight_set", own(True, False)),
+    ("font_style_set", own(True, False)),
+    ("text_align_set", own(True, False)),
+    ("row_gap", "row-gap"), ("column_gap", "column-gap"),
+    ("flex_grow", "flex-grow"), ("flex_shrink", "flex-shrink"),
+    ("flex_basis", "flex-basis"), ("font_family", "font-family"),
+    ("z_index", "z-index"), ("width_percent", "width"),
+]
+
+# Every AnimatedStyle field in declaration order, the same way.
+ANIMATED_FIELDS = [
+    ("color", "color"), ("background_color", "background-color"),
+    ("border_color", "border-color"), ("box_shadow_color", "box-shadow"),
+    ("border_top_color", "border-top-color"),
+    ("border_right_color", "border-right-color"),
+    ("border_bottom_color", "border-bottom-color"),
+    ("border_left_color", "border-left-color"),
+    ("border_side_colors", "border-color"),
+    ("text_decoration_color", "text-decoration-color"),
+    ("box_shadow_x", "box-shadow"), ("box_shadow_y", "box-shadow"),
+    ("box_shadow_blur", "box-shadow"), ("box_shadow_spread", "box-shadow"),
+    ("box_shadow_inset", "box-shadow"),
+    ("translate_x", "transform"), ("translate_y", "transform"),
+    ("translate_x_percent", "transform"), ("translate_y_percent", "transform"),
+    ("scale_x", "transform"), ("scale_y", "transform"),
+    ("rotate", "transform"),
+    ("origin_x", "transform-origin"), ("origin_y", "transform-origin"),
+    ("origin_x_percent", "transform-origin"),
+    ("origin_y_percent", "transform-origin"),
+    ("opacity", "opacity"),
+    ("gradient_kind", "background-image"),
+    ("gradient_center_x", "background-image"),
+    ("gradient_center_y", "background-image"),
+    ("gradient_radius", "background-image"),
+    # Carried from the parent as it always has been; it is read only with a
+    # gradient_kind, which is not.
+    ("gradient_angle", own(True, False)),
+    ("gradient_start_color", "background-image"),
+    ("gradient_end_color", "background-image"),
+    ("grid_pattern_color", "background-image"),
+    ("background_size", "background-size"),
+    ("grid_line_width", own(False, False)),
+]
+
 SLOTS = 248
 
 
@@ -113,14 +252,35 @@ def check():
         sys.exit("rows 2 to 113 are not in byte order")
     if len(set(NAMES)) != len(NAMES):
         sys.exit("duplicate names")
+    for group in (INHERITED, PAINT_ONLY):
+        unknown = group - set(NAMES)
+        if unknown:
+            sys.exit("not in the table: %s" % ", ".join(sorted(unknown)))
+    for fields in (COMPUTED_FIELDS, ANIMATED_FIELDS):
+        names = [field for field, _ in fields]
+        if len(set(names)) != len(names):
+            sys.exit("a field is listed twice")
+        for field, source in fields:
+            if isinstance(source, str) and source not in NAMES:
+                sys.exit("%s: no row %s" % (field, source))
+
+
+def row_flags(name):
+    """(inherited, layout) of a row."""
+    return (name in INHERITED, name not in PAINT_ONLY and not name.startswith("#"))
+
+
+def field_flags(source):
+    return row_flags(source) if isinstance(source, str) else source
 
 
 HEADER = "// Generated by tools/css_property_names.py; do not edit.\n"
 
 
-def write_rows(path):
+def rows_text():
     lines = [HEADER,
-             "// X(id, enum name, \"name\", stem, state stem, record stem, initial)\n",
+             "// X(id, enum name, \"name\", stem, state stem, record stem, initial,\n"
+             "//   inherited, layout)\n",
              "#define ORV_CSS_PROPERTY_ROWS(X) \\\n"]
     for rid, name in enumerate(NAMES):
         state, record = SHARED.get(name, (stem(name), stem(name)))
@@ -130,10 +290,11 @@ def write_rows(path):
             initial = "none"
         else:
             initial = "record"
+        inherited, layout = row_flags(name)
         sep = " \\\n" if rid + 1 < len(NAMES) else "\n"
-        lines.append("    X(%d, %s, \"%s\", %s, %s, %s, %s)%s"
+        lines.append("    X(%d, %s, \"%s\", %s, %s, %s, %s, %d, %d)%s"
                      % (rid, enum_name(name), name, stem(name), state, record,
-                        initial, sep))
+                        initial, inherited, layout, sep))
     lines.append("\n// Each record stem once: X(record stem)\n")
     lines.append("#define ORV_CSS_PROPERTY_RECORDS(X) \\\n")
     records = []
@@ -144,11 +305,10 @@ def write_rows(path):
     for i, record in enumerate(records):
         sep = " \\\n" if i + 1 < len(records) else "\n"
         lines.append("    X(%s)%s" % (record, sep))
-    with open(path, "w") as f:
-        f.writelines(lines)
+    return "".join(lines)
 
 
-def write_hash(path):
+def hash_text():
     rows = [(rid, name) for rid, name in enumerate(NAMES)
             if rid >= 2 and name not in OUTSIDE_HASH]
     if len(rows) != 124:
@@ -170,16 +330,50 @@ def write_hash(path):
             out.append("    {const_cast<char *>(\"%s\"), row_pointer(%d), %d, %d},\n"
                        % (name, rid, len(name), nxt))
     out.append("};\n")
-    with open(path, "w") as f:
-        f.writelines(out)
+    return "".join(out)
+
+
+def fields_text():
+    out = [HEADER,
+           "// Every field of the two style records in declaration order:\n",
+           "// X(field, inherited, layout), inherited when an element keeps its\n",
+           "// parent's value unless declared, layout when a change can move or\n",
+           "// resize boxes.\n"]
+    for macro, fields in (("ORV_COMPUTED_STYLE_FIELDS", COMPUTED_FIELDS),
+                          ("ORV_ANIMATED_STYLE_FIELDS", ANIMATED_FIELDS)):
+        out.append("\n#define %s(X) \\\n" % macro)
+        for i, (field, source) in enumerate(fields):
+            inherited, layout = field_flags(source)
+            sep = " \\\n" if i + 1 < len(fields) else "\n"
+            out.append("    X(%s, %d, %d)%s" % (field, inherited, layout, sep))
+    return "".join(out)
 
 
 def main():
     check()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    css = os.path.join(root, "src", "framework", "css", "grammar")
-    write_rows(os.path.join(css, "property_rows.inc"))
-    write_hash(os.path.join(css, "property_name_hash.inc"))
+    css = os.path.join(root, "src", "framework", "css")
+    outputs = [
+        (os.path.join(css, "grammar", "property_rows.inc"), rows_text()),
+        (os.path.join(css, "grammar", "property_name_hash.inc"), hash_text()),
+        (os.path.join(css, "compute", "style_field_classes.inc"), fields_text()),
+    ]
+    stale = []
+    for path, text in outputs:
+        try:
+            with open(path) as f:
+                current = f.read()
+        except FileNotFoundError:
+            current = None
+        if current == text:
+            continue
+        if "--check" in sys.argv[1:]:
+            stale.append(os.path.relpath(path, root))
+        else:
+            with open(path, "w") as f:
+                f.write(text)
+    if stale:
+        sys.exit("not current, run tools/css_property_names.py: " + ", ".join(stale))
 
 
 if __name__ == "__main__":

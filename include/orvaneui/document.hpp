@@ -7,6 +7,7 @@
 #pragma once
 
 #include "orvaneui/dom_handle.hpp"
+#include "orvaneui/event.hpp"
 #include "orvaneui/types.hpp"
 #include "orvaneui/view.hpp"
 
@@ -66,6 +67,17 @@ public:
             bool menu = false; // a top-level menu or a select menu
         };
         std::vector<Layer> layers; // in document order
+    };
+
+    // A snapshot of one hovered element; owns its strings. Invalid: empty
+    // strings and lists and a zero rectangle.
+    struct HoverInfo {
+        bool valid = false;
+        std::string tag;
+        std::string elem_id;
+        std::vector<std::string> classes;
+        std::vector<std::pair<std::string, std::string>> attrs; // DOM order
+        Rect bounds; // border box as shown: scroll offsets and transforms applied
     };
 
     Document();
@@ -128,11 +140,34 @@ public:
     // block's rectangle, the content size and the scroll clamps. Without a
     // painter text is measured by a fixed rule. Invalidates block indices.
     void layout(int width, int height, Painter* painter);
+    // Paints the laid-out document into the painter: the body background,
+    // then every block in paint order (z-index runs, boxes before contents,
+    // scrollbars last). The caller brackets it with begin_frame and end_frame.
+    // Samples running animations into the current styles. Exceptions thrown
+    // by custom paint callbacks pass through to the caller.
+    void draw(Painter& painter);
     // The laid-out border box of the first element matching "#id",
     // "[attr=value]" or else a data-orv-name value; {0, 0, 0, 0} when none.
     // Lays the document out first (without a painter) when it never was but
     // knows its viewport.
     Rect find_element_rect(std::string_view selector) const;
+
+    // Offers one input event to the document: hit testing, scrollbars, drags,
+    // controls, text fields, hover, active and focus. A painter, when given,
+    // serves only the layout the dispatch may have to run (text measuring).
+    DispatchResult dispatch(const Event& event);
+    DispatchResult dispatch(const Event& event, Painter& painter);
+    // The router both overloads forward to.
+    DispatchResult dispatch_impl(const Event& event, Painter* painter);
+
+    // The cursor for the current pointer state (a CursorCode value).
+    int hovered_cursor() const;
+    // The element under the pointer as of the last mouse event.
+    HoverInfo hovered_info() const;
+    // The hovered element and its ancestors, deepest first; empty when
+    // nothing is hovered. The second form refills the caller's list.
+    std::vector<HoverInfo> hovered_info_chain() const;
+    void hovered_info_chain(std::vector<HoverInfo>& out) const;
 
     // Scroll offset and extent of the first block carrying data-orv-name.
     View::ScrollGeometry virtual_scroll_geometry(std::string_view name, bool horizontal) const;

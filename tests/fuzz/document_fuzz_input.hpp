@@ -1,6 +1,7 @@
 // One document fuzz input: HTML, then a byte-coded sequence of operations on
 // the loaded document (attribute, text, view batch, host, hit-test and reload
-// operations), so hostile pages and hostile hosts meet the live DOM.
+// operations), so hostile pages and hostile hosts meet the live DOM; the
+// result is laid out and drawn into a recording painter.
 //
 // Layout: u16 little-endian HTML length (cut to what is there), the HTML, then
 // operations until the input ends. Each operation is one code byte (taken
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "document/hit_test.hpp"
+#include "paint/display_list_builder.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/view_sink.hpp"
 #include "orvaneui/widget_node.hpp"
@@ -181,6 +183,12 @@ inline void run_document_input(const std::uint8_t* data, std::size_t size) {
         }
         }
     }
+    // Whatever the operations left, the page lays out and draws.
+    document.layout(320, 240, nullptr);
+    detail::DisplayListBuilder recorder;
+    recorder.begin_frame(320, 240, 1);
+    document.draw(recorder);
+    recorder.end_frame();
 }
 
 } // namespace orvaneui::fuzz

@@ -96,3 +96,26 @@ inline std::string comma_locale_dir() {
 }
 
 } // namespace orvaneui::test
+
+namespace orvaneui::test {
+
+// Runs the tests that `filter` selects (disabled ones included) in a fresh
+// copy of this test program, with the environment variable set to the value:
+// for switches a process reads once. Answers the exit status and leaves what
+// the copy wrote to standard error in `stderr_path`.
+inline int run_filtered_in_fresh_process(const char* variable, const char* value, const std::string& filter,
+                                         const std::string& stderr_path) {
+    return run_in_child([&] {
+        setenv(variable, value, 1);
+        const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(err, 2);
+        dup2(null, 1);
+        const std::string filter_arg = "--gtest_filter=" + filter;
+        execl("/proc/self/exe", "test", filter_arg.c_str(), "--gtest_also_run_disabled_tests",
+              static_cast<char*>(nullptr));
+        return 127;
+    });
+}
+
+} // namespace orvaneui::test

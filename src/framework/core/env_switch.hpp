@@ -12,6 +12,13 @@ inline bool env_switch_on(const char* name) {
     return v && v[0] != '\0' && v[0] != '0';
 }
 
+// Switches where only a value of exactly "0" means off: on when set and
+// non-empty and not "0" (so "00" and "false" are on).
+inline bool env_on_unless_zero(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] != '\0' && !(v[0] == '0' && v[1] == '\0');
+}
+
 // Trace switches: on when merely set.
 inline bool env_is_set(const char* name) { return std::getenv(name) != nullptr; }
 

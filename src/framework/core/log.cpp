@@ -1,7 +1,8 @@
 #include "orvaneui/log.hpp"
 
+#include "trace_line.hpp"
+
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -77,9 +78,8 @@ void set_log_handler(LogHandler handler) {
 
 void forward_to_console(const LogRecord& record) {
     if (record.level != LogLevel::Warn && record.level != LogLevel::Error) return;
-    std::fprintf(stderr, "[%s] %.*s\n", log_level_name(record.level), static_cast<int>(record.text.size()),
-                 record.text.data());
-    std::fflush(stderr);
+    detail::trace_printf("[%s] %.*s\n", log_level_name(record.level), static_cast<int>(record.text.size()),
+                         record.text.data());
 }
 
 void forward_to_dazadidarir(const LogRecord& record) {

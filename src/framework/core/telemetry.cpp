@@ -2,6 +2,7 @@
 
 #include "env_switch.hpp"
 #include "text_buffer.hpp"
+#include "trace_line.hpp"
 #include "utc_timestamp.hpp"
 
 #include <charconv>
@@ -130,8 +131,7 @@ void open_once() {
     if (!path) return;
     std::FILE* f = std::fopen(path, "w");
     if (!f) {
-        std::fprintf(stderr, "[telemetry] cannot open '%s'\n", path);
-        std::fflush(stderr);
+        detail::trace_printf("[telemetry] cannot open '%s'\n", path);
         return;
     }
     if (const char* every = detail::env_value("ORVANEUI_TELEMETRY_EVERY")) {

@@ -1,13 +1,22 @@
-// One diagnostic line for standard error, numbers written independently of
-// the C locale (a host may set LC_NUMERIC; printf would then write "1,50").
+// Trace output: every diagnostic line with a fixed format goes to standard
+// error through write_trace_text, flushed at once. TraceLine builds a line
+// with numbers written independently of the C locale (a host may set
+// LC_NUMERIC; printf would then write "1,50"); trace_printf is for formats
+// without floating-point conversions.
 #pragma once
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace orvaneui::detail {
+
+// Writes `text` as it stands (the caller ends it with a line feed) to
+// standard error and flushes.
+void write_trace_text(std::string_view text);
+
+// printf into one write_trace_text call; no %f, %e or %g (see above).
+[[gnu::format(printf, 1, 2)]] void trace_printf(const char* format, ...);
 
 class TraceLine {
 public:
@@ -19,6 +28,14 @@ public:
     TraceLine& num(Int v) {
         char digits[24];
         const auto r = std::to_chars(digits, digits + sizeof digits, v);
+        text_.append(digits, r.ptr);
+        return *this;
+    }
+    // Like "%0<width>x".
+    TraceLine& hex(unsigned long long v, int width) {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, v, 16);
+        for (int pad = width - int(r.ptr - digits); pad > 0; --pad) text_ += '0';
         text_.append(digits, r.ptr);
         return *this;
     }
@@ -36,8 +53,7 @@ public:
     // Writes the line and a line feed, then flushes.
     void emit() {
         text_ += '\n';
-        std::fputs(text_.c_str(), stderr);
-        std::fflush(stderr);
+        write_trace_text(text_);
     }
 
 private:

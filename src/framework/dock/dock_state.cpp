@@ -47,10 +47,15 @@ void displace(const void* record, const lxb_dom_element_t* element, int block, T
     }
 }
 
+bool displacing(const void* record) {
+    const DockState& s = *static_cast<const DockState*>(record);
+    return s.float_drag.element != nullptr || s.tab_ghost.element != nullptr;
+}
+
 } // namespace
 
 const StateSlotOps DockState::kOps{
-    delete_slot_record<DockState>, notify, holds_elements, element_leaving, displace,
+    delete_slot_record<DockState>, notify, holds_elements, element_leaving, displace, displacing,
 };
 
 } // namespace orvaneui::detail

@@ -13,6 +13,9 @@ int ensure_inline_run(DocumentImpl& doc, const ResolvedStyle& parent, int parent
     if (run >= 0) return run;
     const ElementId slot = doc.styles.style_store.acquire_synthetic();
     ComputedStyle& c = doc.styles.style_store.computed(slot);
+    // The same text fields a restyle gives the run, so that restyling it
+    // (on every hover change) finds no layout change.
+    inherit_text_fields(c, parent.computed);
     c.display = std::uint8_t(ComputedStyle::Display::Flex);
     c.flex_direction = 0;
     c.flex_wrap = 1;

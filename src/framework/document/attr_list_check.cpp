@@ -1,6 +1,7 @@
 #include "document/attr_list_check.hpp"
 
 #include "core/env_switch.hpp"
+#include "core/trace_line.hpp"
 #include "document/document_impl.hpp"
 
 #include <lexbor/dom/interfaces/attr.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 namespace orvaneui::detail {
@@ -50,8 +50,7 @@ void report(std::string_view label, std::size_t index, const Block& block, const
         classes += ' ';
     }
     const lxb_dom_node_t* node = lxb_dom_interface_node(element);
-    std::fprintf(stderr,
-                 "[attrcheck:%.*s] CORRUPT block=%zu tag=%s id=%s cls=%s elem=%p ntype=%d nlocal=%u first=%p "
+    trace_printf("[attrcheck:%.*s] CORRUPT block=%zu tag=%s id=%s cls=%s elem=%p ntype=%d nlocal=%u first=%p "
                  "last=%p: %s\n",
                  int(label.size()), label.data(), index, block.tag.c_str(), block.id.c_str(), classes.c_str(),
                  address(element), int(node->type), unsigned(node->local_name), address(element->first_attr),
@@ -61,12 +60,11 @@ void report(std::string_view label, std::size_t index, const Block& block, const
         const bool has_value = attr->value != nullptr && attr->value->data != nullptr;
         const char* value = has_value ? reinterpret_cast<const char*>(attr->value->data) : "<null>";
         const int value_length = has_value ? int(std::min<std::size_t>(attr->value->length, 32)) : 6;
-        std::fprintf(stderr, "    attr[%zu]=%p name=%u owner=%p%s prev=%p next=%p value=%.*s\n", k, address(attr),
+        trace_printf("    attr[%zu]=%p name=%u owner=%p%s prev=%p next=%p value=%.*s\n", k, address(attr),
                      unsigned(attr->node.local_name), address(attr->owner),
                      attr->owner == element ? "(self)" : "(OTHER)", address(attr->prev), address(attr->next),
                      value_length, value);
     }
-    std::fflush(stderr);
 }
 
 } // namespace
@@ -82,9 +80,8 @@ void debug_validate_attr_lists(const DocumentImpl& doc, std::string_view label) 
         if (problem == nullptr) continue;
         if (++corrupt <= kDetailedReports) report(label, i, block, element, problem);
     }
-    std::fprintf(stderr, "[attrcheck:%.*s] swept %zu blocks, %zu corrupt\n", int(label.size()), label.data(),
+    trace_printf("[attrcheck:%.*s] swept %zu blocks, %zu corrupt\n", int(label.size()), label.data(),
                  doc.blocks.size(), corrupt);
-    std::fflush(stderr);
 }
 
 } // namespace orvaneui::detail

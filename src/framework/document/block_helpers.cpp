@@ -295,6 +295,7 @@ std::vector<ScrollStateEntry> snapshot_scroll_state(const DocumentImpl& doc, boo
 
 void restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>& entries) {
     if (entries.empty()) return;
+    doc.hit_index.scrolled();
     std::vector<bool> used(entries.size(), false);
     for (Block& b : doc.blocks) {
         lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);

@@ -35,6 +35,7 @@ int BlockIndex::find(const DocumentImpl& doc, const lxb_dom_element* element) co
 void clear_blocks(DocumentImpl& doc) {
     doc.blocks.clear();
     doc.block_index.invalidate();
+    doc.hit_index.invalidate();
 }
 
 } // namespace orvaneui::detail

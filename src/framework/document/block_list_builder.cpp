@@ -379,8 +379,33 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
     doc.blocks.push_back(std::move(b));
 }
 
+namespace {
+
+// Room for every block the subtree can make (an element's own, its two
+// generated ones when generated-content rules exist, an anonymous run and
+// text per text node and per inline element), so the block list and the
+// style store grow once: relocating large records is what made big pages
+// cost more per element than small ones. Capacity that stays unused is never
+// touched, so it costs address space, not resident memory.
+void reserve_for_subtree(DocumentImpl& doc, lxb_dom_node_t* root) {
+    std::size_t elements = 0;
+    std::size_t texts = 0;
+    for (lxb_dom_node_t* n = root; n != nullptr; n = next_in_subtree(n, root)) {
+        if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) ++elements;
+        else if (n->type == LXB_DOM_NODE_TYPE_TEXT) ++texts;
+    }
+    const std::size_t per_element = doc.styles.generated_content_rules.empty() ? 2 : 4;
+    const std::size_t bound = elements * per_element + texts * 2;
+    const std::size_t need = doc.blocks.size() + bound;
+    if (need > doc.blocks.capacity()) doc.blocks.reserve(std::max(need, doc.blocks.capacity() * 2));
+    doc.styles.style_store.reserve(bound, elements);
+}
+
+} // namespace
+
 void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent) {
     if (node == nullptr) return;
+    reserve_for_subtree(doc, node);
     std::vector<Frame> stack;
     stack.push_back(Frame{node, style, parent, -1, false, node->first_child, false});
     if (is_element_node(node)) {

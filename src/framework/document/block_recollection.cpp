@@ -25,6 +25,7 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
 
     while (!doc.blocks.empty()) doc.blocks.pop_back();
     doc.block_index.invalidate();
+    doc.hit_index.invalidate();
     doc.styles.style_store.reset();
     for (const auto& [element, state] : saved) {
         doc.styles.style_store.state_bits(doc.styles.style_store.acquire(element)) = state;
@@ -55,7 +56,7 @@ bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index) 
     if (start == nullptr) start = block_list_start(doc);
     for (lxb_dom_node_t* n = start; n != nullptr; n = next_in_subtree(n, start)) {
         if (!is_element_node(n) || n->ns != LXB_NS_HTML) continue;
-        if (lxb_html_document_element_styles_rematch(lxb_dom_interface_element(n)) != LXB_STATUS_OK) return false;
+        if (rematch_element_styles(lxb_dom_interface_element(n), doc.styles.rule_index) != LXB_STATUS_OK) return false;
     }
     return true;
 }

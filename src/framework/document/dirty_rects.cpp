@@ -3,6 +3,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
+#include "document/restyle.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -126,7 +127,10 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         int child_scroll = 0; // what this block's children scroll by
         bool inside = false;
     };
-    const int n = int(doc.blocks.size());
+    // A subtree is the run of blocks after `first` whose parents lie inside
+    // it: only that run is carried, so a small subtree costs little in a
+    // long list.
+    const int n = subtree_only ? int(subtree_end(doc.blocks, first)) : int(doc.blocks.size());
     std::vector<Carried> carried(std::size_t(n - first));
     Rect a{};
     for (int i = first; i < n; ++i) {

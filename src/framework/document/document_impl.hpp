@@ -17,8 +17,10 @@
 #include "css/cascade/style_sources.hpp"
 #include "document/block.hpp"
 #include "document/block_index.hpp"
+#include "document/hit_index.hpp"
 #include "document/state_slots.hpp"
 #include "orvaneui/document.hpp"
+#include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
@@ -68,8 +70,8 @@ std::uint32_t next_document_id();
 struct DocumentImpl;
 
 // Destroys the record's lexbor document, if any, with its CSS support, which
-// lexbor's document destroy leaves allocated; empties `styles.stylesheets`, whose
-// sheets belong to that document.
+// lexbor's document destroy leaves allocated; empties `styles.stylesheets` and
+// `styles.rule_index`, whose sheets belong to that document.
 void destroy_html_document(DocumentImpl& doc);
 
 struct DocumentImpl {
@@ -111,6 +113,7 @@ struct DocumentImpl {
     Size content_size;
     std::vector<Block> blocks;
     BlockIndex block_index;
+    HitIndex hit_index; // invalidate() with every change a hit test reads
     bool paint_dirty = true;
     bool dock_structure_dirty = false;
     bool view_batches_seen = false;
@@ -148,8 +151,6 @@ struct DocumentImpl {
     lxb_dom_interface_destroy_f saved_destroy_interface = nullptr;
     // The hook table the lexbor document points at while ours are installed.
     lxb_dom_document_mutation_cb_t dom_hooks{};
-    std::unordered_map<const lxb_dom_element_t*, std::vector<float>> svg_cache;
-
     // --- control values the blocks show (interaction writes them, block
     // building reads them; entries go when their element leaves the DOM) ---------
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
@@ -164,6 +165,9 @@ struct DocumentImpl {
     int active_animation_count = 0;
     std::uint32_t document_id = next_document_id();
     std::vector<DomWeakSlot> weak_slots;
+    // Indices of the slots whose node is null, lowest on top after a reset:
+    // handing out a handle takes one without scanning the slots.
+    std::vector<std::uint32_t> free_weak_slots;
     // Which slot holds a node, so that forgetting a node does not scan them all.
     std::unordered_map<const lxb_dom_node_t*, std::uint32_t> weak_slot_of_node;
 

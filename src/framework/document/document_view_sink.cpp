@@ -4,6 +4,7 @@
 #include "document/view_batch.hpp"
 
 #include "core/env_switch.hpp"
+#include "core/trace_line.hpp"
 #include "core/utf8_text.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
@@ -19,7 +20,6 @@
 #include "orvaneui/document.hpp"
 #include "orvaneui/view_sink.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -414,8 +414,7 @@ void Document::end_view_mutations() {
     detail::DocumentImpl& doc = *impl;
     if (!doc.batch_active) {
         if (detail::env_is_set("ORVANEUI_ATTR_CHECK")) {
-            std::fputs("[attrcheck] end_view_mutations: batch NOT active (early return)\n", stderr);
-            std::fflush(stderr);
+            detail::write_trace_text("[attrcheck] end_view_mutations: batch NOT active (early return)\n");
         }
         return;
     }

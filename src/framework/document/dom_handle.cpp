@@ -20,9 +20,13 @@ DomHandle Document::weak_handle_for_id(std::string_view id) {
         doc.weak_slot_of_node.erase(held);
     }
 
-    std::size_t index = 0;
-    while (index < doc.weak_slots.size() && doc.weak_slots[index].node != nullptr) ++index;
-    if (index == doc.weak_slots.size()) doc.weak_slots.push_back({nullptr, 1});
+    std::size_t index = doc.weak_slots.size();
+    if (!doc.free_weak_slots.empty()) {
+        index = doc.free_weak_slots.back();
+        doc.free_weak_slots.pop_back();
+    } else {
+        doc.weak_slots.push_back({nullptr, 1});
+    }
     detail::DomWeakSlot& slot = doc.weak_slots[index];
     slot.node = node;
     if (slot.generation == 0) slot.generation = 1;

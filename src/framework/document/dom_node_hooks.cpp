@@ -112,6 +112,7 @@ void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
         if (index < doc.weak_slots.size() && doc.weak_slots[index].node == node) {
             doc.weak_slots[index].node = nullptr;
             advance_generation(doc.weak_slots[index]);
+            doc.free_weak_slots.push_back(index);
         }
     }
 }
@@ -129,9 +130,11 @@ void invalidate_dom_subtree_on_destroy(DocumentImpl& doc, lxb_dom_node_t* root) 
 }
 
 void invalidate_all_dom_weak_slots(DocumentImpl& doc) {
-    for (DomWeakSlot& slot : doc.weak_slots) {
-        slot.node = nullptr;
-        advance_generation(slot);
+    doc.free_weak_slots.clear();
+    for (std::size_t i = doc.weak_slots.size(); i-- > 0;) {
+        doc.weak_slots[i].node = nullptr;
+        advance_generation(doc.weak_slots[i]);
+        doc.free_weak_slots.push_back(std::uint32_t(i));
     }
     doc.weak_slot_of_node.clear();
 }

@@ -34,6 +34,17 @@ std::vector<uintptr_t> style_keys(const lxb_dom_element_t* element) {
     return keys;
 }
 
+// Drops every matched and inline declaration of the element.
+void remove_all_styles(lxb_dom_element_t* element) {
+    for (uintptr_t key : style_keys(element)) lxb_dom_element_style_remove_by_id(element, key);
+}
+
+lxb_status_t append_inline_styles(lxb_dom_element_t* element) {
+    if (element->list == nullptr) return LXB_STATUS_OK;
+    auto* inline_list = static_cast<lxb_css_rule_declaration_list_t*>(element->list);
+    return lxb_dom_element_style_list_append(element, inline_list, kStyleAttributeSpecificity);
+}
+
 } // namespace
 
 extern "C" lxb_status_t lxb_html_document_element_styles_rematch(lxb_dom_element_t* element) {
@@ -42,7 +53,7 @@ extern "C" lxb_status_t lxb_html_document_element_styles_rematch(lxb_dom_element
     if (document == nullptr || document->css == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
     lxb_dom_document_css_t* css = document->css;
 
-    for (uintptr_t key : style_keys(element)) lxb_dom_element_style_remove_by_id(element, key);
+    remove_all_styles(element);
 
     lxb_dom_node_t* node = lxb_dom_interface_node(element);
     if (css->stylesheets != nullptr && css->selectors != nullptr) {
@@ -61,10 +72,19 @@ extern "C" lxb_status_t lxb_html_document_element_styles_rematch(lxb_dom_element
             }
         }
     }
-
-    if (element->list != nullptr) {
-        auto* inline_list = static_cast<lxb_css_rule_declaration_list_t*>(element->list);
-        return lxb_dom_element_style_list_append(element, inline_list, kStyleAttributeSpecificity);
-    }
-    return LXB_STATUS_OK;
+    return append_inline_styles(element);
 }
+
+namespace orvaneui::detail {
+
+lxb_status_t rematch_element_styles(lxb_dom_element_t* element, const RuleIndex& index) {
+    if (element == nullptr) return LXB_STATUS_ERROR_OBJECT_IS_NULL;
+    lxb_dom_document_t* document = element->node.owner_document;
+    if (document == nullptr || document->css == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
+    remove_all_styles(element);
+    const lxb_status_t status = append_element_matches(element, index);
+    if (status != LXB_STATUS_OK) return status;
+    return append_inline_styles(element);
+}
+
+} // namespace orvaneui::detail

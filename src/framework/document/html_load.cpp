@@ -40,12 +40,12 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.activated_widgets.clear();
     doc.widget_changes.clear();
     doc.active_animation_count = 0;
-    // Interaction's drags, text layouts, hover and focus; dock's gestures.
+    // Interaction's drags, text layouts, hover and focus; dock's gestures;
+    // drawing's SVG geometry and failed images.
     doc.state_slots.notify(doc, DocumentEvent::ContentForgotten);
     invalidate_all_dom_weak_slots(doc);
     doc.styles.resolver.reset();
     doc.styles.stylesheets.clear();
-    doc.svg_cache.clear();
     doc.styles.attr_sibling_free_memo.clear();
     doc.styles.attr_subject_only_memo.clear();
     doc.styles.attr_referenced_memo.clear();

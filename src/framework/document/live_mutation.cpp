@@ -97,6 +97,7 @@ ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::str
 void refresh_exact(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element) {
     if (s.exact >= 0 && std::size_t(s.exact) < doc.blocks.size()) {
         refresh_block_metadata_from_element(doc.blocks[std::size_t(s.exact)], element);
+        doc.hit_index.invalidate(); // classes and style decide what a hit test skips
     }
 }
 
@@ -119,7 +120,7 @@ void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* 
             ThresholdTimer timer(trace_rematch && MutationTraceTimer::enabled(), 2.0, [&](double ms) {
                 TraceLine().str("[attr]   set '").str(name).str("' BATCH element-rematch=").fixed(ms, 2).str(" ms").emit();
             });
-            lxb_html_document_element_styles_rematch(element);
+            rematch_element_styles(element, doc.styles.rule_index);
         } else {
             rematch = true;
         }
@@ -146,7 +147,7 @@ bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_
     if (is_body || !is_html_element(element) || !attribute_only_in_subject_compound(doc, name)) {
         rematched = rematch_stylesheet_matches_for_subtree(doc, s.root);
     } else {
-        rematched = lxb_html_document_element_styles_rematch(element) == LXB_STATUS_OK;
+        rematched = rematch_element_styles(element, doc.styles.rule_index) == LXB_STATUS_OK;
     }
     const double rematch_ms = watch.lap_ms();
     if (!rematched) {
@@ -189,11 +190,11 @@ bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_
 // lexbor does not reparse the style attribute when it is written; the old
 // inline declarations are dropped with the element's matches and the new
 // text is parsed into their place.
-void reparse_style_attribute(lxb_dom_element_t* element) {
+void reparse_style_attribute(const DocumentImpl& doc, lxb_dom_element_t* element) {
     if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML) return;
     auto* old = static_cast<lxb_css_rule_declaration_list_t*>(element->list);
     element->list = nullptr;
-    if (lxb_html_document_element_styles_rematch(element) != LXB_STATUS_OK) {
+    if (rematch_element_styles(element, doc.styles.rule_index) != LXB_STATUS_OK) {
         element->list = old;
         return;
     }
@@ -204,7 +205,7 @@ void reparse_style_attribute(lxb_dom_element_t* element) {
 bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name,
                          bool block_local) {
     if (s.exact < 0) return false;
-    if (name == "style") reparse_style_attribute(element);
+    if (name == "style") reparse_style_attribute(doc, element);
     if (doc.styles.resolver) doc.styles.resolver->invalidate_cache(element);
     refresh_exact(doc, s, element);
     ThresholdTimer timer(MutationTraceTimer::enabled(), 1.0, [&](double ms) {
@@ -257,7 +258,7 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
     if (doc.batch_active) {
         // The settle restyles from lexbor's inline declarations, which a write
         // of the attribute does not renew.
-        if (name == "style") reparse_style_attribute(element);
+        if (name == "style") reparse_style_attribute(doc, element);
         queue_batch_op(doc, s, element, name, img_src(doc, s, name), true);
         return true;
     }
@@ -280,7 +281,8 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
         mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
         return true;
     }
-    if (!attribute_referenced_by_sheets(doc, name)) {
+    if (!attribute_referenced_by_sheets(doc, name) ||
+        (name == "class" && !class_change_referenced_by_sheets(doc, old_value, value))) {
         refresh_exact(doc, s, element);
         mark_live_mutation_dirty(doc, s.owner, s.old_rect, false);
         return true;
@@ -300,7 +302,7 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
     if (lxb_dom_element_remove_attribute(element, bytes(name), name.size()) != LXB_STATUS_OK) return false;
 
     if (doc.batch_active) {
-        if (name == "style") reparse_style_attribute(element);
+        if (name == "style") reparse_style_attribute(doc, element);
         queue_batch_op(doc, s, element, name, false, false);
         return true;
     }

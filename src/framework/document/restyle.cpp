@@ -4,6 +4,7 @@
 #include "css/text/inline_style_scan.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
+#include "css/compute/style_field_classes.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/document_impl.hpp"
 #include "document/extension_rule_fills.hpp"
@@ -50,6 +51,18 @@ ComputedStyle without_size_and_insets(ComputedStyle c) {
     c.inset_set = d.inset_set;
     c.inset_percent = d.inset_percent;
     return c;
+}
+
+// Whether hit testing sees the change: stacking, scrolling, fixed position
+// and the element's own transform.
+bool hit_geometry_changed(const ComputedStyle& a, const AnimatedStyle& at, const ComputedStyle& b,
+                          const AnimatedStyle& bt) {
+    return a.position != b.position || a.overflow != b.overflow || a.z_index != b.z_index ||
+           at.translate_x != bt.translate_x || at.translate_y != bt.translate_y ||
+           at.translate_x_percent != bt.translate_x_percent || at.translate_y_percent != bt.translate_y_percent ||
+           at.scale_x != bt.scale_x || at.scale_y != bt.scale_y || at.rotate != bt.rotate ||
+           at.origin_x != bt.origin_x || at.origin_y != bt.origin_y || at.origin_x_percent != bt.origin_x_percent ||
+           at.origin_y_percent != bt.origin_y_percent;
 }
 
 // Moves and resizes an absolutely or fixed positioned block whose change is
@@ -189,6 +202,8 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
 
     const ResolvedStyle::CssAnimation old_anim = block.animation;
     const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
+    const AnimatedStyle old_a = doc.styles.style_store.animated(block.element);
+    if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
     const bool same_grid = same_grid_track_hints(block.grid_tracks, block.grid_track_count, tracks, track_count);
     const bool changed = layout_style_changed(old_c, style.computed);
 
@@ -204,7 +219,10 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     block.animation = style.animation;
 
     bool relayout = !same_grid || changed;
-    if (relayout && move_in_place(doc, index, old_c, style.computed)) relayout = false;
+    if (relayout && move_in_place(doc, index, old_c, style.computed)) {
+        relayout = false;
+        doc.hit_index.invalidate();
+    }
     count_animation_change(doc, doc.blocks[std::size_t(index)], old_anim, style.animation);
     return relayout;
 }
@@ -281,33 +299,7 @@ ResolvedStyle parent_style_context(DocumentImpl& doc, int index) {
     return doc.styles.root_style;
 }
 
-bool layout_style_changed(const ComputedStyle& a, const ComputedStyle& b) {
-    return a.margin_top != b.margin_top || a.margin_right != b.margin_right || a.margin_bottom != b.margin_bottom ||
-           a.margin_left != b.margin_left || a.padding_top != b.padding_top ||
-           a.padding_right != b.padding_right || a.padding_bottom != b.padding_bottom ||
-           a.padding_left != b.padding_left || a.border_top_width != b.border_top_width ||
-           a.border_right_width != b.border_right_width || a.border_bottom_width != b.border_bottom_width ||
-           a.border_left_width != b.border_left_width || a.border_style != b.border_style ||
-           a.border_style_sides != b.border_style_sides || a.border_collapse != b.border_collapse ||
-           a.width != b.width || a.height != b.height || a.min_width != b.min_width ||
-           a.max_width != b.max_width || a.min_height != b.min_height || a.max_height != b.max_height ||
-           a.width_percent != b.width_percent || a.height_percent != b.height_percent ||
-           a.inset_top != b.inset_top || a.inset_right != b.inset_right || a.inset_bottom != b.inset_bottom ||
-           a.inset_left != b.inset_left || a.inset_set != b.inset_set || a.inset_percent != b.inset_percent ||
-           a.font_size != b.font_size || a.font_weight != b.font_weight || a.font_style != b.font_style ||
-           a.font_family != b.font_family || a.line_height != b.line_height ||
-           a.letter_spacing != b.letter_spacing || a.text_indent != b.text_indent ||
-           a.text_indent_percent != b.text_indent_percent || a.white_space != b.white_space ||
-           a.text_transform != b.text_transform || a.text_align != b.text_align ||
-           a.list_style_type != b.list_style_type || a.vertical_align != b.vertical_align ||
-           a.display != b.display || a.position != b.position || a.float_side != b.float_side ||
-           a.border_box != b.border_box || a.flex_direction != b.flex_direction || a.flex_wrap != b.flex_wrap ||
-           a.justify_content != b.justify_content || a.align_items != b.align_items ||
-           a.align_self != b.align_self || a.flex_grow != b.flex_grow || a.flex_shrink != b.flex_shrink ||
-           a.flex_basis != b.flex_basis || a.flex_basis_percent != b.flex_basis_percent ||
-           a.row_gap != b.row_gap || a.column_gap != b.column_gap || a.margin_left_auto != b.margin_left_auto ||
-           a.margin_right_auto != b.margin_right_auto;
-}
+bool layout_style_changed(const ComputedStyle& a, const ComputedStyle& b) { return layout_fields_differ(a, b); }
 
 bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int ancestor) {
     if (index < 0 || ancestor < 0) return false;

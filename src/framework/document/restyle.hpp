@@ -20,6 +20,8 @@ std::vector<int> build_hover_chain(const std::vector<Block>& blocks, int index);
 // or the root style.
 ResolvedStyle parent_style_context(DocumentImpl& doc, int index);
 
+// Whether a field that can move or resize boxes differs (the layout column of
+// css/compute/style_field_classes.inc).
 bool layout_style_changed(const ComputedStyle& old_style, const ComputedStyle& new_style);
 
 bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int ancestor);

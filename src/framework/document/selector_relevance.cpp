@@ -5,6 +5,7 @@
 
 #include <lexbor/css/css.h>
 #include <lexbor/css/rule.h>
+#include <lexbor/css/selectors/pseudo_const.h>
 #include <lexbor/css/selectors/selector.h>
 
 #include <algorithm>
@@ -113,6 +114,125 @@ bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name) {
             return list_references(list, name);
         });
     });
+}
+
+namespace {
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The selector lists inside a functional pseudo-class (null for one that
+// holds none); `known` turns false for a function this walk does not know.
+const lxb_css_selector_list_t* nested_selectors(const lxb_css_selector_t* s, bool& known) {
+    known = true;
+    switch (s->u.pseudo.type) {
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_CURRENT:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_HAS:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_IS:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_NOT:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_WHERE:
+        return static_cast<const lxb_css_selector_list_t*>(s->u.pseudo.data);
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_NTH_CHILD:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_NTH_LAST_CHILD: {
+        const auto* anb = static_cast<const lxb_css_selector_anb_of_t*>(s->u.pseudo.data);
+        return anb != nullptr ? anb->of : nullptr;
+    }
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_DIR:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_LANG:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_LEXBOR_CONTAINS:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_NTH_COL:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_NTH_LAST_COL:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_NTH_LAST_OF_TYPE:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_NTH_OF_TYPE:
+        return nullptr;
+    default:
+        known = false;
+        return nullptr;
+    }
+}
+
+// Whether `test` holds for a simple selector of the complex selector,
+// looking into the selector lists of functional pseudo-classes (an unknown
+// function counts as a hit). Nesting deeper than 32 counts as a hit too.
+template <typename Test>
+bool any_simple_deep(const lxb_css_selector_list_t* list, Test test, int depth = 0) {
+    if (depth > 32) return true;
+    for (const lxb_css_selector_t* s = list->first; s != nullptr; s = s->next) {
+        if (test(s)) return true;
+        if (s->type != LXB_CSS_SELECTOR_TYPE_PSEUDO_CLASS_FUNCTION) continue;
+        bool known = true;
+        const lxb_css_selector_list_t* nested = nested_selectors(s, known);
+        if (!known) return true;
+        for (; nested != nullptr; nested = nested->next) {
+            if (any_simple_deep(nested, test, depth + 1)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether some selector names the class token. Memoised beside the
+// attribute names under ".token", which no attribute name can spell.
+bool class_token_referenced(DocumentImpl& doc, std::string_view token) {
+    std::string key = ".";
+    key.append(token);
+    return memoised(doc.styles.attr_referenced_memo, key, [&] {
+        return any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
+            return any_simple_deep(list, [&](const lxb_css_selector_t* s) {
+                return s->type == LXB_CSS_SELECTOR_TYPE_CLASS && ascii_iequal(str_view(s->name), token);
+            });
+        });
+    });
+}
+
+// Whether some selector tests the class attribute as an attribute ([class],
+// [class~=x], ...), which any change of its text may flip. Memoised under
+// "[class".
+bool class_attribute_selector_present(DocumentImpl& doc) {
+    return memoised(doc.styles.attr_referenced_memo, "[class", [&] {
+        return any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
+            return any_simple_deep(list, [](const lxb_css_selector_t* s) {
+                return s->type == LXB_CSS_SELECTOR_TYPE_ATTRIBUTE && ascii_iequal(str_view(s->name), "class");
+            });
+        });
+    });
+}
+
+// Calls visit(token) for each whitespace-separated token of `value`.
+template <typename Visit>
+bool any_token(std::string_view value, Visit visit) {
+    std::size_t i = 0;
+    while (i < value.size()) {
+        while (i < value.size() && is_css_space(value[i])) ++i;
+        const std::size_t start = i;
+        while (i < value.size() && !is_css_space(value[i])) ++i;
+        if (i > start && visit(value.substr(start, i - start))) return true;
+    }
+    return false;
+}
+
+bool has_token(std::string_view value, std::string_view token) {
+    return any_token(value, [&](std::string_view t) { return t == token; });
+}
+
+} // namespace
+
+bool class_change_referenced_by_sheets(DocumentImpl& doc, std::string_view old_value, std::string_view new_value) {
+    if (class_attribute_selector_present(doc)) return true;
+    auto changed_and_named = [&](std::string_view other) {
+        return [&doc, other](std::string_view token) {
+            return !has_token(other, token) && class_token_referenced(doc, token);
+        };
+    };
+    return any_token(old_value, changed_and_named(new_value)) || any_token(new_value, changed_and_named(old_value));
 }
 
 bool attribute_has_no_sibling_selectors(DocumentImpl& doc, std::string_view name) {

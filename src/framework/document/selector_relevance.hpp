@@ -21,6 +21,12 @@ struct DocumentImpl;
 bool attribute_affects_selectors(std::string_view name);
 
 bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name);
+// For a class change from `old_value` to `new_value`: whether some selector
+// names a class token that one of the two has and the other lacks (ASCII
+// case-insensitively, for quirks mode), or tests the class attribute itself.
+// A change of tokens no selector names restyles nothing through the sheets.
+bool class_change_referenced_by_sheets(DocumentImpl& doc, std::string_view old_value, std::string_view new_value);
+
 // False when a selector referencing the name has a +, ~ or || combinator.
 bool attribute_has_no_sibling_selectors(DocumentImpl& doc, std::string_view name);
 // False when a selector references the name outside its subject compound.

@@ -45,4 +45,10 @@ void StateSlots::displace(const lxb_dom_element_t* element, int block, Transform
     });
 }
 
+bool StateSlots::displacing() const {
+    bool any = false;
+    each([&](const Entry& entry) { any = any || (entry.ops->displacing != nullptr && entry.ops->displacing(entry.record)); });
+    return any;
+}
+
 } // namespace orvaneui::detail

@@ -65,6 +65,9 @@ struct StateSlotOps {
     // Composes onto m the offset a gesture gives the block's box without a
     // relayout; null for a subsystem that moves no boxes.
     void (*displace)(const void* record, const lxb_dom_element_t* element, int block, Transform2D& m) = nullptr;
+    // Whether displace moves some box right now (a hit index built from the
+    // laid-out boxes is then stale); null when it never does.
+    bool (*displacing)(const void* record) = nullptr;
 };
 
 class StateSlots {
@@ -101,6 +104,7 @@ public:
     bool holds_elements() const;
     void element_leaving(const lxb_dom_element_t* element) const;
     void displace(const lxb_dom_element_t* element, int block, Transform2D& m) const;
+    bool displacing() const;
 
 private:
     mutable std::array<Entry, kStateSlotCount> entries_{};

@@ -209,4 +209,12 @@ bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, std::strin
     return sync_tvr_colorfield(doc, field, hsv_from_hex_or(hex, kDefaultColor), queue_change, live);
 }
 
+// --- pointer drag (not yet recognised) ------------------------------------------
+
+bool begin_tvr_colorfield_drag(DocumentImpl&, int, const Event&) { return false; }
+
+bool update_tvr_colorfield_drag(DocumentImpl&, const Event&, bool) { return false; }
+
+bool finish_tvr_colorfield_drag(DocumentImpl&, const Event&) { return false; }
+
 } // namespace orvaneui::detail

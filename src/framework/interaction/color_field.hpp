@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/hsv_color.hpp"
+#include "orvaneui/event.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -27,5 +28,14 @@ bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, HsvColor c
 // alpha ignored); false and nothing written when the text is no hex colour.
 bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, std::string_view hex, bool queue_change,
                          bool live);
+
+// The pointer drag on a field's chip, square or hue bar. Until it is in, no
+// press begins one.
+bool begin_tvr_colorfield_drag(DocumentImpl& doc, int block, const Event& event);
+// Writes the colour under the pointer; with `queue` it is also queued as a
+// live widget change. True when the colour changed.
+bool update_tvr_colorfield_drag(DocumentImpl& doc, const Event& event, bool queue);
+// Queues the settled colour when it changed; true when anything changed.
+bool finish_tvr_colorfield_drag(DocumentImpl& doc, const Event& event);
 
 } // namespace orvaneui::detail

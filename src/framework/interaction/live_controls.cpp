@@ -1,4 +1,5 @@
 #include "interaction/live_controls.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
@@ -135,5 +136,15 @@ bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, Li
     }
     return changed;
 }
+
+// --- pointer side (not yet recognised) ------------------------------------------
+
+bool find_live_control_at(DocumentImpl&, int, Point, InteractionState::LiveControlDrag&) { return false; }
+
+bool update_active_live_control(DocumentImpl&, const Event&) { return false; }
+
+LiveControlKind live_control_kind_for_block(const DocumentImpl&, int) { return LiveControlKind::None; }
+
+bool point_in_textarea_resize_grip(const DocumentImpl&, int, Point, bool&, bool&) { return false; }
 
 } // namespace orvaneui::detail

@@ -3,6 +3,10 @@
 // their drag record.
 #pragma once
 
+#include "document/document_impl.hpp"
+#include "interaction/interaction_state.hpp"
+#include "orvaneui/event.hpp"
+
 #include <lexbor/dom/interfaces/element.h>
 
 #include <cstdint>
@@ -32,5 +36,18 @@ enum class LiveControlKind : std::uint8_t {
 // True when any attribute, text or style changed; false for a null element.
 bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, LiveControlKind kind, double min,
                                double max, double value, bool queue_change, bool live);
+
+// The pointer side of live controls. Until it is in, no press finds a live
+// control and no block counts as one.
+//
+// The live control under the press on the hit chain of `block`, filled into
+// the record; false (record untouched) when none.
+bool find_live_control_at(DocumentImpl& doc, int block, Point pos, InteractionState::LiveControlDrag& out);
+// Feeds the active live-control drag; true when the value or size changed.
+bool update_active_live_control(DocumentImpl& doc, const Event& event);
+LiveControlKind live_control_kind_for_block(const DocumentImpl& doc, int block);
+// Whether the point is on the block's text-area resize grip, and which sizes
+// the grip changes.
+bool point_in_textarea_resize_grip(const DocumentImpl& doc, int block, Point pos, bool& width, bool& height);
 
 } // namespace orvaneui::detail

@@ -158,37 +158,59 @@ TEST_F(DockStructureChanged, WithoutHtmlItOnlyMarks) {
     EXPECT_EQ(empty.impl->content_size.width, 0);
 }
 
-// What the settle prints under ORVANEUI_MENU_TRACE and ORVANEUI_ATTR_CHECK,
-// in a child so both switches are read afresh; under a decimal-comma locale.
-TEST(DockStructureChangedTrace, PrintsTheSettleLineThenTheAttributeSweep) {
+// Two settles (a full one, then one that skips the rematch) with stderr
+// written to files in $ORVANEUI_TEST_DIR. Run only in a fresh process by the
+// tests below: the trace switches are read once per process, and any earlier
+// layout in this program has read them already.
+TEST(DISABLED_DockStructureChangedScenario, SettleTwice) {
+    const char* dir = std::getenv("ORVANEUI_TEST_DIR");
+    ASSERT_NE(dir, nullptr);
+    if (std::getenv("LOCPATH") != nullptr) {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    }
+    Document d;
+    d.set_html(kPage);
+    {
+        test::StderrCapture capture;
+        detail::dock_structure_changed(*d.impl);
+        std::ofstream(std::string(dir) + "/full") << capture.text();
+    }
+    d.impl->dock_structure_dirty = true;
+    d.impl->view_batches_seen = true;
+    {
+        test::StderrCapture capture;
+        detail::dock_structure_changed(*d.impl);
+        std::ofstream(std::string(dir) + "/skipped") << capture.text();
+    }
+    std::ofstream(std::string(dir) + "/blocks") << d.impl->blocks.size();
+}
+
+// Runs the scenario in a new process with the switches on or off; its directory.
+std::string settle_twice_in_fresh_process(bool switches_on, const std::string& locpath) {
     const std::string dir = test::make_temp_dir();
-    ASSERT_FALSE(dir.empty());
-    const std::string locpath = test::comma_locale_dir();
     const int rc = test::run_in_child([&] {
-        setenv("ORVANEUI_MENU_TRACE", "", 1);
-        setenv("ORVANEUI_ATTR_CHECK", "", 1);
-        if (!locpath.empty()) {
-            setenv("LOCPATH", locpath.c_str(), 1);
-            if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) return 2;
+        if (switches_on) {
+            setenv("ORVANEUI_MENU_TRACE", "", 1);
+            setenv("ORVANEUI_ATTR_CHECK", "", 1);
+        } else {
+            unsetenv("ORVANEUI_MENU_TRACE");
+            unsetenv("ORVANEUI_ATTR_CHECK");
         }
-        Document d;
-        d.set_html(kPage);
-        {
-            test::StderrCapture capture;
-            detail::dock_structure_changed(*d.impl);
-            std::ofstream(dir + "/full") << capture.text();
-        }
-        d.impl->dock_structure_dirty = true;
-        d.impl->view_batches_seen = true;
-        {
-            test::StderrCapture capture;
-            detail::dock_structure_changed(*d.impl);
-            std::ofstream(dir + "/skipped") << capture.text();
-        }
-        std::ofstream(dir + "/blocks") << d.impl->blocks.size();
-        return 0;
+        if (!locpath.empty()) setenv("LOCPATH", locpath.c_str(), 1);
+        setenv("ORVANEUI_TEST_DIR", dir.c_str(), 1);
+        dup2(open("/dev/null", O_WRONLY), 1);
+        execl("/proc/self/exe", "dock_test", "--gtest_filter=DISABLED_DockStructureChangedScenario.SettleTwice",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        return 127;
     });
-    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(rc, 0);
+    return dir;
+}
+
+// What the settle prints under ORVANEUI_MENU_TRACE and ORVANEUI_ATTR_CHECK,
+// under a decimal-comma locale.
+TEST(DockStructureChangedTrace, PrintsTheSettleLineThenTheAttributeSweep) {
+    const std::string dir = settle_twice_in_fresh_process(true, test::comma_locale_dir());
     const std::string blocks = test::read_file(dir + "/blocks");
     const std::string settle = R"(\[settle\]   rematch\(all\)=\d+\.\d ms  recollect=\d+\.\d ms)";
     const std::string sweep = R"(\[attrcheck:dock-structure-changed\] swept )" + blocks + " blocks, 0 corrupt\n";
@@ -200,19 +222,10 @@ TEST(DockStructureChangedTrace, PrintsTheSettleLineThenTheAttributeSweep) {
 }
 
 TEST(DockStructureChangedTrace, QuietWithoutTheSwitches) {
-    const std::string dir = test::make_temp_dir();
-    const int rc = test::run_in_child([&] {
-        unsetenv("ORVANEUI_MENU_TRACE");
-        unsetenv("ORVANEUI_ATTR_CHECK");
-        Document d;
-        d.set_html(kPage);
-        test::StderrCapture capture;
-        detail::dock_structure_changed(*d.impl);
-        std::ofstream(dir + "/out") << capture.text();
-        return 0;
-    });
-    ASSERT_EQ(rc, 0);
-    EXPECT_EQ(test::read_file(dir + "/out"), "");
+    const std::string dir = settle_twice_in_fresh_process(false, "");
+    EXPECT_FALSE(test::read_file(dir + "/blocks").empty());
+    EXPECT_EQ(test::read_file(dir + "/full"), "");
+    EXPECT_EQ(test::read_file(dir + "/skipped"), "");
 }
 
 } // namespace

@@ -363,6 +363,8 @@ TEST_F(HitTestAgainstTheRules, RandomTreesAgree) {
             const int px = next(320) - 10;
             const int py = next(320) - 10;
             ASSERT_EQ(detail::hit_test_blocks(doc, px, py), naive(px, py)) << round << ": " << px << "," << py;
+            // The banded index gives the same answers.
+            ASSERT_EQ(doc.hit_index.hit(doc, px, py), naive(px, py)) << round << ": " << px << "," << py;
         }
     }
 }

@@ -263,3 +263,43 @@ TEST(CompoundHelpers, ReferencesAndMatchesIgnoringTheChangedName) {
 
 } // namespace
 } // namespace orvaneui
+
+namespace orvaneui {
+namespace {
+
+// A class change matters to the sheets only through the tokens it adds or
+// drops, found anywhere in a selector (inside :not(), :is(), :has() and
+// nth-child's "of" too), or through a selector on the class attribute.
+TEST(ClassChangeRelevance, OnlyTokensSomeSelectorNamesCount) {
+    struct Case {
+        const char* css;
+        const char* old_value;
+        const char* new_value;
+        bool want;
+    };
+    const Case cases[] = {
+        {".card{color:red}", "card", "card extra", false},
+        {".card{color:red}", "card", "", true},
+        {".card{color:red}", "", "card", true},
+        {".card{color:red}", "a  b", "b a", false},
+        {".card{color:red}", "x", "CARD", true}, // quirks mode folds case
+        {"div .card > span{margin:1px}", "x", "x card", true},
+        {"div:not(.off){margin:1px}", "on", "off", true},
+        {"p:is(.a, :where(.deep)){margin:1px}", "", "deep", true},
+        {"li:nth-child(2n of .pick){margin:1px}", "", "pick", true},
+        {"div:has(> .kid){margin:1px}", "", "kid", true},
+        {"div:not(.off){margin:1px}", "on", "on more", false},
+        {"[class~=x]{margin:1px}", "a", "b", true},
+        {"#box{margin:1px} div{padding:1px}", "a", "b", false},
+    };
+    for (const Case& c : cases) {
+        test::SheetDocument sheet(kPage);
+        detail::DocumentImpl& d = sheet.d();
+        detail::attach_stylesheet(d, c.css, {});
+        EXPECT_EQ(detail::class_change_referenced_by_sheets(d, c.old_value, c.new_value), c.want)
+            << c.css << " '" << c.old_value << "' -> '" << c.new_value << "'";
+    }
+}
+
+} // namespace
+} // namespace orvaneui

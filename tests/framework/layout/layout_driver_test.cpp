@@ -87,6 +87,34 @@ TEST_F(LayoutDriver, CompressionReRunsLayoutOnceAndOnlyTheInnerRunDumps) {
               "calls=2 content=100\n");
 }
 
+// Run only in a fresh process by EveryPassEndsWithTheDockStateTrace.
+TEST(DISABLED_DockStateScenario, OnePaneLaidOutTwice) {
+    Document d;
+    d.set_html("<section class='tvr-dockpane' data-orv-name='pane-files' data-orv-dock-side='0' "
+               "style='height:20px'></section>");
+    d.layout(300, 100, nullptr);
+    d.layout(300, 100, nullptr);
+}
+
+// This program calls no docking code, yet its layout passes end with the
+// docking layer's state trace: the layer above installs it for every program.
+TEST(LayoutDriverDockTrace, EveryPassEndsWithTheDockStateTrace) {
+    const std::string path = test::make_temp_dir() + "/dock.trace";
+    const int status = test::run_in_child([&] {
+        unsetenv("ORVANEUI_DOCK_TRACE");
+        setenv("ORVANEUI_DOCK_TRACE_FILE", path.c_str(), 1);
+        dup2(open("/dev/null", O_WRONLY), 1);
+        execl("/proc/self/exe", "layout_test", "--gtest_filter=DISABLED_DockStateScenario.OnePaneLaidOutTwice",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        return 127;
+    });
+    EXPECT_EQ(status, 0);
+    // The second pass changed nothing and wrote nothing.
+    EXPECT_EQ(test::read_file(path), "[orvaneui:dock #1] state reason=layout overrides={} active={} "
+                                     "graph={files->__document__:left} warnings={none} "
+                                     "rendered={files@(0,0,300x20):__document__:left:tabs=[]}\n");
+}
+
 TEST_F(LayoutDriver, TenThousandLevelsLayOutWithoutOverflow) {
     constexpr int kDepth = 10000;
     std::string html;

@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fcntl.h>
 #include <sstream>
-#include <unistd.h>
 #include <string>
 
 namespace orvaneui::detail {
@@ -211,16 +209,8 @@ TEST_F(NanoVGTextTest, HandleZeroAndEmptyTextDrawNothing) {
 // copy of this program with the variable set (to the empty string).
 TEST(TextTrace, LineForEachDrawnBox) {
     const std::string path = test::make_temp_dir() + "/trace";
-    const int status = test::run_in_child([&] {
-        setenv("ORVANEUI_TEXT_TRACE", "", 1);
-        const int err = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(err, 2);
-        dup2(null, 1);
-        execl("/proc/self/exe", "paint_test", "--gtest_filter=DISABLED_TextTraceChild.*",
-              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
-        return 127;
-    });
+    const int status =
+        test::run_filtered_in_fresh_process("ORVANEUI_TEXT_TRACE", "", "DISABLED_TextTraceChild.*", path);
     ASSERT_EQ(status, 0);
     std::string lines;
     std::istringstream in(test::read_file(path));

@@ -1,12 +1,12 @@
 #include "css/cascade/font_faces.hpp"
 
 #include "core/env_switch.hpp"
+#include "core/trace_line.hpp"
 #include "css/text/css_text_scan.hpp"
 #include "css/text/declaration_text.hpp"
 #include "css/text/raw_css_value.hpp"
 #include "orvaneui/painter.hpp"
 
-#include <cstdio>
 
 namespace orvaneui::detail {
 
@@ -143,7 +143,7 @@ void register_font_faces(std::vector<FontFaceRule>& rules, const ResourceLoader&
                          bool trace) {
     if (!loader) {
         if (trace && !rules.empty()) {
-            std::fprintf(stderr, "[font] %zu @font-face rules but NO resource loader \xE2\x80\x94 none can load\n",
+            trace_printf("[font] %zu @font-face rules but NO resource loader \xE2\x80\x94 none can load\n",
                          rules.size());
         }
         return;
@@ -154,7 +154,7 @@ void register_font_faces(std::vector<FontFaceRule>& rules, const ResourceLoader&
             if (candidate.url.empty()) continue;
             const std::string bytes = loader(candidate.url);
             if (trace) {
-                std::fprintf(stderr, "[font] '%s' w%d src '%s' (%s): %zu bytes\n", rule.family.c_str(),
+                trace_printf("[font] '%s' w%d src '%s' (%s): %zu bytes\n", rule.family.c_str(),
                              static_cast<int>(rule.weight), candidate.url.c_str(), candidate.format.c_str(),
                              bytes.size());
             }
@@ -163,20 +163,20 @@ void register_font_faces(std::vector<FontFaceRule>& rules, const ResourceLoader&
             if (painter.register_font_face(rule.family, rule.weight, rule.italic != 0, data)) {
                 rule.loaded = 1;
                 if (trace) {
-                    std::fprintf(stderr, "[font] '%s' w%d REGISTERED\n", rule.family.c_str(),
+                    trace_printf("[font] '%s' w%d REGISTERED\n", rule.family.c_str(),
                                  static_cast<int>(rule.weight));
                 }
                 break;
             }
             if (trace) {
-                std::fprintf(stderr, "[font] '%s' w%d register FAILED\n", rule.family.c_str(),
+                trace_printf("[font] '%s' w%d register FAILED\n", rule.family.c_str(),
                              static_cast<int>(rule.weight));
             }
         }
         if (rule.loaded == 0) {
             rule.failed = 1;
             if (trace) {
-                std::fprintf(stderr, "[font] '%s' w%d NOT LOADED (%zu sources)\n", rule.family.c_str(),
+                trace_printf("[font] '%s' w%d NOT LOADED (%zu sources)\n", rule.family.c_str(),
                              static_cast<int>(rule.weight), rule.sources.size());
             }
         }

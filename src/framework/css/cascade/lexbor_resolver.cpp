@@ -8,6 +8,7 @@
 #include "css/text/css_function_name.hpp"
 #include "css/compute/declaration_apply.hpp"
 #include "css/compute/empty_custom_properties.hpp"
+#include "css/compute/style_field_classes.hpp"
 #include "css/grammar/property_ids.hpp"
 #include "css/text/var_substitution.hpp"
 
@@ -119,34 +120,8 @@ std::vector<RawDeclaration> raws_in_source_order(WalkResult& walk) {
 }
 
 void reset_non_inherited(ResolvedStyle& style) {
-    const ComputedStyle inherited = style.computed;
-    ComputedStyle& c = style.computed;
-    c = ComputedStyle{};
-    c.visibility = inherited.visibility;
-    c.font_size = inherited.font_size;
-    c.font_weight = inherited.font_weight;
-    c.font_style = inherited.font_style;
-    c.font_family = inherited.font_family;
-    c.font_weight_set = inherited.font_weight_set;
-    c.font_style_set = inherited.font_style_set;
-    c.text_align_set = inherited.text_align_set;
-    c.line_height = inherited.line_height;
-    c.letter_spacing = inherited.letter_spacing;
-    c.text_indent = inherited.text_indent;
-    c.text_indent_percent = inherited.text_indent_percent;
-    c.white_space = inherited.white_space;
-    c.text_transform = inherited.text_transform;
-    c.text_align = inherited.text_align;
-    c.list_style_type = inherited.list_style_type;
-    c.cursor = inherited.cursor;
-    c.border_collapse = inherited.border_collapse;
-    c.background_clip = inherited.background_clip;
-
-    const AnimatedStyle animated = style.animated;
-    style.animated = AnimatedStyle{};
-    style.animated.color = animated.color;
-    style.animated.gradient_angle = animated.gradient_angle;
-
+    style.computed = inherited_part(style.computed);
+    style.animated = inherited_part(style.animated);
     style.animation = ResolvedStyle::CssAnimation{};
     style.box_shadows.reset();
     style.gradient_stops.reset();

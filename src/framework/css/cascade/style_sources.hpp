@@ -11,6 +11,7 @@
 #include "css/cascade/keyframes.hpp"
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/pseudo_state_rules.hpp"
+#include "css/cascade/rule_index.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/cascade/style_store.hpp"
 
@@ -31,6 +32,9 @@ class StyleResolver;
 struct StyleSources {
     // Sheets attached to the lexbor document, which owns their memory.
     std::vector<lxb_css_stylesheet*> stylesheets;
+    // Their style rules by rightmost compound, in attach order: the matching
+    // of whole documents and of single elements goes through it.
+    RuleIndex rule_index;
     // Rule lists of the attached sheets that our own passes apply; emptied
     // when new HTML is loaded.
     std::vector<PseudoRule> pseudo_rules;                      // in extraction order

@@ -1,5 +1,7 @@
 #include "css/cascade/style_store.hpp"
 
+#include <algorithm>
+
 #include <cassert>
 
 namespace orvaneui::detail {
@@ -59,6 +61,30 @@ ElementId StyleStore::acquire(lxb_dom_element* element) {
     const std::uint32_t slot = append_slot(element);
     slot_by_element.emplace(element, slot);
     return make_element_id(slot, 1);
+}
+
+namespace {
+
+// Grows geometrically even when asked for a little more, so that repeated
+// requests stay amortised.
+template <class Vector>
+void reserve_at_least(Vector& v, std::size_t n) {
+    if (n > v.capacity()) v.reserve(std::max(n, v.capacity() * 2));
+}
+
+} // namespace
+
+void StyleStore::reserve(std::size_t more, std::size_t element_slots) {
+    const std::size_t total = generations.size() + more;
+    reserve_at_least(computed_styles, total);
+    reserve_at_least(animated_styles, total);
+    reserve_at_least(states, total);
+    reserve_at_least(dirty_flags, total);
+    reserve_at_least(generations, total);
+    reserve_at_least(elements, total);
+    if (slot_by_element.size() + element_slots > slot_by_element.bucket_count()) {
+        slot_by_element.reserve(slot_by_element.size() + element_slots);
+    }
 }
 
 ElementId StyleStore::acquire_synthetic() {

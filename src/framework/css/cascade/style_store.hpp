@@ -40,6 +40,10 @@ public:
     // The element's slot, created or reused; an existing slot keeps its
     // records and only gets its dirty byte set back to kDirtyAcquired.
     ElementId acquire(lxb_dom_element* element);
+    // Room for `more` further slots, `elements` of them with an element,
+    // so that filling them moves no records.
+    void reserve(std::size_t more, std::size_t elements);
+
     // A new slot without element; never released, gone at the next reset.
     ElementId acquire_synthetic();
     // Frees the element's slot; nothing happens for an element without one.

@@ -6,6 +6,7 @@
 #include "css/cascade/extension_rules.hpp"
 #include "css/cascade/generated_content_rules.hpp"
 #include "css/cascade/pseudo_state_rules.hpp"
+#include "css/cascade/rule_index.hpp"
 #include "css/text/raw_css_value.hpp"
 #include "css/cascade/style_sources.hpp"
 
@@ -92,11 +93,18 @@ lxb_css_stylesheet_t* attach_sheet(StyleSources& styles, const SheetTarget& targ
     if (sheet == nullptr) return nullptr;
     if (lxb_css_stylesheet_parse(sheet, dom_css->parser, reinterpret_cast<const lxb_char_t*>(css.data()),
                                  css.size()) != LXB_STATUS_OK ||
-        lxb_html_document_stylesheet_attach(target.html_document, sheet) != LXB_STATUS_OK) {
+        lxb_html_document_stylesheet_add(target.html_document, sheet) != LXB_STATUS_OK) {
         // The memory is the document's and stays.
         lxb_css_stylesheet_destroy(sheet, false);
         return nullptr;
     }
+    // lexbor's own attach searches the whole document once per rule; ours
+    // visits each element once and tests only the rules its keys select. A
+    // failed apply (out of memory) leaves the sheet in lexbor's list, so it
+    // stays ours too rather than dangling there.
+    const std::uint32_t first_rule = styles.rule_index.size();
+    styles.rule_index.add_sheet(sheet);
+    apply_rules_element_major(lxb_dom_interface_document(target.html_document), styles.rule_index, first_rule);
     styles.stylesheets.push_back(sheet);
     // Their answers depend on the set of attached rules.
     if (!styles.attr_sibling_free_memo.empty()) styles.attr_sibling_free_memo.clear();

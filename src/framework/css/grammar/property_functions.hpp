@@ -14,7 +14,7 @@
 
 #include "css/grammar/property_records.hpp"
 
-#define ORV_CSS_PROPERTY_DECLARE(id, enum_name, name, stem, state, record, initial)                             \
+#define ORV_CSS_PROPERTY_DECLARE(id, enum_name, name, stem, state, record, initial, inherited, layout) \
     bool lxb_css_property_state_##state(lxb_css_parser_t* parser,                                  \
                                         const lxb_css_syntax_token_t* token, void* ctx);           \
     void* lxb_css_property_##record##_create(lxb_css_memory_t* memory);                            \

@@ -10,7 +10,7 @@
 
 #include "css/grammar/property_rows.inc"
 
-#define ORV_CSS_PROPERTY_ENUM_ENTRY(id, enum_name, name, stem, state, record, initial) enum_name = id,
+#define ORV_CSS_PROPERTY_ENUM_ENTRY(id, enum_name, name, stem, state, record, initial, inherited, layout) enum_name = id,
 
 enum orv_css_property_id : std::uintptr_t {
     ORV_CSS_PROPERTY_ROWS(ORV_CSS_PROPERTY_ENUM_ENTRY)

@@ -11,7 +11,7 @@ namespace orvaneui::detail {
 #define ORV_CSS_INITIAL_DECLARE_record(stem, record) extern lxb_css_property_##record##_t css_initial_##stem;
 #define ORV_CSS_INITIAL_DECLARE_none(stem, record)
 #define ORV_CSS_INITIAL_DECLARE_marker(stem, record)
-#define ORV_CSS_INITIAL_DECLARE(id, enum_name, name, stem, state, record, initial)                 \
+#define ORV_CSS_INITIAL_DECLARE(id, enum_name, name, stem, state, record, initial, inherited, layout) \
     ORV_CSS_INITIAL_DECLARE_##initial(stem, record)
 
 ORV_CSS_PROPERTY_ROWS(ORV_CSS_INITIAL_DECLARE)

@@ -14,14 +14,14 @@ namespace {
 
 // lexbor's row keeps a mutable lxb_char_t name; arrays of their own keep the
 // table statically initialized.
-#define ORV_CSS_PROPERTY_NAME(id, enum_name, name, stem, state, record, initial)                  \
+#define ORV_CSS_PROPERTY_NAME(id, enum_name, name, stem, state, record, initial, inherited, layout) \
     lxb_char_t row_name_##stem[] = name;
 
 ORV_CSS_PROPERTY_ROWS(ORV_CSS_PROPERTY_NAME)
 
 #undef ORV_CSS_PROPERTY_NAME
 
-#define ORV_CSS_PROPERTY_ROW(id, enum_name, name, stem, state, record, initial)                   \
+#define ORV_CSS_PROPERTY_ROW(id, enum_name, name, stem, state, record, initial, inherited, layout) \
     {row_name_##stem,                                                                              \
      sizeof(name) - 1,                                                                             \
      id,                                                                                           \

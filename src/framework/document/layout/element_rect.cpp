@@ -1,6 +1,8 @@
 // Document::find_element_rect: the laid-out border box of the first element
 // an id, an attribute test or a data-orv-name value selects.
 #include "core/env_switch.hpp"
+#include "core/trace_line.hpp"
+#include "core/trace_timer.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -8,8 +10,6 @@
 #include "document/html_load.hpp"
 #include "orvaneui/document.hpp"
 
-#include <chrono>
-#include <cstdio>
 #include <string_view>
 
 namespace orvaneui {
@@ -45,13 +45,10 @@ Rect Document::find_element_rect(std::string_view selector) const {
     detail::DocumentImpl& doc = *impl;
     if (selector.empty() || doc.html_document == nullptr) return {};
     if (doc.content_size.width == 0 && doc.viewport_width > 0) {
-        const auto start = std::chrono::steady_clock::now();
+        detail::ThresholdTimer timer(menu_trace_enabled(), 0.0, [](double ms) {
+            detail::TraceLine().str("[rect] hidden relayout took ").fixed(ms, 2).str(" ms").emit();
+        });
         const_cast<Document*>(this)->layout(doc.viewport_width, doc.viewport_height, nullptr);
-        if (menu_trace_enabled()) {
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            std::fprintf(stderr, "[rect] hidden relayout took %.2f ms\n", took.count());
-            std::fflush(stderr);
-        }
     }
     const AttributeTest test = parse_selector(selector);
     if (!test.valid) return {};

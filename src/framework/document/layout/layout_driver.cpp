@@ -1,13 +1,16 @@
 // Document::layout: settles pending DOM work, follows viewport changes,
 // derives the inputs, runs the Yoga passes and our own table and float
-// rules, then content sizes, the dump and the dirty rectangles.
+// rules, then content sizes, the dump, the dirty rectangles and the hook of
+// the layers above.
 #include "document/layout/layout_run.hpp"
+#include "document/layout/layout_pass_end_hook.hpp"
 #include "document/layout/margin_collapse.hpp"
 #include "document/layout/vector_compression_step.hpp"
 #include "document/layout/yoga_bridge.hpp"
 
 #include "core/env_switch.hpp"
 #include "core/trace.hpp"
+#include "core/trace_line.hpp"
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "document/attr_list_check.hpp"
@@ -21,7 +24,6 @@
 
 #include <lexbor/html/interfaces/document.h>
 
-#include <cstdio>
 #include <string>
 
 namespace orvaneui {
@@ -105,7 +107,7 @@ void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
             classes += ' ';
         }
         const ComputedStyle& c = run.styles[i];
-        std::fprintf(stderr, "[blk %2zu p=%2d] <%s> cls='%s' bounds=%d,%d %dx%d h=%d minh=%d disp=%d pos=%d flexdir=%d\n",
+        trace_printf("[blk %2zu p=%2d] <%s> cls='%s' bounds=%d,%d %dx%d h=%d minh=%d disp=%d pos=%d flexdir=%d\n",
                      i, b.parent, b.tag.c_str(), classes.c_str(), b.rect.x, b.rect.y, b.rect.w, b.rect.h, c.height,
                      c.min_height, c.display, c.position, c.flex_direction);
     }
@@ -116,6 +118,7 @@ void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
     TraceSpan span("layout");
     DocumentImpl& doc = *handle.impl;
+    doc.hit_index.invalidate();
     if (doc.batch_active) settle_view_batch(doc);
     debug_validate_attr_lists(doc, "layout-entry");
     follow_viewport(handle, width, height);
@@ -158,6 +161,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
         }
     }
     doc.relayout_roots.clear();
+    run_layout_pass_end_hook(doc);
 }
 
 } // namespace

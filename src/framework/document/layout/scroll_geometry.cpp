@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace orvaneui::detail {
 
@@ -82,18 +83,33 @@ bool vertical_scrollbar_geometry(const DocumentImpl& doc, int block, ScrollbarGe
     return true;
 }
 
+namespace {
+
+bool scrollbar_under(const DocumentImpl& doc, int i, const Point& point, int& block, ScrollbarGeometry& out) {
+    Thumb t;
+    if (!thumb_of(doc, i, t)) return false;
+    const bool in_x = point.x >= t.box.x + t.box.w - 8 && point.x < t.box.x + t.box.w - 2;
+    const bool in_y = point.y >= t.box.y + 2 && point.y < t.box.y + 2 + t.track;
+    if (!in_x || !in_y) return false;
+    block = i;
+    fill(t, out);
+    return true;
+}
+
+} // namespace
+
 bool find_vertical_scrollbar_at(const DocumentImpl& doc, const Point& point, int& block, ScrollbarGeometry& out) {
     // Later blocks are painted on top.
     for (int i = static_cast<int>(doc.blocks.size()) - 1; i >= 0; --i) {
-        Thumb t;
-        if (!thumb_of(doc, i, t)) continue;
-        const bool in_x = point.x >= t.box.x + t.box.w - 8 && point.x < t.box.x + t.box.w - 2;
-        const bool in_y = point.y >= t.box.y + 2 && point.y < t.box.y + 2 + t.track;
-        if (in_x && in_y) {
-            block = i;
-            fill(t, out);
-            return true;
-        }
+        if (scrollbar_under(doc, i, point, block, out)) return true;
+    }
+    return false;
+}
+
+bool find_vertical_scrollbar_indexed(const DocumentImpl& doc, const Point& point, int& block, ScrollbarGeometry& out) {
+    const std::vector<int>& candidates = doc.hit_index.scroll_containers(doc);
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (scrollbar_under(doc, *it, point, block, out)) return true;
     }
     return false;
 }
@@ -113,6 +129,7 @@ bool set_block_scroll_y(DocumentImpl& doc, int block, int y) {
     if (value == b.scroll_y) return false;
     add_dirty_rect(doc, block_visual_rect(doc, block));
     b.scroll_y = value;
+    doc.hit_index.scrolled();
     add_dirty_rect(doc, block_visual_rect(doc, block));
     lxb_dom_element_t* element = element_for_block(doc, block);
     if (element != nullptr && has_attr(element, "data-orv-virtual")) emit_widget_scroll(doc, element, value);

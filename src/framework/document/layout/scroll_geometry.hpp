@@ -39,6 +39,9 @@ int find_scrollable_y_ancestor(const DocumentImpl& doc, int block);
 bool vertical_scrollbar_geometry(const DocumentImpl& doc, int block, ScrollbarGeometry& out);
 // The topmost scrollbar whose track the point is on.
 bool find_vertical_scrollbar_at(const DocumentImpl& doc, const Point& point, int& block, ScrollbarGeometry& out);
+// The same answer from the document's hit index, which keeps the only blocks
+// that can scroll.
+bool find_vertical_scrollbar_indexed(const DocumentImpl& doc, const Point& point, int& block, ScrollbarGeometry& out);
 // Scrolls so the thumb follows the pointer; false when nothing moved or the
 // thumb fills the track.
 bool scrollbar_scroll_from_thumb_y(DocumentImpl& doc, int block, int pointer_y);

@@ -1,0 +1,50 @@
+// What the router offers a text control: caret placement from the pointer,
+// the press handling (double click, drag selection), the focus a combo or
+// number field takes at its release, the key command table, typed text and
+// input-method composition, and the history and caret-blink resets of a
+// focus change. Text editing fills in the editing itself; until it does,
+// the placement, press and composition calls change nothing.
+#pragma once
+
+#include "document/document_impl.hpp"
+#include "interaction/interaction_state.hpp"
+#include "orvaneui/event.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+namespace orvaneui::detail {
+
+// Places the caret of the text-control block at the point (extending the
+// selection from `anchor` with `extend`); true when caret or selection moved.
+bool set_text_caret_from_point(DocumentImpl& doc, int block, Point pos, bool extend, std::uint64_t anchor);
+// The text-control press: double click and last click, and for the left
+// button the start of a drag selection. True when anything changed.
+bool text_control_press(DocumentImpl& doc, int block, const Event& event);
+// A combo or number field clicked without dragging takes the focus at the
+// release; true when focus or caret changed.
+bool apply_deferred_text_focus(DocumentImpl& doc, const InteractionState::LiveControlDrag& drag, Point pos);
+// The key command table of the focused text control: sets event_consumed and
+// redraw_requested as the command asks.
+void text_control_key(DocumentImpl& doc, int block, Block& control, const Event& event, DispatchResult& result);
+// Inserts the text over the selection with the edit kind (1 typing, 7 a
+// committed composition); true when the text changed.
+bool replace_text_selection_or_insert(DocumentImpl& doc, int block, Block& control, std::string_view text,
+                                      std::uint8_t kind);
+
+// Whether an input-method composition is in progress on the block.
+bool text_composition_active(const DocumentImpl& doc, int block);
+// Ends any composition; true when that removed anything.
+bool clear_text_composition(DocumentImpl& doc);
+// Offsets are byte offsets into `text`, already within it; an empty text
+// ends the composition. True when anything changed.
+bool update_text_composition(DocumentImpl& doc, int block, Block& control, std::string_view text,
+                             std::uint64_t cursor, std::uint64_t clause_begin, std::uint64_t clause_end);
+
+// Empties the undo and redo history.
+void clear_text_edit_history(DocumentImpl& doc);
+// Shows the caret and starts its blink phase now; when the caret was hidden
+// the block's visual rectangle is dirtied so it shows at once.
+void reset_caret_blink(DocumentImpl& doc, int block);
+
+} // namespace orvaneui::detail

@@ -1,0 +1,283 @@
+// Document::draw: preparation (fonts, body background, per-block tables, the
+// paint list) and the per-item loop with its transform, clip and opacity.
+#include "paint/document_draw.hpp"
+#include "paint/drawing_state.hpp"
+
+#include "core/env_switch.hpp"
+#include "core/trace_line.hpp"
+#include "css/cascade/style_resolver.hpp"
+#include "document/animation_progress.hpp"
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "document/document_styles.hpp"
+#include "document/effective_transform.hpp"
+#include "document/layout/clip_geometry.hpp"
+#include "document/layout/keyframe_sampling.hpp"
+#include "document/layout/scroll_geometry.hpp"
+#include "orvaneui/document.hpp"
+
+#include <lexbor/html/interfaces/document.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+
+namespace orvaneui {
+
+void Document::draw(Painter& painter) {
+    if (impl) detail::draw_document(*impl, painter);
+}
+
+namespace detail {
+
+namespace {
+
+constexpr std::uint8_t kDisplayNone = static_cast<std::uint8_t>(ComputedStyle::Display::None);
+constexpr std::uint8_t kDisplayListItem = static_cast<std::uint8_t>(ComputedStyle::Display::ListItem);
+
+// Opacity products at or above this paint as opaque.
+constexpr float kOpaque = 0.99999f;
+
+// A parent index that points backwards into the list; anything else makes
+// the block top-level.
+int valid_parent(const std::vector<Block>& blocks, std::size_t i) {
+    const int p = blocks[i].parent;
+    return (p >= 0 && std::size_t(p) < i) ? p : -1;
+}
+
+std::uint64_t pack_item(std::size_t block, PaintPhase phase) {
+    return (std::uint64_t(block) << 8) | std::uint64_t(phase);
+}
+
+// --- preparation -----------------------------------------------------------------------
+
+void paint_root_background(DocumentImpl& doc, Painter& painter) {
+    if (doc.html_document == nullptr || !doc.styles.resolver) return;
+    lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
+    if (body == nullptr) return;
+    const ResolvedStyle style = doc.styles.resolver->resolve(lxb_dom_interface_element(body), doc.styles.root_style);
+    const std::uint32_t background = style.animated.background_color;
+    if (style_alpha_zero(background)) return;
+    painter.fill_rect(Rect{0, 0, doc.content_size.width, doc.content_size.height}, color_from_style_word(background));
+}
+
+void fill_child_tables(DocumentImpl& doc) {
+    DrawScratch& s = drawing_state(doc);
+    const std::size_t n = doc.blocks.size();
+    s.paint_child_count.assign(n, 0);
+    s.paint_first_child.assign(n, -1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int p = doc.blocks[i].parent;
+        if (p < 0 || std::size_t(p) >= n) continue;
+        if (s.paint_first_child[std::size_t(p)] < 0) s.paint_first_child[std::size_t(p)] = std::int32_t(i);
+        ++s.paint_child_count[std::size_t(p)];
+    }
+}
+
+void fill_list_item_ordinals(DocumentImpl& doc) {
+    DrawScratch& s = drawing_state(doc);
+    const StyleStore& store = doc.styles.style_store;
+    const std::size_t n = doc.blocks.size();
+    s.list_item_ordinal.assign(n, 0);
+    s.list_item_counter.assign(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (store.computed(doc.blocks[i].element).display != kDisplayListItem) continue;
+        int p = doc.blocks[i].parent;
+        if (p < 0 || std::size_t(p) >= n) p = -1;
+        s.list_item_ordinal[i] = ++s.list_item_counter[std::size_t(p + 1)];
+    }
+}
+
+// Effective z-index (the largest z-index over the block and its ancestors,
+// never below 0), stacking roots and hidden flags, each from the parent's.
+void fill_block_tables(DocumentImpl& doc) {
+    DrawScratch& s = drawing_state(doc);
+    const StyleStore& store = doc.styles.style_store;
+    const std::size_t n = doc.blocks.size();
+    s.effective_z.resize(n);
+    s.stacking_root.resize(n);
+    s.hidden.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ComputedStyle& c = store.computed(doc.blocks[i].element);
+        const int p = valid_parent(doc.blocks, i);
+        const std::int32_t z = c.z_index > 0 ? c.z_index : 0;
+        s.effective_z[i] = p < 0 ? z : std::max(z, s.effective_z[std::size_t(p)]);
+        s.stacking_root[i] = c.z_index > 0 ? std::int32_t(i) : (p < 0 ? -1 : s.stacking_root[std::size_t(p)]);
+        s.hidden[i] = (p >= 0 && s.hidden[std::size_t(p)] != 0) || c.display == kDisplayNone;
+    }
+}
+
+// Block indices by effective z-index, document order among equals.
+void sort_paint_order(DocumentImpl& doc) {
+    DrawScratch& s = drawing_state(doc);
+    const std::size_t n = doc.blocks.size();
+    s.paint_order.resize(n);
+    bool layered = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        s.paint_order[i] = std::int32_t(i);
+        layered = layered || s.effective_z[i] != 0;
+    }
+    if (!layered) return;
+    const std::vector<std::int32_t>& z = s.effective_z;
+    std::stable_sort(s.paint_order.begin(), s.paint_order.end(),
+                     [&z](std::int32_t a, std::int32_t b) { return z[std::size_t(a)] < z[std::size_t(b)]; });
+}
+
+void append_runs(DocumentImpl& doc) {
+    DrawScratch& s = drawing_state(doc);
+    const std::size_t n = s.paint_order.size();
+    s.paint_items.clear();
+    s.paint_items.reserve(2 * n);
+    for (std::size_t start = 0; start < n;) {
+        const std::size_t first = std::size_t(s.paint_order[start]);
+        std::size_t end = start + 1;
+        while (end < n) {
+            const std::size_t b = std::size_t(s.paint_order[end]);
+            if (s.effective_z[b] != s.effective_z[first] || s.stacking_root[b] != s.stacking_root[first]) break;
+            ++end;
+        }
+        for (std::size_t k = start; k < end; ++k) s.paint_items.push_back(pack_item(std::size_t(s.paint_order[k]), PaintPhase::Box));
+        for (std::size_t k = start; k < end; ++k) s.paint_items.push_back(pack_item(std::size_t(s.paint_order[k]), PaintPhase::Content));
+        for (std::size_t k = start; k < end; ++k) {
+            ScrollbarGeometry geometry;
+            if (vertical_scrollbar_geometry(doc, s.paint_order[k], geometry)) {
+                s.paint_items.push_back(pack_item(std::size_t(s.paint_order[k]), PaintPhase::Scrollbar));
+            }
+        }
+        start = end;
+    }
+}
+
+// --- one item ----------------------------------------------------------------------------
+
+// The block's base style, or its keyframes at the current progress, written
+// into the style store, whose copy everything after reads.
+const AnimatedStyle& sample_animation(DocumentImpl& doc, std::size_t i, std::chrono::steady_clock::time_point now) {
+    const Block& b = doc.blocks[i];
+    AnimatedStyle& stored = doc.styles.style_store.animated(b.element);
+    float progress = 0;
+    bool active = false;
+    if (b.animation.runs()) {
+        const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now - b.animation_start).count();
+        animation_progress_at(b.animation, double(nanos) / 1e9, progress, active);
+    }
+    stored = active ? sample_keyframes(doc, int(i), progress) : b.animated;
+    return stored;
+}
+
+// The block's frame from its parent's, which must be computed already. The
+// opacity reads the store as it stands: ancestors paint first, so theirs are
+// sampled this call (anonymous runs keep what the store holds).
+void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
+    DrawScratch& s = drawing_state(doc);
+    const StyleStore& store = doc.styles.style_store;
+    const Block& b = doc.blocks[i];
+    const AnimatedStyle& animated = store.animated(b.element);
+    DrawScratch::BlockFrame& f = s.frames[i];
+    f.scroll_y = scroll_offset_y_for(doc.blocks, store, int(i));
+    const Transform2D outer = parent < 0 ? Transform2D{} : s.frames[std::size_t(parent)].transform;
+    f.transform = extend_transform(doc, int(i), outer, has_local_transform(animated) ? float(f.scroll_y) : 0.0f);
+    f.clipped = clip_rect_for_block(doc, int(i), f.clip);
+    f.opacity = animated.opacity * (parent < 0 ? 1.0f : s.frames[std::size_t(parent)].opacity);
+    s.framed[i] = 1;
+}
+
+// The frames of the block and of those ancestors that have none yet this call.
+const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) {
+    DrawScratch& s = drawing_state(doc);
+    if (s.framed[i] == 0) {
+        std::size_t top = i;
+        while (true) {
+            const int p = valid_parent(doc.blocks, top);
+            if (p < 0 || s.framed[std::size_t(p)] != 0) break;
+            top = std::size_t(p);
+        }
+        // Down the chain again, each block after its parent.
+        for (std::size_t k = i;; k = std::size_t(valid_parent(doc.blocks, k))) {
+            s.pending_frames.push_back(std::int32_t(k));
+            if (k == top) break;
+        }
+        while (!s.pending_frames.empty()) {
+            const std::size_t k = std::size_t(s.pending_frames.back());
+            s.pending_frames.pop_back();
+            compute_frame(doc, k, valid_parent(doc.blocks, k));
+        }
+    }
+    return s.frames[i];
+}
+
+void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint) {
+    const Block& b = doc.blocks[i];
+    if (!block_has_class(b, "tvr-menu__sub")) return;
+    const Rect clip = paint.clipped ? paint.clip : Rect{};
+    TraceLine()
+        .str("[paint ").num(i).str("] sub eff=").num(paint.box.x).str(",").num(paint.box.y).str(" ")
+        .num(paint.box.w).str("x").num(paint.box.h)
+        .str(" clipped=").num(paint.clipped ? 1 : 0)
+        .str(" clip=").num(clip.x).str(",").num(clip.y).str(" ").num(clip.w).str("x").num(clip.h)
+        .str(" bg=").hex(paint.animated.background_color, 8)
+        .str(" border=").hex(paint.animated.border_color, 8)
+        .str(" opacity=").fixed(paint.animated.opacity, 2)
+        .str(" anim=").num(b.animation.has_name != 0 ? 1 : 0)
+        .emit();
+}
+
+void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item, std::chrono::steady_clock::time_point now) {
+    const std::size_t i = std::size_t(item.block);
+    const Block& b = doc.blocks[i];
+    if (drawing_state(doc).hidden[i] != 0 || b.anonymous_run) return;
+    const AnimatedStyle& animated = sample_animation(doc, i, now);
+    const ComputedStyle& computed = doc.styles.style_store.computed(b.element);
+    if (computed.display == kDisplayNone || computed.visibility != 0) return;
+
+    const DrawScratch::BlockFrame& frame = block_frame(doc, i);
+    BlockPaint paint{doc,   painter,        item.block, computed, animated, {}, frame.clipped, frame.clip,
+                     false, frame.transform};
+    paint.box = Rect{b.rect.x, b.rect.y - frame.scroll_y, b.rect.w, b.rect.h};
+    paint.transformed = !paint.transform.is_identity();
+    if (paint.transformed) painter.push_transform(paint.transform);
+    if (paint.clipped) painter.push_clip(paint.clip);
+    if (paint_trace_enabled()) trace_item(doc, i, paint);
+    const bool faded = frame.opacity < kOpaque;
+    if (faded) painter.push_opacity(frame.opacity);
+
+    switch (item.phase) {
+    case PaintPhase::Box: paint_block_box(paint); break;
+    case PaintPhase::Content: paint_block_content(paint); break;
+    case PaintPhase::Scrollbar: paint_block_scrollbar(paint); break;
+    }
+
+    if (faded) painter.pop_opacity();
+    if (paint.clipped) painter.pop_clip();
+    if (paint.transformed) painter.pop_transform();
+}
+
+} // namespace
+
+bool paint_trace_enabled() {
+    static const bool on = env_is_set("ORVANEUI_PAINT_TRACE");
+    return on;
+}
+
+void build_paint_list(DocumentImpl& doc) {
+    fill_child_tables(doc);
+    fill_list_item_ordinals(doc);
+    fill_block_tables(doc);
+    sort_paint_order(doc);
+    append_runs(doc);
+}
+
+std::span<const std::uint64_t> paint_list(const DocumentImpl& doc) { return drawing_state(doc).paint_items; }
+
+void draw_document(DocumentImpl& doc, Painter& painter) {
+    ensure_font_faces_registered(doc, painter);
+    paint_root_background(doc, painter);
+    build_paint_list(doc);
+    drawing_state(doc).frames.resize(doc.blocks.size());
+    drawing_state(doc).framed.assign(doc.blocks.size(), 0);
+    const auto now = std::chrono::steady_clock::now();
+    for (const std::uint64_t packed : drawing_state(doc).paint_items) draw_item(doc, painter, paint_item(packed), now);
+}
+
+} // namespace detail
+} // namespace orvaneui

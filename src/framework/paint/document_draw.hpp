@@ -1,0 +1,39 @@
+// Document::draw: the traversal that turns a laid-out document into painter
+// calls. Paint order: blocks sorted stably by effective z-index, then cut into
+// runs of equal (effective z-index, stacking root); each run paints all its
+// boxes, then all its contents, then its scrollbars.
+#pragma once
+
+#include "paint/block_paint.hpp"
+
+#include <cstdint>
+#include <span>
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+// One step of the paint list.
+struct PaintItem {
+    std::int32_t block = -1;
+    PaintPhase phase = PaintPhase::Box;
+};
+
+// ORVANEUI_PAINT_TRACE, read once: on when set at all.
+bool paint_trace_enabled();
+
+// Refills the document's drawing tables (child counts, first children,
+// list-item ordinals, paint order, stacking roots, hidden flags) and its paint
+// list from the current block list and styles; the result stays valid until
+// the next call or block-list change.
+void build_paint_list(DocumentImpl& doc);
+// The paint list of the last build_paint_list.
+std::span<const std::uint64_t> paint_list(const DocumentImpl& doc);
+inline PaintItem paint_item(std::uint64_t packed) {
+    return PaintItem{std::int32_t(packed >> 8), PaintPhase(packed & 0xffu)};
+}
+
+// The whole of Document::draw.
+void draw_document(DocumentImpl& doc, Painter& painter);
+
+} // namespace orvaneui::detail
