@@ -13,6 +13,7 @@
 #include "orvaneui/document.hpp"
 #include "orvaneui/painter.hpp"
 #include "support/call_log_painter.hpp"
+#include "framework/document/document_probe.hpp"
 
 #include <lexbor/css/css.h>
 #include <lexbor/html/html.h>
@@ -66,13 +67,13 @@ public:
     detail::DocumentImpl& d() { return *doc.impl; }
 
     int block(std::string_view id) const {
-        for (std::size_t i = 0; i < doc.impl->blocks.size(); ++i) {
-            if (doc.impl->blocks[i].id == id) return int(i);
+        for (std::size_t i = 0; i < probe::blocks(doc).size(); ++i) {
+            if (probe::blocks(doc)[i].id == id) return int(i);
         }
         ADD_FAILURE() << "no block with id " << id;
         return -1;
     }
-    const Block& at(std::string_view id) const { return doc.impl->blocks[std::size_t(block(id))]; }
+    const Block& at(std::string_view id) const { return probe::blocks(doc)[std::size_t(block(id))]; }
 
     void set_state(std::string_view id, std::uint8_t bits) {
         d().styles.style_store.state_bits(at(id).element) = bits;

@@ -2,6 +2,7 @@
 #include "css/cascade/theme_stylesheets.hpp"
 #include "css_document_fixture.hpp"
 #include "document/document_styles.hpp"
+#include "framework/document/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +140,8 @@ TEST(StylesheetAttach, WithoutALexborDocumentNothingHappens) {
     detail::attach_stylesheet(*doc.impl, "p{color:red} @font-face{font-family:A;src:url(a.ttf)}", {});
     detail::attach_author_stylesheets(*doc.impl);
     detail::attach_media_block(*doc.impl, MediaBlock{-1, -1, "p{color:red}"});
-    EXPECT_TRUE(doc.impl->styles.stylesheets.empty());
-    EXPECT_TRUE(doc.impl->styles.font_faces.empty());
+    EXPECT_TRUE(probe::styles(doc).stylesheets.empty());
+    EXPECT_TRUE(probe::styles(doc).font_faces.empty());
 }
 
 // --- author stylesheet collection ---------------------------------------------------------

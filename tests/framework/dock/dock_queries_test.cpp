@@ -1,5 +1,6 @@
 #include "framework/document/loaded_document.hpp"
 #include "dock/dock_state.hpp"
+#include "framework/document/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(DockPaneSizes, SkipsWhatIsNotASplitterSize) {
 TEST(DockPaneSizes, LastOfARepeatedAttributeCounts) {
     Document d;
     d.set_html(pane("pane-a", "flex:0 0 10px"));
-    Block& b = d.impl->blocks[0];
+    Block& b = probe::blocks(d)[0];
     b.attrs.push_back({"data-orv-name", "pane-b"});
     b.attrs.push_back({"style", "flex:0 0 20px"});
     EXPECT_EQ(d.dock_pane_sizes(), (Sizes{{"b", 20}}));
@@ -116,12 +117,12 @@ TEST(DockState, OutlivesAReloadUntilReset) {
     EXPECT_EQ(d.dock_active_tab("left"), "a");
     EXPECT_EQ(d.dock_pane_sizes(), (Sizes{{"left", 120}, {"right", 80}})); // follows the new DOM
 
-    const std::size_t blocks = d.impl->blocks.size();
+    const std::size_t blocks = probe::blocks(d).size();
     d.reset_dock_state();
     EXPECT_TRUE(d.dock_overrides().empty());
     EXPECT_FALSE(d.dock_override("a").present);
     EXPECT_EQ(d.dock_active_tab("left"), "");
-    EXPECT_EQ(d.impl->blocks.size(), blocks);
+    EXPECT_EQ(probe::blocks(d).size(), blocks);
     EXPECT_EQ(d.dock_pane_sizes(), (Sizes{{"left", 120}, {"right", 80}})); // the DOM is unchanged
 }
 

@@ -7,6 +7,7 @@
 #include "../document/loaded_document.hpp"
 
 #include "document/dirty_rects.hpp"
+#include "framework/document/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/element.h>
@@ -32,7 +33,7 @@ void raw_set(lxb_dom_element_t* element, std::string_view name, std::string_view
 
 lxb_dom_element_t* raw_append_div(Document& d, lxb_dom_element_t* parent, std::string_view id) {
     lxb_dom_element_t* e =
-        lxb_dom_document_create_element(lxb_dom_interface_document(d.impl->html_document), lx("div"), 3, nullptr);
+        lxb_dom_document_create_element(lxb_dom_interface_document(probe::html_document(d)), lx("div"), 3, nullptr);
     if (e == nullptr) return nullptr;
     raw_set(e, "id", id);
     lxb_dom_node_insert_child(lxb_dom_interface_node(parent), lxb_dom_interface_node(e));
@@ -150,12 +151,12 @@ TEST_F(DockStructureChanged, SkipsTheRematchOnlyWhenBothFlagsAreSet) {
 
 TEST_F(DockStructureChanged, WithoutHtmlItOnlyMarks) {
     Document empty;
-    empty.impl->content_size = {10, 10};
-    empty.impl->paint_dirty = false;
+    probe::content_size(empty) = {10, 10};
+    probe::paint_dirty(empty) = false;
     detail::dock_structure_changed(*empty.impl);
-    EXPECT_TRUE(empty.impl->blocks.empty());
-    EXPECT_TRUE(empty.impl->paint_dirty);
-    EXPECT_EQ(empty.impl->content_size.width, 0);
+    EXPECT_TRUE(probe::blocks(empty).empty());
+    EXPECT_TRUE(probe::paint_dirty(empty));
+    EXPECT_EQ(probe::content_size(empty).width, 0);
 }
 
 // Two settles (a full one, then one that skips the rematch) with stderr
@@ -175,14 +176,14 @@ TEST(DISABLED_DockStructureChangedScenario, SettleTwice) {
         detail::dock_structure_changed(*d.impl);
         std::ofstream(std::string(dir) + "/full") << capture.text();
     }
-    d.impl->dock_structure_dirty = true;
-    d.impl->view_batches_seen = true;
+    probe::dock_structure_dirty(d) = true;
+    probe::view_batches_seen(d) = true;
     {
         test::StderrCapture capture;
         detail::dock_structure_changed(*d.impl);
         std::ofstream(std::string(dir) + "/skipped") << capture.text();
     }
-    std::ofstream(std::string(dir) + "/blocks") << d.impl->blocks.size();
+    std::ofstream(std::string(dir) + "/blocks") << probe::blocks(d).size();
 }
 
 // Runs the scenario in a new process with the switches on or off; its directory.

@@ -5,6 +5,7 @@
 
 #include "../../support/child_process.hpp"
 #include "loaded_document.hpp"
+#include "document_probe.hpp"
 
 #include <lexbor/dom/interfaces/attr.h>
 #include <lexbor/dom/interfaces/attr_const.h>
@@ -80,7 +81,7 @@ TEST(AttrListCheck, HealthyListsPrintOnlyTheSummary) {
         d.set_html("<div id=a class='x y'><p title=t>text</p></div><div hidden></div><span>s</span>");
         printed = sweep(d, "layout-entry");
         printed += sweep(d, "dock-structure-changed");
-        const std::string n = std::to_string(d.impl->blocks.size());
+        const std::string n = std::to_string(probe::blocks(d).size());
         return "[attrcheck:layout-entry] swept " + n + " blocks, 0 corrupt\n" + "[attrcheck:dock-structure-changed] swept " +
                n + " blocks, 0 corrupt\n";
     });
@@ -179,7 +180,7 @@ TEST(AttrListCheck, FiveCorruptBlocksGiveThreeReportsAndCountFive) {
         want += attr_line(0, a, e2, "c2");
         want += attr_line(1, a = a->next, e2, "t");
         want += attr_line(2, a = a->next, e2, "en");
-        want += "[attrcheck:end-view-mutations] swept " + std::to_string(d.impl->blocks.size()) + " blocks, 5 corrupt\n";
+        want += "[attrcheck:end-view-mutations] swept " + std::to_string(probe::blocks(d).size()) + " blocks, 5 corrupt\n";
 
         e0_third->prev = e0_third_prev;
         e1_second->owner = e1;
@@ -187,7 +188,7 @@ TEST(AttrListCheck, FiveCorruptBlocksGiveThreeReportsAndCountFive) {
         e3->last_attr = e3_last;
         e4_first->prev = nullptr;
         printed += sweep(d, "after");
-        want += "[attrcheck:after] swept " + std::to_string(d.impl->blocks.size()) + " blocks, 0 corrupt\n";
+        want += "[attrcheck:after] swept " + std::to_string(probe::blocks(d).size()) + " blocks, 0 corrupt\n";
         return want;
     });
     EXPECT_EQ(out.printed, out.expected);
@@ -198,10 +199,10 @@ TEST(AttrListCheck, AnonymousBlocksAreCountedButNotExamined) {
         Document d;
         d.set_html("<div id=a>one<b>two</b>three</div><p>four</p>");
         std::size_t anonymous = 0;
-        for (const Block& b : d.impl->blocks) anonymous += d.impl->styles.style_store.element_of(b.element) == nullptr;
+        for (const Block& b : probe::blocks(d)) anonymous += probe::styles(d).style_store.element_of(b.element) == nullptr;
         printed = sweep(d, "t");
         if (anonymous == 0) return std::string("no anonymous block\n");
-        return "[attrcheck:t] swept " + std::to_string(d.impl->blocks.size()) + " blocks, 0 corrupt\n";
+        return "[attrcheck:t] swept " + std::to_string(probe::blocks(d).size()) + " blocks, 0 corrupt\n";
     });
     EXPECT_EQ(out.printed, out.expected);
 }

@@ -7,6 +7,7 @@
 
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
+#include "document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(DocumentId, FirstDocumentOfTheProcessHasIdOne) {
     EXPECT_EXIT(
         {
             Document doc;
-            std::exit(doc.impl->document_id == 1 ? 0 : 1);
+            std::exit(probe::document_id(doc) == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -44,8 +45,8 @@ TEST(DocumentId, FirstDocumentOfTheProcessHasIdOne) {
 TEST(DocumentId, DocumentsCreatedInTurnDifferByOne) {
     Document a;
     Document b;
-    EXPECT_NE(a.impl->document_id, 0u);
-    EXPECT_EQ(b.impl->document_id, a.impl->document_id + 1);
+    EXPECT_NE(probe::document_id(a), 0u);
+    EXPECT_EQ(probe::document_id(b), probe::document_id(a) + 1);
 }
 
 TEST(DocumentId, CounterSkipsZeroWhenItWraps) {
@@ -70,7 +71,7 @@ TEST(DocumentId, UniqueAcrossThreads) {
         threads.emplace_back([&seen, t] {
             for (int i = 0; i < kDocuments; ++i) {
                 Document doc;
-                seen[std::size_t(t)].push_back(doc.impl->document_id);
+                seen[std::size_t(t)].push_back(probe::document_id(doc));
             }
             for (int i = 0; i < kIds; ++i) seen[std::size_t(t)].push_back(detail::next_document_id());
         });
@@ -172,7 +173,7 @@ TEST(Document, DestroyingAMovedFromDocumentDoesNothing) {
     Document b(std::move(*a));
     a.reset();
     ASSERT_EQ(b.impl.get(), record);
-    EXPECT_TRUE(b.impl->paint_dirty);
+    EXPECT_TRUE(probe::paint_dirty(b));
 }
 
 // Records the order in which owned objects go; the objects are never touched.
@@ -189,7 +190,7 @@ TEST(Document, MoveAssignmentTakesTheRecordThenDestroysTheOldOne) {
     Document a;
     Document b;
     detail::DocumentImpl* record_a = a.impl.get();
-    b.impl->imm_runtime = {reinterpret_cast<detail::ImmRuntime*>(&g_marker),
+    probe::imm_runtime(b) = {reinterpret_cast<detail::ImmRuntime*>(&g_marker),
                            {&note_imm_runtime<detail::ImmRuntime>}};
     b = std::move(a);
     EXPECT_EQ(b.impl.get(), record_a);
@@ -211,7 +212,7 @@ TEST(Document, AMovedFromDocumentCanBeAssignedAgain) {
     Document b(std::move(a));
     a = Document();
     ASSERT_NE(a.impl, nullptr);
-    EXPECT_NE(a.impl->document_id, b.impl->document_id);
+    EXPECT_NE(probe::document_id(a), probe::document_id(b));
 }
 
 TEST(Document, TeardownDropsTheDomBeforeTheViewRecordsAndTheBlocksAfterThem) {

@@ -10,6 +10,7 @@
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
 #include "orvaneui/document.hpp"
+#include "document_probe.hpp"
 
 #include <lexbor/style/dom/interfaces/element.h>
 #include <lexbor/style/html/interfaces/document.h>
@@ -138,8 +139,8 @@ class ElementMajorMatching : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ElementMajorMatching, LoadRecordsWhatRuleMajorApplyRecords) {
     Document document;
-    document.impl->viewport_width = 800;
-    document.impl->viewport_height = 600;
+    probe::viewport_width(document) = 800;
+    probe::viewport_height(document) = 600;
     document.set_user_stylesheet("label{color:#777} .row > label{margin:1px} input{padding:3px}");
     document.set_html(pages()[GetParam()]);
     DocumentImpl& doc = *document.impl;
@@ -161,7 +162,7 @@ TEST_P(ElementMajorMatching, LoadRecordsWhatRuleMajorApplyRecords) {
 
 TEST_P(ElementMajorMatching, IndexedRematchEqualsFullRematch) {
     Document document;
-    document.impl->viewport_width = 800;
+    probe::viewport_width(document) = 800;
     document.set_html(pages()[GetParam()]);
     DocumentImpl& doc = *document.impl;
     for (lxb_dom_element_t* element : all_elements(doc)) {

@@ -5,6 +5,7 @@
 #include "css/cascade/style_text.hpp"
 #include "orvaneui/view_sink.hpp"
 #include "orvaneui/widget_node.hpp"
+#include "document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
@@ -25,12 +26,12 @@ using test::by_id_in;
 using test::computed_of;
 
 const Block& block_of(Document& document, std::string_view id) {
-    return document.impl->blocks[std::size_t(block_index(document, id))];
+    return probe::blocks(document)[std::size_t(block_index(document, id))];
 }
 
 // The text shown by the first "#text" block after the element's block.
 std::string shown_text(Document& document, std::string_view id) {
-    const auto& blocks = document.impl->blocks;
+    const auto& blocks = probe::blocks(document);
     for (std::size_t i = std::size_t(block_index(document, id)) + 1; i < blocks.size(); ++i) {
         if (blocks[i].tag == "#text") return blocks[i].text;
     }
@@ -148,15 +149,15 @@ TEST(HostOperations, SetTextByIdReplacesPlainTextOnly) {
               "g");
 
     // Already shown: true, and nothing to repaint.
-    document.impl->dirty_rects.clear();
-    document.impl->content_size = {100, 100};
+    probe::dirty_rects(document).clear();
+    probe::content_size(document) = {100, 100};
     EXPECT_TRUE(document.set_text_by_id("t", "one"));
-    EXPECT_TRUE(document.impl->dirty_rects.empty());
-    EXPECT_EQ(document.impl->content_size.width, 100);
+    EXPECT_TRUE(probe::dirty_rects(document).empty());
+    EXPECT_EQ(probe::content_size(document).width, 100);
 
     EXPECT_TRUE(document.set_text_by_id("t", "two"));
     EXPECT_EQ(shown_text(document, "t"), "two");
-    EXPECT_EQ(document.impl->content_size.width, 0); // asks for layout
+    EXPECT_EQ(probe::content_size(document).width, 0); // asks for layout
 
     EXPECT_TRUE(document.set_text_by_id("up", "shout"));
     EXPECT_EQ(shown_text(document, "up"), "SHOUT");
@@ -207,7 +208,7 @@ TEST(HostOperations, TextIsStoredAsValidUtf8) {
 TEST(HostOperations, VirtualScrollGeometryOfTheFirstNamedBlock) {
     Document document;
     document.set_html("<div id=a data-orv-name=list></div><div id=b data-orv-name=list></div>");
-    auto& a = document.impl->blocks[std::size_t(block_index(document, "a"))];
+    auto& a = probe::blocks(document)[std::size_t(block_index(document, "a"))];
     a.scroll_y = 120;
     a.rect = {0, 0, 300, 80};
     const auto v = document.virtual_scroll_geometry("list", false);
@@ -235,9 +236,9 @@ TEST(HostOperations, PinnedAnimationTimeIsClamped) {
                           Case{-inf, 0}}) {
         document.set_animation_time_for_testing(c.seconds);
         const auto now = std::chrono::steady_clock::now();
-        const double age = std::chrono::duration<double>(now - document.impl->animation_epoch).count();
+        const double age = std::chrono::duration<double>(now - probe::animation_epoch(document)).count();
         EXPECT_NEAR(age, c.expected, 1.0) << c.seconds;
-        EXPECT_EQ(block_of(document, "a").animation_start, document.impl->animation_epoch);
+        EXPECT_EQ(block_of(document, "a").animation_start, probe::animation_epoch(document));
     }
 }
 
@@ -254,7 +255,7 @@ TEST(HostOperations, ActiveAnimationsFollowTheClock) {
 
     Document none;
     none.set_html("<div id=a>x</div>");
-    EXPECT_EQ(none.impl->active_animation_count, 0);
+    EXPECT_EQ(probe::active_animation_count(none), 0);
     EXPECT_FALSE(none.has_active_animations());
 
     Document forever;
@@ -267,22 +268,22 @@ TEST(HostOperations, CustomPaintersAndTheirRepaint) {
     Document document;
     document.set_html("<div id=a data-orv-paint=meter></div><div id=b data-orv-paint=meter></div>");
     document.set_custom_paint("", [](Painter&, const Rect&) {});
-    EXPECT_TRUE(document.impl->custom_paint.empty());
+    EXPECT_TRUE(probe::custom_paint(document).empty());
     document.set_custom_paint("meter", [](Painter&, const Rect&) {});
-    EXPECT_EQ(document.impl->custom_paint.count("meter"), 1u);
+    EXPECT_EQ(probe::custom_paint(document).count("meter"), 1u);
     document.set_custom_paint("meter", nullptr);
-    EXPECT_TRUE(document.impl->custom_paint.empty());
+    EXPECT_TRUE(probe::custom_paint(document).empty());
 
-    document.impl->paint_dirty = false;
-    document.impl->dirty_rects.clear();
+    probe::paint_dirty(document) = false;
+    probe::dirty_rects(document).clear();
     EXPECT_FALSE(document.request_custom_repaint("unused"));
     EXPECT_FALSE(document.request_custom_repaint(""));
-    EXPECT_FALSE(document.impl->paint_dirty);
-    document.impl->blocks[std::size_t(block_index(document, "a"))].rect = {0, 0, 10, 10};
-    document.impl->blocks[std::size_t(block_index(document, "b"))].rect = {0, 20, 10, 10};
+    EXPECT_FALSE(probe::paint_dirty(document));
+    probe::blocks(document)[std::size_t(block_index(document, "a"))].rect = {0, 0, 10, 10};
+    probe::blocks(document)[std::size_t(block_index(document, "b"))].rect = {0, 20, 10, 10};
     EXPECT_TRUE(document.request_custom_repaint("meter"));
-    EXPECT_TRUE(document.impl->paint_dirty);
-    EXPECT_EQ(document.impl->dirty_rects.size(), 2u);
+    EXPECT_TRUE(probe::paint_dirty(document));
+    EXPECT_EQ(probe::dirty_rects(document).size(), 2u);
 }
 
 TEST(HostOperations, ImmediateModeViewRunsWhenDirty) {
@@ -295,7 +296,7 @@ TEST(HostOperations, ImmediateModeViewRunsWhenDirty) {
     document.set_imm_view([&] {
         ++runs;
         if (runs > 1) return;
-        auto* html = document.impl->html_document;
+        auto* html = probe::html_document(document);
         lxb_dom_element_t* p = lxb_dom_document_create_element(lxb_dom_interface_document(html),
                                                                 reinterpret_cast<const lxb_char_t*>("p"), 1, nullptr);
         lxb_dom_element_set_attribute(p, reinterpret_cast<const lxb_char_t*>("id"), 2,
@@ -303,7 +304,7 @@ TEST(HostOperations, ImmediateModeViewRunsWhenDirty) {
         lxb_dom_node_insert_child(lxb_dom_interface_node(lxb_html_document_body_element(html)),
                                   lxb_dom_interface_node(p));
     });
-    ASSERT_NE(document.impl->html_document, nullptr); // an empty document was made
+    ASSERT_NE(probe::html_document(document), nullptr); // an empty document was made
     EXPECT_TRUE(document.imm_dirty());
     EXPECT_EQ(block_index(document, "made"), -1);
     document.tick_imm();

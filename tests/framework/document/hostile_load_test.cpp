@@ -2,6 +2,7 @@
 
 #include "document/block_recollection.hpp"
 #include "document/live_mutation.hpp"
+#include "document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,12 @@ TEST(HostileLoad, HundredThousandLevelsLoadRecollectRematchAndReload) {
     Document document;
     document.set_html("<style>span span{padding-left:1px}.k{margin-top:1px}#leaf{width:3px}</style>" +
                       nested_spans(kDepth, " class=k style='width:1px'"));
-    ASSERT_NE(document.impl->html_document, nullptr);
-    EXPECT_GE(document.impl->blocks.size(), std::size_t(kDepth));
+    ASSERT_NE(probe::html_document(document), nullptr);
+    EXPECT_GE(probe::blocks(document).size(), std::size_t(kDepth));
     EXPECT_EQ(computed_of(document, "leaf").width, 3);
     EXPECT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
     detail::recollect_blocks_from_current_dom(*document.impl);
-    EXPECT_GE(document.impl->blocks.size(), 1u);
+    EXPECT_GE(probe::blocks(document).size(), 1u);
     const DomHandle leaf = document.weak_handle_for_id("leaf");
     document.reload_stylesheets();
     EXPECT_FALSE(document.weak_handle_valid(leaf));
@@ -57,9 +58,9 @@ TEST(HostileLoad, HundredThousandLevelsChangeInPlace) {
     EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, top, "title", "t"));
     EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, top, "style", "color:#ff0000"));
     EXPECT_EQ(test::animated_of(document, "leaf").color, 0xff0000ffu);
-    document.impl->content_size = {800, 600};
+    probe::content_size(document) = {800, 600};
     EXPECT_TRUE(document.set_text_by_id("leaf", "changed"));
-    EXPECT_EQ(document.impl->content_size.width, 0); // asks for layout
+    EXPECT_EQ(probe::content_size(document).width, 0); // asks for layout
 }
 
 TEST(HostileLoad, AMegabyteOfAttributes) {
@@ -75,7 +76,7 @@ TEST(HostileLoad, AMegabyteOfAttributes) {
     ASSERT_GE(index, 0);
     EXPECT_EQ(computed_of(document, "big").margin_top, 6);
     EXPECT_EQ(computed_of(document, "big").width, 4999) << "the last declaration wins";
-    EXPECT_EQ(document.impl->blocks[std::size_t(index)].classes.size(), 2u);
+    EXPECT_EQ(probe::blocks(document)[std::size_t(index)].classes.size(), 2u);
 }
 
 struct MalformedCase {
@@ -92,7 +93,7 @@ TEST_P(MalformedCss, LoadsAndKeepsTheRulesAround) {
     // that text; the good rule comes first.
     document.set_html(std::string("<style>#ok{margin-top:5px}</style><style>") + GetParam().css +
                       "</style><p id=ok style='" + GetParam().css + "'>x</p>");
-    ASSERT_NE(document.impl->html_document, nullptr);
+    ASSERT_NE(probe::html_document(document), nullptr);
     EXPECT_EQ(computed_of(document, "ok").margin_top, 5);
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
@@ -134,7 +135,7 @@ TEST(HostileLoad, ThousandsOfNestedBlocksInCss) {
     css += "p{color:red}";
     for (int i = 0; i < 3000; ++i) css += "[[[(((";
     Document document;
-    document.impl->viewport_width = 800;
+    probe::viewport_width(document) = 800;
     document.set_user_stylesheet(css);
     document.set_html("<style>#ok{margin-top:5px}</style><style>" + css + "</style><p id=ok>x</p>");
     EXPECT_EQ(computed_of(document, "ok").margin_top, 5);

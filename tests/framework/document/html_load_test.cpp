@@ -6,6 +6,7 @@
 #include "document/html_load.hpp"
 #include "document/document_styles.hpp"
 #include "support/call_log_painter.hpp"
+#include "document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using test::block_index;
 using test::computed_of;
 
 std::string family_of(const Document& document, std::string_view id) {
-    return document.impl->styles.style_store.font_family_of(computed_of(document, id).font_family);
+    return probe::styles(document).style_store.font_family_of(computed_of(document, id).font_family);
 }
 
 // --- user-agent defaults ---------------------------------------------------------
@@ -101,11 +102,11 @@ TEST(HtmlLoad, UserAgentStylesOfInlineElements) {
     EXPECT_EQ(Display(strong.computed.display), Display::Inline);
     EXPECT_EQ(int(test::resolved_in(document, "em").computed.font_style), 1);
     const detail::ResolvedStyle code = test::resolved_in(document, "code");
-    EXPECT_EQ(document.impl->styles.style_store.font_family_of(code.computed.font_family), "monospace");
+    EXPECT_EQ(probe::styles(document).style_store.font_family_of(code.computed.font_family), "monospace");
     EXPECT_EQ(Display(code.computed.display), Display::Inline);
     EXPECT_EQ(Display(test::resolved_in(document, "span").computed.display), Display::Inline);
     const detail::ResolvedStyle pre = test::resolved_in(document, "pre");
-    EXPECT_EQ(document.impl->styles.style_store.font_family_of(pre.computed.font_family), "monospace");
+    EXPECT_EQ(probe::styles(document).style_store.font_family_of(pre.computed.font_family), "monospace");
 }
 
 TEST(HtmlLoad, TextareaResizesThroughTheExtensionRule) {
@@ -120,38 +121,38 @@ TEST(HtmlLoad, TextareaResizesThroughTheExtensionRule) {
 TEST(HtmlLoad, RootStyleIsTheBodysResolvedStyle) {
     Document document;
     document.set_html("<p>x</p>");
-    EXPECT_EQ(document.impl->styles.root_style.animated.color, 0x1f2328ffu);
-    EXPECT_EQ(document.impl->styles.root_style.animated.background_color, 0xffffffffu);
+    EXPECT_EQ(probe::styles(document).root_style.animated.color, 0x1f2328ffu);
+    EXPECT_EQ(probe::styles(document).root_style.animated.background_color, 0xffffffffu);
     document.set_html("<style>html{color:#123456}body{font-size:20px}</style><p>x</p>");
-    EXPECT_EQ(document.impl->styles.root_style.animated.color, 0x1f2328ffu) << "body's own colour wins over html";
-    EXPECT_EQ(document.impl->styles.root_style.computed.font_size, 20);
+    EXPECT_EQ(probe::styles(document).root_style.animated.color, 0x1f2328ffu) << "body's own colour wins over html";
+    EXPECT_EQ(probe::styles(document).root_style.computed.font_size, 20);
     document.set_html("<style>body{color:inherit}html{color:#123456}</style><p>x</p>");
-    EXPECT_EQ(document.impl->styles.root_style.animated.color, 0x123456ffu) << "body inherits from html";
+    EXPECT_EQ(probe::styles(document).root_style.animated.color, 0x123456ffu) << "body inherits from html";
 }
 
 TEST(HtmlLoad, RootStyleWithoutResolverKeepsItsStartingColour) {
     Document document;
     document.set_html("<p>x</p>");
-    document.impl->styles.resolver.reset();
+    probe::styles(document).resolver.reset();
     detail::refresh_root_style(*document.impl);
-    EXPECT_EQ(document.impl->styles.root_style.animated.color, detail::kRootTextColor);
-    EXPECT_EQ(document.impl->styles.root_style.computed.font_size, 16);
-    EXPECT_EQ(document.impl->styles.root_style.computed.font_weight, 400);
+    EXPECT_EQ(probe::styles(document).root_style.animated.color, detail::kRootTextColor);
+    EXPECT_EQ(probe::styles(document).root_style.computed.font_size, 16);
+    EXPECT_EQ(probe::styles(document).root_style.computed.font_weight, 400);
 }
 
 TEST(HtmlLoad, EmptyTextStillMakesADocument) {
     Document document;
     document.set_html("");
-    ASSERT_NE(document.impl->html_document, nullptr);
-    EXPECT_NE(document.impl->styles.resolver, nullptr);
-    EXPECT_EQ(document.impl->styles.root_style.animated.color, 0x1f2328ffu);
-    EXPECT_EQ(document.impl->styles.stylesheets.size(), 1u) << "only the user-agent sheet has text";
+    ASSERT_NE(probe::html_document(document), nullptr);
+    EXPECT_NE(probe::styles(document).resolver, nullptr);
+    EXPECT_EQ(probe::styles(document).root_style.animated.color, 0x1f2328ffu);
+    EXPECT_EQ(probe::styles(document).stylesheets.size(), 1u) << "only the user-agent sheet has text";
 }
 
 TEST(HtmlLoad, BodyExtensionRulesReachTheRootStyle) {
     Document document;
     document.set_html("<style>body.mono{font-family:monospace}</style><body class=mono><p id=p>x</p></body>");
-    EXPECT_EQ(document.impl->styles.style_store.font_family_of(document.impl->styles.root_style.computed.font_family),
+    EXPECT_EQ(probe::styles(document).style_store.font_family_of(probe::styles(document).root_style.computed.font_family),
               "monospace");
 }
 
@@ -174,26 +175,26 @@ TEST(HtmlLoad, CascadeRunsUserAgentAuthorUserInline) {
 
 TEST(HtmlLoad, VarCalcAndMediaBlocksAtTheKnownViewport) {
     Document document;
-    document.impl->viewport_width = 800;
-    document.impl->viewport_height = 600;
+    probe::viewport_width(document) = 800;
+    probe::viewport_height(document) = 600;
     document.set_html("<style>:root{--gap:6px}.c{padding-left:calc(var(--gap) * 2)}"
                       "@media (min-width: 600px){.c{margin-top:11px}}"
                       "@media (max-width: 500px){.c{margin-top:22px}}</style><div id=c class=c>x</div>");
     EXPECT_EQ(computed_of(document, "c").padding_left, 12);
     EXPECT_EQ(computed_of(document, "c").margin_top, 11);
-    EXPECT_EQ(document.impl->styles.media_blocks.size(), 2u);
-    EXPECT_EQ(document.impl->styles.media_signature, detail::media_match_signature(document.impl->styles.media_blocks, 800));
+    EXPECT_EQ(probe::styles(document).media_blocks.size(), 2u);
+    EXPECT_EQ(probe::styles(document).media_signature, detail::media_match_signature(probe::styles(document).media_blocks, 800));
 }
 
 TEST(HtmlLoad, MediaBlocksWaitForTheFirstViewport) {
     Document document;
     document.set_html("<style>@media (min-width: 600px){#c{margin-top:11px}}</style><div id=c>x</div>");
     EXPECT_EQ(computed_of(document, "c").margin_top, 0);
-    document.impl->viewport_width = 700;
-    document.impl->viewport_height = 400;
+    probe::viewport_width(document) = 700;
+    probe::viewport_height(document) = 400;
     detail::attach_matching_media_blocks_for_viewport(*document.impl);
     EXPECT_EQ(computed_of(document, "c").margin_top, 11);
-    EXPECT_EQ(document.impl->styles.media_signature, detail::media_match_signature(document.impl->styles.media_blocks, 700));
+    EXPECT_EQ(probe::styles(document).media_signature, detail::media_match_signature(probe::styles(document).media_blocks, 700));
 }
 
 // --- URLs only reach the resource loader ---------------------------------------------
@@ -237,7 +238,7 @@ TEST(HtmlLoad, FontSourcesReachOnlyTheLoader) {
     TempFile font("bytes on disk", "orvaneui_font_test.ttf");
     Document document;
     document.set_html("<style>@font-face{font-family:F;src:url('" + font.path + "')}</style><p>x</p>");
-    ASSERT_EQ(document.impl->styles.font_faces.size(), 1u);
+    ASSERT_EQ(probe::styles(document).font_faces.size(), 1u);
     RecordingPainter painter;
     detail::ensure_font_faces_registered(*document.impl, painter);
     EXPECT_TRUE(painter.faces.empty()) << "no loader: the file on disk is not read";
@@ -261,66 +262,66 @@ TEST(HtmlLoad, ReloadInvalidatesHandlesAndDropsQueuesButScrolls) {
     document.set_html("<div id=x>a</div>");
     const DomHandle before = document.weak_handle_for_id("x");
     ASSERT_TRUE(document.weak_handle_valid(before));
-    document.impl->activated_widgets.push_back("b");
-    document.impl->widget_changes.push_back({"c", "1", false});
-    document.impl->widget_scrolls.push_back({"d", "2", false});
+    probe::activated_widgets(document).push_back("b");
+    probe::widget_changes(document).push_back({"c", "1", false});
+    probe::widget_scrolls(document).push_back({"d", "2", false});
     interaction_state(*document.impl).hovered_block = 0;
     interaction_state(*document.impl).hover_chain = {0};
 
     document.set_html("<div id=x>b</div>");
     EXPECT_FALSE(document.weak_handle_valid(before)) << "same id, new element";
     EXPECT_TRUE(document.weak_handle_valid(document.weak_handle_for_id("x")));
-    EXPECT_TRUE(document.impl->activated_widgets.empty());
-    EXPECT_TRUE(document.impl->widget_changes.empty());
-    EXPECT_EQ(document.impl->widget_scrolls.size(), 1u);
+    EXPECT_TRUE(probe::activated_widgets(document).empty());
+    EXPECT_TRUE(probe::widget_changes(document).empty());
+    EXPECT_EQ(probe::widget_scrolls(document).size(), 1u);
     EXPECT_EQ(interaction_state(*document.impl).hovered_block, -1);
     EXPECT_TRUE(interaction_state(*document.impl).hover_chain.empty());
-    EXPECT_TRUE(document.impl->paint_dirty);
+    EXPECT_TRUE(probe::paint_dirty(document));
 }
 
 TEST(HtmlLoad, ReloadKeepsScrollOffsetsOfMatchingBlocks) {
     Document document;
     document.set_html("<div id=list style='overflow:auto'>x</div><div data-orv-name=n>y</div>");
-    document.impl->blocks[std::size_t(block_index(document, "list"))].scroll_y = 120;
-    document.impl->blocks[1 + std::size_t(block_index(document, "list")) + 1].scroll_y = 0;
+    probe::blocks(document)[std::size_t(block_index(document, "list"))].scroll_y = 120;
+    probe::blocks(document)[1 + std::size_t(block_index(document, "list")) + 1].scroll_y = 0;
     document.reload_stylesheets();
-    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "list"))].scroll_y, 120);
+    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "list"))].scroll_y, 120);
 }
 
 TEST(HtmlLoad, SetHtmlAcceptsAViewOfItsOwnText) {
     Document document;
     document.set_html("<p id=p style='margin-top:3px'>x</p>");
-    document.set_html(document.impl->html);
-    EXPECT_EQ(document.impl->html, "<p id=p style='margin-top:3px'>x</p>");
+    document.set_html(probe::html(document));
+    EXPECT_EQ(probe::html(document), "<p id=p style='margin-top:3px'>x</p>");
     EXPECT_EQ(computed_of(document, "p").margin_top, 3);
 }
 
 TEST(HtmlLoad, UserStylesheetBeforeAnyHtmlWaitsForIt) {
     Document document;
-    document.impl->paint_dirty = false;
+    probe::paint_dirty(document) = false;
     document.set_user_stylesheet("#p{margin-top:8px}", "themes/");
-    EXPECT_EQ(document.impl->html_document, nullptr);
-    EXPECT_TRUE(document.impl->paint_dirty);
-    EXPECT_EQ(document.impl->user_css_base_url, "themes/");
+    EXPECT_EQ(probe::html_document(document), nullptr);
+    EXPECT_TRUE(probe::paint_dirty(document));
+    EXPECT_EQ(probe::user_css_base_url(document), "themes/");
     document.set_html("<p id=p>x</p>");
     EXPECT_EQ(computed_of(document, "p").margin_top, 8);
     document.set_user_stylesheet("#p{margin-top:9px}");
-    EXPECT_EQ(document.impl->user_css_base_url, "") << "the first overload clears the base";
+    EXPECT_EQ(probe::user_css_base_url(document), "") << "the first overload clears the base";
     EXPECT_EQ(computed_of(document, "p").margin_top, 9) << "setting the sheet reloads";
 }
 
 TEST(HtmlLoad, ReloadWithoutHtmlDoesNothing) {
     Document document;
     document.reload_stylesheets();
-    EXPECT_EQ(document.impl->html_document, nullptr);
-    EXPECT_TRUE(document.impl->blocks.empty());
+    EXPECT_EQ(probe::html_document(document), nullptr);
+    EXPECT_TRUE(probe::blocks(document).empty());
 }
 
 TEST(HtmlLoad, AnimationsCountFromTheLoad) {
     Document document;
     document.set_html("<style>@keyframes k{from{opacity:0}to{opacity:1}}.a{animation:k 1s infinite}</style>"
                       "<div class=a>x</div><div class=a>y</div><div>z</div>");
-    EXPECT_EQ(document.impl->active_animation_count, 2);
+    EXPECT_EQ(probe::active_animation_count(document), 2);
 }
 
 // --- host hooks and scripts -------------------------------------------------------------
@@ -331,37 +332,37 @@ TEST(HtmlLoad, HooksAndScriptsSurviveALoad) {
     document.set_clipboard([] { return std::string("text"); }, [&](std::string_view s) { clip = s; });
     document.attach_script(DocumentScript::UiControls);
     document.set_html("<p>x</p>");
-    EXPECT_TRUE(document.impl->ui_controls);
-    ASSERT_TRUE(document.impl->clipboard_get);
-    EXPECT_EQ(document.impl->clipboard_get(), "text");
-    document.impl->clipboard_set("copied");
+    EXPECT_TRUE(probe::ui_controls(document));
+    ASSERT_TRUE(probe::clipboard_get(document));
+    EXPECT_EQ(probe::clipboard_get(document)(), "text");
+    probe::clipboard_set(document)("copied");
     EXPECT_EQ(clip, "copied");
     document.set_resource_loader({});
-    EXPECT_FALSE(document.impl->resource_loader);
+    EXPECT_FALSE(probe::resource_loader(document));
 }
 
 TEST(HtmlLoad, DetachingTheControlsEndsADrag) {
     Document document;
     document.set_html("<input type=range id=r>");
     document.attach_script(static_cast<DocumentScript>(7));
-    EXPECT_FALSE(document.impl->ui_controls);
+    EXPECT_FALSE(probe::ui_controls(document));
     document.attach_script(DocumentScript::UiControls);
     interaction_state(*document.impl).live_control.kind = 1;
     interaction_state(*document.impl).live_control.block = 0;
     interaction_state(*document.impl).color_drag.mode = 2;
     interaction_state(*document.impl).tree_drag.moved = true;
     document.detach_script(static_cast<DocumentScript>(7));
-    EXPECT_TRUE(document.impl->ui_controls);
+    EXPECT_TRUE(probe::ui_controls(document));
     EXPECT_EQ(interaction_state(*document.impl).live_control.kind, 1);
     document.detach_script(DocumentScript::UiControls);
-    EXPECT_FALSE(document.impl->ui_controls);
+    EXPECT_FALSE(probe::ui_controls(document));
     EXPECT_EQ(interaction_state(*document.impl).live_control.kind, 0);
     EXPECT_EQ(interaction_state(*document.impl).live_control.block, -1);
     EXPECT_EQ(interaction_state(*document.impl).color_drag.mode, 0);
     EXPECT_FALSE(interaction_state(*document.impl).tree_drag.moved);
     document.attach_script(DocumentScript::UiControls);
     document.clear_scripts();
-    EXPECT_FALSE(document.impl->ui_controls);
+    EXPECT_FALSE(probe::ui_controls(document));
 }
 
 TEST(HtmlLoad, InlineStylesOfLaterMarkupParseOnRequest) {
@@ -371,9 +372,9 @@ TEST(HtmlLoad, InlineStylesOfLaterMarkupParseOnRequest) {
     ASSERT_NE(a, nullptr);
     lxb_dom_element_set_attribute(a, reinterpret_cast<const lxb_char_t*>("style"), 5,
                                   reinterpret_cast<const lxb_char_t*>("width:41px"), 10);
-    detail::parse_inline_styles_deep(lxb_dom_interface_node(document.impl->html_document));
-    document.impl->styles.resolver->clear_cache();
-    const detail::ResolvedStyle s = document.impl->styles.resolver->resolve(a, document.impl->styles.root_style);
+    detail::parse_inline_styles_deep(lxb_dom_interface_node(probe::html_document(document)));
+    probe::styles(document).resolver->clear_cache();
+    const detail::ResolvedStyle s = probe::styles(document).resolver->resolve(a, probe::styles(document).root_style);
     EXPECT_EQ(s.computed.width, 41);
     detail::parse_inline_style_attr(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "document/live_mutation.hpp"
 #include "document/restyle.hpp"
+#include "document_probe.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/element.h>
@@ -29,7 +30,7 @@ constexpr std::int32_t kSentinel = 777;
 void plant_sentinel(Document& document, std::string_view id) {
     const int index = block_index(document, id);
     ASSERT_GE(index, 0);
-    document.impl->styles.style_store.computed(document.impl->blocks[std::size_t(index)].element).width = kSentinel;
+    probe::styles(document).style_store.computed(probe::blocks(document)[std::size_t(index)].element).width = kSentinel;
 }
 
 TEST(LiveMutation, ClassChangeRestylesOnlyThatBlock) {
@@ -39,17 +40,17 @@ TEST(LiveMutation, ClassChangeRestylesOnlyThatBlock) {
     EXPECT_TRUE(set_attr(document, "a", "class", "hot"));
     EXPECT_EQ(computed_of(document, "a").width, 50);
     EXPECT_EQ(computed_of(document, "b").width, kSentinel);
-    const auto& block = document.impl->blocks[std::size_t(block_index(document, "a"))];
+    const auto& block = probe::blocks(document)[std::size_t(block_index(document, "a"))];
     EXPECT_EQ(block.classes, std::vector<std::string>{"hot"});
 }
 
 TEST(LiveMutation, SettingTheSameValueDoesNothing) {
     Document document;
     document.set_html("<style>.hot{width:50px}</style><div id=a class=hot>x</div>");
-    document.impl->dirty_rects.clear();
+    probe::dirty_rects(document).clear();
     EXPECT_FALSE(set_attr(document, "a", "class", "hot"));
-    EXPECT_TRUE(document.impl->dirty_rects.empty());
-    EXPECT_TRUE(document.impl->relayout_roots.empty());
+    EXPECT_TRUE(probe::dirty_rects(document).empty());
+    EXPECT_TRUE(probe::relayout_roots(document).empty());
 }
 
 TEST(LiveMutation, MissingAttributeSetToEmptyIsAdded) {
@@ -83,8 +84,8 @@ TEST(LiveMutation, OpeningAMenuRecollectsTheRevealedBlocks) {
     ASSERT_LT(block_index(document, "menu"), 0);
     EXPECT_TRUE(set_attr(document, "bar", "class", "open"));
     EXPECT_GE(block_index(document, "menu"), 0);
-    EXPECT_EQ(document.impl->content_size.width, 0);
-    EXPECT_EQ(document.impl->content_size.height, 0);
+    EXPECT_EQ(probe::content_size(document).width, 0);
+    EXPECT_EQ(probe::content_size(document).height, 0);
 }
 
 TEST(LiveMutation, DataAttributeSelectorsFollowSetAndRemove) {
@@ -94,7 +95,7 @@ TEST(LiveMutation, DataAttributeSelectorsFollowSetAndRemove) {
     EXPECT_EQ(computed_of(document, "a").width, 30);
     EXPECT_TRUE(detail::remove_attribute_on_element(*document.impl, by_id_in(document, "a"), "data-x"));
     EXPECT_EQ(computed_of(document, "a").width, -1);
-    EXPECT_TRUE(document.impl->blocks[std::size_t(block_index(document, "a"))].attrs ==
+    EXPECT_TRUE(probe::blocks(document)[std::size_t(block_index(document, "a"))].attrs ==
                 (std::vector<std::pair<std::string, std::string>>{{"id", "a"}}));
 }
 
@@ -102,11 +103,11 @@ TEST(LiveMutation, UnreferencedDataAttributeRefreshesMetadataWithoutRestyle) {
     Document document;
     document.set_html("<style>[data-x]{width:30px}</style><div id=a data-y=1>x</div>");
     plant_sentinel(document, "a");
-    document.impl->relayout_roots.clear();
+    probe::relayout_roots(document).clear();
     EXPECT_TRUE(set_attr(document, "a", "data-y", "2"));
     EXPECT_EQ(computed_of(document, "a").width, kSentinel);
-    EXPECT_TRUE(document.impl->relayout_roots.empty());
-    const auto& attrs = document.impl->blocks[std::size_t(block_index(document, "a"))].attrs;
+    EXPECT_TRUE(probe::relayout_roots(document).empty());
+    const auto& attrs = probe::blocks(document)[std::size_t(block_index(document, "a"))].attrs;
     EXPECT_TRUE(attrs == (std::vector<std::pair<std::string, std::string>>{{"id", "a"}, {"data-y", "2"}}));
 }
 
@@ -114,14 +115,14 @@ TEST(LiveMutation, InABatchTheChangeIsQueued) {
     Document document;
     document.set_html("<style>.hot{width:50px}</style><div id=a>x</div>");
     plant_sentinel(document, "a");
-    document.impl->batch_active = true;
+    probe::batch_active(document) = true;
     EXPECT_TRUE(set_attr(document, "a", "class", "hot"));
-    document.impl->batch_active = false;
-    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
-    EXPECT_EQ(document.impl->attr_ops[0].root, block_index(document, "a"));
-    EXPECT_FALSE(document.impl->attr_ops[0].relayout);
+    probe::batch_active(document) = false;
+    ASSERT_EQ(probe::attr_ops(document).size(), 1u);
+    EXPECT_EQ(probe::attr_ops(document)[0].root, block_index(document, "a"));
+    EXPECT_FALSE(probe::attr_ops(document)[0].relayout);
     EXPECT_EQ(computed_of(document, "a").width, kSentinel) << "restyle waits for the settle step";
-    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "a"))].classes, std::vector<std::string>{"hot"});
+    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "a"))].classes, std::vector<std::string>{"hot"});
 }
 
 TEST(LiveMutation, TextChangeMovesTextIntoTheBlock) {
@@ -132,24 +133,24 @@ TEST(LiveMutation, TextChangeMovesTextIntoTheBlock) {
     const int p = block_index(document, "p");
     std::string shown;
     int text_blocks = 0;
-    for (std::size_t i = std::size_t(p); i < document.impl->blocks.size(); ++i) {
-        if (!detail::is_descendant_of_or_self(document.impl->blocks, int(i), p)) break;
-        shown += document.impl->blocks[i].text;
-        if (document.impl->blocks[i].tag == "#text") ++text_blocks;
+    for (std::size_t i = std::size_t(p); i < probe::blocks(document).size(); ++i) {
+        if (!detail::is_descendant_of_or_self(probe::blocks(document), int(i), p)) break;
+        shown += probe::blocks(document)[i].text;
+        if (probe::blocks(document)[i].tag == "#text") ++text_blocks;
     }
     EXPECT_EQ(shown, "new");
     EXPECT_EQ(text_blocks, 1);
-    EXPECT_TRUE(document.impl->blocks[std::size_t(p)].text.empty()) << "the text lives in the #text block";
-    EXPECT_FALSE(document.impl->relayout_roots.empty());
+    EXPECT_TRUE(probe::blocks(document)[std::size_t(p)].text.empty()) << "the text lives in the #text block";
+    EXPECT_FALSE(probe::relayout_roots(document).empty());
 }
 
 TEST(LiveMutation, TextOnAnAbsoluteElementNeedsNoRelayout) {
     Document document;
     document.set_html("<span id=s style='position:absolute'>x</span>");
-    document.impl->relayout_roots.clear();
+    probe::relayout_roots(document).clear();
     EXPECT_TRUE(detail::set_text_on_element(*document.impl, by_id_in(document, "s"), "y"));
-    EXPECT_TRUE(document.impl->relayout_roots.empty());
-    EXPECT_FALSE(document.impl->dirty_rects.empty() && !document.impl->paint_dirty);
+    EXPECT_TRUE(probe::relayout_roots(document).empty());
+    EXPECT_FALSE(probe::dirty_rects(document).empty() && !probe::paint_dirty(document));
 }
 
 TEST(LiveMutation, TextOnAnElementWithoutBlockLeavesTheDom) {
@@ -174,7 +175,7 @@ TEST(LiveMutation, FailedRematchRecollectsAndMarksTheOldAreaDirty) {
     Document document;
     document.set_html("<style>.hot{width:50px}</style><div id=a>x</div>");
     plant_sentinel(document, "a");
-    document.impl->content_size = {100, 100};
+    probe::content_size(document) = {100, 100};
     lxb_html_document_t* foreign = lxb_html_document_create();
     ASSERT_NE(foreign, nullptr);
     lxb_dom_element_t* element =
@@ -184,8 +185,8 @@ TEST(LiveMutation, FailedRematchRecollectsAndMarksTheOldAreaDirty) {
     EXPECT_FALSE(detail::set_attribute_on_element(*document.impl, element, "class", "hot"));
     EXPECT_TRUE(lxb_dom_element_has_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5))
         << "the DOM keeps the new value";
-    EXPECT_EQ(document.impl->content_size.width, 0) << "layout is asked for after the recollection";
-    EXPECT_EQ(document.impl->content_size.height, 0);
+    EXPECT_EQ(probe::content_size(document).width, 0) << "layout is asked for after the recollection";
+    EXPECT_EQ(probe::content_size(document).height, 0);
     EXPECT_EQ(computed_of(document, "a").width, -1) << "the blocks were rebuilt from the DOM";
     lxb_html_document_destroy(foreign);
 }
@@ -216,52 +217,52 @@ TEST(LiveMutation, InheritedStyleChangeRestylesTheSubtree) {
 TEST(LiveMutation, ImageSourceAlwaysAsksForLayout) {
     Document document;
     document.set_html("<img id=i src=a.png>");
-    document.impl->batch_active = true;
+    probe::batch_active(document) = true;
     EXPECT_TRUE(set_attr(document, "i", "src", "b.png"));
-    document.impl->batch_active = false;
-    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
-    EXPECT_TRUE(document.impl->attr_ops[0].relayout);
-    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "i"))].img_src, "b.png");
+    probe::batch_active(document) = false;
+    ASSERT_EQ(probe::attr_ops(document).size(), 1u);
+    EXPECT_TRUE(probe::attr_ops(document)[0].relayout);
+    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "i"))].img_src, "b.png");
 
-    document.impl->relayout_roots.clear();
+    probe::relayout_roots(document).clear();
     EXPECT_TRUE(set_attr(document, "i", "src", "c.png"));
-    EXPECT_FALSE(document.impl->relayout_roots.empty());
+    EXPECT_FALSE(probe::relayout_roots(document).empty());
 }
 
 TEST(LiveMutation, SiblingSelectorsRootTheChangeAtTheParent) {
     Document document;
     document.set_html("<style>.on + p{width:60px}</style><div id=box><p id=a>a</p><p id=b>b</p></div>");
-    document.impl->batch_active = true;
+    probe::batch_active(document) = true;
     EXPECT_TRUE(set_attr(document, "a", "class", "on"));
-    document.impl->batch_active = false;
-    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
-    EXPECT_EQ(document.impl->attr_ops[0].root, block_index(document, "box"));
-    EXPECT_TRUE(document.impl->attr_ops[0].rematch);
+    probe::batch_active(document) = false;
+    ASSERT_EQ(probe::attr_ops(document).size(), 1u);
+    EXPECT_EQ(probe::attr_ops(document)[0].root, block_index(document, "box"));
+    EXPECT_TRUE(probe::attr_ops(document)[0].rematch);
 }
 
 TEST(LiveMutation, BodyChangeInABatchMarksTheRootStyle) {
     Document document;
     document.set_html("<style>body.dark{width:10px}</style><div id=a>x</div>");
-    lxb_dom_element_t* body = lxb_dom_interface_element(lxb_html_document_body_element(document.impl->html_document));
-    document.impl->batch_active = true;
+    lxb_dom_element_t* body = lxb_dom_interface_element(lxb_html_document_body_element(probe::html_document(document)));
+    probe::batch_active(document) = true;
     EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, body, "class", "dark"));
-    document.impl->batch_active = false;
-    EXPECT_TRUE(document.impl->root_style_dirty);
-    ASSERT_EQ(document.impl->attr_ops.size(), 1u);
-    EXPECT_TRUE(document.impl->attr_ops[0].rematch);
+    probe::batch_active(document) = false;
+    EXPECT_TRUE(probe::root_style_dirty(document));
+    ASSERT_EQ(probe::attr_ops(document).size(), 1u);
+    EXPECT_TRUE(probe::attr_ops(document)[0].rematch);
 }
 
 TEST(LiveMutation, ValueWithEmptyRectsOnlyRepaints) {
     Document document;
     document.set_html("<input id=i value=a>");
-    for (auto& b : document.impl->blocks) b.rect = {};
-    document.impl->dirty_rects.clear();
-    document.impl->paint_dirty = false;
-    document.impl->relayout_roots.clear();
+    for (auto& b : probe::blocks(document)) b.rect = {};
+    probe::dirty_rects(document).clear();
+    probe::paint_dirty(document) = false;
+    probe::relayout_roots(document).clear();
     EXPECT_TRUE(set_attr(document, "i", "value", "b"));
-    EXPECT_TRUE(document.impl->paint_dirty);
-    EXPECT_TRUE(document.impl->dirty_rects.empty());
-    EXPECT_TRUE(document.impl->relayout_roots.empty());
+    EXPECT_TRUE(probe::paint_dirty(document));
+    EXPECT_TRUE(probe::dirty_rects(document).empty());
+    EXPECT_TRUE(probe::relayout_roots(document).empty());
 }
 
 TEST(LiveMutation, InputMetadataFollowsItsAttributes) {
@@ -269,7 +270,7 @@ TEST(LiveMutation, InputMetadataFollowsItsAttributes) {
     document.set_html("<input id=i type=checkbox>");
     EXPECT_TRUE(set_attr(document, "i", "checked", ""));
     EXPECT_TRUE(set_attr(document, "i", "type", "text"));
-    const auto& block = document.impl->blocks[std::size_t(block_index(document, "i"))];
+    const auto& block = probe::blocks(document)[std::size_t(block_index(document, "i"))];
     EXPECT_TRUE(block.checked);
     EXPECT_EQ(block.input_type, "text");
     EXPECT_TRUE(block.text_entry);

@@ -10,6 +10,7 @@
 #include <lexbor/dom/interfaces/element.h>
 #include "orvaneui/document.hpp"
 #include "document/extension_rule_fills.hpp"
+#include "document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 namespace orvaneui::test {
 
 inline int block_index(const Document& document, std::string_view id) {
-    const auto& blocks = document.impl->blocks;
+    const auto& blocks = probe::blocks(document);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (blocks[i].id == id) return int(i);
     }
@@ -28,7 +29,7 @@ inline int block_index(const Document& document, std::string_view id) {
 }
 
 inline int first_block_with_tag(const Document& document, std::string_view tag) {
-    const auto& blocks = document.impl->blocks;
+    const auto& blocks = probe::blocks(document);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (blocks[i].tag == tag) return int(i);
     }
@@ -43,7 +44,7 @@ inline detail::ComputedStyle computed_of(const Document& document, std::string_v
         ADD_FAILURE() << "no block with id " << id;
         return detail::ComputedStyle();
     }
-    return document.impl->styles.style_store.computed(document.impl->blocks[std::size_t(index)].element);
+    return probe::styles(document).style_store.computed(probe::blocks(document)[std::size_t(index)].element);
 }
 
 inline detail::AnimatedStyle animated_of(const Document& document, std::string_view id) {
@@ -52,7 +53,7 @@ inline detail::AnimatedStyle animated_of(const Document& document, std::string_v
         ADD_FAILURE() << "no block with id " << id;
         return detail::AnimatedStyle();
     }
-    return document.impl->styles.style_store.animated(document.impl->blocks[std::size_t(index)].element);
+    return probe::styles(document).style_store.animated(probe::blocks(document)[std::size_t(index)].element);
 }
 
 } // namespace orvaneui::test
@@ -61,7 +62,7 @@ namespace orvaneui::test {
 
 // The element with this id in the loaded DOM; null when there is none.
 inline lxb_dom_element_t* by_id_in(Document& document, std::string_view id) {
-    lxb_dom_node_t* root = lxb_dom_interface_node(document.impl->html_document);
+    lxb_dom_node_t* root = lxb_dom_interface_node(probe::html_document(document));
     for (lxb_dom_node_t* n = root; n != nullptr; n = detail::next_in_subtree(n, root)) {
         if (!detail::is_element_node(n)) continue;
         size_t length = 0;

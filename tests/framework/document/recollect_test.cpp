@@ -3,6 +3,7 @@
 
 #include "document/block_recollection.hpp"
 #include "document/element_styles_rematch.hpp"
+#include "document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -16,8 +17,8 @@ using test::by_id_in;
 using test::computed_of;
 
 std::uint8_t& state_of(Document& document, std::string_view id) {
-    return document.impl->styles.style_store.state_bits(
-        document.impl->blocks[std::size_t(block_index(document, id))].element);
+    return probe::styles(document).style_store.state_bits(
+        probe::blocks(document)[std::size_t(block_index(document, id))].element);
 }
 
 void set_attr(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
@@ -33,9 +34,9 @@ TEST(Recollect, HoverAndActiveStatesComeBackInTheirChains) {
     state_of(document, "f") = 4;
     interaction_state(*document.impl).hovered_block = block_index(document, "b");
     interaction_state(*document.impl).focused_block = block_index(document, "f");
-    document.impl->relayout_roots = {0};
-    document.impl->content_size = {100, 100};
-    document.impl->paint_dirty = false;
+    probe::relayout_roots(document) = {0};
+    probe::content_size(document) = {100, 100};
+    probe::paint_dirty(document) = false;
 
     detail::recollect_blocks_from_current_dom(*document.impl);
 
@@ -49,9 +50,9 @@ TEST(Recollect, HoverAndActiveStatesComeBackInTheirChains) {
     EXPECT_EQ(interaction_state(*document.impl).hovered_block, -1);
     EXPECT_EQ(interaction_state(*document.impl).active_block, -1);
     EXPECT_EQ(interaction_state(*document.impl).focused_block, -1);
-    EXPECT_TRUE(document.impl->relayout_roots.empty());
-    EXPECT_EQ(document.impl->content_size.width, 0);
-    EXPECT_TRUE(document.impl->paint_dirty);
+    EXPECT_TRUE(probe::relayout_roots(document).empty());
+    EXPECT_EQ(probe::content_size(document).width, 0);
+    EXPECT_TRUE(probe::paint_dirty(document));
 }
 
 TEST(Recollect, SavedStatesTakeTheFirstSlots) {
@@ -59,45 +60,45 @@ TEST(Recollect, SavedStatesTakeTheFirstSlots) {
     document.set_html("<div id=a>a</div><div id=b>b</div>");
     state_of(document, "b") = 1;
     detail::recollect_blocks_from_current_dom(*document.impl);
-    const detail::ElementId b = document.impl->blocks[std::size_t(block_index(document, "b"))].element;
+    const detail::ElementId b = probe::blocks(document)[std::size_t(block_index(document, "b"))].element;
     EXPECT_EQ(detail::element_id_slot(b), 0u);
 }
 
 TEST(Recollect, ScrollPositionsComeBackByElement) {
     Document document;
     document.set_html("<div id=s style='overflow:auto;height:50px'>x</div><div id=t>y</div>");
-    document.impl->blocks[std::size_t(block_index(document, "s"))].scroll_y = 120;
+    probe::blocks(document)[std::size_t(block_index(document, "s"))].scroll_y = 120;
     // The id changes; the element pointer still finds the block.
     set_attr(by_id_in(document, "s"), "id", "renamed");
     detail::recollect_blocks_from_current_dom(*document.impl);
-    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "renamed"))].scroll_y, 120);
-    EXPECT_EQ(document.impl->blocks[std::size_t(block_index(document, "t"))].scroll_y, 0);
+    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "renamed"))].scroll_y, 120);
+    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "t"))].scroll_y, 0);
 }
 
 TEST(Recollect, CountsRunningAnimationsAgain) {
     Document document;
     document.set_html("<style>@keyframes k{to{opacity:1}}.a{animation:k 2s}</style>"
                       "<div class=a>x</div><div class=a>y</div>");
-    document.impl->active_animation_count = 0;
+    probe::active_animation_count(document) = 0;
     detail::recollect_blocks_from_current_dom(*document.impl);
-    EXPECT_EQ(document.impl->active_animation_count, 2);
+    EXPECT_EQ(probe::active_animation_count(document), 2);
 }
 
 TEST(Recollect, SeesStructureChangesOfTheDom) {
     Document document;
     document.set_html("<div id=a>a</div>");
-    const std::size_t before = document.impl->blocks.size();
+    const std::size_t before = probe::blocks(document).size();
     lxb_dom_node_remove(lxb_dom_interface_node(by_id_in(document, "a")));
     detail::recollect_blocks_from_current_dom(*document.impl);
-    EXPECT_LT(document.impl->blocks.size(), before);
+    EXPECT_LT(probe::blocks(document).size(), before);
     EXPECT_EQ(block_index(document, "a"), -1);
 }
 
 TEST(Recollect, WithoutADocumentNothingChanges) {
     Document document;
-    document.impl->blocks.resize(2);
+    probe::blocks(document).resize(2);
     detail::recollect_blocks_from_current_dom(*document.impl);
-    EXPECT_EQ(document.impl->blocks.size(), 2u);
+    EXPECT_EQ(probe::blocks(document).size(), 2u);
     EXPECT_FALSE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
 }
 
@@ -110,7 +111,7 @@ TEST(Rematch, NewClassesMatchAfterARematch) {
     EXPECT_EQ(computed_of(document, "a").width, -1);
     set_attr(by_id_in(document, "a"), "class", "wide");
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "a")));
-    document.impl->styles.resolver->clear_cache();
+    probe::styles(document).resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "a").width, 77);
     EXPECT_EQ(computed_of(document, "a").height, 9) << "the style attribute is matched again";
@@ -123,7 +124,7 @@ TEST(Rematch, ClassesThatStopMatchingLoseTheirRules) {
     EXPECT_EQ(computed_of(document, "a").width, 77);
     set_attr(by_id_in(document, "a"), "class", "");
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
-    document.impl->styles.resolver->clear_cache();
+    probe::styles(document).resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "a").width, -1);
     EXPECT_EQ(computed_of(document, "a").margin_top, 16) << "user-agent rules stay matched";
@@ -135,13 +136,13 @@ TEST(Rematch, AnIndexWithoutLiveElementRematchesTheBody) {
     set_attr(by_id_in(document, "a"), "class", "k");
     set_attr(by_id_in(document, "b"), "class", "k");
     int text_block = -1;
-    for (std::size_t i = 0; i < document.impl->blocks.size(); ++i) {
-        if (document.impl->styles.style_store.element_of(document.impl->blocks[i].element) == nullptr) text_block = int(i);
+    for (std::size_t i = 0; i < probe::blocks(document).size(); ++i) {
+        if (probe::styles(document).style_store.element_of(probe::blocks(document)[i].element) == nullptr) text_block = int(i);
     }
     ASSERT_GE(text_block, 0) << "an anonymous text block";
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, text_block));
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, 100000));
-    document.impl->styles.resolver->clear_cache();
+    probe::styles(document).resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "a").width, 5);
     EXPECT_EQ(computed_of(document, "b").width, 5);
@@ -152,7 +153,7 @@ TEST(Rematch, RepeatedRematchesDoNotPileUp) {
     document.set_html("<style>p{margin-top:3px}.x{margin-top:4px}</style><p id=p class=x style='width:2px'>x</p>");
     lxb_dom_element_t* p = by_id_in(document, "p");
     for (int i = 0; i < 50; ++i) ASSERT_EQ(lxb_html_document_element_styles_rematch(p), LXB_STATUS_OK);
-    document.impl->styles.resolver->clear_cache();
+    probe::styles(document).resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "p").margin_top, 4);
     EXPECT_EQ(computed_of(document, "p").width, 2);
@@ -165,7 +166,7 @@ TEST(Rematch, CustomPropertiesAreMatchedAgain) {
     EXPECT_EQ(computed_of(document, "d").width, 21);
     set_attr(by_id_in(document, "d"), "class", "b");
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "d")));
-    document.impl->styles.resolver->clear_cache();
+    probe::styles(document).resolver->clear_cache();
     detail::recollect_blocks_from_current_dom(*document.impl);
     EXPECT_EQ(computed_of(document, "d").width, 22);
     EXPECT_EQ(computed_of(document, "d").height, 4);

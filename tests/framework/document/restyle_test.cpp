@@ -2,6 +2,7 @@
 
 #include "document/element_styles_rematch.hpp"
 #include "document/restyle.hpp"
+#include "document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -20,7 +21,7 @@ using test::by_id_in;
 using test::computed_of;
 
 Block& block_of(Document& document, std::string_view id) {
-    return document.impl->blocks[std::size_t(block_index(document, id))];
+    return probe::blocks(document)[std::size_t(block_index(document, id))];
 }
 
 // Gives the element new classes and rematches it, as a live class change would.
@@ -30,7 +31,7 @@ void set_class(Document& document, std::string_view id, std::string_view classes
     lxb_dom_element_set_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5,
                                   reinterpret_cast<const lxb_char_t*>(classes.data()), classes.size());
     ASSERT_EQ(lxb_html_document_element_styles_rematch(element), LXB_STATUS_OK);
-    document.impl->styles.resolver->clear_cache();
+    probe::styles(document).resolver->clear_cache();
 }
 
 bool restyle(Document& document, std::string_view id) {
@@ -182,7 +183,7 @@ constexpr const char* kFixed = "<style>#p{width:300px;height:40px}"
 TEST(Restyle, FixedBlockWithoutViewportUsesItsParentBox) {
     Document document;
     document.set_html(kFixed);
-    document.impl->viewport_width = 0;
+    probe::viewport_width(document) = 0;
     block_of(document, "p").rect = {20, 30, 300, 40};
     block_of(document, "f").rect = {25, 30, 10, 40};
     set_class(document, "f", "m");
@@ -195,8 +196,8 @@ TEST(Restyle, FixedBlockWithoutViewportUsesItsParentBox) {
 TEST(Restyle, FixedBlockStretchesOverTheViewport) {
     Document document;
     document.set_html(kFixed);
-    document.impl->viewport_width = 800;
-    document.impl->viewport_height = 600;
+    probe::viewport_width(document) = 800;
+    probe::viewport_height(document) = 600;
     block_of(document, "p").rect = {20, 30, 300, 40};
     block_of(document, "f").rect = {5, 0, 10, 40};
     set_class(document, "f", "m");
@@ -214,7 +215,7 @@ TEST(Restyle, PseudoStatesGoThroughTheOverlay) {
                       "<div id=sel class=row aria-selected=true>x</div><div id=plain class=row>y</div>"
                       "<div id=off class=row>z</div>");
     for (const char* id : {"sel", "plain"}) {
-        document.impl->styles.style_store.state_bits(block_of(document, id).element) = 1 | 2 | 4;
+        probe::styles(document).style_store.state_bits(block_of(document, id).element) = 1 | 2 | 4;
     }
     detail::restyle_all_blocks(*document.impl);
     EXPECT_NE(animated_of(document, "sel").color, 0xff0000ffu) << "hover is suppressed on a selected row";
@@ -224,7 +225,7 @@ TEST(Restyle, PseudoStatesGoThroughTheOverlay) {
     EXPECT_EQ(animated_of(document, "plain").background_color, 0x00ff00ffu);
     EXPECT_EQ(animated_of(document, "off").background_color, 0u);
 
-    document.impl->styles.style_store.state_bits(block_of(document, "plain").element) = 0;
+    probe::styles(document).style_store.state_bits(block_of(document, "plain").element) = 0;
     EXPECT_FALSE(restyle(document, "plain"));
     EXPECT_EQ(animated_of(document, "plain").background_color, 0u) << "the state ended";
 }
@@ -233,7 +234,7 @@ TEST(Restyle, AncestorHoverReachesDescendantsOnlyThroughTheSubtree) {
     Document document;
     document.set_html("<style>.menu:hover .item{color:#ff0000}</style>"
                       "<div id=m class=menu><div id=i class=item>x</div></div>");
-    document.impl->styles.style_store.state_bits(block_of(document, "m").element) = 1;
+    probe::styles(document).style_store.state_bits(block_of(document, "m").element) = 1;
     detail::restyle_block(*document.impl, block_index(document, "m"));
     EXPECT_NE(animated_of(document, "i").color, 0xff0000ffu);
     detail::restyle_subtree(*document.impl, block_index(document, "m"));
@@ -363,12 +364,12 @@ TEST(Restyle, DescendantTest) {
 TEST(Restyle, HoverChainIsNearestFirst) {
     Document document;
     document.set_html(kPositioned);
-    const auto chain = detail::build_hover_chain(document.impl->blocks, block_index(document, "kid"));
+    const auto chain = detail::build_hover_chain(probe::blocks(document), block_index(document, "kid"));
     ASSERT_EQ(chain.size(), 3u);
     EXPECT_EQ(chain[0], block_index(document, "kid"));
     EXPECT_EQ(chain[1], block_index(document, "abs"));
     EXPECT_EQ(chain[2], block_index(document, "p"));
-    EXPECT_TRUE(detail::build_hover_chain(document.impl->blocks, -1).empty());
+    EXPECT_TRUE(detail::build_hover_chain(probe::blocks(document), -1).empty());
 }
 
 TEST(Restyle, ParentContextFallsBackToTheRootStyle) {

@@ -2,6 +2,7 @@
 
 #include "document/block_recollection.hpp"
 #include "document/reveal_tests.hpp"
+#include "document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -23,7 +24,7 @@ void set_class(Document& document, std::string_view id, std::string_view classes
                                   reinterpret_cast<const lxb_char_t*>(classes.data()), classes.size());
     // The whole body, so that children matched through their parent see the change.
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
-    document.impl->styles.resolver->clear_cache();
+    probe::styles(document).resolver->clear_cache();
 }
 
 // Sets the switch for one scope; restores "unset" afterwards.
@@ -126,7 +127,7 @@ TEST(Reveal, NoPseudoRulesMeansNoReveal) {
     Document document;
     document.set_html(kMenuBar);
     set_class(document, "bar", "open");
-    ASSERT_TRUE(document.impl->styles.pseudo_rules.empty());
+    ASSERT_TRUE(probe::styles(document).pseudo_rules.empty());
     EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(*document.impl, block_index(document, "bar")));
 }
 

@@ -1,6 +1,7 @@
 // Open popovers and menus carried across Document::set_html.
 #include "document_fixture.hpp"
 #include "loaded_document.hpp"
+#include "document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST(TransientState, OpenLayersSurviveAReload) {
                       "<div id=gone class=tvr-popover>g</div>");
     const auto state = document.capture_transient_state();
     document.set_html(std::string(kClosed) + "<p id=after>x</p>");
-    document.impl->content_size = {200, 100};
+    probe::content_size(document) = {200, 100};
     document.restore_transient_state(state);
 
     EXPECT_FALSE(has(document, "pop", "hidden"));
@@ -76,7 +77,7 @@ TEST(TransientState, OpenLayersSurviveAReload) {
     EXPECT_FALSE(has(document, "menu", "hidden"));
     EXPECT_TRUE(has(document, "sub", "hidden")); // sub-menus are not carried
     EXPECT_FALSE(has(document, "sel", "hidden"));
-    EXPECT_EQ(document.impl->content_size.width, 0); // asks for layout
+    EXPECT_EQ(probe::content_size(document).width, 0); // asks for layout
 }
 
 TEST(TransientState, LayersThatChangedKindOrVanishedStayClosed) {
@@ -85,12 +86,12 @@ TEST(TransientState, LayersThatChangedKindOrVanishedStayClosed) {
                       "<div id=gone class=tvr-popover>g</div>");
     const auto state = document.capture_transient_state();
     document.set_html("<div id=pop class=plain hidden>p</div><div id=menu class=other hidden>m</div>");
-    document.impl->content_size = {200, 100};
+    probe::content_size(document) = {200, 100};
     document.restore_transient_state(state);
     EXPECT_TRUE(has(document, "pop", "hidden"));
     EXPECT_TRUE(has(document, "menu", "hidden"));
     EXPECT_EQ(by_id_in(document, "gone"), nullptr);
-    EXPECT_EQ(document.impl->content_size.width, 200); // nothing changed
+    EXPECT_EQ(probe::content_size(document).width, 200); // nothing changed
 }
 
 TEST(TransientState, PopoverInsideAColourFieldShowsTheFieldsColour) {

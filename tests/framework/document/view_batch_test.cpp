@@ -5,6 +5,7 @@
 #include "css/cascade/style_text.hpp"
 #include "document/view_batch.hpp"
 #include "orvaneui/view_sink.hpp"
+#include "document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
@@ -60,8 +61,8 @@ constexpr const char* kPage = "<style>.wide{width:120px}.dark .cell{width:33px}#
 TEST(ViewBatch, WithoutHtmlThereIsNoSinkAndNothingIsRecorded) {
     Document document;
     EXPECT_EQ(document.begin_view_mutations(), nullptr);
-    EXPECT_FALSE(document.impl->batch_active);
-    EXPECT_FALSE(document.impl->view_batches_seen);
+    EXPECT_FALSE(probe::batch_active(document));
+    EXPECT_FALSE(probe::view_batches_seen(document));
     document.end_view_mutations(); // harmless
 }
 
@@ -78,18 +79,18 @@ TEST(ViewBatch, CreatedElementsAreStyledAfterOneScopedSettle) {
     sink->create_element(inner, &panel, 1);
     // Nothing is rebuilt before the batch ends.
     EXPECT_EQ(block_index(document, "panel"), -1);
-    EXPECT_FALSE(document.impl->structure_roots.empty());
-    document.impl->content_size = {100, 100};
+    EXPECT_FALSE(probe::structure_roots(document).empty());
+    probe::content_size(document) = {100, 100};
     document.end_view_mutations();
 
-    EXPECT_FALSE(document.impl->batch_active);
+    EXPECT_FALSE(probe::batch_active(document));
     EXPECT_EQ(child_ids(document, "orv-root"), (std::vector<std::string>{"old", "panel"}));
     ASSERT_GE(block_index(document, "panel"), 0);
     EXPECT_EQ(computed_of(document, "panel").width, 120);
     EXPECT_EQ(computed_of(document, "inner").width, 7);
-    EXPECT_TRUE(document.impl->structure_roots.empty());
-    EXPECT_TRUE(document.impl->paint_dirty);
-    EXPECT_EQ(document.impl->content_size.width, 0); // asks for layout
+    EXPECT_TRUE(probe::structure_roots(document).empty());
+    EXPECT_TRUE(probe::paint_dirty(document));
+    EXPECT_EQ(probe::content_size(document).width, 0); // asks for layout
     // The sink keeps no id attribute of its own on what it makes.
     EXPECT_EQ(by_id_in(document, "orv-0000000000000001"), nullptr);
 }
@@ -120,12 +121,12 @@ TEST(ViewBatch, UnknownParentsAndNodesAreDropped) {
     sink->set_attribute(ghost_parent, "class", "wide");
     sink->set_text(ghost_parent, "t");
     EXPECT_EQ(by_id_in(document, "x"), nullptr);
-    EXPECT_FALSE(document.impl->needs_global_settle);
+    EXPECT_FALSE(probe::needs_global_settle(document));
     // Removing a node the sink never made turns the settle global.
     sink->remove(ghost_parent);
-    EXPECT_TRUE(document.impl->needs_global_settle);
+    EXPECT_TRUE(probe::needs_global_settle(document));
     document.end_view_mutations();
-    EXPECT_FALSE(document.impl->needs_global_settle);
+    EXPECT_FALSE(probe::needs_global_settle(document));
     EXPECT_GE(block_index(document, "old"), 0);
 }
 
@@ -152,7 +153,7 @@ TEST(ViewBatch, RemovalKillsHandlesAndTheSubtree) {
     sink = document.begin_view_mutations();
     sink->set_attribute(child, "class", "wide");
     document.end_view_mutations();
-    EXPECT_TRUE(document.impl->attr_ops.empty());
+    EXPECT_TRUE(probe::attr_ops(document).empty());
 }
 
 TEST(ViewBatch, AttributeChangesRestyleAfterTheBatch) {
@@ -170,11 +171,11 @@ TEST(ViewBatch, AttributeChangesRestyleAfterTheBatch) {
     sink->set_attribute(group, "class", "dark");
     sink->set_attribute(cell, "style", "height:9px");
     EXPECT_NE(computed_of(document, "cell").width, 33); // settled only at the end
-    EXPECT_EQ(document.impl->attr_ops.size(), 2u);
+    EXPECT_EQ(probe::attr_ops(document).size(), 2u);
     document.end_view_mutations();
     EXPECT_EQ(computed_of(document, "cell").width, 33);
     EXPECT_EQ(computed_of(document, "cell").height, 9);
-    EXPECT_TRUE(document.impl->attr_ops.empty());
+    EXPECT_TRUE(probe::attr_ops(document).empty());
 
     // A rewritten style attribute replaces the old declarations.
     sink = document.begin_view_mutations();
@@ -249,18 +250,18 @@ TEST(ViewBatch, RawHtmlInsideSvgOnlyRepaintsItsBlock) {
     ASSERT_GE(root, 0);
     ViewSink* sink = document.begin_view_mutations();
     const WidgetNode svg = view_node(WidgetKind::Container, "svg", "orv-s");
-    document.impl->blocks[std::size_t(root)].rect = {0, 0, 50, 50};
+    probe::blocks(document)[std::size_t(root)].rect = {0, 0, 50, 50};
     WidgetNode raw = view_node(WidgetKind::RawHtml, "#html", "orv-r");
     sink->create_element(svg, nullptr, 0);
     document.end_view_mutations();
-    document.impl->blocks[std::size_t(root)].rect = {0, 0, 50, 50};
-    document.impl->dirty_rects.clear();
+    probe::blocks(document)[std::size_t(root)].rect = {0, 0, 50, 50};
+    probe::dirty_rects(document).clear();
     sink = document.begin_view_mutations();
     sink->create_raw_html(raw, &svg, 0);
     sink->set_raw_html(raw, "<rect width=5 height=5></rect>");
-    EXPECT_TRUE(document.impl->structure_roots.empty());
-    EXPECT_FALSE(document.impl->needs_global_settle);
-    EXPECT_FALSE(document.impl->dirty_rects.empty());
+    EXPECT_TRUE(probe::structure_roots(document).empty());
+    EXPECT_FALSE(probe::needs_global_settle(document));
+    EXPECT_FALSE(probe::dirty_rects(document).empty());
     document.end_view_mutations();
     EXPECT_EQ(block_index(document, "orv-root"), root);
 }
@@ -282,8 +283,8 @@ TEST(ViewBatch, CreationUnderABlocklessElementRootsAtTheNearestBlock) {
 
     sink = document.begin_view_mutations();
     sink->create_element(element("orv-deep", "deep"), &inside, 0);
-    EXPECT_FALSE(document.impl->needs_global_settle);
-    EXPECT_EQ(document.impl->structure_roots, std::vector<int>{root_block});
+    EXPECT_FALSE(probe::needs_global_settle(document));
+    EXPECT_EQ(probe::structure_roots(document), std::vector<int>{root_block});
     document.end_view_mutations();
     EXPECT_NE(by_id_in(document, "deep"), nullptr);
 }
@@ -294,9 +295,9 @@ TEST(ViewBatch, BatchesDoNotNest) {
     ViewSink* a = document.begin_view_mutations();
     ViewSink* b = document.begin_view_mutations();
     EXPECT_EQ(a, b);
-    EXPECT_TRUE(document.impl->view_batches_seen);
+    EXPECT_TRUE(probe::view_batches_seen(document));
     document.end_view_mutations();
-    EXPECT_FALSE(document.impl->batch_active);
+    EXPECT_FALSE(probe::batch_active(document));
 }
 
 TEST(ViewBatch, SetHtmlResetsTheSinkMaps) {
@@ -311,7 +312,7 @@ TEST(ViewBatch, SetHtmlResetsTheSinkMaps) {
     EXPECT_EQ(again, sink); // the sink itself lives on
     again->set_attribute(panel, "class", "wide");
     again->create_element(element("orv-z", "z"), &panel, 0);
-    EXPECT_TRUE(document.impl->attr_ops.empty());
+    EXPECT_TRUE(probe::attr_ops(document).empty());
     EXPECT_EQ(by_id_in(document, "z"), nullptr);
     document.end_view_mutations();
 }
@@ -474,7 +475,7 @@ TEST(ViewBatch, SettleGlobalSwitchSendsStructureChangesToTheWholeDocument) {
         document.set_html(kPage);
         ViewSink* sink = document.begin_view_mutations();
         sink->create_element(element("orv-a", "a"), nullptr, 1);
-        if (!document.impl->needs_global_settle || !document.impl->structure_roots.empty()) return 2;
+        if (!probe::needs_global_settle(document) || !probe::structure_roots(document).empty()) return 2;
         document.end_view_mutations();
         return block_index(document, "a") >= 0 ? 0 : 3;
     });

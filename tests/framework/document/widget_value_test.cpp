@@ -4,6 +4,7 @@
 #include "loaded_document.hpp"
 
 #include "document/document_impl.hpp"
+#include "document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST(WidgetValue, PlainElementsTakeAValueAttributeAndTextControlsTheirText) {
     EXPECT_FALSE(document.set_widget_value("plain", "v1")); // unchanged, no text control
 
     EXPECT_TRUE(document.set_widget_value("title", "new"));
-    const Block& t = document.impl->blocks[std::size_t(block_index(document, "t"))];
+    const Block& t = probe::blocks(document)[std::size_t(block_index(document, "t"))];
     EXPECT_EQ(t.value, "new");
     EXPECT_EQ(attr(document, "t", "value"), "new");
     EXPECT_TRUE(document.set_widget_value("title", "new")); // a text control answers true
