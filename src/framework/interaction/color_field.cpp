@@ -1,4 +1,5 @@
 #include "interaction/color_field.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "css/compute/raw_css_color.hpp"
@@ -260,19 +261,19 @@ bool begin_tvr_colorfield_drag(DocumentImpl& doc, int block, const Event& event)
         if (field == nullptr) return false;
     }
     if (part_block < 0) return false;
-    DocumentImpl::ColorFieldDrag drag;
+    InteractionState::ColorFieldDrag drag;
     drag.mode = colorfield_drag_part(part);
     drag.field = field;
     drag.part = part;
     drag.part_rect = block_border_visual_rect(doc, part_block);
     drag.start = event.pos;
     drag.start_color = current_tvr_colorfield_hsv(field);
-    doc.color_drag = drag;
+    interaction_state(doc).color_drag = drag;
     return true;
 }
 
 bool update_tvr_colorfield_drag(DocumentImpl& doc, const Event& event, bool queue) {
-    const DocumentImpl::ColorFieldDrag d = doc.color_drag;
+    const InteractionState::ColorFieldDrag d = interaction_state(doc).color_drag;
     if (d.mode == 0 || d.field == nullptr) return false;
     HsvColor c = d.start_color;
     const Rect& r = d.part_rect;
@@ -302,7 +303,7 @@ bool update_tvr_colorfield_drag(DocumentImpl& doc, const Event& event, bool queu
 }
 
 bool finish_tvr_colorfield_drag(DocumentImpl& doc, const Event& event) {
-    const DocumentImpl::ColorFieldDrag d = doc.color_drag;
+    const InteractionState::ColorFieldDrag d = interaction_state(doc).color_drag;
     if (d.mode == 0 || d.field == nullptr) return false;
     const std::string start_hex = hsv_to_hex(d.start_color);
     const bool changed = update_tvr_colorfield_drag(doc, event, false);

@@ -179,7 +179,7 @@ bool point_in_textarea_resize_grip(const DocumentImpl& doc, int block, Point pos
     return right - side <= pos.x && pos.x < right && bottom - side <= pos.y && pos.y < bottom;
 }
 
-bool find_live_control_at(DocumentImpl& doc, int block, Point pos, DocumentImpl::LiveControlDrag& out) {
+bool find_live_control_at(DocumentImpl& doc, int block, Point pos, InteractionState::LiveControlDrag& out) {
     const int count = int(doc.blocks.size());
     for (int i = block; i >= 0 && i < count; i = doc.blocks[std::size_t(i)].parent) {
         bool grip_width = false;
@@ -187,7 +187,7 @@ bool find_live_control_at(DocumentImpl& doc, int block, Point pos, DocumentImpl:
         if (point_in_textarea_resize_grip(doc, i, pos, grip_width, grip_height)) {
             lxb_dom_element_t* element = element_for_block(doc, i);
             if (element == nullptr) continue;
-            DocumentImpl::LiveControlDrag d;
+            InteractionState::LiveControlDrag d;
             d.kind = std::uint8_t(LiveControlKind::TextareaGrip);
             d.element = element;
             d.block = i;
@@ -203,7 +203,7 @@ bool find_live_control_at(DocumentImpl& doc, int block, Point pos, DocumentImpl:
         lxb_dom_element_t* element = element_for_block(doc, i);
         if (kind == LiveControlKind::None || doc.blocks[std::size_t(i)].disabled || element == nullptr) continue;
 
-        DocumentImpl::LiveControlDrag d;
+        InteractionState::LiveControlDrag d;
         d.kind = std::uint8_t(kind);
         d.element = element;
         d.block = i;
@@ -254,7 +254,7 @@ bool find_live_control_at(DocumentImpl& doc, int block, Point pos, DocumentImpl:
     return false;
 }
 
-bool pointer_moved_past_threshold(const Event& event, const DocumentImpl::LiveControlDrag& drag) {
+bool pointer_moved_past_threshold(const Event& event, const InteractionState::LiveControlDrag& drag) {
     return std::abs(std::int64_t(event.pos.x) - drag.start.x) > 2 || std::abs(std::int64_t(event.pos.y) - drag.start.y) > 2;
 }
 
@@ -274,7 +274,7 @@ int clamp_to_int(std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MI
 
 // The grip: the textarea's user size follows the pointer relative to the
 // press; what the grip does not resize keeps the user size or the press size.
-bool update_textarea_grip(DocumentImpl& doc, const DocumentImpl::LiveControlDrag& d, const Event& event) {
+bool update_textarea_grip(DocumentImpl& doc, const InteractionState::LiveControlDrag& d, const Event& event) {
     const int b = block_index_for_exact_element(doc, d.element);
     if (b < 0) return false;
     DocumentImpl::TextareaSize& entry = doc.user_textarea_sizes[d.element];
@@ -301,7 +301,7 @@ bool update_textarea_grip(DocumentImpl& doc, const DocumentImpl::LiveControlDrag
 } // namespace
 
 bool update_active_live_control(DocumentImpl& doc, const Event& event) {
-    DocumentImpl::LiveControlDrag& drag = doc.live_control;
+    InteractionState::LiveControlDrag& drag = interaction_state(doc).live_control;
     if (drag.kind == 0 || drag.element == nullptr) return false;
     if (!drag.moved && pointer_moved_past_threshold(event, drag)) drag.moved = true;
     const auto kind = LiveControlKind(drag.kind);
@@ -309,7 +309,7 @@ bool update_active_live_control(DocumentImpl& doc, const Event& event) {
         return false;
     }
     // The writes below may touch the document's records; work on a copy.
-    const DocumentImpl::LiveControlDrag d = drag;
+    const InteractionState::LiveControlDrag d = drag;
     if (kind == LiveControlKind::TextareaGrip) return update_textarea_grip(doc, d, event);
 
     double value = d.value;

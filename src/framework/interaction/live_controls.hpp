@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "interaction/interaction_state.hpp"
 #include "orvaneui/event.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
@@ -12,7 +13,7 @@
 
 namespace orvaneui::detail {
 
-// Stored in DocumentImpl::LiveControlDrag::kind.
+// Stored in InteractionState::LiveControlDrag::kind.
 enum class LiveControlKind : std::uint8_t {
     None = 0,
     RangeInput = 1,    // input type=range
@@ -56,9 +57,9 @@ bool point_in_textarea_resize_grip(const DocumentImpl& doc, int block, Point pos
 // The nearest live control (or textarea grip under the point) on the hit
 // chain of `block`, with its range, value and step read from the DOM, filled
 // into the record; false (record untouched) when none.
-bool find_live_control_at(DocumentImpl& doc, int block, Point pos, DocumentImpl::LiveControlDrag& out);
+bool find_live_control_at(DocumentImpl& doc, int block, Point pos, InteractionState::LiveControlDrag& out);
 // Whether the pointer is more than 2 px away from the press on either axis.
-bool pointer_moved_past_threshold(const Event& event, const DocumentImpl::LiveControlDrag& drag);
+bool pointer_moved_past_threshold(const Event& event, const InteractionState::LiveControlDrag& drag);
 // The value at a position along the rect: min at the left edge (x) or at the
 // bottom edge (y), max at the other end; clamped.
 double value_from_x(const Rect& rect, int x, double min, double max);

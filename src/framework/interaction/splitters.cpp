@@ -30,7 +30,7 @@ bool grows(const DocumentImpl& doc, int block) {
 
 } // namespace
 
-bool find_splitter_at(DocumentImpl& doc, int block, Point, DocumentImpl::SplitterDrag& out) {
+bool find_splitter_at(DocumentImpl& doc, int block, Point, InteractionState::SplitterDrag& out) {
     const int count = int(doc.blocks.size());
     for (int i = block; i >= 0 && i < count; i = doc.blocks[std::size_t(i)].parent) {
         lxb_dom_element_t* splitter = element_for_block(doc, i);
@@ -45,7 +45,7 @@ bool find_splitter_at(DocumentImpl& doc, int block, Point, DocumentImpl::Splitte
         const Block& s = doc.blocks[std::size_t(i)];
         const Rect& pr = doc.blocks[std::size_t(pb)].rect;
         const Rect& nr = doc.blocks[std::size_t(nb)].rect;
-        DocumentImpl::SplitterDrag drag;
+        InteractionState::SplitterDrag drag;
         drag.block = i;
         drag.previous = previous;
         drag.next = next;
@@ -72,7 +72,7 @@ bool set_splitter_basis(DocumentImpl& doc, lxb_dom_element_t* element, int size)
 }
 
 bool update_splitter_drag(DocumentImpl& doc, const Event& event) {
-    const DocumentImpl::SplitterDrag& d = doc.splitter_drag;
+    const InteractionState::SplitterDrag& d = interaction_state(doc).splitter_drag;
     if (d.block == -1 || d.previous == nullptr || d.next == nullptr) return false;
     // Wide arithmetic: far-off pointer positions must clamp, not wrap.
     const std::int64_t delta = std::int64_t(d.axis == 0 ? event.pos.x : event.pos.y) - d.start_coordinate;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "interaction/interaction_state.hpp"
 #include "orvaneui/event.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
@@ -17,7 +18,7 @@ namespace orvaneui::detail {
 // lacks a neighbour or a neighbour has no block (no splitter further up is
 // tried); the record is then untouched. Axis 1 (heights, y) for the class
 // tvr-splitter--h or data-tvr-splitter="h", else 0 (widths, x).
-bool find_splitter_at(DocumentImpl& doc, int block, Point pos, DocumentImpl::SplitterDrag& out);
+bool find_splitter_at(DocumentImpl& doc, int block, Point pos, InteractionState::SplitterDrag& out);
 // Resizes the neighbours of the dragged splitter to the pointer: a pane that
 // does not grow while the other does is the one fixed; otherwise both are.
 // Sizes stay within [24, total - 24]. True when a style attribute changed.

@@ -115,7 +115,7 @@ TEST_F(Splitters, SplitterWithoutBothNeighboursStartsNoDrag) {
     load_controls("<div style='display:flex;width:300px;height:50px'>"
                   "<div id=s data-tvr-splitter style='flex:0 0 24px'></div><div id=n style='flex:0 0 100px'></div>"
                   "</div>");
-    detail::DocumentImpl::SplitterDrag drag;
+    detail::InteractionState::SplitterDrag drag;
     EXPECT_FALSE(detail::find_splitter_at(doc(), index("s"), centre("s"), drag));
     EXPECT_EQ(drag.block, -1);
     const Point at = centre("s");
