@@ -263,7 +263,9 @@ bool set_button_group_option_state(DocumentImpl& doc, lxb_dom_element_t* element
             changed |= set_attribute_on_element(doc, element, "class",
                                                 selected ? "btn btn-primary" : "btn btn-outline-primary");
         }
-        if (class_list_contains(element, "tvr-btn")) changed |= set_element_class(doc, element, "tvr-btn--primary", selected);
+        if (class_list_contains(element, "tvr-btn")) {
+            changed |= set_element_class(doc, element, "tvr-btn--primary", selected);
+        }
     }
     for (lxb_dom_element_t* child = first_child_element(lxb_dom_interface_node(element)); child != nullptr;
          child = next_sibling_element(child)) {

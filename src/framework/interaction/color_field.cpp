@@ -1,3 +1,5 @@
+// Colour fields: HSV and hex conversions, writing a colour into every part of
+// a field, and the pointer drags on its chip, square and hue bar.
 #include "interaction/color_field.hpp"
 #include "interaction/interaction_state.hpp"
 

@@ -1,3 +1,6 @@
+// Live controls: classifying a block, starting a drag from the press, turning
+// pointer motion into a value or a textarea size, and writing a value into
+// the control and its visuals.
 #include "interaction/live_controls.hpp"
 
 #include "css/text/declaration_text.hpp"
@@ -255,7 +258,8 @@ bool find_live_control_at(DocumentImpl& doc, int block, Point pos, InteractionSt
 }
 
 bool pointer_moved_past_threshold(const Event& event, const InteractionState::LiveControlDrag& drag) {
-    return std::abs(std::int64_t(event.pos.x) - drag.start.x) > 2 || std::abs(std::int64_t(event.pos.y) - drag.start.y) > 2;
+    return std::abs(std::int64_t(event.pos.x) - drag.start.x) > 2 ||
+           std::abs(std::int64_t(event.pos.y) - drag.start.y) > 2;
 }
 
 double value_from_x(const Rect& rect, int x, double min, double max) {

@@ -165,9 +165,10 @@ TEST_F(LiveControlDrags, DisabledControlsAndOtherButtonsDoNotDrag) {
 }
 
 TEST_F(LiveControlDrags, TextareaGripResizesOnlyWhatItsResizeAllows) {
-    load_controls("<textarea id=t style='border:0;padding:0;display:block;width:100px;height:50px;resize:vertical'></textarea>"
-                  "<textarea id=small style='border:0;padding:0;display:block;width:100px;height:10px;resize:both'></textarea>"
-                  "<textarea id=fixed style='border:0;padding:0;display:block;width:100px;height:40px;resize:none'></textarea>");
+    const std::string box = "border:0;padding:0;display:block;width:100px;";
+    load_controls("<textarea id=t style='" + box + "height:50px;resize:vertical'></textarea>"
+                  "<textarea id=small style='" + box + "height:10px;resize:both'></textarea>"
+                  "<textarea id=fixed style='" + box + "height:40px;resize:none'></textarea>");
     bool w = false;
     bool h = false;
     const Rect small = rect("small");
