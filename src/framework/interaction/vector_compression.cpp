@@ -99,8 +99,9 @@ bool update_tvr_vec_compression_now(DocumentImpl& doc, const std::vector<std::ve
                                     std::span<const ComputedStyle> styles) {
     const bool trace = vec_trace_enabled();
     bool wrote = false;
-    const std::size_t count = std::min({doc.blocks.size(), children.size(), styles.size()});
-    for (std::size_t i = 0; i < count; ++i) {
+    // The bound is read again after every row: a restyle may rebuild the list.
+    for (std::size_t i = 0; i < std::min({doc.blocks.size(), children.size(), styles.size()}); ++i) {
+        const std::size_t count = std::min({doc.blocks.size(), children.size(), styles.size()});
         const Block& block = doc.blocks[i];
         if (!block_has_class(block, "tvr-vec")) continue;
         const int kids = std::max<int>(1, int(children[i].size()));
