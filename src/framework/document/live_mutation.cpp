@@ -368,17 +368,16 @@ void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* elemen
     block.attrs = element_attrs(element);
     if (block.tag == "img") block.img_src = attr_string(element, "src");
     if (block.tag == "input" || block.tag == "textarea") block.placeholder = attr_string(element, "placeholder");
+    // Controls are recognised on any element: a div with role "button", a
+    // disabled span marked as a checkbox.
+    block.role = attr_string(element, "role");
+    block.disabled = has_attr(element, "disabled");
     if (block.tag == "input") {
         block.input_type = attr_string(element, "type");
-        block.role = attr_string(element, "role");
         block.checked = has_attr(element, "checked");
-        block.disabled = has_attr(element, "disabled");
         block.text_entry = input_type_accepts_text(block.input_type);
     }
-    if (block.tag == "textarea") {
-        block.disabled = has_attr(element, "disabled");
-        block.text_entry = true;
-    }
+    if (block.tag == "textarea") block.text_entry = true;
 }
 
 } // namespace orvaneui::detail

@@ -1,12 +1,17 @@
+// Colour fields: HSV and hex conversions, writing a colour into every part of
+// a field, and the pointer drags on its chip, square and hue bar.
 #include "interaction/color_field.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "css/compute/raw_css_color.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
 #include "document/document_impl.hpp"
+#include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
+#include "interaction/control_attributes.hpp"
 #include "interaction/text_control_value.hpp"
 #include "interaction/widget_changes.hpp"
 
@@ -50,6 +55,8 @@ std::string format_hex(Rgb c) {
     return out;
 }
 
+} // namespace
+
 std::string hsv_to_hex(HsvColor color) {
     const HsvColor c = normalized(color);
     const double k = c.v * c.s;
@@ -74,6 +81,8 @@ std::string hsv_to_hex(HsvColor color) {
     return format_hex({channel(r), channel(g), channel(b)});
 }
 
+namespace {
+
 // The text as a hex colour, bare digits accepted; false when it is none.
 bool read_hex_color(std::string_view text, Rgb& out) {
     std::string candidate(trim_css_ws(text));
@@ -85,7 +94,8 @@ bool read_hex_color(std::string_view text, Rgb& out) {
     return true;
 }
 
-// "#RRGGBB" in upper case, or "" when the text is no hex colour.
+} // namespace
+
 std::string normalize_hex_color(std::string_view text) {
     Rgb c;
     return read_hex_color(text, c) ? format_hex(c) : std::string();
@@ -115,9 +125,6 @@ HsvColor hsv_from_hex_or(std::string_view text, HsvColor fallback) {
     return out;
 }
 
-// The element whose widget name the field's changes go under: the nearest
-// data-orv-widget="colorfield" going up, else the nearest non-empty
-// data-orv-name, else the element itself.
 lxb_dom_element_t* colorfield_ancestor(lxb_dom_element_t* element) {
     lxb_dom_element_t* named = nullptr;
     for (lxb_dom_element_t* e = element; e != nullptr; e = parent_element(e)) {
@@ -126,6 +133,8 @@ lxb_dom_element_t* colorfield_ancestor(lxb_dom_element_t* element) {
     }
     return named != nullptr ? named : element;
 }
+
+namespace {
 
 std::string_view attr_or_empty(lxb_dom_element_t* element, std::string_view name) {
     return element != nullptr ? attr_view(element, name) : std::string_view();
@@ -209,12 +218,102 @@ bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, std::strin
     return sync_tvr_colorfield(doc, field, hsv_from_hex_or(hex, kDefaultColor), queue_change, live);
 }
 
-// --- pointer drag (not yet recognised) ------------------------------------------
+// --- pointer drag ----------------------------------------------------------------
 
-bool begin_tvr_colorfield_drag(DocumentImpl&, int, const Event&) { return false; }
+int colorfield_drag_part(lxb_dom_element_t* element) {
+    if (class_list_contains(element, "tvr-colorfield__chip")) return 1;
+    if (class_list_contains(element, "tvr-color-square")) return 2;
+    if (class_list_contains(element, "tvr-hue-bar")) return 3;
+    return 0;
+}
 
-bool update_tvr_colorfield_drag(DocumentImpl&, const Event&, bool) { return false; }
+bool begin_tvr_colorfield_drag(DocumentImpl& doc, int block, const Event& event) {
+    const int count = int(doc.blocks.size());
+    lxb_dom_element_t* part = nullptr;
+    lxb_dom_element_t* field = nullptr;
+    int part_block = -1;
+    for (int i = block; i >= 0 && i < count && field == nullptr; i = doc.blocks[std::size_t(i)].parent) {
+        lxb_dom_element_t* e = element_for_block(doc, i);
+        if (part == nullptr) {
+            if (colorfield_drag_part(e) == 0) continue;
+            part = e;
+            part_block = i;
+        }
+        if (class_list_contains(e, "tvr-colorfield")) field = e;
+    }
+    if (field == nullptr) {
+        // The press missed every part on its chain (an overlay above the
+        // picker, say): the last part whose box holds the point.
+        part = nullptr;
+        part_block = -1;
+        for (int i = count - 1; i >= 0 && field == nullptr; --i) {
+            lxb_dom_element_t* e = element_for_block(doc, i);
+            if (colorfield_drag_part(e) == 0) continue;
+            const Rect r = block_border_visual_rect(doc, i);
+            if (r.w <= 0 || r.h <= 0 || event.pos.x < r.x || event.pos.y < r.y ||
+                event.pos.x >= std::int64_t(r.x) + r.w || event.pos.y >= std::int64_t(r.y) + r.h) {
+                continue;
+            }
+            if (lxb_dom_element_t* f = nearest_ancestor_with_class(e, "tvr-colorfield")) {
+                field = f;
+                part = e;
+                part_block = i;
+            }
+        }
+        if (field == nullptr) return false;
+    }
+    if (part_block < 0) return false;
+    InteractionState::ColorFieldDrag drag;
+    drag.mode = colorfield_drag_part(part);
+    drag.field = field;
+    drag.part = part;
+    drag.part_rect = block_border_visual_rect(doc, part_block);
+    drag.start = event.pos;
+    drag.start_color = current_tvr_colorfield_hsv(field);
+    interaction_state(doc).color_drag = drag;
+    return true;
+}
 
-bool finish_tvr_colorfield_drag(DocumentImpl&, const Event&) { return false; }
+bool update_tvr_colorfield_drag(DocumentImpl& doc, const Event& event, bool queue) {
+    const InteractionState::ColorFieldDrag d = interaction_state(doc).color_drag;
+    if (d.mode == 0 || d.field == nullptr) return false;
+    HsvColor c = d.start_color;
+    const Rect& r = d.part_rect;
+    const double x = event.pos.x;
+    const double y = event.pos.y;
+    switch (d.mode) {
+    case 3:
+        c.h = r.w < 1 ? 0.0 : 360.0 * std::clamp((x - r.x) / r.w, 0.0, 1.0);
+        break;
+    case 2:
+        c.s = r.w < 1 ? 0.0 : std::clamp((x - r.x) / r.w, 0.0, 1.0);
+        c.v = r.h < 1 ? 1.0 : 1.0 - std::clamp((y - r.y) / r.h, 0.0, 1.0);
+        break;
+    case 1:
+        c.v = std::clamp(c.v + (d.start.y - y) / 200.0, 0.0, 1.0);
+        if (event.ctrl || event.super) {
+            c.s = std::clamp(c.s + (x - d.start.x) / 200.0, 0.0, 1.0);
+        } else {
+            c.h = std::fmod(c.h + (x - d.start.x), 360.0);
+            if (c.h < 0.0) c.h += 360.0;
+        }
+        break;
+    default:
+        return false;
+    }
+    return sync_tvr_colorfield(doc, d.field, c, queue, true);
+}
+
+bool finish_tvr_colorfield_drag(DocumentImpl& doc, const Event& event) {
+    const InteractionState::ColorFieldDrag d = interaction_state(doc).color_drag;
+    if (d.mode == 0 || d.field == nullptr) return false;
+    const std::string start_hex = hsv_to_hex(d.start_color);
+    const bool changed = update_tvr_colorfield_drag(doc, event, false);
+    lxb_dom_element_t* owner = colorfield_ancestor(d.field);
+    const std::string settled = normalize_hex_color(attr_view(owner, "data-value"));
+    // A drag that came back to where it started settles nothing.
+    if (!settled.empty() && settled != start_hex) emit_widget_change(doc, owner, settled, false);
+    return changed;
+}
 
 } // namespace orvaneui::detail

@@ -7,11 +7,25 @@
 
 #include <lexbor/dom/interfaces/element.h>
 
+#include <string>
 #include <string_view>
 
 namespace orvaneui::detail {
 
 struct DocumentImpl;
+
+// "#" and six upper-case hex digits of the colour, hue wrapped into [0, 360),
+// saturation and value clamped.
+std::string hsv_to_hex(HsvColor color);
+// The text (CSS white space trimmed, "#" optional before 3, 4, 6 or 8 digits)
+// as "#RRGGBB" in upper case, alpha dropped; "" when it is no hex colour.
+std::string normalize_hex_color(std::string_view text);
+// The text's colour, or `fallback` when it is no hex colour.
+HsvColor hsv_from_hex_or(std::string_view text, HsvColor fallback);
+// The element whose widget name a field's changes go under: the nearest
+// data-orv-widget="colorfield" going up, else the nearest non-empty
+// data-orv-name, else the element itself.
+lxb_dom_element_t* colorfield_ancestor(lxb_dom_element_t* element);
 
 // The field's colour: the first of its widget owner's data-value, its own
 // data-value, its chip's data-tvr-color and its hex input's value that reads
@@ -29,13 +43,25 @@ bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, HsvColor c
 bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, std::string_view hex, bool queue_change,
                          bool live);
 
-// The pointer drag on a field's chip, square or hue bar. Until it is in, no
-// press begins one.
+// --- the pointer drag on a field's chip, square or hue bar ---------------------
+//
+// Motion is relative to the press: the square sets saturation and value from
+// the point, the hue bar the hue; the chip turns 200 px up into full
+// brightness and one px sideways into one degree of hue (with ctrl or super:
+// 1/200 of saturation).
+
+// The part an element is: 1 chip (tvr-colorfield__chip), 2 square
+// (tvr-color-square), 3 hue bar (tvr-hue-bar), 0 none.
+int colorfield_drag_part(lxb_dom_element_t* element);
+// Starts a drag on the part under the press: the nearest part on the hit
+// chain inside a tvr-colorfield, else the last part in document order whose
+// on-screen box holds the point. False when none.
 bool begin_tvr_colorfield_drag(DocumentImpl& doc, int block, const Event& event);
-// Writes the colour under the pointer; with `queue` it is also queued as a
-// live widget change. True when the colour changed.
+// Writes the colour under the pointer; with `queue` a new colour is also
+// queued as a live widget change. True when anything changed.
 bool update_tvr_colorfield_drag(DocumentImpl& doc, const Event& event, bool queue);
-// Queues the settled colour when it changed; true when anything changed.
+// Applies the release position and queues the settled colour when it differs
+// from the colour at the press; true when anything changed.
 bool finish_tvr_colorfield_drag(DocumentImpl& doc, const Event& event);
 
 } // namespace orvaneui::detail

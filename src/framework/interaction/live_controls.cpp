@@ -1,9 +1,12 @@
+// Live controls: classifying a block, starting a drag from the press, turning
+// pointer motion into a value or a textarea size, and writing a value into
+// the control and its visuals.
 #include "interaction/live_controls.hpp"
-#include "interaction/interaction_state.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
+#include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
 #include "interaction/control_attributes.hpp"
@@ -11,6 +14,9 @@
 #include "interaction/widget_changes.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -137,14 +143,210 @@ bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, Li
     return changed;
 }
 
-// --- pointer side (not yet recognised) ------------------------------------------
+int live_control_value_decimals(lxb_dom_element_t* element) {
+    const double step = element_attr_double(
+        element, "step",
+        element_attr_double(element, "data-step", element_attr_double(combo_wrapper(element), "data-step", 0.0)));
+    return step > 0.0 && std::isfinite(step) ? step_decimals(step) : 2;
+}
 
-bool find_live_control_at(DocumentImpl&, int, Point, InteractionState::LiveControlDrag&) { return false; }
+// --- pointer side ----------------------------------------------------------------
 
-bool update_active_live_control(DocumentImpl&, const Event&) { return false; }
+LiveControlKind live_control_kind_for_block(const DocumentImpl& doc, int block) {
+    if (block < 0 || std::size_t(block) >= doc.blocks.size()) return LiveControlKind::None;
+    const Block& b = doc.blocks[std::size_t(block)];
+    if (b.tag == "input" && b.input_type == "range") return LiveControlKind::RangeInput;
+    if (b.tag == "input" && b.input_type == "number") return LiveControlKind::NumberOrCombo;
+    if (block_has_attr(b, "data-tvr-combo")) return LiveControlKind::NumberOrCombo;
+    if (block_has_attr(b, "data-orv-knob")) return LiveControlKind::OrvKnob;
+    if (block_has_attr(b, "data-tvr-slider")) return LiveControlKind::Slider;
+    if (block_has_attr(b, "data-tvr-fader")) return LiveControlKind::Fader;
+    if (block_has_attr(b, "data-tvr-knob")) return LiveControlKind::TvrKnob;
+    return LiveControlKind::None;
+}
 
-LiveControlKind live_control_kind_for_block(const DocumentImpl&, int) { return LiveControlKind::None; }
+bool point_in_textarea_resize_grip(const DocumentImpl& doc, int block, Point pos, bool& width, bool& height) {
+    width = false;
+    height = false;
+    if (block < 0 || std::size_t(block) >= doc.blocks.size()) return false;
+    const Block& b = doc.blocks[std::size_t(block)];
+    if (b.tag != "textarea" || b.disabled) return false;
+    const unsigned resize = doc.styles.style_store.computed(b.element).resize; // 0 none, 1 both, 2 h, 3 v
+    width = resize == 1 || resize == 2;
+    height = resize == 1 || resize == 3;
+    if (!width && !height) return false;
+    const Rect r = block_border_visual_rect(doc, block);
+    const std::int64_t side = std::clamp(std::min(r.w, r.h), 1, 16);
+    const std::int64_t right = std::int64_t(r.x) + r.w;
+    const std::int64_t bottom = std::int64_t(r.y) + r.h;
+    return right - side <= pos.x && pos.x < right && bottom - side <= pos.y && pos.y < bottom;
+}
 
-bool point_in_textarea_resize_grip(const DocumentImpl&, int, Point, bool&, bool&) { return false; }
+bool find_live_control_at(DocumentImpl& doc, int block, Point pos, InteractionState::LiveControlDrag& out) {
+    const int count = int(doc.blocks.size());
+    for (int i = block; i >= 0 && i < count; i = doc.blocks[std::size_t(i)].parent) {
+        bool grip_width = false;
+        bool grip_height = false;
+        if (point_in_textarea_resize_grip(doc, i, pos, grip_width, grip_height)) {
+            lxb_dom_element_t* element = element_for_block(doc, i);
+            if (element == nullptr) continue;
+            InteractionState::LiveControlDrag d;
+            d.kind = std::uint8_t(LiveControlKind::TextareaGrip);
+            d.element = element;
+            d.block = i;
+            d.rect = block_border_visual_rect(doc, i);
+            d.start_width = d.rect.w;
+            d.start_height = d.rect.h;
+            d.grip_width = grip_width;
+            d.grip_height = grip_height;
+            out = d;
+            return true;
+        }
+        const LiveControlKind kind = live_control_kind_for_block(doc, i);
+        lxb_dom_element_t* element = element_for_block(doc, i);
+        if (kind == LiveControlKind::None || doc.blocks[std::size_t(i)].disabled || element == nullptr) continue;
+
+        InteractionState::LiveControlDrag d;
+        d.kind = std::uint8_t(kind);
+        d.element = element;
+        d.block = i;
+        d.rect = block_border_visual_rect(doc, i);
+        lxb_dom_element_t* wrapper = kind == LiveControlKind::NumberOrCombo ? combo_wrapper(element) : nullptr;
+        const bool has_min = has_attr(element, "min") || has_attr(element, "data-min") ||
+                             (wrapper != nullptr && has_attr(wrapper, "data-min"));
+        const bool has_max = has_attr(element, "max") || has_attr(element, "data-max") ||
+                             (wrapper != nullptr && has_attr(wrapper, "data-max"));
+        const bool has_fill_min =
+            has_attr(element, "data-fill-min") || (wrapper != nullptr && has_attr(wrapper, "data-fill-min"));
+        const bool has_fill_max =
+            has_attr(element, "data-fill-max") || (wrapper != nullptr && has_attr(wrapper, "data-fill-max"));
+        double min = element_attr_double(
+            wrapper, "data-min", element_attr_double(element, "min", element_attr_double(element, "data-min", 0.0)));
+        double max = element_attr_double(
+            wrapper, "data-max", element_attr_double(element, "max", element_attr_double(element, "data-max", 1.0)));
+        if (has_fill_min) {
+            min = element_attr_double(wrapper, "data-fill-min", element_attr_double(element, "data-fill-min", min));
+        }
+        if (has_fill_max) {
+            max = element_attr_double(wrapper, "data-fill-max", element_attr_double(element, "data-fill-max", max));
+        }
+        d.value = element_attr_double(element, "value", element_attr_double(element, "data-value", min));
+        if (kind == LiveControlKind::NumberOrCombo) {
+            if (wrapper != nullptr) {
+                d.bounded = has_min || has_max || has_fill_min || has_fill_max;
+                const int wb = block_index_for_exact_element(doc, wrapper);
+                if (wb >= 0) d.rect = block_border_visual_rect(doc, wb);
+            }
+            // An unbounded combo scrubs freely around its value.
+            if (!has_min && !has_fill_min) min = d.value - 100000.0;
+            if (!has_max && !has_fill_max) max = d.value + 100000.0;
+            d.step = element_attr_double(
+                element, "step",
+                element_attr_double(element, "data-step", element_attr_double(wrapper, "data-step", 0.01)));
+            if (!(d.step > 0.0)) d.step = 0.01;
+            d.linear = has_attr(element, "data-linear") || (wrapper != nullptr && has_attr(wrapper, "data-linear"));
+            d.last_x = pos.x;
+        }
+        if (min >= max) max = min + 1.0;
+        d.min = min;
+        d.max = max;
+        d.bipolar = has_attr(element, "data-bipolar");
+        out = d;
+        return true;
+    }
+    return false;
+}
+
+bool pointer_moved_past_threshold(const Event& event, const InteractionState::LiveControlDrag& drag) {
+    return std::abs(std::int64_t(event.pos.x) - drag.start.x) > 2 ||
+           std::abs(std::int64_t(event.pos.y) - drag.start.y) > 2;
+}
+
+double value_from_x(const Rect& rect, int x, double min, double max) {
+    const double t = rect.w < 1 ? 0.0 : std::clamp((double(x) - rect.x) / rect.w, 0.0, 1.0);
+    return min + (max - min) * t;
+}
+
+double value_from_y(const Rect& rect, int y, double min, double max) {
+    const double t = rect.h < 1 ? 0.0 : std::clamp((double(y) - rect.y) / rect.h, 0.0, 1.0);
+    return min + (max - min) * (1.0 - t);
+}
+
+namespace {
+
+int clamp_to_int(std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+
+// The grip: the textarea's user size follows the pointer relative to the
+// press; what the grip does not resize keeps the user size or the press size.
+bool update_textarea_grip(DocumentImpl& doc, const InteractionState::LiveControlDrag& d, const Event& event) {
+    const int b = block_index_for_exact_element(doc, d.element);
+    if (b < 0) return false;
+    DocumentImpl::TextareaSize& entry = doc.user_textarea_sizes[d.element];
+    const int width = d.grip_width ? std::max(1, clamp_to_int(std::int64_t(event.pos.x) + d.start_width - d.start.x))
+                                   : (entry.width > 0 ? entry.width : d.start_width);
+    const int height = d.grip_height ? std::max(1, clamp_to_int(std::int64_t(event.pos.y) + d.start_height - d.start.y))
+                                     : (entry.height > 0 ? entry.height : d.start_height);
+    if (width == entry.width && height == entry.height) return false;
+    const Rect old_area = subtree_visual_rect(doc, b);
+    entry = {width, height};
+    ComputedStyle& style = doc.styles.style_store.computed(doc.blocks[std::size_t(b)].element);
+    if (d.grip_width) {
+        style.width = std::min(width, 32767);
+        style.width_percent = -1;
+    }
+    if (d.grip_height) {
+        style.height = std::min(height, 32767);
+        style.height_percent = 255;
+    }
+    mark_live_mutation_dirty(doc, b, old_area, true);
+    return true;
+}
+
+} // namespace
+
+bool update_active_live_control(DocumentImpl& doc, const Event& event) {
+    InteractionState::LiveControlDrag& drag = interaction_state(doc).live_control;
+    if (drag.kind == 0 || drag.element == nullptr) return false;
+    if (!drag.moved && pointer_moved_past_threshold(event, drag)) drag.moved = true;
+    const auto kind = LiveControlKind(drag.kind);
+    if (!drag.moved && (kind == LiveControlKind::NumberOrCombo || kind == LiveControlKind::TextareaGrip)) {
+        return false;
+    }
+    // The writes below may touch the document's records; work on a copy.
+    const InteractionState::LiveControlDrag d = drag;
+    if (kind == LiveControlKind::TextareaGrip) return update_textarea_grip(doc, d, event);
+
+    double value = d.value;
+    switch (kind) {
+    case LiveControlKind::RangeInput:
+    case LiveControlKind::Slider:
+        value = value_from_x(d.rect, event.pos.x, d.min, d.max);
+        break;
+    case LiveControlKind::Fader:
+        value = value_from_y(d.rect, event.pos.y, d.min, d.max);
+        break;
+    case LiveControlKind::OrvKnob:
+    case LiveControlKind::TvrKnob:
+        // 150 px upwards sweep the whole range.
+        value = d.value + (d.max - d.min) * (double(d.start.y) - event.pos.y) / 150.0;
+        break;
+    case LiveControlKind::NumberOrCombo:
+        if (d.bounded) {
+            value = value_from_x(d.rect, event.pos.x, d.min, d.max);
+        } else {
+            const double current =
+                element_attr_double(d.element, "value", element_attr_double(d.element, "data-value", d.value));
+            double step = d.step;
+            // Large values scrub in steps of a hundredth of themselves.
+            if (!d.linear) step = std::max(step, std::fabs(current) / 100.0);
+            value = current + (double(event.pos.x) - d.last_x) * step * (event.shift ? 4.0 : 1.0);
+            drag.last_x = event.pos.x;
+        }
+        break;
+    default:
+        return false;
+    }
+    return update_live_control_value(doc, d.element, kind, d.min, d.max, value, true, true);
+}
 
 } // namespace orvaneui::detail

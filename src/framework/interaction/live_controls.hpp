@@ -13,8 +13,6 @@
 
 namespace orvaneui::detail {
 
-struct DocumentImpl;
-
 // Stored in InteractionState::LiveControlDrag::kind.
 enum class LiveControlKind : std::uint8_t {
     None = 0,
@@ -37,17 +35,38 @@ enum class LiveControlKind : std::uint8_t {
 bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, LiveControlKind kind, double min,
                                double max, double value, bool queue_change, bool live);
 
-// The pointer side of live controls. Until it is in, no press finds a live
-// control and no block counts as one.
+// The decimals update_live_control_value writes the control's value with: the
+// fewest (up to 8, else 9) that print its step exactly (the element's step,
+// else data-step, else its combo wrapper's data-step); 2 without a positive
+// step.
+int live_control_value_decimals(lxb_dom_element_t* element);
+
+// --- the pointer side ----------------------------------------------------------
 //
-// The live control under the press on the hit chain of `block`, filled into
-// the record; false (record untouched) when none.
-bool find_live_control_at(DocumentImpl& doc, int block, Point pos, InteractionState::LiveControlDrag& out);
-// Feeds the active live-control drag; true when the value or size changed.
-bool update_active_live_control(DocumentImpl& doc, const Event& event);
+// The router runs them for the left button in a document with the built-in
+// controls: find_live_control_at on the press, update_active_live_control on
+// every motion and once more on the release.
+
+// The kind a block is by its tag, input type and data attributes; None for
+// anything else (the grip is never a block's kind).
 LiveControlKind live_control_kind_for_block(const DocumentImpl& doc, int block);
-// Whether the point is on the block's text-area resize grip, and which sizes
-// the grip changes.
+// Whether the point lies on the bottom-right resize grip of an enabled
+// textarea block whose computed resize allows it (a square of the box's
+// smaller side, clamped to 1..16 px), and which sizes the grip changes.
 bool point_in_textarea_resize_grip(const DocumentImpl& doc, int block, Point pos, bool& width, bool& height);
+// The nearest live control (or textarea grip under the point) on the hit
+// chain of `block`, with its range, value and step read from the DOM, filled
+// into the record; false (record untouched) when none.
+bool find_live_control_at(DocumentImpl& doc, int block, Point pos, InteractionState::LiveControlDrag& out);
+// Whether the pointer is more than 2 px away from the press on either axis.
+bool pointer_moved_past_threshold(const Event& event, const InteractionState::LiveControlDrag& drag);
+// The value at a position along the rect: min at the left edge (x) or at the
+// bottom edge (y), max at the other end; clamped.
+double value_from_x(const Rect& rect, int x, double min, double max);
+double value_from_y(const Rect& rect, int y, double min, double max);
+// Feeds the active drag with the pointer: a new value queued live, or the
+// grip's new textarea size. Combos and the grip wait for 2 px of motion. True
+// when the DOM or a style changed.
+bool update_active_live_control(DocumentImpl& doc, const Event& event);
 
 } // namespace orvaneui::detail

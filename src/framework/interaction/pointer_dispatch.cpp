@@ -42,26 +42,6 @@ bool in_rect(const Rect& r, Point p) {
            p.y < std::int64_t(r.y) + r.h;
 }
 
-// Adds or removes one class token through the mutation path; true when the
-// class attribute changed.
-bool set_class_token(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view token, bool on) {
-    if (element == nullptr) return false;
-    const std::vector<std::string> tokens = split_classes(attr_view(element, "class"));
-    const bool present = std::find(tokens.begin(), tokens.end(), token) != tokens.end();
-    if (present == on) return false;
-    std::string text;
-    for (const std::string& t : tokens) {
-        if (!on && t == token) continue;
-        if (!text.empty()) text += ' ';
-        text += t;
-    }
-    if (on) {
-        if (!text.empty()) text += ' ';
-        text += token;
-    }
-    return set_attribute_on_element(doc, element, "class", text);
-}
-
 // The hover step shared by the paths that re-hit-test: refresh the chain,
 // rebuild after a reveal.
 void refresh_hover(DispatchContext& ctx) {
@@ -152,7 +132,7 @@ bool press_gesture(DispatchContext& ctx) {
         splitter.start_coordinate = splitter.axis == 0 ? e.pos.x : e.pos.y;
         interaction_state(doc).splitter_drag = splitter;
         // The class change dirties what it restyles.
-        set_class_token(doc, element_for_block(doc, splitter.block), kSplitterActive, true);
+        set_element_class(doc, element_for_block(doc, splitter.block), kSplitterActive, true);
         return true;
     }
     DockState::FloatResize resize;
@@ -224,7 +204,7 @@ bool release_gesture(DispatchContext& ctx, bool& live_released) {
     if (interaction_state(doc).splitter_drag.block != -1) {
         const bool changed = interaction_state(doc).splitter_drag.changed;
         ctx.redraw_if(update_splitter_drag(doc, e));
-        ctx.redraw_if(set_class_token(doc, element_for_block(doc, interaction_state(doc).splitter_drag.block), kSplitterActive, false));
+        ctx.redraw_if(set_element_class(doc, element_for_block(doc, interaction_state(doc).splitter_drag.block), kSplitterActive, false));
         interaction_state(doc).splitter_drag = {};
         if (changed) ctx.result.layout_changed = true;
         return true;
@@ -290,7 +270,10 @@ bool release_gesture(DispatchContext& ctx, bool& live_released) {
             } else if (has_attr(drag.element, "data-value")) {
                 value = element_attr_double(drag.element, "data-value", 0);
             }
-            emit_widget_change(doc, drag.element, compact_number(value, 2), false);
+            // Settled with the decimals the live values had, so a fine step
+            // settles on the value the control shows.
+            emit_widget_change(doc, drag.element,
+                               compact_number(value, live_control_value_decimals(drag.element)), false);
         }
         interaction_state(doc).live_control = {};
         live_released = true;

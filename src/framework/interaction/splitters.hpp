@@ -1,18 +1,31 @@
-// Splitters between dock panes and split areas: the press that starts a
-// splitter drag and the motion that resizes the two neighbours. Until the
-// splitter controls are in, no press finds a splitter.
+// Splitters (elements marked data-tvr-splitter) between two panes laid out in
+// a flex row or column: the press that starts a drag and the motion that
+// resizes the two neighbours by writing a fixed flex basis into their inline
+// style. The router decides when each runs; the record lives in the document.
 #pragma once
 
 #include "document/document_impl.hpp"
 #include "interaction/interaction_state.hpp"
 #include "orvaneui/event.hpp"
 
+#include <lexbor/dom/interfaces/element.h>
+
 namespace orvaneui::detail {
 
-// The splitter on the hit chain of `block` under the point, filled into the
-// record; false (record untouched) when none.
+// The nearest splitter on the hit chain of `block` (the point is not used):
+// fills the record from its element siblings' laid-out sizes and computed
+// flex-grow. False when the chain holds no splitter, or when the nearest one
+// lacks a neighbour or a neighbour has no block (no splitter further up is
+// tried); the record is then untouched. Axis 1 (heights, y) for the class
+// tvr-splitter--h or data-tvr-splitter="h", else 0 (widths, x).
 bool find_splitter_at(DocumentImpl& doc, int block, Point pos, InteractionState::SplitterDrag& out);
-// Resizes the neighbours of the dragged splitter; true when anything changed.
+// Resizes the neighbours of the dragged splitter to the pointer: a pane that
+// does not grow while the other does is the one fixed; otherwise both are.
+// Sizes stay within [24, total - 24]. True when a style attribute changed.
 bool update_splitter_drag(DocumentImpl& doc, const Event& event);
+// Sets flex, min-width and min-height in the element's inline style to a
+// fixed basis of `size` px, keeping its other declarations; true when the
+// style attribute changed.
+bool set_splitter_basis(DocumentImpl& doc, lxb_dom_element_t* element, int size);
 
 } // namespace orvaneui::detail
