@@ -78,8 +78,8 @@ ResolvedStyle resolve_element_style(DocumentImpl& doc, lxb_dom_element_t* elemen
     std::vector<lxb_dom_element_t*> chain;
     for (lxb_dom_node_t* n = lxb_dom_interface_node(element); is_element_node(n); n = n->parent) {
         lxb_dom_element_t* e = lxb_dom_interface_element(n);
+        if (is_body_element(doc, e)) break; // the root style is the body's
         chain.push_back(e);
-        if (is_body_element(doc, e)) break;
     }
     ResolvedStyle style = doc.styles.root_style;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) style = doc.styles.resolver->resolve(*it, style);
