@@ -54,6 +54,10 @@ std::vector<lxb_dom_element_t*> tree_row_subtree(lxb_dom_element_t* row);
 void repair_tree_chevrons(lxb_dom_element_t* tree);
 
 // --- the row press and the tree drag ------------------------------------------------
+// Where a drop goes relative to its target row; stored as an int in the
+// document's tree-drag record.
+enum class TreeDropPosition : int { None = 0, Before = 1, After = 2, Into = 3 };
+
 bool find_tvr_tree_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& tree, lxb_dom_element_t*& row);
 // false for null, draggable "false" or aria-disabled "true".
 bool tvr_tree_row_draggable(lxb_dom_element_t* row);

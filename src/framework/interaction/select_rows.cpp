@@ -7,6 +7,7 @@
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
+#include "interaction/attribute_pass.hpp"
 #include "interaction/control_attributes.hpp"
 #include "interaction/widget_changes.hpp"
 
@@ -17,7 +18,8 @@ namespace orvaneui::detail {
 namespace {
 
 bool is_row(lxb_dom_element_t* element) {
-    return class_list_contains(element, "tvr-list__item") || class_list_contains(element, "tvr-tree__row");
+    const std::string_view classes = attr_view(element, "class");
+    return class_tokens_contain(classes, "tvr-list__item") || class_tokens_contain(classes, "tvr-tree__row");
 }
 
 enum class SelectMode { Replace, Toggle, Range };
@@ -35,8 +37,8 @@ long anchor_position(DocumentImpl& doc, lxb_dom_element_t* container, const std:
     return at == rows.end() ? -1 : long(at - rows.begin());
 }
 
-bool set_selected(DocumentImpl& doc, lxb_dom_element_t* row, bool on) {
-    return set_attribute_on_element(doc, row, "aria-selected", on ? "true" : "false");
+bool set_selected(AttributePass& pass, lxb_dom_element_t* row, bool on) {
+    return pass.set(row, "aria-selected", on ? "true" : "false");
 }
 
 bool activate_virtual_row(DocumentImpl& doc, lxb_dom_element_t* container, lxb_dom_element_t* row,
@@ -120,24 +122,25 @@ bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, 
         if (anchor >= 0) mode = SelectMode::Range;
     }
 
-    bool changed = false;
+    AttributePass pass(doc, container);
     switch (mode) {
     case SelectMode::Replace:
-        for (long i = 0; i < long(rows.size()); ++i) changed |= set_selected(doc, rows[std::size_t(i)], i == pressed);
+        for (long i = 0; i < long(rows.size()); ++i) set_selected(pass, rows[std::size_t(i)], i == pressed);
         doc.select_anchors[container] = row;
         break;
     case SelectMode::Toggle:
-        changed |= set_selected(doc, row, attr_view(row, "aria-selected") != "true");
+        set_selected(pass, row, attr_view(row, "aria-selected") != "true");
         doc.select_anchors[container] = row;
         break;
     case SelectMode::Range: {
         const long lo = std::min(anchor, pressed);
         const long hi = std::max(anchor, pressed);
-        for (long i = 0; i < long(rows.size()); ++i) changed |= set_selected(doc, rows[std::size_t(i)], lo <= i && i <= hi);
+        for (long i = 0; i < long(rows.size()); ++i) set_selected(pass, rows[std::size_t(i)], lo <= i && i <= hi);
         break;
     }
     }
 
+    const bool changed = pass.finish();
     std::string values;
     bool first = true;
     for (lxb_dom_element_t* r : rows) {

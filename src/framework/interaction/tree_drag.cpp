@@ -21,8 +21,6 @@
 namespace orvaneui::detail {
 namespace {
 
-enum TreeDropPosition : int { DropNone = 0, DropBefore = 1, DropAfter = 2, DropInto = 3 };
-
 constexpr std::array<std::string_view, 3> kDropClasses{"tvr-tree__row--drop-before", "tvr-tree__row--drop-after",
                                                        "tvr-tree__row--drop-into"};
 constexpr std::string_view kDraggable = "tvr-tree__row--draggable";
@@ -32,15 +30,17 @@ bool contains(const Rect& r, Point p) {
            p.y < std::int64_t(r.y) + r.h;
 }
 
+// Upper 30 % before, lower 30 % after, the middle (both boundaries
+// included) into.
 int drop_position(DocumentImpl& doc, lxb_dom_element_t* target, Point p) {
     const int block = doc.block_index.find(doc, target);
-    if (block < 0) return DropInto;
+    if (block < 0) return int(TreeDropPosition::Into);
     const Rect r = block_border_visual_rect(doc, block);
-    if (r.h <= 0) return DropInto;
+    if (r.h <= 0) return int(TreeDropPosition::Into);
     const double l = double(p.y) - r.y;
-    if (l < 0.3 * r.h) return DropBefore;
-    if (l > 0.7 * r.h) return DropAfter;
-    return DropInto;
+    if (l < 0.3 * r.h) return int(TreeDropPosition::Before);
+    if (l > 0.7 * r.h) return int(TreeDropPosition::After);
+    return int(TreeDropPosition::Into);
 }
 
 bool in_list(const std::vector<lxb_dom_element_t*>& rows, lxb_dom_element_t* row) {
@@ -154,7 +154,7 @@ bool update_tvr_tree_drag(DocumentImpl& doc, const Event& event) {
     if (target == nullptr || target == drag.row || in_list(tree_row_subtree(drag.row), target)) {
         changed |= clear_drop_classes_through(doc, drag.target);
         drag.target = nullptr;
-        drag.position = DropNone;
+        drag.position = int(TreeDropPosition::None);
         return changed;
     }
     const int position = drop_position(doc, target, event.pos);
@@ -178,15 +178,15 @@ bool finish_tvr_tree_drag(DocumentImpl& doc, const Event& event) {
     } else {
         position = drop_position(doc, target, event.pos);
     }
-    if (target == nullptr || position == DropNone) return false;
+    if (target == nullptr || position == int(TreeDropPosition::None)) return false;
     const std::vector<lxb_dom_element_t*> moving = tree_row_subtree(drag.row);
     if (moving.empty() || in_list(moving, target)) return false;
 
-    const int delta = tree_row_depth(target) + (position == DropInto ? 1 : 0) - tree_row_depth(drag.row);
+    const int delta = tree_row_depth(target) + (position == int(TreeDropPosition::Into) ? 1 : 0) - tree_row_depth(drag.row);
     lxb_dom_node_t* reference = lxb_dom_interface_node(target);
-    if (position == DropAfter) {
+    if (position == int(TreeDropPosition::After)) {
         reference = lxb_dom_interface_node(tree_row_subtree(target).back())->next;
-    } else if (position == DropInto) {
+    } else if (position == int(TreeDropPosition::Into)) {
         reference = reference->next;
     }
     lxb_dom_node_t* parent = lxb_dom_interface_node(target)->parent;

@@ -7,6 +7,7 @@
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
+#include "interaction/attribute_pass.hpp"
 #include "interaction/class_tokens.hpp"
 #include "interaction/control_attributes.hpp"
 #include "interaction/widget_changes.hpp"
@@ -32,22 +33,20 @@ constexpr Collapsible kSubpanel{"tvr-subpanel", "tvr-subpanel__chevron", "tvr-su
 constexpr Collapsible kFoldout{"tvr-foldout", "tvr-foldout__chevron", "tvr-foldout--collapsed",
                                "tvr-foldout__chevron--open"};
 
-// Where the visibility pass writes: through the document's mutation path, or
-// straight into the DOM when the whole document is settled afterwards.
+// Where the visibility pass writes: through one settle of the tree's
+// subtree, or straight into the DOM when the whole document is settled
+// afterwards.
 struct RowWriter {
-    DocumentImpl* doc = nullptr; // null: direct writes
+    AttributePass* pass = nullptr; // null: direct writes
 
     bool set_hidden(lxb_dom_element_t* row, bool hidden) const {
-        if (doc != nullptr) {
-            return hidden ? set_attribute_on_element(*doc, row, "hidden", "")
-                          : remove_attribute_on_element(*doc, row, "hidden");
-        }
+        if (pass != nullptr) return hidden ? pass->set(row, "hidden", "") : pass->remove(row, "hidden");
         if (has_attr(row, "hidden") == hidden) return false;
         if (hidden) return lxb_dom_element_set_attribute(row, as_lxb("hidden"), 6, as_lxb(""), 0) != nullptr;
         return lxb_dom_element_remove_attribute(row, as_lxb("hidden"), 6) == LXB_STATUS_OK;
     }
     bool set_class(lxb_dom_element_t* element, std::string_view token, bool on) const {
-        return doc != nullptr ? set_element_class_token(*doc, element, token, on) : write_class_token(element, token, on);
+        return pass != nullptr ? pass->set_class(element, token, on) : write_class_token(element, token, on);
     }
 };
 
@@ -181,8 +180,10 @@ bool toggle_tvr_tree_chevron_control(DocumentImpl& doc, int block) {
     if (!children) return false;
 
     const bool was_open = class_list_contains(chevron, "tvr-tree__chevron--open");
-    bool changed = set_element_class_token(doc, chevron, "tvr-tree__chevron--open", !was_open);
-    changed |= visibility_pass(RowWriter{&doc}, collect_tree_rows(tree));
+    AttributePass pass(doc, tree);
+    pass.set_class(chevron, "tvr-tree__chevron--open", !was_open);
+    visibility_pass(RowWriter{&pass}, rows);
+    const bool changed = pass.finish();
     emit_widget_change(doc, tree, was_open ? "closed" : "open", false);
     return changed;
 }
