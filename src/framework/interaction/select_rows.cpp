@@ -9,6 +9,7 @@
 #include "document/live_mutation.hpp"
 #include "interaction/attribute_pass.hpp"
 #include "interaction/control_attributes.hpp"
+#include "interaction/interaction_state.hpp"
 #include "interaction/widget_changes.hpp"
 
 #include <algorithm>
@@ -31,8 +32,8 @@ std::string_view row_value(lxb_dom_element_t* row) {
 
 // The anchor's position among the rows, or -1 when it is stale.
 long anchor_position(DocumentImpl& doc, lxb_dom_element_t* container, const std::vector<lxb_dom_element_t*>& rows) {
-    const auto it = doc.select_anchors.find(container);
-    if (it == doc.select_anchors.end() || !is_element_node(lxb_dom_interface_node(it->second))) return -1;
+    const auto it = interaction_state(doc).select_anchors.find(container);
+    if (it == interaction_state(doc).select_anchors.end() || !is_element_node(lxb_dom_interface_node(it->second))) return -1;
     const auto at = std::find(rows.begin(), rows.end(), it->second);
     return at == rows.end() ? -1 : long(at - rows.begin());
 }
@@ -126,11 +127,11 @@ bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, 
     switch (mode) {
     case SelectMode::Replace:
         for (long i = 0; i < long(rows.size()); ++i) set_selected(pass, rows[std::size_t(i)], i == pressed);
-        doc.select_anchors[container] = row;
+        interaction_state(doc).select_anchors[container] = row;
         break;
     case SelectMode::Toggle:
         set_selected(pass, row, attr_view(row, "aria-selected") != "true");
-        doc.select_anchors[container] = row;
+        interaction_state(doc).select_anchors[container] = row;
         break;
     case SelectMode::Range: {
         const long lo = std::min(anchor, pressed);

@@ -4,13 +4,14 @@
 #include "interaction/row_controls.hpp"
 
 #include "css/text/declaration_text.hpp"
+#include "dock/dock_structure_changed.hpp"
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"
-#include "document/document_settle.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "interaction/class_tokens.hpp"
 #include "interaction/control_attributes.hpp"
+#include "interaction/interaction_state.hpp"
 #include "interaction/widget_changes.hpp"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ bool press_tree_or_select_row(DocumentImpl& doc, int block, const Event& event) 
     const bool select_found = find_tvr_select_row_at(doc, block, container, select_row);
     if (tree_found && tvr_tree_row_draggable(row)) {
         // The selection waits for the release: a drag must not select.
-        DocumentImpl::TreeDrag& drag = doc.tree_drag;
+        InteractionState::TreeDrag& drag = interaction_state(doc).tree_drag;
         drag = {};
         drag.tree = tree;
         drag.row = row;
@@ -140,7 +141,7 @@ void shift_tree_row_depths(const std::vector<lxb_dom_element_t*>& rows, int delt
 }
 
 bool update_tvr_tree_drag(DocumentImpl& doc, const Event& event) {
-    DocumentImpl::TreeDrag& drag = doc.tree_drag;
+    InteractionState::TreeDrag& drag = interaction_state(doc).tree_drag;
     if (drag.tree == nullptr || drag.row == nullptr) return false;
     bool changed = false;
     if (!drag.moved) {
@@ -168,7 +169,7 @@ bool update_tvr_tree_drag(DocumentImpl& doc, const Event& event) {
 }
 
 bool finish_tvr_tree_drag(DocumentImpl& doc, const Event& event) {
-    DocumentImpl::TreeDrag& drag = doc.tree_drag;
+    InteractionState::TreeDrag& drag = interaction_state(doc).tree_drag;
     if (!drag.moved || drag.tree == nullptr || drag.row == nullptr) return false;
     lxb_dom_element_t* target = tree_row_at_point(doc, drag.tree, event.pos);
     int position = 0;
@@ -213,17 +214,17 @@ bool finish_tvr_tree_drag(DocumentImpl& doc, const Event& event) {
     }
     lxb_dom_element_t* tree = drag.tree;
     repair_tree_chevrons(tree);
-    settle_whole_document(doc);
+    dock_structure_changed(doc);
     doc.dom_hooks.inserted = insert_hook;
     emit_widget_change(doc, tree, "reorder", false);
     return true;
 }
 
 bool cancel_tvr_tree_drag(DocumentImpl& doc) {
-    const DocumentImpl::TreeDrag drag = doc.tree_drag;
+    const InteractionState::TreeDrag drag = interaction_state(doc).tree_drag;
     bool changed = clear_drop_classes_through(doc, drag.target);
     changed |= set_element_class_token(doc, drag.row, kDraggable, false);
-    doc.tree_drag = {};
+    interaction_state(doc).tree_drag = {};
     return changed;
 }
 

@@ -11,6 +11,7 @@
 #include "interaction/class_tokens.hpp"
 #include "interaction/control_attributes.hpp"
 #include "interaction/document_root.hpp"
+#include "interaction/interaction_state.hpp"
 #include "interaction/overlay_placement.hpp"
 #include "interaction/transient_triggers.hpp"
 #include "interaction/widget_changes.hpp"
@@ -134,7 +135,7 @@ bool find_tvr_menu_item_at(DocumentImpl& doc, int block, lxb_dom_element_t*& men
 bool press_tvr_menu_item(DocumentImpl& doc, lxb_dom_element_t* item) {
     bool changed = clear_pressed_tvr_menu_item(doc);
     if (item == nullptr) return changed;
-    DocumentImpl::PressedMenuItem& pressed = doc.pressed_menu_item;
+    InteractionState::PressedMenuItem& pressed = interaction_state(doc).pressed_menu_item;
     pressed.item = item;
     pressed.was_active = class_list_contains(item, "tvr-menu__item--active");
     const int block = doc.block_index.find(doc, item);
@@ -144,8 +145,8 @@ bool press_tvr_menu_item(DocumentImpl& doc, lxb_dom_element_t* item) {
 }
 
 bool clear_pressed_tvr_menu_item(DocumentImpl& doc) {
-    const DocumentImpl::PressedMenuItem pressed = doc.pressed_menu_item;
-    doc.pressed_menu_item = {};
+    const InteractionState::PressedMenuItem pressed = interaction_state(doc).pressed_menu_item;
+    interaction_state(doc).pressed_menu_item = {};
     if (pressed.item == nullptr || pressed.was_active) return false;
     return set_element_class_token(doc, pressed.item, "tvr-menu__item--active", false);
 }

@@ -5,6 +5,8 @@
 #include "dispatch_page.hpp"
 #include "interaction_page.hpp"
 
+#include "interaction/interaction_state.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>

@@ -95,7 +95,7 @@ TEST_F(SelectRows, AStaleAnchorFallsBackToReplace) {
     open(kList);
     press_row("d");
     lxb_dom_node_remove(lxb_dom_interface_node(el("d")));
-    EXPECT_TRUE(doc().select_anchors.empty()) << "the removal dropped the anchor";
+    EXPECT_TRUE(detail::interaction_state(doc()).select_anchors.empty()) << "the removal dropped the anchor";
     relayout();
     press_row("b", false, true);
     EXPECT_EQ(selection({"a", "b", "c", "e"}), "FT-F");

@@ -213,7 +213,7 @@ TEST(DISABLED_MenubarTraceFreshProcess, HoverOverTriggers) {
     document.layout(800, 600, nullptr);
     at(EventType::MouseMove, "tx");
     at(EventType::MouseMove, "plain");
-    std::fprintf(stderr, "--- plain %d\n", document.impl->hovered_block);
+    std::fprintf(stderr, "--- plain %d\n", detail::interaction_state(*document.impl).hovered_block);
 }
 
 TEST(MenubarTrace, HoverSwitchLines) {

@@ -142,12 +142,12 @@ TEST_F(TreeRows, DragStartsBeyondSixPixelsAndShowsTheDropPosition) {
     open(kDragTree);
     const Point p = at_row("d3", 10);
     down(p.x, p.y);
-    ASSERT_EQ(doc().tree_drag.row, el("d3"));
+    ASSERT_EQ(detail::interaction_state(doc()).tree_drag.row, el("d3"));
     move(p.x + 6, p.y);
-    EXPECT_FALSE(doc().tree_drag.moved) << "36 is not beyond the threshold";
+    EXPECT_FALSE(detail::interaction_state(doc()).tree_drag.moved) << "36 is not beyond the threshold";
     EXPECT_EQ(attr("d3", "class"), "tvr-tree__row");
     move(p.x + 6, p.y + 1);
-    EXPECT_TRUE(doc().tree_drag.moved);
+    EXPECT_TRUE(detail::interaction_state(doc()).tree_drag.moved);
     EXPECT_EQ(attr("d3", "class"), "tvr-tree__row tvr-tree__row--draggable");
 
     struct Case {
@@ -163,9 +163,9 @@ TEST_F(TreeRows, DragStartsBeyondSixPixelsAndShowsTheDropPosition) {
     }
     move_by(at_row("d3", 10));
     EXPECT_EQ(attr("d0", "class"), "tvr-tree__row") << "over the dragged row the indication clears";
-    EXPECT_EQ(doc().tree_drag.target, nullptr);
+    EXPECT_EQ(detail::interaction_state(doc()).tree_drag.target, nullptr);
     up(p.x, p.y);
-    EXPECT_EQ(doc().tree_drag.row, nullptr);
+    EXPECT_EQ(detail::interaction_state(doc()).tree_drag.row, nullptr);
     EXPECT_EQ(attr("d3", "class"), "tvr-tree__row") << "the refused drop cancels";
     EXPECT_EQ(order("tree"), "d0:0 d1:1 d2:1 d3:0 d4:0 fixed:0");
     EXPECT_TRUE(changes().empty());
@@ -181,7 +181,7 @@ TEST_F(TreeRows, DropIntoTheRowAboveOnlyShiftsTheDepth) {
     EXPECT_EQ(changes(), (std::vector<Change>{{"outline", "reorder", false}}));
     EXPECT_EQ(attr("d3", "class"), "tvr-tree__row");
     EXPECT_EQ(attr("d2", "class"), "tvr-tree__row");
-    EXPECT_EQ(doc().tree_drag.row, nullptr);
+    EXPECT_EQ(detail::interaction_state(doc()).tree_drag.row, nullptr);
 }
 
 TEST_F(TreeRows, DropAfterCarriesTheSubtreeBehindTheTargetsOwn) {
@@ -212,7 +212,7 @@ TEST_F(TreeRows, DropOntoItsOwnSubtreeIsRefused) {
     EXPECT_EQ(attr("d4", "class"), "tvr-tree__row tvr-tree__row--drop-into");
     move_by(at_row("d1", 10));
     EXPECT_EQ(attr("d4", "class"), "tvr-tree__row");
-    EXPECT_EQ(doc().tree_drag.target, nullptr);
+    EXPECT_EQ(detail::interaction_state(doc()).tree_drag.target, nullptr);
     up(p.x, at_row("d1", 10).y);
     EXPECT_EQ(order("tree"), "d0:0 d1:1 d2:1 d3:0 d4:0 fixed:0");
     EXPECT_EQ(attr("d0", "class"), "tvr-tree__row");
