@@ -1,3 +1,4 @@
+// Trigger tests and the trigger of a layer id.
 #include "interaction/transient_triggers.hpp"
 
 #include "document/block_helpers.hpp"
@@ -5,6 +6,14 @@
 #include "interaction/document_root.hpp"
 
 namespace orvaneui::detail {
+
+bool is_tvr_menu_trigger(lxb_dom_element_t* element) {
+    return element != nullptr && attr_view(element, "data-tvr-toggle") == "menu" && !has_attr(element, "disabled");
+}
+
+bool is_tvr_popover_trigger(lxb_dom_element_t* element) {
+    return element != nullptr && attr_view(element, "data-tvr-toggle") == "popover" && !has_attr(element, "disabled");
+}
 
 lxb_dom_element_t* find_trigger_for_target(DocumentImpl& doc, std::string_view key) {
     if (key.empty()) return nullptr;

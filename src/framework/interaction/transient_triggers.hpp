@@ -1,5 +1,5 @@
-// The elements that open transient layers (menus, popovers), found by the
-// layer id they name.
+// The elements that open transient layers (menus, popovers): the trigger
+// tests and the search for a layer's trigger by the id it names.
 #pragma once
 
 #include <lexbor/dom/interfaces/element.h>
@@ -9,6 +9,11 @@
 namespace orvaneui::detail {
 
 struct DocumentImpl;
+
+// data-tvr-toggle exactly "menu" (or "popover") and no "disabled"; false for
+// null.
+bool is_tvr_menu_trigger(lxb_dom_element_t* element);
+bool is_tvr_popover_trigger(lxb_dom_element_t* element);
 
 // The first element, in pre-order from document_dom_root (the root itself
 // first), whose data-tvr-target equals the key byte for byte; null for an

@@ -1,0 +1,102 @@
+// One settle for many attribute writes below one element.
+#include "interaction/attribute_pass.hpp"
+
+#include "css/cascade/style_resolver.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_recollection.hpp"
+#include "document/dirty_rects.hpp"
+#include "document/document_impl.hpp"
+#include "document/live_mutation.hpp"
+#include "document/restyle.hpp"
+#include "document/reveal_tests.hpp"
+#include "document/selector_relevance.hpp"
+#include "interaction/class_tokens.hpp"
+#include "interaction/control_attributes.hpp"
+
+#include <string>
+
+namespace orvaneui::detail {
+
+AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_(doc) {
+    root_ = scope != nullptr ? doc.block_index.find(doc, scope) : -1;
+    direct_ = root_ >= 0 && !doc.batch_active;
+    if (direct_) old_rect_ = subtree_visual_rect(doc, root_);
+}
+
+void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
+                         std::string_view new_value) {
+    changed_ = true;
+    written_.push_back(element);
+    if (!attribute_affects_selectors(name)) return;
+    if (!generated_) generated_ = attribute_change_hits_generated_content(doc_, name, element, old_value, new_value);
+    if (rematch_ || !attribute_referenced_by_sheets(doc_, name)) return;
+    rematch_ = name != "class" || class_change_referenced_by_sheets(doc_, old_value, new_value);
+}
+
+bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
+    if (element == nullptr) return false;
+    if (!direct_) return changed_ |= set_attribute_on_element(doc_, element, name, value);
+    std::size_t length = 0;
+    const lxb_char_t* old = lxb_dom_element_get_attribute(element, as_lxb(name), name.size(), &length);
+    const std::string old_value = old != nullptr ? std::string(reinterpret_cast<const char*>(old), length) : "";
+    if (old != nullptr && old_value == value) return false;
+    if (lxb_dom_element_set_attribute(element, as_lxb(name), name.size(), as_lxb(value), value.size()) == nullptr) {
+        return false;
+    }
+    note(element, name, old_value, value);
+    return true;
+}
+
+bool AttributePass::remove(lxb_dom_element_t* element, std::string_view name) {
+    if (element == nullptr) return false;
+    if (!direct_) return changed_ |= remove_attribute_on_element(doc_, element, name);
+    if (!has_attr(element, name)) return false;
+    const std::string old_value = attr_string(element, name);
+    if (lxb_dom_element_remove_attribute(element, as_lxb(name), name.size()) != LXB_STATUS_OK) return false;
+    note(element, name, old_value, {});
+    return true;
+}
+
+bool AttributePass::set_class(lxb_dom_element_t* element, std::string_view token, bool on) {
+    if (element == nullptr || class_list_contains(element, token) == on) return false;
+    return set(element, "class", class_text_with_token(element, token, on));
+}
+
+bool AttributePass::finish() {
+    if (!direct_ || !changed_) return changed_;
+    for (lxb_dom_element_t* element : written_) {
+        const int block = doc_.block_index.find(doc_, element);
+        if (block >= 0) refresh_block_metadata_from_element(doc_.blocks[std::size_t(block)], element);
+    }
+    doc_.hit_index.invalidate();
+    if (generated_) {
+        if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
+        recollect_blocks_from_current_dom(doc_);
+        mark_live_mutation_dirty(doc_, -1, old_rect_, true);
+        return true;
+    }
+    if (!rematch_) {
+        // No style changed, so no box moved: the area before is the area now.
+        const std::size_t before = doc_.dirty_rects.size();
+        add_dirty_rect(doc_, old_rect_);
+        if (doc_.dirty_rects.size() == before) doc_.paint_dirty = true;
+        return true;
+    }
+    if (!rematch_stylesheet_matches_for_subtree(doc_, root_)) {
+        // The new values are in the DOM: blocks rebuilt from it stay in step.
+        if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
+        recollect_blocks_from_current_dom(doc_);
+        mark_live_mutation_dirty(doc_, -1, old_rect_, true);
+        return true;
+    }
+    if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
+    bool relayout = restyle_subtree(doc_, root_);
+    if (selector_mutation_reveals_hidden_subtree(doc_, root_)) {
+        relayout = true;
+        recollect_blocks_from_current_dom(doc_);
+    }
+    mark_live_mutation_dirty(doc_, root_, old_rect_, relayout);
+    return true;
+}
+
+} // namespace orvaneui::detail

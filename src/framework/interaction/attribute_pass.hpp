@@ -1,0 +1,50 @@
+// Many attribute writes below one element settled at once: a collapse or a
+// range selection over thousands of rows writes each attribute straight into
+// the DOM and then rematches, restyles and dirties the element's subtree a
+// single time, instead of once per write. Inside a view-mutation batch, or
+// when the element has no block, every write takes the document's mutation
+// path as it is.
+#pragma once
+
+#include "orvaneui/types.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+
+#include <string_view>
+#include <vector>
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+class AttributePass {
+public:
+    // `scope` holds every element the pass writes.
+    AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope);
+    AttributePass(const AttributePass&) = delete;
+    AttributePass& operator=(const AttributePass&) = delete;
+
+    // Each answers whether the attribute changed.
+    bool set(lxb_dom_element_t* element, std::string_view name, std::string_view value);
+    bool remove(lxb_dom_element_t* element, std::string_view name);
+    bool set_class(lxb_dom_element_t* element, std::string_view token, bool on);
+
+    // Brings styles, blocks and dirty rectangles up to date; true when any
+    // write changed something. Call once, after the last write.
+    bool finish();
+
+private:
+    void note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
+              std::string_view new_value);
+
+    DocumentImpl& doc_;
+    int root_ = -1;
+    bool direct_ = false;
+    bool changed_ = false;
+    bool rematch_ = false;
+    bool generated_ = false;
+    Rect old_rect_;
+    std::vector<lxb_dom_element_t*> written_;
+};
+
+} // namespace orvaneui::detail
