@@ -7,6 +7,7 @@
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/layout/text_control_geometry.hpp"
+#include "document/text_control_built_hook.hpp"
 #include "interaction/text_edits.hpp"
 #include "interaction/text_editing.hpp"
 #include "interaction/text_selection.hpp"
@@ -89,6 +90,7 @@ bool update_text_composition(DocumentImpl& doc, int block, Block& b, std::string
         return false;
     }
     set_composed_text_source(&composed_text_source);
+    set_text_control_built_hook(&splice_composition_display);
     c.element = element;
     c.marked = std::string(text);
     c.caret = cursor;

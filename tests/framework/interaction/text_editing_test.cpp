@@ -371,6 +371,9 @@ TEST_F(TextEditing, CompositionShowsMarkedTextAndCommits) {
     EXPECT_TRUE(detail::text_composition_active(doc(), f));
     EXPECT_EQ(block("f").text, "a\xe3\x81\x8b" "b");
     EXPECT_EQ(value("f"), "ab") << "the value keeps the committed state";
+    detail::recollect_blocks_from_current_dom(doc());
+    EXPECT_EQ(block("f").text, "a\xe3\x81\x8b" "b") << "a rebuild of the blocks keeps the composition shown";
+    doc().focused_block = index("f"); // as the router finds it again after a rebuild
     EXPECT_EQ(detail::composed_caret_offset(doc(), f, block("f")), 4u) << "cursor -1 is the end of the marked text";
     EXPECT_EQ(test::flags(compose("\xe3\x81\x8b", -1, -1, -1)), "....E") << "an identical event asks nothing";
     compose("\xe3\x81\x8b\xe3\x81\xaa", 4, 0, 2); // cursor and clause inside characters snap back
