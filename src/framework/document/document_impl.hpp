@@ -19,6 +19,7 @@
 #include "document/block_index.hpp"
 #include "document/hit_index.hpp"
 #include "document/state_slots.hpp"
+#include "document/text_layout_entry.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
@@ -156,6 +157,9 @@ struct DocumentImpl {
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
     std::unordered_map<const lxb_dom_element_t*, TextSelection> text_selections;
+    // Line layouts of the text controls; layout fills it, painting and
+    // editing read it.
+    TextLayoutCache text_layout_cache;
     std::unordered_map<const lxb_dom_element_t*, TextareaSize> user_textarea_sizes;
 
     // --- animation -----------------------------------------------------------

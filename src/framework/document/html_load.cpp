@@ -58,6 +58,7 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.live_text_values.clear();
     doc.text_carets.clear();
     doc.text_selections.clear();
+    doc.text_layout_cache.clear();
 }
 
 } // namespace

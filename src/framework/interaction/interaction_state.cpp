@@ -30,8 +30,6 @@ void forget_content(InteractionState& s) {
     s.scrollbar_drag = {};
     s.splitter_drag = {};
     reset_control_drags(s);
-    s.text_layouts.clear();
-    s.text_layout_keys.clear();
     s.select_anchors.clear();
     s.text_drag = {};
     s.last_text_click.valid = false;
@@ -66,7 +64,7 @@ void notify(void* record, DocumentImpl& doc, DocumentEvent event) {
 bool holds_elements(const void* record) {
     const InteractionState& s = *static_cast<const InteractionState*>(record);
     const InteractionState::TreeDrag& tree = s.tree_drag;
-    return !s.text_layout_keys.empty() || !s.select_anchors.empty() || s.splitter_drag.previous != nullptr ||
+    return !s.select_anchors.empty() || s.splitter_drag.previous != nullptr ||
            s.splitter_drag.next != nullptr || s.pressed_menu_item.item != nullptr || s.pressed_element != nullptr ||
            s.color_drag.field != nullptr || s.color_drag.part != nullptr || tree.tree != nullptr ||
            tree.row != nullptr || tree.target != nullptr || tree.select_container != nullptr ||
@@ -76,7 +74,6 @@ bool holds_elements(const void* record) {
 
 void element_leaving(void* record, const lxb_dom_element_t* el) {
     InteractionState& s = *static_cast<InteractionState*>(record);
-    if (!s.text_layout_keys.empty()) s.text_layout_keys.erase(el);
     if (!s.select_anchors.empty()) {
         s.select_anchors.erase(el);
         std::erase_if(s.select_anchors, [el](const auto& entry) { return entry.second == el; });

@@ -1,6 +1,5 @@
 // Interaction's own state in a document: pointer, hover and focus, the drag
-// and press records, and text editing (undo, composition, caret, text
-// layouts). Held in the document's Interaction slot (document/state_slots.hpp).
+// and press records, and text editing (undo, composition, caret). Held in the document's Interaction slot (document/state_slots.hpp).
 //
 // Invariants:
 // - Every element pointer here names an element in the document's DOM: when
@@ -139,12 +138,6 @@ struct InteractionState {
         std::string composed; // the control text with the marked text in it
     };
 
-    struct TextLayoutLine {
-        std::uint64_t begin = 0; // byte range of the line
-        std::uint64_t end = 0;
-        float width = 0;
-    };
-
     struct TextDrag {
         int block = -1;
         std::uint64_t anchor = 0;
@@ -181,8 +174,6 @@ struct InteractionState {
     std::chrono::steady_clock::time_point caret_blink_epoch;
     bool caret_visible = true;
     Composition composition;
-    std::unordered_map<std::uint64_t, std::vector<TextLayoutLine>> text_layouts;
-    std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_layout_keys;
     std::unordered_map<const lxb_dom_element_t*, lxb_dom_element_t*> select_anchors;
     TextDrag text_drag;
     LastTextClick last_text_click;
