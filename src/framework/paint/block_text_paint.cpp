@@ -72,7 +72,6 @@ float text_width(Painter& painter, const TextPlacement& t, const std::string& te
 // align-items end, by half of it for centre.
 void align_in_flex_box(const BlockPaint& p, const Edges& e, TextPlacement& t) {
     const ComputedStyle& c = p.computed;
-    if (c.display != kFlex && c.display != kInlineFlex) return;
     const float free = float(p.box.h - e.top - e.bottom) - t.line_height;
     if (free <= 0) return;
     float shift = 0;
@@ -125,28 +124,32 @@ void align_by_hand(TextPlacement& t, float measured) {
 }
 
 // Whether the text wraps, aligning unwrapped centred or right text by hand,
-// and the maximum width it is drawn with.
+// and the maximum width it is drawn with. The text is measured only when
+// the answer depends on its width.
 void settle_wrapping(const BlockPaint& p, const Block& b, const std::string& text, Painter& painter,
                      TextPlacement& t) {
     const std::uint8_t ws = p.computed.white_space;
     const bool select = b.tag == "select";
     const bool run_piece = b.parent >= 0 && p.doc.blocks[std::size_t(b.parent)].anonymous_run &&
                            drawing_state(p.doc).paint_child_count[std::size_t(b.parent)] >= 2;
-    const float measured = text_width(painter, t, text);
+    const bool aligned = t.align == 1 || t.align == 2;
     if (ws == kPre || ws == kNowrap) {
         t.unwrapped = true;
-        align_by_hand(t, measured);
+        if (aligned) align_by_hand(t, text_width(painter, t, text));
     } else if (b.text_entry) {
         t.unwrapped = false;
     } else if (select || run_piece) {
-        t.unwrapped = select && measured > t.width + 4;
-    } else if ((t.align == 1 || t.align == 2) && !has_line_break(text) && measured <= t.width + 4) {
-        align_by_hand(t, measured);
-        t.unwrapped = true;
+        t.unwrapped = select && text_width(painter, t, text) > t.width + 4;
+    } else if (aligned && !has_line_break(text)) {
+        const float measured = text_width(painter, t, text);
+        if (measured <= t.width + 4) {
+            align_by_hand(t, measured);
+            t.unwrapped = true;
+        }
     }
     if (t.unwrapped) {
         t.max_width = kUnbounded;
-    } else if (b.text_entry || t.align == 3 || select || t.align == 1 || t.align == 2) {
+    } else if (b.text_entry || select || t.align != 0) {
         t.max_width = t.width;
     } else {
         t.max_width = t.width + 4;
@@ -194,9 +197,12 @@ void paint_block_text(const BlockPaint& p) {
     t.width = float(p.box.w - e.left - e.right);
     t.align = c.text_align;
 
-    const bool in_textarea = nearest_block_with_tag(p.doc.blocks, p.block, "textarea") >= 0;
-    if (!has_line_break(text) && !in_textarea) align_in_flex_box(p, e, t);
-    if (!in_textarea && b.tag == "input" && b.input_type != "radio" && b.input_type != "checkbox") {
+    // Asked only of the blocks the answer matters to: it walks the ancestors.
+    auto in_textarea = [&] { return nearest_block_with_tag(p.doc.blocks, p.block, "textarea") >= 0; };
+    if ((c.display == kFlex || c.display == kInlineFlex) && !has_line_break(text) && !in_textarea()) {
+        align_in_flex_box(p, e, t);
+    }
+    if (b.tag == "input" && b.input_type != "radio" && b.input_type != "checkbox" && !in_textarea()) {
         t.y += std::min(1, border_px(c, BoxSide::Top));
     }
     if (b.tag == "select" && !block_has_class(b, "form-select")) {
