@@ -12,6 +12,7 @@
 #include "document/block_index.hpp"
 #include "document/hit_index.hpp"
 #include "document/hsv_color.hpp"
+#include "document/text_layout_entry.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
@@ -239,12 +240,6 @@ struct DocumentImpl {
         std::string composed; // the control text with the marked text in it
     };
 
-    struct TextLayoutLine {
-        std::uint64_t begin = 0; // byte range of the line
-        std::uint64_t end = 0;
-        float width = 0;
-    };
-
     struct TextSelection {
         std::uint64_t start = 0; // anchor
         std::uint64_t end = 0;   // moving end
@@ -410,8 +405,9 @@ struct DocumentImpl {
     std::chrono::steady_clock::time_point caret_blink_epoch = std::chrono::steady_clock::now();
     bool caret_visible = true;
     Composition composition;
-    std::unordered_map<std::uint64_t, std::vector<TextLayoutLine>> text_layouts;
-    std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_layout_keys;
+    // Line layouts of the text controls; layout fills it, painting and
+    // editing read it.
+    TextLayoutCache text_layout_cache;
     std::unordered_map<const lxb_dom_element_t*, TextareaSize> user_textarea_sizes;
     std::unordered_map<const lxb_dom_element_t*, lxb_dom_element_t*> select_anchors;
     TextDrag text_drag;

@@ -51,7 +51,7 @@ void reset_records_pointing_at(DocumentImpl& doc, const lxb_dom_element_t* el) {
 // walk over the detached subtree.
 bool holds_node_references(const DocumentImpl& doc) {
     return !doc.weak_slot_of_node.empty() || !doc.live_text_values.empty() || !doc.text_carets.empty() ||
-           !doc.text_selections.empty() || !doc.text_layout_keys.empty() || !doc.user_textarea_sizes.empty() ||
+           !doc.text_selections.empty() || !doc.text_layout_cache.keys.empty() || !doc.user_textarea_sizes.empty() ||
            !doc.select_anchors.empty() || doc.splitter_drag.previous != nullptr ||
            doc.splitter_drag.next != nullptr || doc.float_drag.element != nullptr ||
            doc.float_resize.element != nullptr || doc.tab_drag.tab != nullptr || doc.tab_drag.pane != nullptr ||
@@ -136,7 +136,7 @@ void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
     erase_key(doc.live_text_values, el);
     erase_key(doc.text_carets, el);
     erase_key(doc.text_selections, el);
-    erase_key(doc.text_layout_keys, el);
+    erase_key(doc.text_layout_cache.keys, el);
     erase_key(doc.user_textarea_sizes, el);
     if (!doc.select_anchors.empty()) {
         doc.select_anchors.erase(el);

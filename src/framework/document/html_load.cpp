@@ -76,8 +76,7 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.live_text_values.clear();
     doc.text_carets.clear();
     doc.text_selections.clear();
-    doc.text_layouts.clear();
-    doc.text_layout_keys.clear();
+    doc.text_layout_cache.clear();
     doc.select_anchors.clear();
     doc.text_drag = {};
     doc.last_text_click.valid = false;

@@ -25,7 +25,7 @@ void set_live_text_state(DocumentImpl& doc, int /*block*/, Block& b, std::string
         b.placeholder_shown = true;
     }
     if (element != nullptr) {
-        doc.text_layout_keys.erase(element);
+        doc.text_layout_cache.keys.erase(element);
         doc.live_text_values[element] = value;
         doc.text_carets[element] = caret;
         doc.text_selections[element] = DocumentImpl::TextSelection{caret, caret};

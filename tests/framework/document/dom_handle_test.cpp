@@ -168,14 +168,14 @@ TEST_F(DomHandleTest, MovingAnElementInvalidatesItsHandleAndDropsItsEditingEntri
     const DomHandle before = doc.weak_handle_for_id("field");
     d().live_text_values[field] = "typed";
     d().user_textarea_sizes[field] = {10, 20};
-    d().text_layout_keys[field] = 99;
+    d().text_layout_cache.keys[field] = 99;
 
     lxb_dom_node_remove(node(field));
     lxb_dom_node_insert_child(node(el("list")), node(field));
     EXPECT_FALSE(doc.weak_handle_valid(before));
     EXPECT_TRUE(d().live_text_values.empty());
     EXPECT_TRUE(d().user_textarea_sizes.empty());
-    EXPECT_TRUE(d().text_layout_keys.empty());
+    EXPECT_TRUE(d().text_layout_cache.keys.empty());
     const DomHandle after = doc.weak_handle_for_id("field");
     EXPECT_TRUE(doc.weak_handle_valid(after));
     EXPECT_NE(after, before);

@@ -99,16 +99,16 @@ TEST(SetLiveTextValue, EndsACompositionInThisControlOnlyAndDropsItsLayoutKey) {
     detail::DocumentImpl& doc = page.doc();
     lxb_dom_element_t* t = page.el("t");
     lxb_dom_element_t* u = page.el("u");
-    doc.text_layout_keys[t] = 11;
-    doc.text_layout_keys[u] = 12;
+    doc.text_layout_cache.keys[t] = 11;
+    doc.text_layout_cache.keys[u] = 12;
     doc.composition.element = u;
     doc.composition.marked = "ka";
     const int ti = page.block_of("t");
     detail::set_live_text_value(doc, ti, doc.blocks[std::size_t(ti)], "x");
     EXPECT_EQ(doc.composition.element, u);
     EXPECT_EQ(doc.composition.marked, "ka");
-    EXPECT_EQ(doc.text_layout_keys.count(t), 0u);
-    EXPECT_EQ(doc.text_layout_keys.count(u), 1u);
+    EXPECT_EQ(doc.text_layout_cache.keys.count(t), 0u);
+    EXPECT_EQ(doc.text_layout_cache.keys.count(u), 1u);
 
     doc.composition.caret = 2;
     doc.composition.clause_begin = 1;

@@ -5,6 +5,7 @@
 #include "document/layout/layout_run.hpp"
 #include "document/layout/layout_pass_end_hook.hpp"
 #include "document/layout/margin_collapse.hpp"
+#include "document/layout/text_control_geometry.hpp"
 #include "document/layout/vector_compression_step.hpp"
 #include "document/layout/yoga_bridge.hpp"
 
@@ -153,7 +154,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
 
     if (layout_dump_enabled()) write_layout_dump(doc, run);
     compute_content_sizes(doc, run);
-    // Text-control line caches come with the text-editing layer.
+    if (painter != nullptr) build_text_control_layouts(doc, *painter);
 
     for (int root_block : doc.relayout_roots) {
         if (root_block >= 0 && static_cast<std::size_t>(root_block) < doc.blocks.size()) {
