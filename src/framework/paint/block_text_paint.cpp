@@ -8,6 +8,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/layout/box_edges.hpp"
+#include "document/layout/text_control_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,18 @@ void widen_lone_piece(const BlockPaint& p, const Block& b, TextPlacement& t) {
     }
 }
 
+// A textarea's text stays inside its padding box (and the block's clip).
+Rect padding_box_clip(const BlockPaint& p) {
+    const ComputedStyle& c = p.computed;
+    const int top = border_px(c, BoxSide::Top), right = border_px(c, BoxSide::Right);
+    const int bottom = border_px(c, BoxSide::Bottom), left = border_px(c, BoxSide::Left);
+    Rect r{p.box.x + left, p.box.y + top, std::max(0, p.box.w - left - right), std::max(0, p.box.h - top - bottom)};
+    if (!p.clipped) return r;
+    const int x0 = std::max(r.x, p.clip.x), y0 = std::max(r.y, p.clip.y);
+    const int x1 = std::min(r.x + r.w, p.clip.x + p.clip.w), y1 = std::min(r.y + r.h, p.clip.y + p.clip.h);
+    return Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 void align_by_hand(TextPlacement& t, float measured) {
     if (t.align == 1) t.x += int(std::lround((t.width - measured) / 2));
     if (t.align == 2) t.x += int(std::lround(t.width - measured));
@@ -211,6 +224,18 @@ void paint_block_text(const BlockPaint& p) {
     }
     apply_text_indent(p, b, t);
     widen_lone_piece(p, b, t);
+    TextControlGeometry geometry;
+    if (b.text_entry) {
+        geometry = text_control_geometry(p.doc, p.block, painter);
+        t.x = geometry.x;
+        t.y = geometry.y;
+        t.width = geometry.width;
+        t.align = geometry.align;
+        if (b.tag == "textarea") {
+            painter.push_clip(padding_box_clip(p));
+            ++t.clips;
+        }
+    }
     if (b.tag == "select") {
         const int top = border_px(c, BoxSide::Top), bottom = border_px(c, BoxSide::Bottom);
         painter.push_clip(Rect{t.x, p.box.y + top, std::max(1, int(std::floor(t.width))),
@@ -219,8 +244,20 @@ void paint_block_text(const BlockPaint& p) {
     }
     settle_wrapping(p, b, text, painter, t);
 
+    // A control's marks come from its line layout, looked up only when it
+    // has any to show.
+    const TextLayoutEntry* layout = nullptr;
+    TextCaretMarks marks;
+    if (b.text_entry) {
+        marks = text_caret_marks(p.doc, p.block, b);
+        if (b.sel_start != b.sel_end || marks.focused) {
+            layout = &ensure_text_layout_entry(p.doc, p.block, geometry, b, painter);
+        }
+    }
+    if (layout != nullptr) paint_text_selection(p, *layout, t.y);
     painter.draw_text_box(t.font, text, color_from_style_word(p.animated.color), static_cast<TextAlign>(t.align),
                           float(t.x) + t.fx, float(t.y) + t.fy, t.max_width, t.factor, t.spacing);
+    if (layout != nullptr) paint_text_caret(p, *layout, t.y, marks);
     paint_decorations(p, text, t);
     for (; t.clips > 0; --t.clips) painter.pop_clip();
 }

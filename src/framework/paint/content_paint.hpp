@@ -4,6 +4,8 @@
 // found them.
 #pragma once
 
+#include "document/layout/text_caret_marks.hpp"
+#include "document/text_layout_entry.hpp"
 #include "paint/block_paint.hpp"
 
 namespace orvaneui::detail {
@@ -13,6 +15,13 @@ void paint_grip_texture(const BlockPaint& paint);
 // The block's text with its placement rules, control clip and decorations;
 // a text control's selection, caret and composition marks come with it.
 void paint_block_text(const BlockPaint& paint);
+// A text control's selection highlight, one rectangle per line, painted
+// before its text; `text_y` is the control's whole text origin.
+void paint_text_selection(const BlockPaint& paint, const TextLayoutEntry& layout, int text_y);
+// The focused control's caret line and composition underlines, painted
+// after its text while the caret is in its visible phase.
+void paint_text_caret(const BlockPaint& paint, const TextLayoutEntry& layout, int text_y, const TextCaretMarks& marks);
+
 // Select chevron, native check box, radio and switch marks, knob ring and
 // cap, framework check mark, colour swatch, textarea grip, range track.
 void paint_control_glyphs(const BlockPaint& paint);
