@@ -101,6 +101,35 @@ TEST_F(ContentPaint, DecorationsRunAcrossTheFirstLine) {
                                              "draw_line 0 48.6 16 48.6 #ff0000ff w=2"}));
 }
 
+// --- text controls ------------------------------------------------------------------------
+
+TEST_F(ContentPaint, TextareaTextStartsAtItsGeometryInsideItsPaddingBox) {
+    load_measured(page("<textarea id=t style='width:60px;height:60px;border:2px solid;padding:3px;font-size:16px;"
+                       "line-height:20px;color:#000;resize:none'>aaaa bbbb</textarea>",
+                       "textarea{display:block;margin:0}"));
+    EXPECT_EQ(drawn({"draw_text_box", "push_clip", "pop_clip"}),
+              (Strings{"push_clip 2 2 66 66",
+                       "draw_text_box font=65552 at 5 5 #000000ff align=0 max=60 lh=1.25 ls=0 \"aaaa bbbb\"",
+                       "pop_clip"}));
+}
+
+TEST_F(ContentPaint, SelectionOverTwoLinesPaintsOneRectanglePerLine) {
+    load_measured(page("<textarea id=t style='width:60px;height:60px;border:0;padding:0;font-size:16px;"
+                       "line-height:20px;color:#000;resize:none'>aaaa bbbb</textarea>",
+                       "textarea{display:block;margin:0}"));
+    Block& t = block("t");
+    t.sel_start = 7; // the anchor may follow the moving end
+    t.sel_end = 2;
+    // "aaaa" and "bbbb" on two lines 20 px apart, each band 16 px high and
+    // centred; the first rectangle ends at the first line's width.
+    EXPECT_EQ(drawn({"fill_rect", "draw_text_box"}),
+              (Strings{"fill_rect 16 2 16 16 #4da3ff66", "fill_rect 0 22 16 16 #4da3ff66",
+                       "draw_text_box font=65552 at 0 0 #000000ff align=0 max=60 lh=1.25 ls=0 \"aaaa bbbb\""}));
+    // Without a selection, and unfocused, nothing but the text.
+    t.sel_start = t.sel_end = 3;
+    EXPECT_EQ(drawn({"fill_rect", "draw_line"}), Strings{});
+}
+
 // --- control glyphs ----------------------------------------------------------------------
 
 TEST_F(ContentPaint, SelectChevronOnlyForSingleLineSelects) {
