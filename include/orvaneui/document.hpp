@@ -175,6 +175,22 @@ public:
     Size content_size() const;
     // Whether a text control has keyboard focus.
     bool text_editing_active() const;
+    // A text control that is not disabled has focus: the host enables text
+    // input and the input method while this holds.
+    bool text_input_active() const;
+    // Caret of the focused text control in document CSS px, from its cached
+    // line layout; all zero when no text control has focus or nothing is
+    // cached. The second form builds the layout with the painter if needed.
+    Rect caret_rect() const;
+    Rect caret_rect(Painter& painter);
+    // Length of one blink phase in ms (visible one phase, hidden the next);
+    // negative or non-finite values store 0, a steady caret. Restarts the
+    // blink.
+    void set_caret_blink_interval(double milliseconds);
+    double caret_blink_interval() const;
+    // Advances the blink; true when the caret changed visibility (its control
+    // was marked dirty). The host calls it once per frame.
+    bool tick_caret_blink();
     bool has_active_animations() const;
     // Pins the animation clock so that every animation is `seconds` old
     // (clamped to 0 .. 1e9).

@@ -8,6 +8,7 @@
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_var_expansion.hpp"
 #include "document/block_helpers.hpp"
+#include "document/text_control_built_hook.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
@@ -139,6 +140,7 @@ void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const Resolv
             b.text = b.placeholder;
             b.placeholder_shown = true;
         }
+        run_text_control_built_hook(doc, element, b);
     } else if (b.tag == "select") {
         b.text = select_display_text(element);
     } else if (b.tag == "img") {

@@ -92,9 +92,9 @@ void dispatch_text_input(DispatchContext& ctx) {
     // Committed text replaces a composition in progress.
     const bool composing = text_composition_active(doc, doc.focused_block);
     ctx.redraw_if(clear_text_composition(doc));
-    constexpr std::uint8_t kTyping = 1, kCommittedComposition = 7;
     ctx.redraw_if(replace_text_selection_or_insert(doc, doc.focused_block, *control, text,
-                                                   composing ? kCommittedComposition : kTyping));
+                                                   composing ? TextEditKind::CompositionCommit
+                                                             : TextEditKind::Insert));
 }
 
 void dispatch_composition(DispatchContext& ctx) {

@@ -1,65 +1,232 @@
-// The router's text-control entry points. The history and blink resets are
-// complete; placement, press handling and composition find nothing to do
-// until the editing model is in, and the key table only decides which keys a
-// focused control keeps from the application.
+// The router's text-control entry points: the caret from a pointer position,
+// the press (double click, drag selection), the deferred focus of combos and
+// number fields, and the key command table.
 #include "interaction/text_editing.hpp"
 
+#include "core/utf8_boundaries.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
+#include "document/layout/box_edges.hpp"
+#include "document/layout/text_control_geometry.hpp"
+#include "interaction/pointer_state.hpp"
+#include "interaction/text_control_value.hpp"
+#include "interaction/text_selection.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 
 namespace orvaneui::detail {
 
-bool set_text_caret_from_point(DocumentImpl&, int, Point, bool, std::uint64_t) { return false; }
+// --- caret from a point -----------------------------------------------------------------
 
-bool text_control_press(DocumentImpl&, int, const Event&) { return false; }
+namespace {
 
-bool apply_deferred_text_focus(DocumentImpl&, const DocumentImpl::LiveControlDrag&, Point) { return false; }
+// The caret stop nearest to the point on its line of the cached layout.
+std::uint64_t offset_from_layout(const TextLayoutEntry& e, Point pos) {
+    const float lh = std::max(e.line_height, 1.0f);
+    const long long last_line = std::max<long long>(0, (long long)e.line_count() - 1);
+    const long long line =
+        std::clamp<long long>((long long)std::floor((float(pos.y) - float(e.origin_y)) / lh), 0, last_line);
+    const float dx = float(pos.x) - aligned_line_origin_x(e, std::size_t(line));
+    // Stops are grouped by line in order: find the line's run.
+    const auto first = std::lower_bound(e.stop_lines.begin(), e.stop_lines.end(), std::uint16_t(line));
+    std::size_t best = e.stop_lines.size();
+    float best_distance = 0;
+    for (std::size_t i = std::size_t(first - e.stop_lines.begin());
+         i < e.stop_lines.size() && e.stop_lines[i] == std::uint16_t(line); ++i) {
+        const float d = std::fabs(e.stop_x[i] - dx);
+        if (best == e.stop_lines.size() || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best < e.stop_offsets.size() ? e.stop_offsets[best] : e.stop_offsets.front();
+}
 
-void text_control_key(DocumentImpl&, int, Block&, const Event& event, DispatchResult& result) {
-    switch (event.key) {
-    case Key::ArrowUp:
-    case Key::ArrowDown:
-        return;
-    case Key::Enter:
-    case Key::Backspace:
-    case Key::Delete:
-    case Key::ArrowLeft:
-    case Key::ArrowRight:
-    case Key::Home:
-    case Key::End:
-        result.event_consumed = true;
-        return;
+// Without a layout: the share of the content width left of the point.
+std::uint64_t offset_from_style(const DocumentImpl& doc, const Block& b, Point pos) {
+    const ComputedStyle& c = doc.styles.style_store.computed(b.element);
+    const int left = b.rect.x + border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
+    const int width = std::max(1, b.rect.w - horizontal_edges(c));
+    const double ratio = std::clamp(double(pos.x - left) / double(width), 0.0, 1.0);
+    const auto offset = std::uint64_t(std::llround(ratio * double(b.value.size())));
+    if (offset >= b.value.size() || !utf8_continuation_byte(b.value[offset])) return offset;
+    return next_utf8_boundary(b.value, offset);
+}
+
+} // namespace
+
+bool set_text_caret_from_point(DocumentImpl& doc, int block, Point pos, bool extend, std::uint64_t anchor) {
+    if (block < 0 || std::size_t(block) >= doc.blocks.size()) return false;
+    Block& b = doc.blocks[std::size_t(block)];
+    if (!b.text_entry || text_composition_active(doc, block)) return false;
+    std::uint64_t offset = 0;
+    if (!b.value.empty()) {
+        const TextLayoutEntry* layout = find_text_layout_entry(doc, block);
+        offset = layout != nullptr ? offset_from_layout(*layout, pos) : offset_from_style(doc, b, pos);
+    }
+    offset = std::min<std::uint64_t>(offset, b.value.size());
+    anchor = extend ? std::min<std::uint64_t>(anchor, b.value.size()) : offset;
+    if (b.caret == offset && b.sel_start == anchor && b.sel_end == offset) return false;
+    set_text_selection(doc, block, b, anchor, offset);
+    add_dirty_rect(doc, block_visual_rect(doc, block));
+    return true;
+}
+
+// --- presses ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kDoubleClickSlop = 4;
+constexpr auto kDoubleClickTime = std::chrono::nanoseconds(499'999'999);
+
+} // namespace
+
+bool text_control_press(DocumentImpl& doc, int block, const Event& event) {
+    if (block < 0 || std::size_t(block) >= doc.blocks.size()) return false;
+    Block& b = doc.blocks[std::size_t(block)];
+    if (!b.text_entry) return false;
+    const auto now = std::chrono::steady_clock::now();
+    DocumentImpl::LastTextClick& last = doc.last_text_click;
+    const bool double_click = last.valid && last.block == block &&
+                              std::abs(event.pos.x - last.position.x) <= kDoubleClickSlop &&
+                              std::abs(event.pos.y - last.position.y) <= kDoubleClickSlop &&
+                              now - last.time <= kDoubleClickTime && !b.value.empty();
+    if (double_click) {
+        const auto [from, to] = word_bounds_at(b.value, b.caret);
+        set_text_selection(doc, block, b, from, to);
+        add_dirty_rect(doc, block_visual_rect(doc, block));
+        last = {};
+        return true;
+    }
+    last = {true, block, event.pos, now};
+    if (event.button == MouseButton::Left) doc.text_drag = {block, b.caret};
+    return false;
+}
+
+bool apply_deferred_text_focus(DocumentImpl& doc, const DocumentImpl::LiveControlDrag& drag, Point pos) {
+    const int block = drag.focus_block;
+    if (!drag.deferred_focus || block < 0 || std::size_t(block) >= doc.blocks.size()) return false;
+    const bool had_focus = doc.focused_block == block;
+    const bool focus_changed = set_focus(doc, block);
+    Block& b = doc.blocks[std::size_t(block)];
+    if (!had_focus && b.text_entry) {
+        set_text_selection(doc, block, b, 0, b.value.size());
+        add_dirty_rect(doc, block_visual_rect(doc, block));
+        return true;
+    }
+    const bool caret_moved = set_text_caret_from_point(doc, block, pos, false, 0);
+    return focus_changed || caret_moved;
+}
+
+// --- key commands -----------------------------------------------------------------------
+
+namespace {
+
+bool password_control(const Block& b) { return b.tag == "input" && b.input_type == "password"; }
+
+// Command+C and command+X: a password's value never reaches the clipboard,
+// and cutting it deletes nothing. A disabled control copies but does not cut.
+bool copy_or_cut(DocumentImpl& doc, int block, Block& b, bool cut) {
+    if (!has_text_selection(b) || password_control(b) || (cut && b.disabled)) return false;
+    clipboard_set_text(doc, selected_text(b));
+    if (!cut) return false;
+    const auto [from, to] = normalized_selection(b);
+    return delete_text_range(doc, block, b, from, to, TextEditKind::Cut);
+}
+
+bool select_all(DocumentImpl& doc, int block, Block& b) {
+    const std::uint64_t end = emitted_text_control_value(b).size();
+    if (b.sel_start == 0 && b.sel_end == end && b.caret == end) return false;
+    set_text_selection(doc, block, b, 0, end);
+    add_dirty_rect(doc, block_visual_rect(doc, block));
+    return true;
+}
+
+bool delete_key(DocumentImpl& doc, int block, Block& b, const Event& e, bool backward) {
+    if (has_text_selection(b)) {
+        const auto [from, to] = normalized_selection(b);
+        return delete_text_range(doc, block, b, from, to, TextEditKind::DeleteSelection);
+    }
+    const std::string_view value = emitted_text_control_value(b);
+    const std::uint64_t caret = std::min<std::uint64_t>(b.caret, value.size());
+    if (backward) {
+        const std::uint64_t from =
+            command_modifier(e) ? previous_word_boundary(value, caret) : previous_utf8_boundary(value, caret);
+        return delete_text_range(doc, block, b, from, caret, TextEditKind::DeleteBackward);
+    }
+    const std::uint64_t to = command_modifier(e) ? next_word_boundary(value, caret) : next_utf8_boundary(value, caret);
+    return delete_text_range(doc, block, b, caret, to, TextEditKind::DeleteForward);
+}
+
+bool arrow_key(DocumentImpl& doc, int block, Block& b, const Event& e, bool left) {
+    const std::string_view value = emitted_text_control_value(b);
+    std::uint64_t target = 0;
+    if (!e.shift && has_text_selection(b)) {
+        const auto [from, to] = normalized_selection(b);
+        target = left ? from : to;
+    } else if (left) {
+        target = command_modifier(e) ? previous_word_boundary(value, b.caret) : previous_utf8_boundary(value, b.caret);
+    } else {
+        target = command_modifier(e) ? next_word_boundary(value, b.caret) : next_utf8_boundary(value, b.caret);
+    }
+    return move_text_caret(doc, block, b, target, e.shift);
+}
+
+} // namespace
+
+void text_control_key(DocumentImpl& doc, int block, Block& b, const Event& e, DispatchResult& result) {
+    const bool command = command_modifier(e);
+    bool changed = false;
+    switch (e.key) {
     case Key::Z:
     case Key::Y:
     case Key::A:
     case Key::C:
     case Key::X:
     case Key::V:
-        if (event.command()) {
-            result.event_consumed = true;
-            return;
+        if (!command) break;
+        result.event_consumed = true;
+        if (e.key == Key::Z) changed = e.shift ? redo_text_edit(doc, block, b) : undo_text_edit(doc, block, b);
+        if (e.key == Key::Y) changed = redo_text_edit(doc, block, b);
+        if (e.key == Key::A) changed = select_all(doc, block, b);
+        if (e.key == Key::C) changed = copy_or_cut(doc, block, b, false);
+        if (e.key == Key::X) changed = copy_or_cut(doc, block, b, true);
+        if (e.key == Key::V) {
+            changed = replace_text_selection_or_insert(doc, block, b, clipboard_get_text(doc), TextEditKind::Paste);
         }
+        if (changed) result.redraw_requested = true;
+        return;
+    case Key::Enter:
+        result.event_consumed = true;
+        if (b.tag == "textarea") changed = replace_text_selection_or_insert(doc, block, b, "\n", TextEditKind::Insert);
+        break;
+    case Key::Backspace:
+    case Key::Delete:
+        result.event_consumed = true;
+        changed = delete_key(doc, block, b, e, e.key == Key::Backspace);
+        break;
+    case Key::ArrowLeft:
+    case Key::ArrowRight:
+        result.event_consumed = true;
+        changed = arrow_key(doc, block, b, e, e.key == Key::ArrowLeft);
+        break;
+    case Key::Home:
+    case Key::End:
+        result.event_consumed = true;
+        changed = move_text_caret(doc, block, b, e.key == Key::Home ? 0 : emitted_text_control_value(b).size(),
+                                  e.shift);
         break;
     default:
         break;
     }
-    if (is_printable_key(event.key) && !event.command()) result.event_consumed = true;
+    if (changed) result.redraw_requested = true;
+    if (is_printable_key(e.key) && !command) result.event_consumed = true; // the text arrives as TextInput
 }
 
-bool replace_text_selection_or_insert(DocumentImpl&, int, Block&, std::string_view, std::uint8_t) { return false; }
-
-bool text_composition_active(const DocumentImpl& doc, int block) {
-    return doc.composition.element != nullptr && doc.composition.element == element_for_block(doc, block);
-}
-
-bool clear_text_composition(DocumentImpl&) { return false; }
-
-bool update_text_composition(DocumentImpl&, int, Block&, std::string_view, std::uint64_t, std::uint64_t,
-                             std::uint64_t) {
-    return false;
-}
+// --- history and blink resets -------------------------------------------------------------
 
 void clear_text_edit_history(DocumentImpl& doc) { doc.edit_history = {}; }
 

@@ -2,11 +2,12 @@
 // the press handling (double click, drag selection), the focus a combo or
 // number field takes at its release, the key command table, typed text and
 // input-method composition, and the history and caret-blink resets of a
-// focus change. Text editing fills in the editing itself; until it does,
-// the placement, press and composition calls change nothing.
+// focus change.
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "interaction/text_composition.hpp"
+#include "interaction/text_edits.hpp"
 #include "orvaneui/event.hpp"
 
 #include <cstdint>
@@ -26,17 +27,14 @@ bool apply_deferred_text_focus(DocumentImpl& doc, const DocumentImpl::LiveContro
 // The key command table of the focused text control: sets event_consumed and
 // redraw_requested as the command asks.
 void text_control_key(DocumentImpl& doc, int block, Block& control, const Event& event, DispatchResult& result);
-// Inserts the text over the selection with the edit kind (1 typing, 7 a
-// committed composition); true when the text changed.
-bool replace_text_selection_or_insert(DocumentImpl& doc, int block, Block& control, std::string_view text,
-                                      std::uint8_t kind);
-
 // Whether an input-method composition is in progress on the block.
 bool text_composition_active(const DocumentImpl& doc, int block);
 // Ends any composition; true when that removed anything.
 bool clear_text_composition(DocumentImpl& doc);
-// Offsets are byte offsets into `text`, already within it; an empty text
-// ends the composition. True when anything changed.
+// Offsets are byte offsets into `text`, already within it (moved back to
+// character starts here); an empty text ends the composition. Starting one
+// over a selection deletes the selection first. True when anything changed;
+// false on a disabled control.
 bool update_text_composition(DocumentImpl& doc, int block, Block& control, std::string_view text,
                              std::uint64_t cursor, std::uint64_t clause_begin, std::uint64_t clause_end);
 
