@@ -48,19 +48,19 @@ Rect text_caret_rect(DocumentImpl& doc, int block, Painter* painter) {
 bool tick_caret_blink(DocumentImpl& doc) {
     Block* b = nullptr;
     if (!focused_text_control(doc, b)) return false;
-    const int block = doc.focused_block;
+    const int block = interaction_state(doc).focused_block;
     const auto now = std::chrono::steady_clock::now();
     const bool steady = has_text_selection(*b) || text_composition_active(doc, block) ||
-                        !(doc.caret_blink_interval_ms > 0);
+                        !(interaction_state(doc).caret_blink_interval_ms > 0);
     bool visible = true;
     if (!steady) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - doc.caret_blink_epoch).count();
-        const auto phase = static_cast<long long>(double(elapsed) / 1e6 / doc.caret_blink_interval_ms);
+        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - interaction_state(doc).caret_blink_epoch).count();
+        const auto phase = static_cast<long long>(double(elapsed) / 1e6 / interaction_state(doc).caret_blink_interval_ms);
         visible = phase % 2 == 0;
     }
-    if (doc.caret_visible == visible) return false;
-    doc.caret_visible = visible;
-    if (steady) doc.caret_blink_epoch = now;
+    if (interaction_state(doc).caret_visible == visible) return false;
+    interaction_state(doc).caret_visible = visible;
+    if (steady) interaction_state(doc).caret_blink_epoch = now;
     add_dirty_rect(doc, block_visual_rect(doc, block));
     return true;
 }
@@ -75,21 +75,21 @@ bool Document::text_input_active() const {
 
 Rect Document::caret_rect() const {
     if (!impl) return {};
-    return detail::text_caret_rect(*impl, impl->focused_block, nullptr);
+    return detail::text_caret_rect(*impl, interaction_state(*impl).focused_block, nullptr);
 }
 
 Rect Document::caret_rect(Painter& painter) {
     if (!impl) return {};
-    return detail::text_caret_rect(*impl, impl->focused_block, &painter);
+    return detail::text_caret_rect(*impl, interaction_state(*impl).focused_block, &painter);
 }
 
 void Document::set_caret_blink_interval(double milliseconds) {
     if (!impl) return;
-    impl->caret_blink_interval_ms = std::isfinite(milliseconds) && milliseconds >= 0 ? milliseconds : 0.0;
-    detail::reset_caret_blink(*impl, impl->focused_block);
+    interaction_state(*impl).caret_blink_interval_ms = std::isfinite(milliseconds) && milliseconds >= 0 ? milliseconds : 0.0;
+    detail::reset_caret_blink(*impl, interaction_state(*impl).focused_block);
 }
 
-double Document::caret_blink_interval() const { return impl ? impl->caret_blink_interval_ms : 0.0; }
+double Document::caret_blink_interval() const { return impl ? interaction_state(*impl).caret_blink_interval_ms : 0.0; }
 
 bool Document::tick_caret_blink() { return impl ? detail::tick_caret_blink(*impl) : false; }
 

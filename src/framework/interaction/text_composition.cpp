@@ -19,14 +19,14 @@ namespace orvaneui::detail {
 namespace {
 
 bool composing_on(const DocumentImpl& doc, int block, const Block& b) {
-    return doc.composition.element != nullptr && !doc.composition.marked.empty() && b.text_entry &&
-           doc.composition.element == element_for_block(doc, block);
+    return interaction_state(doc).composition.element != nullptr && !interaction_state(doc).composition.marked.empty() && b.text_entry &&
+           interaction_state(doc).composition.element == element_for_block(doc, block);
 }
 
 std::uint64_t insertion_point(const Block& b) { return std::min<std::uint64_t>(b.caret, b.value.size()); }
 
 void show_composed(DocumentImpl& doc, Block& b) {
-    DocumentImpl::Composition& c = doc.composition;
+    InteractionState::Composition& c = interaction_state(doc).composition;
     c.composed = b.value;
     c.composed.insert(insertion_point(b), c.marked);
     b.text = text_control_display_value(b, c.composed);
@@ -55,19 +55,19 @@ bool text_composition_active(const DocumentImpl& doc, int block) {
 }
 
 std::string_view composed_text_value(const DocumentImpl& doc, int block, const Block& b) {
-    return composing_on(doc, block, b) ? std::string_view(doc.composition.composed) : std::string_view(b.value);
+    return composing_on(doc, block, b) ? std::string_view(interaction_state(doc).composition.composed) : std::string_view(b.value);
 }
 
 std::uint64_t composed_caret_offset(const DocumentImpl& doc, int block, const Block& b) {
     const std::uint64_t caret = insertion_point(b);
-    return composing_on(doc, block, b) ? caret + doc.composition.caret : caret;
+    return composing_on(doc, block, b) ? caret + interaction_state(doc).composition.caret : caret;
 }
 
 std::pair<std::uint64_t, std::uint64_t> composition_display_range(const DocumentImpl& doc, int block,
                                                                   const Block& b) {
     if (!composing_on(doc, block, b)) return {0, 0};
     const std::uint64_t start = insertion_point(b);
-    return {start, start + doc.composition.marked.size()};
+    return {start, start + interaction_state(doc).composition.marked.size()};
 }
 
 bool update_text_composition(DocumentImpl& doc, int block, Block& b, std::string_view text, std::uint64_t cursor,
@@ -75,7 +75,7 @@ bool update_text_composition(DocumentImpl& doc, int block, Block& b, std::string
     lxb_dom_element_t* element = element_for_block(doc, block);
     if (!b.text_entry || element == nullptr || b.disabled) return false;
     if (text.empty()) return clear_text_composition(doc);
-    const bool anywhere = doc.composition.element != nullptr && !doc.composition.marked.empty();
+    const bool anywhere = interaction_state(doc).composition.element != nullptr && !interaction_state(doc).composition.marked.empty();
     if (!anywhere && has_text_selection(b)) {
         const auto [from, to] = normalized_selection(b);
         delete_text_range(doc, block, b, from, to, TextEditKind::CompositionCommit);
@@ -84,7 +84,7 @@ bool update_text_composition(DocumentImpl& doc, int block, Block& b, std::string
     clause_begin = snap_utf8_boundary(text, clause_begin);
     clause_end = snap_utf8_boundary(text, clause_end);
     if (clause_end < clause_begin) std::swap(clause_begin, clause_end);
-    DocumentImpl::Composition& c = doc.composition;
+    InteractionState::Composition& c = interaction_state(doc).composition;
     if (c.element == element && c.marked == text && c.caret == cursor && c.clause_begin == clause_begin &&
         c.clause_end == clause_end) {
         return false;
@@ -104,11 +104,11 @@ bool update_text_composition(DocumentImpl& doc, int block, Block& b, std::string
 }
 
 bool clear_text_composition(DocumentImpl& doc) {
-    DocumentImpl::Composition& c = doc.composition;
+    InteractionState::Composition& c = interaction_state(doc).composition;
     if (c.element == nullptr) return false;
     lxb_dom_element_t* element = c.element;
-    c = DocumentImpl::Composition{};
-    const int focused = doc.focused_block;
+    c = InteractionState::Composition{};
+    const int focused = interaction_state(doc).focused_block;
     if (focused < 0 || std::size_t(focused) >= doc.blocks.size()) return true;
     Block& b = doc.blocks[std::size_t(focused)];
     if (!b.text_entry || element_for_block(doc, focused) != element) return true;
@@ -120,7 +120,7 @@ bool clear_text_composition(DocumentImpl& doc) {
 }
 
 void splice_composition_display(DocumentImpl& doc, const lxb_dom_element_t* element, Block& b) {
-    if (element == nullptr || doc.composition.element != element || doc.composition.marked.empty()) return;
+    if (element == nullptr || interaction_state(doc).composition.element != element || interaction_state(doc).composition.marked.empty()) return;
     show_composed(doc, b);
 }
 

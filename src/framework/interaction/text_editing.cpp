@@ -89,7 +89,7 @@ bool text_control_press(DocumentImpl& doc, int block, const Event& event) {
     Block& b = doc.blocks[std::size_t(block)];
     if (!b.text_entry) return false;
     const auto now = std::chrono::steady_clock::now();
-    DocumentImpl::LastTextClick& last = doc.last_text_click;
+    InteractionState::LastTextClick& last = interaction_state(doc).last_text_click;
     const bool double_click = last.valid && last.block == block &&
                               std::abs(event.pos.x - last.position.x) <= kDoubleClickSlop &&
                               std::abs(event.pos.y - last.position.y) <= kDoubleClickSlop &&
@@ -102,14 +102,14 @@ bool text_control_press(DocumentImpl& doc, int block, const Event& event) {
         return true;
     }
     last = {true, block, event.pos, now};
-    if (event.button == MouseButton::Left) doc.text_drag = {block, b.caret};
+    if (event.button == MouseButton::Left) interaction_state(doc).text_drag = {block, b.caret};
     return false;
 }
 
-bool apply_deferred_text_focus(DocumentImpl& doc, const DocumentImpl::LiveControlDrag& drag, Point pos) {
+bool apply_deferred_text_focus(DocumentImpl& doc, const InteractionState::LiveControlDrag& drag, Point pos) {
     const int block = drag.focus_block;
     if (!drag.deferred_focus || block < 0 || std::size_t(block) >= doc.blocks.size()) return false;
-    const bool had_focus = doc.focused_block == block;
+    const bool had_focus = interaction_state(doc).focused_block == block;
     const bool focus_changed = set_focus(doc, block);
     Block& b = doc.blocks[std::size_t(block)];
     if (!had_focus && b.text_entry) {
@@ -228,12 +228,12 @@ void text_control_key(DocumentImpl& doc, int block, Block& b, const Event& e, Di
 
 // --- history and blink resets -------------------------------------------------------------
 
-void clear_text_edit_history(DocumentImpl& doc) { doc.edit_history = {}; }
+void clear_text_edit_history(DocumentImpl& doc) { interaction_state(doc).edit_history = {}; }
 
 void reset_caret_blink(DocumentImpl& doc, int block) {
-    const bool was_hidden = !doc.caret_visible;
-    doc.caret_visible = true;
-    doc.caret_blink_epoch = std::chrono::steady_clock::now();
+    const bool was_hidden = !interaction_state(doc).caret_visible;
+    interaction_state(doc).caret_visible = true;
+    interaction_state(doc).caret_blink_epoch = std::chrono::steady_clock::now();
     if (was_hidden && block >= 0 && block < int(doc.blocks.size())) add_dirty_rect(doc, block_visual_rect(doc, block));
 }
 

@@ -20,21 +20,21 @@ namespace orvaneui::detail {
 
 namespace {
 
-using History = DocumentImpl::UndoStack;
+using History = InteractionState::UndoStack;
 
 bool coalescing_kind(TextEditKind kind) {
     return kind == TextEditKind::Insert || kind == TextEditKind::DeleteBackward ||
            kind == TextEditKind::DeleteForward || kind == TextEditKind::CompositionCommit;
 }
 
-DocumentImpl::UndoEntry snapshot_of(const Block& b) {
+InteractionState::UndoEntry snapshot_of(const Block& b) {
     return {std::string(emitted_text_control_value(b)), b.caret, b.sel_start, b.sel_end};
 }
 
 // The history follows one control and its value: another control, or a value
 // changed outside the history, starts it afresh.
 void bind_history(DocumentImpl& doc, int block, const Block& b) {
-    History& h = doc.edit_history;
+    History& h = interaction_state(doc).edit_history;
     lxb_dom_element_t* element = element_for_block(doc, block);
     const std::string_view current = emitted_text_control_value(b);
     if (h.element != element || h.last_text != current) {
@@ -50,7 +50,7 @@ void bind_history(DocumentImpl& doc, int block, const Block& b) {
 // After a value change: relayout and repaint the old area, restart the blink,
 // report the value.
 void finish_value_change(DocumentImpl& doc, int block, const Block& b, const Rect& old_area) {
-    doc.edit_history.last_text = emitted_text_control_value(b);
+    interaction_state(doc).edit_history.last_text = emitted_text_control_value(b);
     reset_caret_blink(doc, block);
     mark_live_mutation_dirty(doc, block, old_area, true);
     emit_text_control_change(doc, block, b);
@@ -58,11 +58,11 @@ void finish_value_change(DocumentImpl& doc, int block, const Block& b, const Rec
 
 } // namespace
 
-void break_text_edit_coalescing(DocumentImpl& doc) { doc.edit_history.last_kind = 0; }
+void break_text_edit_coalescing(DocumentImpl& doc) { interaction_state(doc).edit_history.last_kind = 0; }
 
 void push_text_undo(DocumentImpl& doc, int block, const Block& b, TextEditKind kind) {
     bind_history(doc, block, b);
-    History& h = doc.edit_history;
+    History& h = interaction_state(doc).edit_history;
     if (coalescing_kind(kind) && std::uint8_t(kind) == h.last_kind && !has_text_selection(b)) return;
     const bool stored = push_bounded_text_snapshot(h.undo, h.undo_bytes, snapshot_of(b));
     h.redo.clear();
@@ -111,28 +111,28 @@ bool delete_text_range(DocumentImpl& doc, int block, Block& b, std::uint64_t fro
 
 namespace {
 
-void apply_text_edit_snapshot(DocumentImpl& doc, int block, Block& b, DocumentImpl::UndoEntry snapshot) {
+void apply_text_edit_snapshot(DocumentImpl& doc, int block, Block& b, InteractionState::UndoEntry snapshot) {
     const Rect old_area = subtree_visual_rect(doc, block);
     set_live_text_state(doc, block, b, std::move(snapshot.value), snapshot.caret);
     set_text_selection(doc, block, b, snapshot.sel_start, snapshot.sel_end);
     mark_live_mutation_dirty(doc, block, old_area, true);
     emit_text_control_change(doc, block, b);
-    doc.edit_history.last_text = emitted_text_control_value(b);
-    doc.edit_history.last_kind = 0;
+    interaction_state(doc).edit_history.last_text = emitted_text_control_value(b);
+    interaction_state(doc).edit_history.last_kind = 0;
 }
 
 // Moves the newest entry of `from` into the control, the current state onto `to`.
 bool step_history(DocumentImpl& doc, int block, Block& b, bool undo) {
     if (b.disabled) return false;
     bind_history(doc, block, b);
-    History& h = doc.edit_history;
+    History& h = interaction_state(doc).edit_history;
     auto& from = undo ? h.undo : h.redo;
     auto& from_bytes = undo ? h.undo_bytes : h.redo_bytes;
     auto& to = undo ? h.redo : h.undo;
     auto& to_bytes = undo ? h.redo_bytes : h.undo_bytes;
     if (from.empty()) return false;
     push_bounded_text_snapshot(to, to_bytes, snapshot_of(b));
-    DocumentImpl::UndoEntry entry = std::move(from.back());
+    InteractionState::UndoEntry entry = std::move(from.back());
     from.pop_back();
     from_bytes -= entry.value.size() + kTextSnapshotOverhead;
     apply_text_edit_snapshot(doc, block, b, std::move(entry));

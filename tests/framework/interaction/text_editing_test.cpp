@@ -58,7 +58,7 @@ protected:
         document.dispatch(test::mouse(EventType::MouseDown, r.x + 1, r.y + 2), painter);
         document.dispatch(test::mouse(EventType::MouseUp, r.x + 1, r.y + 2), painter);
         ASSERT_EQ(focused_id(), id);
-        doc().last_text_click = {}; // the next press is a fresh single click
+        interaction_state(doc()).last_text_click = {}; // the next press is a fresh single click
     }
     std::string value(std::string_view id) { return block(id).value; }
     std::string selection(std::string_view id) {
@@ -189,7 +189,7 @@ TEST_F(TextEditing, ClicksPlaceTheCaretAtTheNearestStopAndDoubleClicksSelectWord
     EXPECT_EQ(selection("f"), "3..3") << "5 px apart: a single click";
     up(r.x + 24, r.y + 5);
     // An old press is no double click.
-    doc().last_text_click.time -= std::chrono::milliseconds(500);
+    interaction_state(doc()).last_text_click.time -= std::chrono::milliseconds(500);
     down(r.x + 24, r.y + 5);
     EXPECT_EQ(selection("f"), "3..3");
     up(r.x + 24, r.y + 5);
@@ -281,7 +281,7 @@ TEST_F(TextEditing, PasteCutEnterAndWordDeletion) {
 }
 
 TEST_F(TextEditing, HistoryStacksAreBoundedAndFollowOutsideChanges) {
-    std::vector<detail::DocumentImpl::UndoEntry> stack;
+    std::vector<detail::InteractionState::UndoEntry> stack;
     std::uint64_t bytes = 0;
     for (int i = 0; i < 128; ++i) ASSERT_TRUE(detail::push_bounded_text_snapshot(stack, bytes, {"x", 0, 0, 0}));
     EXPECT_EQ(stack.size(), 128u);
@@ -298,9 +298,9 @@ TEST_F(TextEditing, HistoryStacksAreBoundedAndFollowOutsideChanges) {
     ASSERT_EQ(value("t").size(), 65489u);
     type("b");
     ASSERT_EQ(value("t").size(), 65490u);
-    EXPECT_TRUE(doc().edit_history.undo.empty());
+    EXPECT_TRUE(interaction_state(doc()).edit_history.undo.empty());
     EXPECT_FALSE(key(Key::Z, true).redraw_requested) << "the oversized state is not undoable";
-    EXPECT_EQ(doc().edit_history.last_kind, 0) << "the next typing cannot join the refused entry";
+    EXPECT_EQ(interaction_state(doc()).edit_history.last_kind, 0) << "the next typing cannot join the refused entry";
 
     focus("f");
     type("abc");
@@ -342,7 +342,7 @@ TEST_F(TextEditing, PasswordFieldsNeverCopyTheirValue) {
 TEST_F(TextEditing, DisabledControlsRefuseValueChangesButMoveAndCopy) {
     focus("f");
     type("abc");
-    doc().edit_history = {};
+    interaction_state(doc()).edit_history = {};
     block("f").disabled = true;
     EXPECT_FALSE(document.text_input_active());
     document.set_clipboard(nullptr, nullptr);
@@ -373,12 +373,12 @@ TEST_F(TextEditing, CompositionShowsMarkedTextAndCommits) {
     EXPECT_EQ(value("f"), "ab") << "the value keeps the committed state";
     detail::recollect_blocks_from_current_dom(doc());
     EXPECT_EQ(block("f").text, "a\xe3\x81\x8b" "b") << "a rebuild of the blocks keeps the composition shown";
-    doc().focused_block = index("f"); // as the router finds it again after a rebuild
+    interaction_state(doc()).focused_block = index("f"); // as the router finds it again after a rebuild
     EXPECT_EQ(detail::composed_caret_offset(doc(), f, block("f")), 4u) << "cursor -1 is the end of the marked text";
     EXPECT_EQ(test::flags(compose("\xe3\x81\x8b", -1, -1, -1)), "....E") << "an identical event asks nothing";
     compose("\xe3\x81\x8b\xe3\x81\xaa", 4, 0, 2); // cursor and clause inside characters snap back
-    EXPECT_EQ(doc().composition.caret, 3u);
-    EXPECT_EQ(doc().composition.clause_end, 0u);
+    EXPECT_EQ(interaction_state(doc()).composition.caret, 3u);
+    EXPECT_EQ(interaction_state(doc()).composition.clause_end, 0u);
     EXPECT_EQ(test::flags(key(Key::Backspace)), "....E") << "keys go to the input method";
     const Rect r = rect("f");
     down(r.x + 1, r.y + 5);
@@ -430,23 +430,23 @@ TEST_F(TextEditing, CaretBlinksInPhasesAndIsSteadyWhileSelecting) {
     type("ab");
     const auto now = std::chrono::steady_clock::now();
     EXPECT_FALSE(document.tick_caret_blink()) << "visible for the first interval";
-    doc().caret_blink_epoch = now - std::chrono::milliseconds(600);
+    interaction_state(doc()).caret_blink_epoch = now - std::chrono::milliseconds(600);
     EXPECT_TRUE(document.tick_caret_blink());
-    EXPECT_FALSE(doc().caret_visible);
+    EXPECT_FALSE(interaction_state(doc()).caret_visible);
     EXPECT_FALSE(document.tick_caret_blink()) << "one change per phase";
-    doc().caret_blink_epoch = now - std::chrono::milliseconds(1100);
+    interaction_state(doc()).caret_blink_epoch = now - std::chrono::milliseconds(1100);
     EXPECT_TRUE(document.tick_caret_blink());
-    EXPECT_TRUE(doc().caret_visible);
+    EXPECT_TRUE(interaction_state(doc()).caret_visible);
 
     key(Key::A, true);
-    doc().caret_blink_epoch = now - std::chrono::milliseconds(600);
+    interaction_state(doc()).caret_blink_epoch = now - std::chrono::milliseconds(600);
     EXPECT_FALSE(document.tick_caret_blink()) << "a selection keeps the caret visible";
     for (double interval : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
         document.set_caret_blink_interval(interval);
         EXPECT_EQ(document.caret_blink_interval(), 0.0);
     }
     key(Key::End);
-    doc().caret_blink_epoch = now - std::chrono::milliseconds(600);
+    interaction_state(doc()).caret_blink_epoch = now - std::chrono::milliseconds(600);
     EXPECT_FALSE(document.tick_caret_blink()) << "interval 0 is a steady caret";
     document.set_caret_blink_interval(500);
     EXPECT_EQ(document.caret_blink_interval(), 500.0);
@@ -477,7 +477,7 @@ TEST_F(TextEditing, DeferredFocusSelectsTheWholeTextFirstAndThenPlacesTheCaret) 
     relayout();
     block("f").value = "42";
     block("f").text = "42";
-    detail::DocumentImpl::LiveControlDrag drag;
+    detail::InteractionState::LiveControlDrag drag;
     drag.focus_block = index("f");
     const Rect r = rect("f");
     EXPECT_FALSE(detail::apply_deferred_text_focus(doc(), drag, {r.x + 1, r.y + 5})) << "no deferred focus asked";
