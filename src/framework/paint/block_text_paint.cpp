@@ -18,10 +18,9 @@ namespace orvaneui::detail {
 namespace {
 
 constexpr float kUnbounded = 1000000.0f;
-constexpr std::uint8_t kFlex = static_cast<std::uint8_t>(ComputedStyle::Display::Flex);
-constexpr std::uint8_t kInlineFlex = static_cast<std::uint8_t>(ComputedStyle::Display::InlineFlex);
-constexpr std::uint8_t kPre = static_cast<std::uint8_t>(ComputedStyle::WhiteSpace::Pre);
-constexpr std::uint8_t kNowrap = static_cast<std::uint8_t>(ComputedStyle::WhiteSpace::Nowrap);
+using Display = ComputedStyle::Display;
+using WhiteSpace = ComputedStyle::WhiteSpace;
+using AlignItems = ComputedStyle::AlignItems;
 
 struct Edges {
     int top = 0, right = 0, bottom = 0, left = 0;
@@ -76,8 +75,8 @@ void align_in_flex_box(const BlockPaint& p, const Edges& e, TextPlacement& t) {
     const float free = float(p.box.h - e.top - e.bottom) - t.line_height;
     if (free <= 0) return;
     float shift = 0;
-    if (c.align_items == 2) shift = free;
-    if (c.align_items == 3) shift = free / 2;
+    if (c.align_items == AlignItems::End) shift = free;
+    if (c.align_items == AlignItems::Center) shift = free / 2;
     const int whole = int(shift);
     t.y += whole;
     t.fy += shift - float(whole);
@@ -101,7 +100,7 @@ void apply_text_indent(const BlockPaint& p, const Block& b, TextPlacement& t) {
 // A lone aligned piece of an anonymous run aligns across its first real
 // ancestor's content box when that is wider (or when justified).
 void widen_lone_piece(const BlockPaint& p, const Block& b, TextPlacement& t) {
-    const std::uint8_t align = p.computed.text_align;
+    const auto align = std::uint8_t(p.computed.text_align);
     if (b.parent < 0 || b.anonymous_run || align == 0) return;
     const std::vector<Block>& blocks = p.doc.blocks;
     if (!blocks[std::size_t(b.parent)].anonymous_run) return;
@@ -141,12 +140,12 @@ void align_by_hand(TextPlacement& t, float measured) {
 // the answer depends on its width.
 void settle_wrapping(const BlockPaint& p, const Block& b, const std::string& text, Painter& painter,
                      TextPlacement& t) {
-    const std::uint8_t ws = p.computed.white_space;
+    const WhiteSpace ws = p.computed.white_space;
     const bool select = b.tag == "select";
     const bool run_piece = b.parent >= 0 && p.doc.blocks[std::size_t(b.parent)].anonymous_run &&
                            drawing_state(p.doc).paint_child_count[std::size_t(b.parent)] >= 2;
     const bool aligned = t.align == 1 || t.align == 2;
-    if (ws == kPre || ws == kNowrap) {
+    if (ws == WhiteSpace::Pre || ws == WhiteSpace::Nowrap) {
         t.unwrapped = true;
         if (aligned) align_by_hand(t, text_width(painter, t, text));
     } else if (b.text_entry) {
@@ -197,7 +196,7 @@ void paint_block_text(const BlockPaint& p) {
 
     TextPlacement t;
     t.font = painter.resolve_font(p.doc.styles.style_store.font_family_of(c.font_family), int(font_px(c)),
-                                  c.font_weight, c.font_style != 0);
+                                  c.font_weight, c.font_style != ComputedStyle::FontStyle::Normal);
     t.metrics = painter.font_metrics(t.font);
     t.line_height = line_height_px(c, t.metrics);
     t.factor = text_line_height_factor(c);
@@ -208,11 +207,11 @@ void paint_block_text(const BlockPaint& p) {
     t.fx = fraction(b.rectf.x);
     t.fy = fraction(b.rectf.y);
     t.width = float(p.box.w - e.left - e.right);
-    t.align = c.text_align;
+    t.align = std::uint8_t(c.text_align);
 
     // Asked only of the blocks the answer matters to: it walks the ancestors.
     auto in_textarea = [&] { return nearest_block_with_tag(p.doc.blocks, p.block, "textarea") >= 0; };
-    if ((c.display == kFlex || c.display == kInlineFlex) && !has_line_break(text) && !in_textarea()) {
+    if ((c.display == Display::Flex || c.display == Display::InlineFlex) && !has_line_break(text) && !in_textarea()) {
         align_in_flex_box(p, e, t);
     }
     if (b.tag == "input" && b.input_type != "radio" && b.input_type != "checkbox" && !in_textarea()) {

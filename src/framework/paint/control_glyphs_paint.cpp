@@ -236,7 +236,7 @@ void paint_color_swatch(const BlockPaint& p, const Block& b) {
 }
 
 void paint_resize_grip(const BlockPaint& p, const Block& b) {
-    if (b.tag != "textarea" || p.computed.resize == 0) return;
+    if (b.tag != "textarea" || p.computed.resize == ComputedStyle::Resize::None) return;
     const Rect& box = p.box;
     const float right = float(box.x + box.w - border_px(p.computed, BoxSide::Right) - 4);
     const float bottom = float(box.y + box.h - border_px(p.computed, BoxSide::Bottom) - 4);
