@@ -206,6 +206,10 @@ double normalized_control_value(double value, double min, double max) {
     return std::clamp((value - min) / (max - min), 0.0, 1.0);
 }
 
+double tavrin_knob_angle(double value, double min, double max) {
+    return normalized_control_value(value, min, max) * 270.0 - 135.0;
+}
+
 bool block_has_class(const Block& block, std::string_view token) {
     return std::find(block.classes.begin(), block.classes.end(), token) != block.classes.end();
 }

@@ -57,6 +57,8 @@ std::vector<std::string> split_classes(std::string_view classes);
 std::string compact_number(double value, int decimals);
 std::string percent_string(double fraction);
 double normalized_control_value(double value, double min, double max);
+// Degrees clockwise from 12 o'clock of a knob's pointer: -135 at min, 135 at max.
+double tavrin_knob_angle(double value, double min, double max);
 
 // --- block helpers -------------------------------------------------------------------
 bool block_has_class(const Block& block, std::string_view token);

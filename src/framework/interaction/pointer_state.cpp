@@ -6,6 +6,7 @@
 #include "document/document_impl.hpp"
 #include "document/restyle.hpp"
 #include "document/reveal_tests.hpp"
+#include "interaction/caret_marks_source.hpp"
 #include "interaction/text_editing.hpp"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ bool refresh_active_chain(DocumentImpl& doc, bool* reveal) {
 
 bool set_focus(DocumentImpl& doc, int block) {
     if (block == interaction_state(doc).focused_block) return false;
+    install_caret_marks_source();
     clear_text_composition(doc);
     clear_text_edit_history(doc);
     const int old = interaction_state(doc).focused_block;

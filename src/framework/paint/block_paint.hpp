@@ -28,16 +28,18 @@ struct BlockPaint {
     Rect box;
     bool clipped = false; // whether the traversal pushed `clip`
     Rect clip;
-    bool transformed = false; // whether the traversal pushed `transform`
+    // Whether the traversal pushed `transform`; never for the scrollbar phase.
+    bool transformed = false;
     Transform2D transform;
 };
 
 // Shadows, backgrounds, image, inline SVG, custom paint, border, drop marks
 // and list marker, in that order.
 void paint_block_box(const BlockPaint& paint);
-// Text and form controls.
+// Grip texture, text (with a text control's selection, caret and
+// composition marks) and the glyphs of the built-in controls.
 void paint_block_content(const BlockPaint& paint);
-// The vertical scrollbar of a scrolling block.
+// The thumb of a scrolling block's vertical scrollbar.
 void paint_block_scrollbar(const BlockPaint& paint);
 
 // Style words hold red in the high byte and alpha in the low one.

@@ -232,7 +232,9 @@ void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item, std::chrono:
     BlockPaint paint{doc,   painter,        item.block, computed, animated, {}, frame.clipped, frame.clip,
                      false, frame.transform};
     paint.box = Rect{b.rect.x, b.rect.y - frame.scroll_y, b.rect.w, b.rect.h};
-    paint.transformed = !paint.transform.is_identity();
+    // A thumb's geometry is in viewport space already: it keeps the block's
+    // clip and opacity but not its transform.
+    paint.transformed = item.phase != PaintPhase::Scrollbar && !paint.transform.is_identity();
     if (paint.transformed) painter.push_transform(paint.transform);
     if (paint.clipped) painter.push_clip(paint.clip);
     if (paint_trace_enabled()) trace_item(doc, i, paint);

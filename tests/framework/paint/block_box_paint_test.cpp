@@ -192,7 +192,11 @@ TEST_F(BoxPaint, ListMarkers) {
               "<ul style='margin:0;padding-left:40px;color:#000000'><li id=d style='line-height:20px'>d</li>"
               "<li style='list-style-type:square;line-height:20px'>e</li><li style='list-style:none'>f</li></ul>"));
     const Rect a = rect("a"), d = rect("d");
-    const Strings markers = drawn({"draw_text_box", "fill_circle", "fill_rect"});
+    // The items' own text (left-aligned) paints in the content phase.
+    Strings markers;
+    for (const std::string& call : drawn({"draw_text_box", "fill_circle", "fill_rect"})) {
+        if (call.find(" align=0 ") == std::string::npos) markers.push_back(call);
+    }
     ASSERT_EQ(markers.size(), 4u) << ::testing::PrintToString(markers);
     EXPECT_EQ(markers[0], "draw_text_box font=65552 at " + std::to_string(a.x - 26) + " " + std::to_string(a.y) +
                               " #000000ff align=2 max=20 lh=1.25 ls=0 \"1.\"");

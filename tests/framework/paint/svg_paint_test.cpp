@@ -178,7 +178,8 @@ TEST_F(SvgPaint, PaintStateInheritsThroughContainersButNotFromTheRoot) {
                 "<path d='M0 0 L1 1 L0 1Z' stroke='#00ff00'/><a><svg x='100'><path d='M0 0 L2 2 L0 2Z'/></svg></a></g>"
                 "<defs><rect id=hidden width='5' height='5'/></defs><title>t</title>"
                 "<text>no</text><unknown><rect width='1' height='1'/></unknown></svg>"));
-    EXPECT_EQ(draw(), (Strings{"fill_path M0 0 L1 1 L0 1 Z paint=solid #000000ff",
+    // The holder's own text (its leaf text takes the svg's text nodes) paints apart.
+    EXPECT_EQ(drawn({"fill_path", "stroke_path"}), (Strings{"fill_path M0 0 L1 1 L0 1 Z paint=solid #000000ff",
                                "fill_path M0 0 L1 1 L0 1 Z paint=solid #ff0000ff",
                                "stroke_path M0 0 L1 1 L0 1 Z paint=solid #00ff00ff cap=1 join=2 w=2",
                                "fill_path M0 0 L2 2 L0 2 Z paint=solid #ff0000ff"}));

@@ -22,7 +22,6 @@ namespace {
 std::atomic<ComposedTextSource> g_composed_text_source{nullptr};
 
 constexpr float kUnboundedWidth = 1000000.0f;
-constexpr std::uint8_t kWhiteSpacePre = 1, kWhiteSpaceNowrap = 2;
 
 } // namespace
 
@@ -77,7 +76,7 @@ TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Pa
     const StyleStore& store = doc.styles.style_store;
     const ComputedStyle& c = store.computed(b.element);
     g.font = painter.resolve_font(store.font_family_of(c.font_family), int(font_px(c)), c.font_weight,
-                                  c.font_style != 0);
+                                  c.font_style != ComputedStyle::FontStyle::Normal);
     const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
     g.x = b.rect.x + left;
@@ -86,8 +85,10 @@ TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Pa
     g.width = std::max(1.0f, float(b.rect.w - left - border_px(c, BoxSide::Right) - std::max<int>(0, c.padding_right)));
     g.letter_spacing = float(c.letter_spacing) / 100.0f;
     g.line_height = line_height_factor(c);
-    g.align = c.text_align == 1 ? 1 : c.text_align == 2 ? 2 : 0;
-    g.nowrap = c.white_space == kWhiteSpacePre || c.white_space == kWhiteSpaceNowrap;
+    g.align = c.text_align == ComputedStyle::TextAlign::Center  ? 1
+              : c.text_align == ComputedStyle::TextAlign::Right ? 2
+                                                                : 0;
+    g.nowrap = c.white_space == ComputedStyle::WhiteSpace::Pre || c.white_space == ComputedStyle::WhiteSpace::Nowrap;
 
     if (single_line_input(doc, block, b)) {
         const int content_h =
@@ -163,7 +164,7 @@ std::uint64_t text_layout_key(const DocumentImpl& doc, int block, const TextCont
     h.value(g.line_height);
     h.value(g.align);
     h.value<std::uint8_t>(g.nowrap ? 1 : 0);
-    h.value<std::uint8_t>(doc.styles.style_store.computed(b.element).white_space);
+    h.value<std::uint8_t>(std::uint8_t(doc.styles.style_store.computed(b.element).white_space));
     return h.hash();
 }
 
