@@ -122,6 +122,15 @@ void fill_stats(RendererImpl& r, const FrameRecord& f, FrameClock::time_point st
 
 } // namespace
 
+Rect union_of_dirty_rects(std::span<const Rect> rects) {
+    Rect u{};
+    for (const Rect& rect : rects) {
+        if (empty(u)) u = rect;
+        else if (!empty(rect)) u = bounding_box(u, rect);
+    }
+    return u;
+}
+
 FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, int pixel_height, float dpr) {
     const FrameClock::time_point start = FrameClock::now();
     FrameRecord f;
@@ -143,11 +152,7 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
 
     const std::vector<Rect> dirty = document.take_dirty_rects();
     f.dirty_rect_count = clamp_u32(dirty.size());
-    Rect dirty_union{};
-    for (const Rect& rect : dirty) {
-        if (empty(dirty_union)) dirty_union = rect;
-        else if (!empty(rect)) dirty_union = bounding_box(dirty_union, rect);
-    }
+    const Rect dirty_union = union_of_dirty_rects(dirty);
     if (f.logical_width > 0 && f.logical_height > 0 && !empty(dirty_union))
         f.dirty_union = widen_and_clamp(dirty_union, 2, f.logical_width, f.logical_height);
 

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 struct NVGcontext;
 
@@ -122,6 +123,10 @@ int logical_extent(int pixels, float dpr);
 // The rectangle widened by `by` on every side and clamped to
 // (0, 0, width, height); all zero when nothing is left.
 Rect widen_and_clamp(const Rect& rect, int by, int width, int height);
+
+// The bounding box of the non-empty rectangles; while it is still empty the
+// next rectangle replaces it, whatever that one is.
+Rect union_of_dirty_rects(std::span<const Rect> rects);
 
 // Layout when needed, dirty rectangles, recording, hash and diff; fills the
 // stats of the frame and returns what the rest of the frame needs.

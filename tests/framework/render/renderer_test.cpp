@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <thread>
 #include <vector>
@@ -379,6 +380,14 @@ TEST(RendererFrameSteps, DirtyRectsWidenAndClamp) {
         EXPECT_EQ(r.w, c.out.w);
         EXPECT_EQ(r.h, c.out.h);
     }
+    const Rect two[] = {{5, 5, 10, 10}, {30, 30, 0, 0}};
+    const Rect u = detail::union_of_dirty_rects(two);
+    EXPECT_EQ((std::array{u.x, u.y, u.w, u.h}), (std::array{5, 5, 10, 10})) << "empty rectangles are ignored";
+    const Rect w = detail::widen_and_clamp(u, 2, 100, 100);
+    EXPECT_EQ((std::array{w.x, w.y, w.w, w.h}), (std::array{3, 3, 14, 14}));
+    const Rect empty_first[] = {{0, 0, 0, 5}, {40, 40, -3, 2}, {1, 2, 3, 4}, {10, 10, 2, 2}};
+    const Rect v = detail::union_of_dirty_rects(empty_first);
+    EXPECT_EQ((std::array{v.x, v.y, v.w, v.h}), (std::array{1, 2, 11, 10})) << "an empty union takes the next one";
     EXPECT_EQ(detail::logical_extent(1001, 2.0f), 501);
     EXPECT_EQ(detail::logical_extent(1000, 0.0f), 1000);
     EXPECT_EQ(detail::logical_extent(1000, -3.0f), 1000);
