@@ -716,3 +716,52 @@ TEST_F(RendererTest, DispatchAndCaretPassThroughToTheDocument) {
 
 } // namespace
 } // namespace orvaneui::test
+
+namespace orvaneui::test {
+namespace {
+
+// Without the layer's texture view the layer is shown through NanoVG, which
+// must flip what the pass stored bottom-up.
+TEST_F(RendererTest, FallbackCompositeThroughNanovgShowsTheLayerUpright) {
+    frame(whole_target());
+    const std::uint64_t pipelined = renderer.stats().pipeline_composites;
+    gpu::destroy_view(renderer.impl->layer.texture_view);
+    renderer.impl->layer.texture_view = gpu::View{};
+    paint_framebuffer(kGreen);
+    ASSERT_TRUE(document.set_attribute_by_id("b", "class", "box hot"));
+    const RenderStats& s = frame(whole_target());
+    EXPECT_EQ(framebuffer_at(20, 20), kBlue);
+    EXPECT_EQ(framebuffer_at(110, 70), kRed);
+    EXPECT_EQ(framebuffer_at(200, 200), kPage);
+    EXPECT_EQ(s.pipeline_composites, pipelined);
+    EXPECT_EQ(s.composites, 2u);
+    EXPECT_EQ(s.direct, 0) << "NanoVG composited it";
+    EXPECT_EQ(s.rast, 1);
+    EXPECT_EQ(s.reused, 0);
+}
+
+// A depth format no layer can be made with: every frame goes straight to the
+// target, and the frame is still right.
+TEST_F(RendererLifecycle, WithoutARootLayerFramesGoStraightToTheTarget) {
+    LogCapture log;
+    GpuContext context;
+    context.depth_format = 1; // RGBA8, accepted without complaint
+    Renderer r;
+    r.init_embedded(context, nullptr);
+    ASSERT_TRUE(r.ready());
+    Document doc;
+    doc.set_html(kPageHtml);
+    r.render_to(doc, whole_target());
+    r.render_to(doc, whole_target());
+    EXPECT_EQ(framebuffer_at(110, 70), kBlue);
+    EXPECT_EQ(framebuffer_at(200, 200), kPage);
+    EXPECT_EQ(r.stats().composites, 0u);
+    EXPECT_EQ(r.stats().frames_replayed, 2u) << "each frame replayed into the target";
+    EXPECT_EQ(r.stats().rast, 0);
+    EXPECT_EQ(r.stats().direct, 0);
+    EXPECT_EQ(r.impl->layer.color.id, 0u) << "nothing of a failed layer is kept";
+    r.shutdown();
+}
+
+} // namespace
+} // namespace orvaneui::test
