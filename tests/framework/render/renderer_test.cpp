@@ -170,16 +170,15 @@ TEST_F(RendererTest, UnchangedFrameCompositesTheLayerWithoutRedrawing) {
 // Recorded again but equal by hash: no diff, still no layer redraw.
 TEST_F(RendererTest, EqualRecordingIsRecognisedByItsHash) {
     frame(whole_target());
-    ASSERT_TRUE(document.request_custom_repaint("none") == false);
-    document.set_attribute_by_id("a", "data-x", "1"); // restyles, draws the same
+    // Restyled and dirtied, but it draws the same.
+    ASSERT_TRUE(document.set_attribute_by_id("a", "style", "background:#0000ff"));
     const RenderStats& s = frame(whole_target());
-    if (s.rec) {
-        EXPECT_EQ(s.dl, 0);
-        EXPECT_EQ(s.lists_unchanged, 1u);
-        EXPECT_EQ(s.ops_changed, 0u);
-        EXPECT_EQ(s.first_changed_op, 255);
-    }
-    EXPECT_EQ(s.layer_redraws, 1u);
+    EXPECT_EQ(s.rec, 1);
+    EXPECT_EQ(s.dl, 0);
+    EXPECT_EQ(s.lists_unchanged, 1u);
+    EXPECT_EQ(s.ops_changed, 0u) << "no diff ran";
+    EXPECT_EQ(s.first_changed_op, 255);
+    EXPECT_EQ(s.rast, s.paint_dirty) << "only a paint-dirty document redraws an equal list";
     EXPECT_EQ(framebuffer_at(20, 20), kBlue);
 }
 
