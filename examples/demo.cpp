@@ -1,128 +1,168 @@
-// First real use of the framework: load a small settings page through
-// Document::set_html, lay it out at 1024 x 768 and print the block tree, each
-// block with its rectangle and its style.
+// Renders example pages to PNG files without a display: a real OpenGL 3.3
+// core context from SDL's offscreen driver, the renderer initialised on it as
+// an embedding host would, each page drawn into a framebuffer object of the
+// image's size and read back. Prints where each image went and the stats of
+// the first frame and of a second, unchanged one.
 //
-//   tools/demo.sh [page.html]
+//   tools/demo.sh [--out DIR] [--size WxH] [page.html ...]
 #include "orvaneui/document.hpp"
-#include "orvaneui/memory.hpp"
+#include "orvaneui/renderer.hpp"
 
-#include "css/compute/computed_style.hpp"
-#include "document/document_impl.hpp"
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <SDL.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 using namespace orvaneui;
 
 namespace {
 
-const char* display_name(std::uint8_t display) {
-    static const char* const names[] = {"block", "inline", "inline-block", "flex", "inline-flex",
-                                        "grid", "inline-grid", "none", "table", "table-row-group",
-                                        "table-row", "table-cell", "list-item"};
-    return display < sizeof names / sizeof names[0] ? names[display] : "?";
+// A hidden window whose GL context the renderer draws with.
+SDL_Window* open_offscreen_gl() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("orvaneui-demo", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window || !SDL_GL_CreateContext(window)) return nullptr;
+    return window;
 }
 
-std::string color_text(std::uint32_t word) {
-    char text[16];
-    if ((word & 0xffu) == 0xffu) {
-        std::snprintf(text, sizeof text, "#%06x", word >> 8);
-    } else {
-        std::snprintf(text, sizeof text, "#%08x", word);
+// A colour and depth-stencil framebuffer object of the image's size.
+struct Framebuffer {
+    GLuint fbo = 0;
+    GLuint buffers[2] = {};
+    Framebuffer(int width, int height) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(2, buffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    return text;
-}
-
-// Four box sides as "t r b l", or one number when all are equal.
-std::string sides(int top, int right, int bottom, int left) {
-    if (top == right && right == bottom && bottom == left) return std::to_string(top);
-    return std::to_string(top) + " " + std::to_string(right) + " " + std::to_string(bottom) + " " +
-           std::to_string(left);
-}
-
-std::string short_text(std::string_view text) {
-    std::string out(text.substr(0, 40));
-    if (text.size() > 40) out += "...";
-    return "\"" + out + "\"";
-}
-
-void print_blocks(const Document& document) {
-    const detail::DocumentImpl& doc = *document.impl;
-    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
-        const Block& block = doc.blocks[i];
-        int depth = 0;
-        for (int p = block.parent; p >= 0; p = doc.blocks[std::size_t(p)].parent) ++depth;
-
-        std::string name = block.tag.empty() ? "(inline run)" : block.tag;
-        if (!block.id.empty()) name += "#" + block.id;
-        for (const std::string& c : block.classes) name += "." + c;
-        std::printf("%3zu %*s%s  (%d, %d) %d x %d", i, depth * 2, "", name.c_str(), block.rect.x, block.rect.y,
-                    block.rect.w, block.rect.h);
-        if (block.content_h > block.rect.h) std::printf(", content %d", block.content_h);
-        if (!block.text.empty()) std::printf(" %s", short_text(block.text).c_str());
-        if (block.anonymous_run) {
-            // A run only groups the inline pieces below it; it has no style of its own.
-            std::printf("\n");
-            continue;
-        }
-
-        const detail::ComputedStyle& s = doc.styles.style_store.computed(block.element);
-        const detail::AnimatedStyle& a = doc.styles.style_store.animated(block.element);
-        std::printf("\n    %*s%s, %dpx/%d %s, color %s", depth * 2, "", display_name(std::uint8_t(s.display)), int(s.font_size),
-                    int(s.font_weight), doc.styles.style_store.font_family_of(s.font_family).c_str(),
-                    color_text(a.color).c_str());
-        if (a.background_color != 0) std::printf(", background %s", color_text(a.background_color).c_str());
-        if (s.width >= 0) std::printf(", width %d", int(s.width));
-        if (s.width_percent >= 0) std::printf(", width %d.%02d%%", s.width_percent / 100, s.width_percent % 100);
-        const std::string margin = sides(s.margin_top, s.margin_right, s.margin_bottom, s.margin_left);
-        const std::string padding = sides(s.padding_top, s.padding_right, s.padding_bottom, s.padding_left);
-        if (margin != "0") std::printf(", margin %s", margin.c_str());
-        if (padding != "0") std::printf(", padding %s", padding.c_str());
-        if (s.radius_top_left > 0) std::printf(", radius %d", int(s.radius_top_left));
-        std::printf("\n");
+    ~Framebuffer() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(2, buffers);
     }
+    // Rows top to bottom, RGBA8.
+    std::vector<unsigned char> read(int width, int height) const {
+        std::vector<unsigned char> rows(std::size_t(width) * std::size_t(height) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        std::vector<unsigned char> flipped(rows.size());
+        const std::size_t stride = std::size_t(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(rows.data() + std::size_t(height - 1 - y) * stride, stride,
+                        flipped.data() + std::size_t(y) * stride);
+        return flipped;
+    }
+};
+
+void print_stats(int frame, const RenderStats& s) {
+    std::printf("  frame %d: prep %u us (layout %u, record+diff %u), raster %u us, composite %u us | ops %u, changed "
+                "%u, dirty rects %u (%u.%02u%%) | rec %d dl %d rast %d direct %d reused %d | layer %ux%u%s, "
+                "target %ux%u\n",
+                frame, s.prep_us, s.layout_us, s.dl_us, s.rast_us, s.comp_us, s.ops_cached, s.ops_changed,
+                s.dirty_rects, s.dirty_pct_x100 / 100, s.dirty_pct_x100 % 100, s.rec, s.dl, s.rast, s.direct,
+                s.reused, s.layer_width, s.layer_height, s.layer_allocated ? " (new)" : "", s.target_width,
+                s.target_height);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) return {};
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : ORVANEUI_DEMO_PAGE;
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::string out_dir = "build/demo";
+    int width = 960, height = 800;
+    std::vector<std::string> pages;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            out_dir = argv[++i];
+        } else if (arg == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1 || width > 8192 ||
+                height > 8192) {
+                std::fprintf(stderr, "--size wants WxH, each 1 to 8192\n");
+                return 2;
+            }
+        } else {
+            pages.push_back(arg);
+        }
+    }
+    if (pages.empty()) pages = {ORVANEUI_DEMO_PAGES};
+
+    if (!open_offscreen_gl()) {
+        std::fprintf(stderr, "no OpenGL 3.3 core context: %s\n", SDL_GetError());
         return 1;
     }
-    std::stringstream html;
-    html << file.rdbuf();
+    Renderer renderer;
+    GpuContext context;
+    context.backend = kGpuBackendOpenGL33;
+    context.color_format = 1; // RGBA8
+    context.depth_format = 4; // depth-stencil
+    renderer.init_embedded(context, nullptr);
+    if (!renderer.ready()) return 1;
 
-    Document document;
-    // Pages only name URLs; the host decides what they mean. This one serves
-    // nothing and shows what was asked for.
-    document.set_resource_loader([](std::string_view url) {
-        std::printf("resource loader asked for %.*s\n", int(url.size()), url.data());
-        return std::string();
-    });
-    document.set_html(html.str());
-    const detail::DocumentImpl& doc = *document.impl;
-    std::printf("loaded %s: %zu bytes, %zu stylesheets, %zu @media blocks, %zu @font-face rules, %zu ::before/::after "
-                "rules, %zu blocks\n",
-                path.c_str(), doc.html.size(), doc.styles.stylesheets.size(), doc.styles.media_blocks.size(), doc.styles.font_faces.size(),
-                doc.styles.generated_content_rules.size(), doc.blocks.size());
+    std::filesystem::create_directories(out_dir);
+    int failures = 0;
+    for (const std::string& page : pages) {
+        const std::string html = read_file(page);
+        if (html.empty()) {
+            std::fprintf(stderr, "cannot read %s\n", page.c_str());
+            ++failures;
+            continue;
+        }
+        Document document;
+        // Pages only name URLs; this host serves none of them.
+        document.set_resource_loader([](std::string_view) { return std::string(); });
+        document.set_html(html);
 
-    // The first layout tells the document its viewport; @media blocks that
-    // match it are attached then. Without a painter text is measured by the
-    // fixed rule.
-    document.layout(1024, 768, nullptr);
-    const Size content = document.content_size();
-    std::printf("laid out at 1024 x 768, content %d x %d:\n", content.width, content.height);
-    print_blocks(document);
+        Framebuffer target(width, height);
+        FrameTarget frame;
+        frame.width = width;
+        frame.height = height;
+        frame.dpr = 1.0f;
+        frame.gl_framebuffer = target.fbo;
+        const std::string name = std::filesystem::path(page).stem().string();
+        const std::string out = (std::filesystem::path(out_dir) / (name + ".png")).string();
+        std::printf("%s -> %s (%d x %d)\n", page.c_str(), out.c_str(), width, height);
+        renderer.render_to(document, frame);
+        print_stats(1, renderer.stats());
+        renderer.render_to(document, frame);
+        print_stats(2, renderer.stats());
 
-    const mem::Stats stats = mem::stats();
-    std::printf("memory: %llu bytes live in %llu blocks, peak %llu bytes\n",
-                static_cast<unsigned long long>(stats.live_bytes), static_cast<unsigned long long>(stats.live_blocks),
-                static_cast<unsigned long long>(stats.peak_bytes));
-    return 0;
+        const std::vector<unsigned char> pixels = target.read(width, height);
+        if (!stbi_write_png(out.c_str(), width, height, 4, pixels.data(), width * 4)) {
+            std::fprintf(stderr, "cannot write %s\n", out.c_str());
+            ++failures;
+        }
+    }
+    renderer.shutdown();
+    return failures == 0 ? 0 : 1;
 }

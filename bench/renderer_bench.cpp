@@ -1,0 +1,194 @@
+// Renderer::render_to on the offscreen GL context (Mesa's software renderer)
+// at 1280 x 800, for the 10,000-element generated page and a 200-row list
+// page: the first frame, an unchanged frame, a frame after one class change,
+// and a resize frame. Each frame ends with glFinish so that the GPU work is in
+// the time. The counters are the frame's RenderStats stage times, averaged.
+//
+// Goals: an unchanged frame costs under 10% of a first frame; after one class
+// change our CPU work (record, hash, diff: dl_us) stays under 5 ms at 10,000
+// elements.
+#include "generated_page.hpp"
+#include "orvaneui/document.hpp"
+#include "orvaneui/renderer.hpp"
+#include "render/gpu/gl_api.hpp"
+#include "render/gpu/gpu.hpp"
+#include "support/gl_window.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace orvaneui;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+std::string list_page(int rows) {
+    std::string html = "<style>body{margin:0;background:#101218;color:#ddd}"
+                       "ul{list-style:none;margin:12px;padding:0;border:1px solid #2a2f3d;border-radius:6px}"
+                       "li{display:flex;gap:8px;padding:4px 10px;border-bottom:1px solid #2a2f3d}"
+                       "li.sel{background:#1d3250}.dot{width:8px;height:8px;border-radius:4px;background:#4f8cff}"
+                       ".name{flex:1}.tag{padding:0 6px;border-radius:6px;background:#2a2f3d}</style><ul>";
+    for (int i = 0; i < rows; ++i) {
+        const std::string n = std::to_string(i);
+        html += "<li id=r" + n + "><span class=dot></span><span class=name>Row " + n + "</span><span class=tag>" +
+                n + "</span></li>";
+    }
+    return html + "</ul>";
+}
+
+// Page, GPU layer and a framebuffer object of the frame's size.
+struct Scene {
+    Document document;
+    GLuint fbo = 0;
+    GLuint buffers[2] = {};
+    std::string toggle_id;
+    std::string class_off, class_on;
+
+    explicit Scene(int page) {
+        if (!test::gl_window() || !(gpu::is_valid() || gpu::setup(gpu::Desc{}))) return;
+        if (page == 0) {
+            document.set_html(bench::generated_page(10000));
+            toggle_id = "e7";
+            class_off = "row c7";
+            class_on = "row c7 c5"; // padding and colour: the row lays out again
+        } else {
+            document.set_html(list_page(200));
+            toggle_id = "r7";
+            class_on = "sel"; // background only
+        }
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(2, buffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~Scene() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(2, buffers);
+    }
+    bool ok() const { return fbo != 0; }
+
+    FrameTarget target(int w = kWidth, int h = kHeight) const {
+        FrameTarget t;
+        t.width = w;
+        t.height = h;
+        t.gl_framebuffer = fbo;
+        return t;
+    }
+};
+
+// Sums of the stage times over the timed frames.
+struct StageTotals {
+    double layout = 0, dl = 0, rast = 0, comp = 0, prep = 0;
+    int direct = 0, rast_frames = 0;
+    void add(const RenderStats& s) {
+        layout += s.layout_us;
+        dl += s.dl_us;
+        rast += s.rast_us;
+        comp += s.comp_us;
+        prep += s.prep_us;
+        direct += s.direct && !s.rast && !s.reused ? 1 : 0; // direct-path frames
+        rast_frames += s.rast;
+    }
+    void report(benchmark::State& state) const {
+        const auto avg = benchmark::Counter::kAvgIterations;
+        state.counters["layout_us"] = benchmark::Counter(layout, avg);
+        state.counters["record_hash_diff_us"] = benchmark::Counter(dl, avg);
+        state.counters["prep_us"] = benchmark::Counter(prep, avg);
+        state.counters["raster_us"] = benchmark::Counter(rast, avg);
+        state.counters["composite_us"] = benchmark::Counter(comp, avg);
+        state.counters["direct_frames"] = benchmark::Counter(direct, avg);
+        state.counters["layer_redraws"] = benchmark::Counter(rast_frames, avg);
+    }
+};
+
+void frame(Renderer& r, Scene& scene, const FrameTarget& t, StageTotals& totals) {
+    r.render_to(scene.document, t);
+    glFinish();
+    totals.add(r.stats());
+}
+
+// A new renderer on a laid-out document: layout, record, layer, full redraw
+// and composite. Making the renderer (NanoVG context, fonts) is not timed.
+void BM_FirstFrame(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    if (!scene.ok()) return state.SkipWithError("no GL 3.3 context");
+    StageTotals totals;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto r = std::make_unique<Renderer>();
+        r->init_gl();
+        state.ResumeTiming();
+        frame(*r, scene, scene.target(), totals);
+        state.PauseTiming();
+        r.reset();
+        state.ResumeTiming();
+    }
+    totals.report(state);
+}
+
+void BM_UnchangedFrame(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    if (!scene.ok()) return state.SkipWithError("no GL 3.3 context");
+    Renderer r;
+    r.init_gl();
+    StageTotals warm;
+    frame(r, scene, scene.target(), warm);
+    StageTotals totals;
+    for (auto _ : state) frame(r, scene, scene.target(), totals);
+    totals.report(state);
+}
+
+void BM_ClassChangeFrame(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    if (!scene.ok()) return state.SkipWithError("no GL 3.3 context");
+    Renderer r;
+    r.init_gl();
+    StageTotals warm;
+    frame(r, scene, scene.target(), warm);
+    StageTotals totals;
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        scene.document.set_attribute_by_id(scene.toggle_id, "class", on ? scene.class_on : scene.class_off);
+        frame(r, scene, scene.target(), totals);
+    }
+    totals.report(state);
+}
+
+// Alternating sizes: every frame lays out again and goes down the direct path
+// when most of it changed.
+void BM_ResizeFrame(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    if (!scene.ok()) return state.SkipWithError("no GL 3.3 context");
+    Renderer r;
+    r.init_gl();
+    StageTotals warm;
+    frame(r, scene, scene.target(), warm);
+    StageTotals totals;
+    bool small = false;
+    for (auto _ : state) {
+        small = !small;
+        frame(r, scene, small ? scene.target(kWidth - 40, kHeight) : scene.target(), totals);
+    }
+    totals.report(state);
+}
+
+// Arg 0: the 10,000-element page; 1: the 200-row list.
+BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnchangedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassChangeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResizeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,155 @@
+// The renderer's record: GPU objects, the retained frame, the root layer and
+// the composite objects, plus the frame pipeline's internal steps.
+//
+// Invariants: painter and vg are both set exactly while ready; the root
+// layer's content size never exceeds its capacity, and its capacity is a
+// multiple of 256 that only grows while the layer lives; `valid` means the
+// layer holds the retained list drawn at the content size.
+#pragma once
+
+#include "orvaneui/memory.hpp"
+#include "orvaneui/painter.hpp"
+#include "orvaneui/render_stats.hpp"
+#include "orvaneui/renderer.hpp"
+#include "paint/display_list.hpp"
+#include "paint/display_list_builder.hpp"
+#include "render/gpu/gpu.hpp"
+#include "render/image_registry.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+struct NVGcontext;
+
+namespace orvaneui {
+class Document;
+}
+
+namespace orvaneui::detail {
+
+// The offscreen image of the last recorded frame.
+struct RootLayer {
+    int capacity_width = 0;
+    int capacity_height = 0;
+    int content_width = 0;
+    int content_height = 0;
+    gpu::Image color;
+    gpu::Image depth;
+    gpu::View texture_view;
+    gpu::View color_view;
+    gpu::View depth_view;
+    int nvg_image = 0; // NanoVG wrapper of `color` for the fallback composite
+    bool valid = false;
+};
+
+// What shows the root layer on the target.
+struct CompositeObjects {
+    gpu::Shader shader;
+    gpu::Pipeline pipeline;
+    gpu::Buffer quad;
+    gpu::Sampler sampler;
+    gpu::PixelFormat color_format = gpu::PixelFormat::None;
+    gpu::PixelFormat depth_format = gpu::PixelFormat::None;
+    int sample_count = 0;
+    float u = -1.0f; // texture-coordinate scale last written into the quad
+    float v = -1.0f;
+    bool ready = false;
+};
+
+struct RendererImpl {
+    Color clear_color{30, 30, 46, 255};
+    bool ready = false;
+    RenderStats stats;
+    std::shared_ptr<ImageRegistry> images = ImageRegistry::make();
+    NVGcontext* vg = nullptr;
+    std::unique_ptr<Painter> painter;
+    int laid_out_width = -1;
+    int laid_out_height = -1;
+    float laid_out_dpr = 1.0f;
+    bool force_layout = true;
+    bool owns_gpu = false;
+    gpu::PixelFormat color_format = gpu::PixelFormat::BGRA8;
+    gpu::PixelFormat depth_format = gpu::PixelFormat::DepthStencil;
+    Allocator allocator;
+    bool has_allocator = false;
+    DisplayList retained;
+    bool has_retained = false;
+    bool last_anim = false;
+    RootLayer layer;
+    CompositeObjects composite;
+    // Records each frame; its list swaps with the retained one, so neither
+    // allocates again once both have grown. Remade with the painter.
+    std::unique_ptr<DisplayListBuilder> builder;
+};
+
+// --- the frame pipeline's steps ---------------------------------------------
+
+// What the recording step found; valid for one frame.
+struct FrameRecord {
+    int logical_width = 0;
+    int logical_height = 0;
+    std::uint32_t layout_us = 0;
+    std::uint32_t record_us = 0;
+    bool recorded = false;
+    bool list_changed = false;
+    bool has_damage = false;
+    bool viewport_changed = false;
+    bool layout_needed = false;
+    bool paint_dirty = false;
+    bool anim = false;
+    std::uint32_t dirty_rect_count = 0;
+    Rect dirty_union{};
+    Rect damage{};
+    Rect diff_damage{};
+    std::uint32_t ops_changed = 0;
+    std::uint8_t first_changed_op = kNoDisplayOp;
+    Rect first_changed_old{};
+    Rect first_changed_new{};
+    std::uint8_t largest_changed_op = kNoDisplayOp;
+    Rect largest_changed_rect{};
+};
+
+using FrameClock = std::chrono::steady_clock;
+
+// Whole microseconds since `start`: negative counts as 0, beyond 32 bits as
+// 0xFFFFFFFF.
+std::uint32_t micros_since(FrameClock::time_point start);
+
+// Logical size: pixels / scale rounded to nearest, scale = dpr when above 0.
+int logical_extent(int pixels, float dpr);
+
+// The rectangle widened by `by` on every side and clamped to
+// (0, 0, width, height); all zero when nothing is left.
+Rect widen_and_clamp(const Rect& rect, int by, int width, int height);
+
+// The bounding box of the non-empty rectangles; while it is still empty the
+// next rectangle replaces it, whatever that one is.
+Rect union_of_dirty_rects(std::span<const Rect> rects);
+
+// Layout when needed, dirty rectangles, recording, hash and diff; fills the
+// stats of the frame and returns what the rest of the frame needs.
+FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, int pixel_height, float dpr);
+
+// Replays the retained list whole into the painter between begin_frame and
+// end_frame.
+void replay_retained(RendererImpl& r, int logical_width, int logical_height, float dpr);
+
+// Makes or keeps the root layer for a viewport; false when its GPU objects
+// cannot be made (no layer is left then).
+bool ensure_root_layer(RendererImpl& r, int width, int height);
+void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_height, float dpr);
+void destroy_root_layer(RendererImpl& r);
+
+// Shows the root layer in the open pass: the composite pipeline, or NanoVG
+// when the pipeline cannot be had.
+void composite_root_layer(RendererImpl& r, int viewport_width, int viewport_height, int logical_width,
+                          int logical_height, float dpr, int sample_count);
+void destroy_composite(RendererImpl& r);
+
+// Format codes of GpuContext to GPU-layer formats.
+gpu::PixelFormat color_format_for_code(std::uint32_t code);
+gpu::PixelFormat depth_format_for_code(std::uint32_t code);
+
+} // namespace orvaneui::detail
