@@ -12,6 +12,7 @@
 #include "document/block_index.hpp"
 #include "document/hit_index.hpp"
 #include "document/hsv_color.hpp"
+#include "document/id_map.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
@@ -373,7 +374,6 @@ struct DocumentImpl {
     // --- drag and press records (element pointers cleared when the element
     // leaves the DOM) -----------------------------------------------------------------
     ScrollbarDrag scrollbar_drag;
-    lxb_dom_node_cb_insertion_f saved_insert_hook = nullptr;
     SplitterDrag splitter_drag;
     FloatDrag float_drag;
     FloatResize float_resize;
@@ -392,7 +392,9 @@ struct DocumentImpl {
     int viewport_width = 0;
     int viewport_height = 0;
     lxb_html_document_t* html_document = nullptr;
-    // The lexbor document's hooks from before ours; ours call them afterwards.
+    // The lexbor document's hooks from before ours; ours call them afterwards
+    // (the insertion hook not during a view batch).
+    lxb_dom_node_cb_insertion_f saved_insert_hook = nullptr;
     lxb_dom_node_cb_removing_f saved_remove_hook = nullptr;
     lxb_dom_node_cb_destroy_f saved_destroy_hook = nullptr;
     // lexbor frees every node through the document's destroy_interface and
@@ -400,6 +402,8 @@ struct DocumentImpl {
     lxb_dom_interface_destroy_f saved_destroy_interface = nullptr;
     // The hook table the lexbor document points at while ours are installed.
     lxb_dom_document_mutation_cb_t dom_hooks{};
+    // Elements by id, kept by the hooks above and by every change of an id.
+    IdMap id_map;
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
     std::unordered_map<const lxb_dom_element_t*, TextSelection> text_selections;
