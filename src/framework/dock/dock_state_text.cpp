@@ -1,5 +1,6 @@
 // The dock state text and the two operations that trace it.
 #include "dock/dock_state_text.hpp"
+#include "dock/dock_state.hpp"
 
 #include "dock/dock_dom_queries.hpp"
 #include "dock/dock_trace.hpp"
@@ -81,7 +82,7 @@ std::unordered_map<std::string, Edge> build_graph(const DocumentImpl& doc, const
             if (tab != pane.id) graph[tab] = Edge{false, pane.id, 4};
         }
     }
-    for (const auto& [id, placement] : doc.dock_overrides) {
+    for (const auto& [id, placement] : dock_state(doc).dock_overrides) {
         if (!placement.present) continue;
         graph[id] = placement.floating ? Edge{true, {}, 0}
                                        : Edge{false, parent_or_document(placement.parent), placement.side};
@@ -130,7 +131,7 @@ void write_state_line(DocumentImpl& doc, std::string_view reason, std::string te
     line += reason;
     line += ' ';
     line += text;
-    doc.dock_trace_last = std::move(text);
+    dock_state(doc).dock_trace_last = std::move(text);
     dock_trace(std::move(line));
 }
 
@@ -138,9 +139,9 @@ void write_state_line(DocumentImpl& doc, std::string_view reason, std::string te
 
 std::string dock_state_text(const DocumentImpl& doc) {
     std::vector<std::string> overrides;
-    for (const auto& [id, placement] : doc.dock_overrides) overrides.push_back(id + "=" + dock_placement_summary(placement));
+    for (const auto& [id, placement] : dock_state(doc).dock_overrides) overrides.push_back(id + "=" + dock_placement_summary(placement));
     std::vector<std::string> active;
-    for (const auto& [pane, panel] : doc.dock_active_tabs) active.push_back(pane + "->" + panel);
+    for (const auto& [pane, panel] : dock_state(doc).dock_active_tabs) active.push_back(pane + "->" + panel);
 
     const std::vector<Pane> panes = collect_panes(doc);
     const std::unordered_map<std::string, Edge> graph = build_graph(doc, panes);
@@ -172,7 +173,7 @@ void dock_trace_state(DocumentImpl& doc, std::string_view reason) {
 void dock_trace_state_if_changed(DocumentImpl& doc, std::string_view reason) {
     if (!dock_trace_enabled()) return;
     std::string text = dock_state_text(doc);
-    if (text == doc.dock_trace_last) return;
+    if (text == dock_state(doc).dock_trace_last) return;
     write_state_line(doc, reason, std::move(text));
 }
 

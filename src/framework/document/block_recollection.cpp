@@ -16,13 +16,6 @@
 
 namespace orvaneui::detail {
 
-namespace {
-
-constexpr std::uint8_t kHoverBit = 1;
-constexpr std::uint8_t kActiveBit = 2;
-
-} // namespace
-
 void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     if (doc.html_document == nullptr) return;
     const std::vector<ScrollStateEntry> snapshot = snapshot_scroll_state(doc, true);
@@ -45,20 +38,11 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     restore_scroll_state(doc, snapshot);
     doc.active_animation_count = count_animated_blocks(doc);
 
-    doc.hovered_block = -1;
-    doc.active_block = -1;
-    doc.focused_block = -1;
     doc.relayout_roots.clear();
-    doc.hover_chain.clear();
-    doc.active_chain.clear();
     doc.content_size = {};
-    for (int i = 0; i < int(doc.blocks.size()); ++i) {
-        const ElementId id = doc.blocks[std::size_t(i)].element;
-        if (doc.styles.style_store.element_of(id) == nullptr) continue;
-        const std::uint8_t state = doc.styles.style_store.state_bits(id);
-        if ((state & kHoverBit) != 0) doc.hover_chain.push_back(i);
-        if ((state & kActiveBit) != 0) doc.active_chain.push_back(i);
-    }
+    // Hover, active and focus name no block now; the chains follow the kept
+    // state bits.
+    doc.state_slots.notify(doc, DocumentEvent::BlocksRecollected);
     doc.paint_dirty = true;
 }
 
@@ -78,10 +62,7 @@ bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index) 
 }
 
 void mark_rebuilt_document_dirty(DocumentImpl& doc, const Rect& old_rect) {
-    doc.hovered_block = -1;
-    doc.active_block = -1;
-    doc.hover_chain.clear();
-    doc.active_chain.clear();
+    doc.state_slots.notify(doc, DocumentEvent::HoverForgotten);
     mark_live_mutation_dirty(doc, -1, old_rect, true);
     doc.paint_dirty = true;
 }

@@ -19,48 +19,13 @@ void erase_key(Map& map, const lxb_dom_element_t* key) {
     if (!map.empty()) map.erase(key);
 }
 
-// Puts every drag and press record that points at the element back to idle.
-void reset_records_pointing_at(DocumentImpl& doc, const lxb_dom_element_t* el) {
-    if (doc.splitter_drag.previous == el || doc.splitter_drag.next == el) {
-        doc.splitter_drag = {};
-    }
-    if (doc.float_drag.element == el) doc.float_drag = {};
-    if (doc.float_resize.element == el) doc.float_resize = {};
-    if (doc.tab_drag.tab == el || doc.tab_drag.pane == el) doc.tab_drag = {};
-    if (doc.tab_ghost.element == el) {
-        doc.tab_ghost.element = nullptr;
-        doc.tab_ghost.block = -1;
-    }
-    if (doc.pressed_menu_item.item == el) doc.pressed_menu_item = {};
-    if (doc.pressed_element == el) doc.pressed_element = nullptr;
-    if (doc.color_drag.field == el || doc.color_drag.part == el) doc.color_drag = {};
-    const DocumentImpl::TreeDrag& tree = doc.tree_drag;
-    if (tree.tree == el || tree.row == el || tree.target == el || tree.select_container == el ||
-        tree.select_row == el) {
-        doc.tree_drag = {};
-    }
-    if (doc.live_control.element == el) doc.live_control = {};
-    // The undo history and a composition name their element too; an element
-    // made later at the same address must not inherit them.
-    if (doc.edit_history.element == el) doc.edit_history = {};
-    if (doc.composition.element == el) doc.composition = {};
-}
-
 // Whether forgetting some node could change anything. While nothing points at
 // nodes (as while lexbor parses and moves nodes around) a detach skips the
 // walk over the detached subtree.
 bool holds_node_references(const DocumentImpl& doc) {
     return !doc.weak_slot_of_node.empty() || !doc.live_text_values.empty() || !doc.text_carets.empty() ||
-           !doc.text_selections.empty() || !doc.text_layout_keys.empty() || !doc.user_textarea_sizes.empty() ||
-           !doc.select_anchors.empty() || doc.splitter_drag.previous != nullptr ||
-           doc.splitter_drag.next != nullptr || doc.float_drag.element != nullptr ||
-           doc.float_resize.element != nullptr || doc.tab_drag.tab != nullptr || doc.tab_drag.pane != nullptr ||
-           doc.tab_ghost.element != nullptr || doc.pressed_menu_item.item != nullptr ||
-           doc.pressed_element != nullptr || doc.color_drag.field != nullptr || doc.color_drag.part != nullptr ||
-           doc.tree_drag.tree != nullptr || doc.tree_drag.row != nullptr || doc.tree_drag.target != nullptr ||
-           doc.tree_drag.select_container != nullptr || doc.tree_drag.select_row != nullptr ||
-           doc.live_control.element != nullptr || doc.edit_history.element != nullptr ||
-           doc.composition.element != nullptr;
+           !doc.text_selections.empty() || !doc.user_textarea_sizes.empty() ||
+           (doc.state_slots.any() && doc.state_slots.holds_elements());
 }
 
 void release_style_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
@@ -151,14 +116,9 @@ void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
     erase_key(doc.live_text_values, el);
     erase_key(doc.text_carets, el);
     erase_key(doc.text_selections, el);
-    erase_key(doc.text_layout_keys, el);
     erase_key(doc.user_textarea_sizes, el);
-    if (!doc.select_anchors.empty()) {
-        doc.select_anchors.erase(el);
-        std::erase_if(doc.select_anchors, [el](const auto& entry) { return entry.second == el; });
-    }
-
-    if (is_element_node(node)) reset_records_pointing_at(doc, el);
+    // Interaction's and dock's records drop what names the element.
+    if (doc.state_slots.any() && is_element_node(node)) doc.state_slots.element_leaving(el);
 
     auto found = doc.weak_slot_of_node.find(node);
     if (found != doc.weak_slot_of_node.end()) {

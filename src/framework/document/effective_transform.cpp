@@ -10,26 +10,6 @@
 #include <vector>
 
 namespace orvaneui {
-namespace {
-
-// The transform mapping p to m(t(p)).
-Transform2D compose(const Transform2D& m, const Transform2D& t) {
-    return {m.a * t.a + m.c * t.b,
-            m.b * t.a + m.d * t.b,
-            m.a * t.c + m.c * t.d,
-            m.b * t.c + m.d * t.d,
-            m.a * t.e + m.c * t.f + m.e,
-            m.b * t.e + m.d * t.f + m.f};
-}
-
-bool same_point(const Point& p, const Point& q) { return p.x == q.x && p.y == q.y; }
-
-// Widened first, so far-apart points cannot overflow the subtraction.
-Transform2D translation(const Point& to, const Point& from) {
-    return {1, 0, 0, 1, float(std::int64_t(to.x) - from.x), float(std::int64_t(to.y) - from.y)};
-}
-
-} // namespace
 
 Transform2D local_transform_for(const detail::AnimatedStyle& s, const RectF& box) {
     if (!detail::has_local_transform(s)) return {};
@@ -81,6 +61,19 @@ Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block) 
 
 namespace detail {
 
+Transform2D compose_transforms(const Transform2D& m, const Transform2D& t) {
+    return {m.a * t.a + m.c * t.b,
+            m.b * t.a + m.d * t.b,
+            m.a * t.c + m.c * t.d,
+            m.b * t.c + m.d * t.d,
+            m.a * t.e + m.c * t.f + m.e,
+            m.b * t.e + m.d * t.f + m.f};
+}
+
+Transform2D translation_between(const Point& to, const Point& from) {
+    return {1, 0, 0, 1, float(std::int64_t(to.x) - from.x), float(std::int64_t(to.y) - from.y)};
+}
+
 bool has_local_transform(const AnimatedStyle& s) {
     return !(s.translate_x == 0 && s.translate_y == 0 && s.translate_x_percent == 0 && s.translate_y_percent == 0 &&
              s.scale_x == 1 && s.scale_y == 1 && s.rotate == 0);
@@ -90,18 +83,12 @@ Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform
     const Block& b = doc.blocks[std::size_t(block)];
     Transform2D m = outer;
     if (const lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element)) {
-        const DocumentImpl::FloatDrag& drag = doc.float_drag;
-        if (drag.element == element && drag.block == block && !same_point(drag.current, drag.start)) {
-            m = compose(m, translation(drag.current, drag.start));
-        }
-        const DocumentImpl::TabGhost& ghost = doc.tab_ghost;
-        if (ghost.element == element && ghost.block == block && !same_point(ghost.current, ghost.origin)) {
-            m = compose(m, translation(ghost.current, ghost.origin));
-        }
+        // A dock gesture moving the box.
+        if (doc.state_slots.any()) doc.state_slots.displace(element, block, m);
     }
     RectF box = b.rectf;
     box.y -= scroll_y;
-    return compose(m, local_transform_for(doc.styles.style_store.animated(b.element), box));
+    return compose_transforms(m, local_transform_for(doc.styles.style_store.animated(b.element), box));
 }
 
 } // namespace detail

@@ -23,12 +23,20 @@ Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block);
 
 namespace detail {
 
+// The transform mapping p to m(t(p)).
+Transform2D compose_transforms(const Transform2D& m, const Transform2D& t);
+
+// The translation by `to - from`, widened first so that far-apart points
+// cannot overflow the subtraction.
+Transform2D translation_between(const Point& to, const Point& from);
+
 // Whether local_transform_for can give anything but the identity.
 bool has_local_transform(const AnimatedStyle& style);
 
 // One step of effective_transform_for: `outer` (the parent's effective
-// transform, the identity for a top-level block) extended by the offset of a
-// floating-panel drag or of the tab-drag ghost that moves this block, then by
+// transform, the identity for a top-level block) extended by the offset a
+// gesture gives this block (a floating-panel drag or the tab-drag ghost of
+// dock, through the document's state slots), then by
 // its local transform over its border box moved up by `scroll_y` (only read
 // when the block has a local transform).
 Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform2D& outer, float scroll_y);

@@ -35,7 +35,8 @@ std::int64_t floor_band(std::int64_t y, std::int64_t origin) {
 } // namespace
 
 bool HitIndex::usable(const DocumentImpl& doc) {
-    return doc.active_animation_count == 0 && doc.float_drag.element == nullptr && doc.tab_ghost.element == nullptr;
+    // A dragged floating panel or tab ghost moves its box without a relayout.
+    return doc.active_animation_count == 0 && !doc.state_slots.displacing();
 }
 
 void HitIndex::build_statics(const DocumentImpl& doc) const {

@@ -28,20 +28,8 @@ namespace detail {
 
 namespace {
 
-void reset_pointer_records(DocumentImpl& doc) {
-    doc.live_control = {};
-    doc.color_drag = {};
-    doc.tree_drag = {};
-}
-
 // Forgets everything that belonged to the previous content (the lexbor
 // document itself goes afterwards).
-// Loaded images stay (their painter keeps them and the sources usually
-// repeat); sources that failed are tried again with the new content.
-void forget_failed_images(DocumentImpl::DrawScratch& scratch) {
-    std::erase_if(scratch.images, [](const auto& entry) { return entry.second.id == 0; });
-}
-
 void forget_previous_content(DocumentImpl& doc) {
     clear_blocks(doc);
     doc.styles.style_store.reset();
@@ -52,18 +40,12 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.activated_widgets.clear();
     doc.widget_changes.clear();
     doc.active_animation_count = 0;
-    doc.scrollbar_drag = {};
-    doc.splitter_drag = {};
-    doc.float_drag = {};
-    doc.float_resize = {};
-    doc.tab_drag = {};
-    doc.tab_ghost.element = nullptr;
-    reset_pointer_records(doc);
+    // Interaction's drags, text layouts, hover and focus; dock's gestures;
+    // drawing's SVG geometry and failed images.
+    doc.state_slots.notify(doc, DocumentEvent::ContentForgotten);
     invalidate_all_dom_weak_slots(doc);
     doc.styles.resolver.reset();
     doc.styles.stylesheets.clear();
-    doc.draw_scratch.svg_geometry.clear();
-    forget_failed_images(doc.draw_scratch);
     doc.styles.attr_sibling_free_memo.clear();
     doc.styles.attr_subject_only_memo.clear();
     doc.styles.attr_referenced_memo.clear();
@@ -76,16 +58,6 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.live_text_values.clear();
     doc.text_carets.clear();
     doc.text_selections.clear();
-    doc.text_layouts.clear();
-    doc.text_layout_keys.clear();
-    doc.select_anchors.clear();
-    doc.text_drag = {};
-    doc.last_text_click.valid = false;
-    doc.hover_chain.clear();
-    doc.active_chain.clear();
-    doc.hovered_block = -1;
-    doc.active_block = -1;
-    doc.focused_block = -1;
 }
 
 } // namespace
@@ -225,7 +197,7 @@ void Document::detach_script(DocumentScript script) {
     if (!impl) return;
     if (script != DocumentScript::UiControls) return;
     impl->ui_controls = false;
-    detail::reset_pointer_records(*impl);
+    impl->state_slots.notify(*impl, detail::DocumentEvent::ControlsDetached);
 }
 
 void Document::clear_scripts() {

@@ -1,6 +1,7 @@
 // Document::dispatch: the single entry of input into a document, the choice
 // of steps by event type, and the two steps every pointer path shares.
 #include "interaction/dispatch_context.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
@@ -45,13 +46,13 @@ void dispatch_refresh_after_mutation(DispatchContext& ctx, bool reveal) {
     // are carried across as their elements. The focus bit survives the
     // rebuild; keeping the focused block with it keeps typing going to the
     // control that shows the focus.
-    lxb_dom_element_t* active = element_for_block(doc, doc.active_block);
-    lxb_dom_element_t* focused = element_for_block(doc, doc.focused_block);
+    lxb_dom_element_t* active = element_for_block(doc, interaction_state(doc).active_block);
+    lxb_dom_element_t* focused = element_for_block(doc, interaction_state(doc).focused_block);
     recollect_blocks_from_current_dom(doc);
     dispatch_ensure_layout(ctx);
-    doc.hovered_block = doc.hit_index.hit(doc, doc.last_pointer.x, doc.last_pointer.y);
-    doc.active_block = active != nullptr ? block_index_for_exact_element(doc, active) : -1;
-    doc.focused_block = focused != nullptr ? block_index_for_exact_element(doc, focused) : -1;
+    interaction_state(doc).hovered_block = doc.hit_index.hit(doc, interaction_state(doc).last_pointer.x, interaction_state(doc).last_pointer.y);
+    interaction_state(doc).active_block = active != nullptr ? block_index_for_exact_element(doc, active) : -1;
+    interaction_state(doc).focused_block = focused != nullptr ? block_index_for_exact_element(doc, focused) : -1;
     refresh_hover_chain(doc, nullptr);
     refresh_active_chain(doc, nullptr);
     ctx.result.redraw_requested = true;

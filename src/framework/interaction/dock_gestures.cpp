@@ -1,12 +1,13 @@
 // Dock gestures: no tab, drag handle or resize zone is recognised yet. The
 // releases still end their gestures, so records never outlive a MouseUp.
 #include "interaction/dock_gestures.hpp"
+#include "dock/dock_state.hpp"
 
 namespace orvaneui::detail {
 
-bool find_float_resize_at(const DocumentImpl&, int, Point, DocumentImpl::FloatResize&) { return false; }
+bool find_float_resize_at(const DocumentImpl&, int, Point, DockState::FloatResize&) { return false; }
 
-bool find_float_drag_at(const DocumentImpl&, int, Point, DocumentImpl::FloatDrag&) { return false; }
+bool find_float_drag_at(const DocumentImpl&, int, Point, DockState::FloatDrag&) { return false; }
 
 bool update_float_resize(DocumentImpl&, const Event&) { return false; }
 
@@ -26,17 +27,17 @@ bool dock_tab_press(DispatchContext&) { return false; }
 void dock_pointer_motion(DispatchContext&) {}
 
 void dock_tab_release(DispatchContext& ctx) {
-    ctx.doc.tab_drag = {};
-    ctx.doc.pending_tab_press = {};
+    dock_state(ctx.doc).tab_drag = {};
+    dock_state(ctx.doc).pending_tab_press = {};
 }
 
 void float_resize_release(DispatchContext& ctx) {
-    ctx.doc.float_resize = {};
+    dock_state(ctx.doc).float_resize = {};
     ctx.result.redraw_requested = true;
 }
 
 void float_move_release(DispatchContext& ctx) {
-    ctx.doc.float_drag = {};
+    dock_state(ctx.doc).float_drag = {};
     ctx.result.redraw_requested = true;
 }
 

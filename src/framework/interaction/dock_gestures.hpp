@@ -7,6 +7,7 @@
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "dock/dock_state.hpp"
 #include "interaction/dispatch_context.hpp"
 #include "orvaneui/event.hpp"
 
@@ -14,9 +15,9 @@ namespace orvaneui::detail {
 
 // The resize zone of a floating panel on the hit chain under the point,
 // filled into the record; false (record untouched) when none.
-bool find_float_resize_at(const DocumentImpl& doc, int block, Point pos, DocumentImpl::FloatResize& out);
+bool find_float_resize_at(const DocumentImpl& doc, int block, Point pos, DockState::FloatResize& out);
 // A floating panel's drag handle on the hit chain, filled into the record.
-bool find_float_drag_at(const DocumentImpl& doc, int block, Point pos, DocumentImpl::FloatDrag& out);
+bool find_float_drag_at(const DocumentImpl& doc, int block, Point pos, DockState::FloatDrag& out);
 // Feed the active resize or move; true when the panel changed.
 bool update_float_resize(DocumentImpl& doc, const Event& event);
 bool update_float_drag(DocumentImpl& doc, const Event& event);

@@ -1,6 +1,8 @@
 // What the host asks about the pointer: the cursor to show and snapshots of
 // the hovered element and its ancestors.
 #include "orvaneui/document.hpp"
+#include "dock/dock_state.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"
@@ -16,6 +18,9 @@ namespace orvaneui {
 namespace {
 
 using detail::DocumentImpl;
+using detail::DockState;
+using detail::InteractionState;
+using detail::interaction_state;
 
 bool valid_block(const DocumentImpl& doc, int block) { return block >= 0 && block < int(doc.blocks.size()); }
 
@@ -39,7 +44,7 @@ int combo_cursor(const DocumentImpl& doc, int block) {
             break;
         }
     }
-    if (detail::is_descendant_of_or_self(doc.blocks, doc.focused_block, wrapper)) return int(CursorCode::Text);
+    if (detail::is_descendant_of_or_self(doc.blocks, interaction_state(doc).focused_block, wrapper)) return int(CursorCode::Text);
     const std::size_t end = detail::subtree_end(doc.blocks, wrapper);
     for (std::size_t i = std::size_t(wrapper); i < end; ++i) {
         const Block& b = doc.blocks[i];
@@ -54,7 +59,7 @@ int combo_cursor(const DocumentImpl& doc, int block) {
 // The cursors that controls and scrollbars decide at one block; -1 when the
 // block decides nothing.
 int control_cursor(const DocumentImpl& doc, int block) {
-    const Point p = doc.last_pointer;
+    const Point p = interaction_state(doc).last_pointer;
     if (detail::live_control_kind_for_block(doc, block) == detail::LiveControlKind::NumberOrCombo) {
         return combo_cursor(doc, block);
     }
@@ -71,7 +76,7 @@ int control_cursor(const DocumentImpl& doc, int block) {
             return int(CursorCode::Default);
         }
     }
-    DocumentImpl::FloatResize zone;
+    DockState::FloatResize zone;
     if (detail::find_float_resize_at(doc, block, p, zone)) return detail::cursor_for_float_resize_dir(zone.dir);
     return -1;
 }
@@ -94,12 +99,12 @@ Document::HoverInfo snapshot(const DocumentImpl& doc, int block) {
 int Document::hovered_cursor() const {
     if (!impl) return int(CursorCode::Default);
     const DocumentImpl& doc = *impl;
-    const DocumentImpl::LiveControlDrag& drag = doc.live_control;
+    const InteractionState::LiveControlDrag& drag = interaction_state(doc).live_control;
     if (drag.kind == std::uint8_t(detail::LiveControlKind::NumberOrCombo) && drag.moved) return int(CursorCode::EwResize);
-    if (!valid_block(doc, doc.hovered_block)) return int(CursorCode::Default);
-    const int decided = walk_up(doc, doc.hovered_block, [&](int b) { return control_cursor(doc, b); });
+    if (!valid_block(doc, interaction_state(doc).hovered_block)) return int(CursorCode::Default);
+    const int decided = walk_up(doc, interaction_state(doc).hovered_block, [&](int b) { return control_cursor(doc, b); });
     if (decided >= 0) return decided;
-    const int css = walk_up(doc, doc.hovered_block, [&](int b) {
+    const int css = walk_up(doc, interaction_state(doc).hovered_block, [&](int b) {
         const int code = doc.styles.style_store.computed(doc.blocks[std::size_t(b)].element).cursor;
         return code != 0 ? code : -1;
     });
@@ -108,7 +113,7 @@ int Document::hovered_cursor() const {
 
 Document::HoverInfo Document::hovered_info() const {
     if (!impl) return {};
-    return snapshot(*impl, impl->hovered_block);
+    return snapshot(*impl, interaction_state(*impl).hovered_block);
 }
 
 std::vector<Document::HoverInfo> Document::hovered_info_chain() const {
@@ -121,8 +126,8 @@ void Document::hovered_info_chain(std::vector<HoverInfo>& out) const {
     out.clear();
     if (!impl) return;
     const DocumentImpl& doc = *impl;
-    out.reserve(doc.hover_chain.size());
-    walk_up(doc, doc.hovered_block, [&](int b) {
+    out.reserve(interaction_state(doc).hover_chain.size());
+    walk_up(doc, interaction_state(doc).hovered_block, [&](int b) {
         out.push_back(snapshot(doc, b));
         return -1;
     });

@@ -3,6 +3,7 @@
 // control; without one, four keys scroll the container under the pointer.
 // None of these steps lays the document out.
 #include "interaction/dispatch_context.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/document_impl.hpp"
 #include "document/layout/scroll_geometry.hpp"
@@ -24,7 +25,7 @@ void scroll_under_pointer(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
     if (e.command()) return;
-    const int s = find_scrollable_y_ancestor(doc, doc.hovered_block);
+    const int s = find_scrollable_y_ancestor(doc, interaction_state(doc).hovered_block);
     if (s < 0) return;
     const Block& b = doc.blocks[std::size_t(s)];
     const int max = std::max(0, b.content_h - b.rect.h);
@@ -65,7 +66,7 @@ void dispatch_key_down(DispatchContext& ctx) {
     const Event& e = ctx.event;
     Block* control = nullptr;
     const bool editing = focused_text_control(doc, control);
-    if (editing && text_composition_active(doc, doc.focused_block)) {
+    if (editing && text_composition_active(doc, interaction_state(doc).focused_block)) {
         ctx.result.event_consumed = true; // the input method owns the keys
         return;
     }
@@ -76,7 +77,7 @@ void dispatch_key_down(DispatchContext& ctx) {
         return;
     }
     if (editing) {
-        text_control_key(doc, doc.focused_block, *control, e, ctx.result);
+        text_control_key(doc, interaction_state(doc).focused_block, *control, e, ctx.result);
         return;
     }
     scroll_under_pointer(ctx);
@@ -90,10 +91,10 @@ void dispatch_text_input(DispatchContext& ctx) {
     const std::string text = without_control_bytes(ctx.event.text);
     if (text.empty()) return;
     // Committed text replaces a composition in progress.
-    const bool composing = text_composition_active(doc, doc.focused_block);
+    const bool composing = text_composition_active(doc, interaction_state(doc).focused_block);
     ctx.redraw_if(clear_text_composition(doc));
     constexpr std::uint8_t kTyping = 1, kCommittedComposition = 7;
-    ctx.redraw_if(replace_text_selection_or_insert(doc, doc.focused_block, *control, text,
+    ctx.redraw_if(replace_text_selection_or_insert(doc, interaction_state(doc).focused_block, *control, text,
                                                    composing ? kCommittedComposition : kTyping));
 }
 
@@ -104,7 +105,7 @@ void dispatch_composition(DispatchContext& ctx) {
     if (!focused_text_control(doc, control)) return;
     ctx.result.event_consumed = true;
     const std::size_t n = e.text.size();
-    ctx.redraw_if(update_text_composition(doc, doc.focused_block, *control, e.text,
+    ctx.redraw_if(update_text_composition(doc, interaction_state(doc).focused_block, *control, e.text,
                                           composition_offset(e.composition_cursor, n),
                                           composition_offset(e.composition_clause_begin, n),
                                           composition_offset(e.composition_clause_end, n)));

@@ -1,4 +1,5 @@
 #include "interaction/live_controls.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
@@ -138,7 +139,7 @@ bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, Li
 
 // --- pointer side (not yet recognised) ------------------------------------------
 
-bool find_live_control_at(DocumentImpl&, int, Point, DocumentImpl::LiveControlDrag&) { return false; }
+bool find_live_control_at(DocumentImpl&, int, Point, InteractionState::LiveControlDrag&) { return false; }
 
 bool update_active_live_control(DocumentImpl&, const Event&) { return false; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "interaction/interaction_state.hpp"
 #include "orvaneui/event.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
@@ -12,7 +13,9 @@
 
 namespace orvaneui::detail {
 
-// Stored in DocumentImpl::LiveControlDrag::kind.
+struct DocumentImpl;
+
+// Stored in InteractionState::LiveControlDrag::kind.
 enum class LiveControlKind : std::uint8_t {
     None = 0,
     RangeInput = 1,    // input type=range
@@ -39,7 +42,7 @@ bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, Li
 //
 // The live control under the press on the hit chain of `block`, filled into
 // the record; false (record untouched) when none.
-bool find_live_control_at(DocumentImpl& doc, int block, Point pos, DocumentImpl::LiveControlDrag& out);
+bool find_live_control_at(DocumentImpl& doc, int block, Point pos, InteractionState::LiveControlDrag& out);
 // Feeds the active live-control drag; true when the value or size changed.
 bool update_active_live_control(DocumentImpl& doc, const Event& event);
 LiveControlKind live_control_kind_for_block(const DocumentImpl& doc, int block);

@@ -2,6 +2,8 @@
 // MouseWheel, each offering the event to its handlers in a fixed order; the
 // first handler that takes it ends the dispatch.
 #include "interaction/dispatch_context.hpp"
+#include "interaction/interaction_state.hpp"
+#include "dock/dock_state.hpp"
 
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
@@ -73,22 +75,22 @@ void refresh_hover(DispatchContext& ctx) {
 bool feed_running_drag(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
-    if (doc.scrollbar_drag.block != -1) {
-        ctx.redraw_if(scrollbar_scroll_from_thumb_y(doc, doc.scrollbar_drag.block, e.pos.y - doc.scrollbar_drag.grab_offset));
+    if (interaction_state(doc).scrollbar_drag.block != -1) {
+        ctx.redraw_if(scrollbar_scroll_from_thumb_y(doc, interaction_state(doc).scrollbar_drag.block, e.pos.y - interaction_state(doc).scrollbar_drag.grab_offset));
         return true;
     }
-    if (doc.splitter_drag.block != -1) {
+    if (interaction_state(doc).splitter_drag.block != -1) {
         ctx.redraw_if(update_splitter_drag(doc, e));
         return true;
     }
-    if (doc.float_resize.element != nullptr) {
+    if (dock_state(doc).float_resize.element != nullptr) {
         if (update_float_resize(doc, e)) {
             doc.content_size = {0, 0}; // the next ensure-layout lays the document out again
             ctx.result.redraw_requested = true;
         }
         return true;
     }
-    if (doc.float_drag.element != nullptr) {
+    if (dock_state(doc).float_drag.element != nullptr) {
         ctx.redraw_if(update_float_drag(doc, e));
         return true;
     }
@@ -101,16 +103,16 @@ bool feed_control_drag(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
     if (!doc.ui_controls) return false;
-    if (doc.color_drag.mode != 0) {
+    if (interaction_state(doc).color_drag.mode != 0) {
         ctx.result.color_drag = true;
         ctx.redraw_if(update_tvr_colorfield_drag(doc, e, true));
         return true;
     }
-    if (doc.tree_drag.row != nullptr) {
+    if (interaction_state(doc).tree_drag.row != nullptr) {
         ctx.redraw_if(update_tvr_tree_drag(doc, e));
-        if (doc.tree_drag.row != nullptr && doc.tree_drag.moved) return true;
+        if (interaction_state(doc).tree_drag.row != nullptr && interaction_state(doc).tree_drag.moved) return true;
     }
-    if (doc.live_control.kind != 0) {
+    if (interaction_state(doc).live_control.kind != 0) {
         ctx.redraw_if(update_active_live_control(doc, e));
         return true;
     }
@@ -127,14 +129,14 @@ bool press_scrollbar(DispatchContext& ctx) {
     const bool on_thumb = g.thumb_x <= pos.x && pos.x < g.thumb_x + g.thumb_w && g.thumb_y <= pos.y &&
                           pos.y < g.thumb_y + g.thumb_h;
     const int grab = on_thumb ? pos.y - g.thumb_y : g.thumb_h / 2;
-    doc.scrollbar_drag.block = block;
-    doc.scrollbar_drag.grab_offset = grab;
-    doc.scrollbar_drag.press_y = pos.y;
-    doc.scrollbar_drag.scroll_at_press = doc.blocks[std::size_t(block)].scroll_y;
+    interaction_state(doc).scrollbar_drag.block = block;
+    interaction_state(doc).scrollbar_drag.grab_offset = grab;
+    interaction_state(doc).scrollbar_drag.press_y = pos.y;
+    interaction_state(doc).scrollbar_drag.scroll_at_press = doc.blocks[std::size_t(block)].scroll_y;
     // Off the thumb, the thumb jumps to centre on the pointer.
     if (!on_thumb) ctx.redraw_if(scrollbar_scroll_from_thumb_y(doc, block, pos.y - grab));
-    if (doc.hovered_block != -1) {
-        doc.hovered_block = -1;
+    if (interaction_state(doc).hovered_block != -1) {
+        interaction_state(doc).hovered_block = -1;
         ctx.redraw_if(refresh_hover_chain(doc, nullptr));
     }
     return true;
@@ -145,29 +147,29 @@ bool press_scrollbar(DispatchContext& ctx) {
 bool press_gesture(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
-    DocumentImpl::SplitterDrag splitter;
-    if (find_splitter_at(doc, doc.hovered_block, e.pos, splitter)) {
+    InteractionState::SplitterDrag splitter;
+    if (find_splitter_at(doc, interaction_state(doc).hovered_block, e.pos, splitter)) {
         splitter.start_coordinate = splitter.axis == 0 ? e.pos.x : e.pos.y;
-        doc.splitter_drag = splitter;
+        interaction_state(doc).splitter_drag = splitter;
         // The class change dirties what it restyles.
         set_class_token(doc, element_for_block(doc, splitter.block), kSplitterActive, true);
         return true;
     }
-    DocumentImpl::FloatResize resize;
-    if (find_float_resize_at(doc, doc.hovered_block, e.pos, resize)) {
-        doc.float_resize = std::move(resize);
+    DockState::FloatResize resize;
+    if (find_float_resize_at(doc, interaction_state(doc).hovered_block, e.pos, resize)) {
+        dock_state(doc).float_resize = std::move(resize);
         ctx.result.redraw_requested = true;
         return true;
     }
-    DocumentImpl::FloatDrag move;
-    if (find_float_drag_at(doc, doc.hovered_block, e.pos, move)) {
-        doc.float_drag = std::move(move);
+    DockState::FloatDrag move;
+    if (find_float_drag_at(doc, interaction_state(doc).hovered_block, e.pos, move)) {
+        dock_state(doc).float_drag = std::move(move);
         ctx.result.redraw_requested = true;
         return true;
     }
-    if (begin_tvr_colorfield_drag(doc, doc.hovered_block, e)) {
+    if (begin_tvr_colorfield_drag(doc, interaction_state(doc).hovered_block, e)) {
         ctx.result.color_drag = true;
-        if (doc.color_drag.mode == 2 || doc.color_drag.mode == 3) update_tvr_colorfield_drag(doc, e, false);
+        if (interaction_state(doc).color_drag.mode == 2 || interaction_state(doc).color_drag.mode == 3) update_tvr_colorfield_drag(doc, e, false);
         ctx.result.redraw_requested = true;
         return true;
     }
@@ -177,7 +179,7 @@ bool press_gesture(DispatchContext& ctx) {
 // MouseDown step 11, sub-steps 1 to 4: the controls a left click presses.
 void press_controls(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
-    const int hit = doc.hovered_block;
+    const int hit = interaction_state(doc).hovered_block;
     int row = -1;
     lxb_dom_element_t* box = nullptr;
     bool checked_toggled = false;
@@ -203,9 +205,9 @@ void press_controls(DispatchContext& ctx) {
         ctx.redraw_if(press_tvr_menu_item(doc, item));
     } else if (find_tvr_menu_trigger_at(doc, hit, trigger, menu)) {
         ctx.redraw_if(toggle_tvr_menu(doc, trigger, menu));
-        doc.menu_toggled_by_press = true;
+        interaction_state(doc).menu_toggled_by_press = true;
     }
-    if (lxb_dom_element_t* button = find_button_control_at(doc, hit)) doc.pressed_element = button;
+    if (lxb_dom_element_t* button = find_button_control_at(doc, hit)) interaction_state(doc).pressed_element = button;
 }
 
 // MouseUp steps 2 to 8: the release that ends a running gesture; true when
@@ -214,46 +216,46 @@ void press_controls(DispatchContext& ctx) {
 bool release_gesture(DispatchContext& ctx, bool& live_released) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
-    if (doc.scrollbar_drag.block != -1) {
-        ctx.redraw_if(scrollbar_scroll_from_thumb_y(doc, doc.scrollbar_drag.block, e.pos.y - doc.scrollbar_drag.grab_offset));
-        doc.scrollbar_drag = {};
+    if (interaction_state(doc).scrollbar_drag.block != -1) {
+        ctx.redraw_if(scrollbar_scroll_from_thumb_y(doc, interaction_state(doc).scrollbar_drag.block, e.pos.y - interaction_state(doc).scrollbar_drag.grab_offset));
+        interaction_state(doc).scrollbar_drag = {};
         return true;
     }
-    if (doc.splitter_drag.block != -1) {
-        const bool changed = doc.splitter_drag.changed;
+    if (interaction_state(doc).splitter_drag.block != -1) {
+        const bool changed = interaction_state(doc).splitter_drag.changed;
         ctx.redraw_if(update_splitter_drag(doc, e));
-        ctx.redraw_if(set_class_token(doc, element_for_block(doc, doc.splitter_drag.block), kSplitterActive, false));
-        doc.splitter_drag = {};
+        ctx.redraw_if(set_class_token(doc, element_for_block(doc, interaction_state(doc).splitter_drag.block), kSplitterActive, false));
+        interaction_state(doc).splitter_drag = {};
         if (changed) ctx.result.layout_changed = true;
         return true;
     }
-    if (doc.float_resize.element != nullptr) {
+    if (dock_state(doc).float_resize.element != nullptr) {
         float_resize_release(ctx);
         return true;
     }
-    if (doc.float_drag.element != nullptr) {
+    if (dock_state(doc).float_drag.element != nullptr) {
         float_move_release(ctx);
         return true;
     }
-    if (doc.tab_drag.tab != nullptr) {
+    if (dock_state(doc).tab_drag.tab != nullptr) {
         dock_tab_release(ctx);
         return true;
     }
-    if (!doc.pending_tab_press.panel_id.empty()) {
-        doc.pending_tab_press = {}; // the tab switched on the press
+    if (!dock_state(doc).pending_tab_press.panel_id.empty()) {
+        dock_state(doc).pending_tab_press = {}; // the tab switched on the press
         return true;
     }
     if (!doc.ui_controls) return false;
-    if (doc.color_drag.mode != 0) {
+    if (interaction_state(doc).color_drag.mode != 0) {
         finish_tvr_colorfield_drag(doc, e);
-        doc.color_drag = {};
+        interaction_state(doc).color_drag = {};
         ctx.result.redraw_requested = true;
         return true;
     }
-    if (doc.tree_drag.row != nullptr) {
-        if (doc.tree_drag.moved) {
+    if (interaction_state(doc).tree_drag.row != nullptr) {
+        if (interaction_state(doc).tree_drag.moved) {
             if (finish_tvr_tree_drag(doc, e)) {
-                doc.tree_drag = {};
+                interaction_state(doc).tree_drag = {};
                 ctx.result.redraw_requested = true;
             } else {
                 ctx.redraw_if(cancel_tvr_tree_drag(doc));
@@ -261,8 +263,8 @@ bool release_gesture(DispatchContext& ctx, bool& live_released) {
         } else {
             // Only pressed: the selection deferred at the press happens now,
             // with the press's modifiers.
-            const DocumentImpl::TreeDrag pressed = doc.tree_drag;
-            doc.tree_drag = {};
+            const InteractionState::TreeDrag pressed = interaction_state(doc).tree_drag;
+            interaction_state(doc).tree_drag = {};
             if (pressed.select_container != nullptr && pressed.select_row != nullptr) {
                 Event with_press_modifiers = e;
                 with_press_modifiers.ctrl = pressed.ctrl;
@@ -274,10 +276,10 @@ bool release_gesture(DispatchContext& ctx, bool& live_released) {
         }
         return true;
     }
-    if (doc.live_control.kind != 0) {
-        const DocumentImpl::LiveControlDrag drag = doc.live_control;
+    if (interaction_state(doc).live_control.kind != 0) {
+        const InteractionState::LiveControlDrag drag = interaction_state(doc).live_control;
         ctx.redraw_if(update_active_live_control(doc, e));
-        const bool moved = drag.moved || (doc.live_control.kind != 0 && doc.live_control.moved);
+        const bool moved = drag.moved || (interaction_state(doc).live_control.kind != 0 && interaction_state(doc).live_control.moved);
         if (drag.kind == std::uint8_t(LiveControlKind::NumberOrCombo) && !moved) {
             ctx.redraw_if(apply_deferred_text_focus(doc, drag, e.pos));
         }
@@ -290,7 +292,7 @@ bool release_gesture(DispatchContext& ctx, bool& live_released) {
             }
             emit_widget_change(doc, drag.element, compact_number(value, 2), false);
         }
-        doc.live_control = {};
+        interaction_state(doc).live_control = {};
         live_released = true;
     }
     return false;
@@ -301,13 +303,13 @@ bool release_gesture(DispatchContext& ctx, bool& live_released) {
 void release_click(DispatchContext& ctx, lxb_dom_element_t* pressed_item, lxb_dom_element_t* pressed_button) {
     DocumentImpl& doc = ctx.doc;
     const Point pos = ctx.event.pos;
-    if (!click_preserves_transient_layers(doc, doc.hovered_block, pos) && close_transient_layers(doc, nullptr)) {
+    if (!click_preserves_transient_layers(doc, interaction_state(doc).hovered_block, pos) && close_transient_layers(doc, nullptr)) {
         ctx.result.redraw_requested = true;
         dispatch_ensure_layout(ctx);
-        doc.hovered_block = doc.hit_index.hit(doc, pos.x, pos.y);
+        interaction_state(doc).hovered_block = doc.hit_index.hit(doc, pos.x, pos.y);
         ctx.redraw_if(refresh_hover_chain(doc, nullptr));
     }
-    const int hit = doc.hovered_block;
+    const int hit = interaction_state(doc).hovered_block;
     int row = -1;
     lxb_dom_element_t* box = nullptr;
     if (find_checkbox_control_at(doc, hit, row, box)) return; // it acted on the press
@@ -353,14 +355,14 @@ void release_click(DispatchContext& ctx, lxb_dom_element_t* pressed_item, lxb_do
 void dispatch_mouse_move(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Point pos = ctx.event.pos;
-    doc.last_pointer = pos;
+    interaction_state(doc).last_pointer = pos;
     if (feed_running_drag(ctx)) return;
     dispatch_ensure_layout(ctx);
     dock_pointer_motion(ctx);
     if (feed_control_drag(ctx)) return;
-    if (doc.text_drag.block != -1) {
+    if (interaction_state(doc).text_drag.block != -1) {
         // Hover stays where it was while text is being selected.
-        ctx.redraw_if(set_text_caret_from_point(doc, doc.text_drag.block, pos, true, doc.text_drag.anchor));
+        ctx.redraw_if(set_text_caret_from_point(doc, interaction_state(doc).text_drag.block, pos, true, interaction_state(doc).text_drag.anchor));
         return;
     }
 
@@ -368,15 +370,15 @@ void dispatch_mouse_move(DispatchContext& ctx) {
     int scrollbar = -1;
     ScrollbarGeometry g;
     if (find_vertical_scrollbar_indexed(doc, pos, scrollbar, g)) hit = -1;
-    if (hit != doc.hovered_block) {
-        doc.hovered_block = hit;
+    if (hit != interaction_state(doc).hovered_block) {
+        interaction_state(doc).hovered_block = hit;
         ctx.result.redraw_requested = true;
     }
     refresh_hover(ctx);
 
-    if (doc.ui_controls && hover_switch_tvr_menubar_menu(doc, doc.hovered_block)) {
+    if (doc.ui_controls && hover_switch_tvr_menubar_menu(doc, interaction_state(doc).hovered_block)) {
         dispatch_ensure_layout(ctx);
-        doc.hovered_block = doc.hit_index.hit(doc, pos.x, pos.y);
+        interaction_state(doc).hovered_block = doc.hit_index.hit(doc, pos.x, pos.y);
         refresh_hover(ctx);
         ctx.result.redraw_requested = true;
     }
@@ -385,35 +387,35 @@ void dispatch_mouse_move(DispatchContext& ctx) {
 void dispatch_mouse_down(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
-    doc.last_pointer = e.pos;
+    interaction_state(doc).last_pointer = e.pos;
     dispatch_ensure_layout(ctx);
-    doc.hovered_block = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
+    interaction_state(doc).hovered_block = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
 
     // A press starts afresh; the drags it does not reset here end only at a
     // release.
-    doc.menu_toggled_by_press = false;
-    doc.text_drag.block = -1;
-    doc.scrollbar_drag = {};
-    doc.splitter_drag = {};
-    doc.float_resize = {};
-    doc.pending_tab_press = {};
-    doc.pressed_element = nullptr;
+    interaction_state(doc).menu_toggled_by_press = false;
+    interaction_state(doc).text_drag.block = -1;
+    interaction_state(doc).scrollbar_drag = {};
+    interaction_state(doc).splitter_drag = {};
+    dock_state(doc).float_resize = {};
+    dock_state(doc).pending_tab_press = {};
+    interaction_state(doc).pressed_element = nullptr;
 
     if (left(e) && press_scrollbar(ctx)) return; // active block, focus and caret stay
     if (left(e) && doc.ui_controls && press_gesture(ctx)) return;
 
-    doc.active_block = doc.hovered_block;
+    interaction_state(doc).active_block = interaction_state(doc).hovered_block;
     bool reveal = false;
     const bool hover_changed = refresh_hover_chain(doc, &reveal);
     const bool active_changed = refresh_active_chain(doc, &reveal);
     dispatch_refresh_after_mutation(ctx, reveal);
 
-    DocumentImpl::LiveControlDrag live;
-    const bool live_found = left(e) && doc.ui_controls && find_live_control_at(doc, doc.hovered_block, e.pos, live);
+    InteractionState::LiveControlDrag live;
+    const bool live_found = left(e) && doc.ui_controls && find_live_control_at(doc, interaction_state(doc).hovered_block, e.pos, live);
     // A number field, combo or grip keeps the focus where it is.
     const bool keeps_focus = live_found && (live.kind == std::uint8_t(LiveControlKind::NumberOrCombo) ||
                                             live.kind == std::uint8_t(LiveControlKind::TextareaGrip));
-    const int target = focusable_ancestor(doc, doc.hovered_block);
+    const int target = focusable_ancestor(doc, interaction_state(doc).hovered_block);
     bool focus_changed = false;
     bool caret_changed = false;
     if (!keeps_focus) {
@@ -421,7 +423,7 @@ void dispatch_mouse_down(DispatchContext& ctx) {
         caret_changed = set_text_caret_from_point(doc, target, e.pos, false, 0);
         caret_changed = text_control_press(doc, target, e) || caret_changed;
     } else {
-        doc.text_drag.block = -1;
+        interaction_state(doc).text_drag.block = -1;
     }
     ctx.redraw_if(hover_changed || active_changed || focus_changed || caret_changed);
 
@@ -438,7 +440,7 @@ void dispatch_mouse_down(DispatchContext& ctx) {
             live.focus_block = target;
             live.press_point = e.pos;
         }
-        doc.live_control = live;
+        interaction_state(doc).live_control = live;
         const auto kind = LiveControlKind(live.kind);
         // These jump to the pressed position; the others wait for motion.
         if (kind == LiveControlKind::RangeInput || kind == LiveControlKind::Slider || kind == LiveControlKind::Fader) {
@@ -450,35 +452,35 @@ void dispatch_mouse_down(DispatchContext& ctx) {
 void dispatch_mouse_up(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
-    doc.last_pointer = e.pos;
+    interaction_state(doc).last_pointer = e.pos;
     dispatch_ensure_layout(ctx);
     bool live_released = false;
     if (release_gesture(ctx, live_released)) return;
 
-    doc.hovered_block = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
-    doc.text_drag.block = -1;
-    doc.active_block = -1;
+    interaction_state(doc).hovered_block = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
+    interaction_state(doc).text_drag.block = -1;
+    interaction_state(doc).active_block = -1;
     bool reveal = false;
     const bool hover_changed = refresh_hover_chain(doc, &reveal);
     const bool active_changed = refresh_active_chain(doc, &reveal);
     ctx.redraw_if(hover_changed || active_changed);
     dispatch_refresh_after_mutation(ctx, reveal);
 
-    lxb_dom_element_t* pressed_item = doc.pressed_menu_item.item;
-    const bool inside = pressed_item != nullptr && in_rect(doc.pressed_menu_item.rect, e.pos);
+    lxb_dom_element_t* pressed_item = interaction_state(doc).pressed_menu_item.item;
+    const bool inside = pressed_item != nullptr && in_rect(interaction_state(doc).pressed_menu_item.rect, e.pos);
     ctx.redraw_if(clear_pressed_tvr_menu_item(doc));
-    lxb_dom_element_t* pressed_button = doc.pressed_element;
-    doc.pressed_element = nullptr;
+    lxb_dom_element_t* pressed_button = interaction_state(doc).pressed_element;
+    interaction_state(doc).pressed_element = nullptr;
     if (inside) {
         if (lxb_dom_element_t* menu = nearest_ancestor_with_class(pressed_item, "tvr-menu")) {
             ctx.redraw_if(activate_tvr_menu_item(doc, menu, pressed_item));
-            doc.menu_toggled_by_press = false;
+            interaction_state(doc).menu_toggled_by_press = false;
             return;
         }
     }
     // The press toggled a menu through its trigger: the release leaves it.
-    const bool menu_toggled = doc.menu_toggled_by_press;
-    doc.menu_toggled_by_press = false;
+    const bool menu_toggled = interaction_state(doc).menu_toggled_by_press;
+    interaction_state(doc).menu_toggled_by_press = false;
     if (menu_toggled) return;
     if (!doc.ui_controls || live_released || !left(e)) return;
     release_click(ctx, pressed_item, pressed_button);
@@ -488,7 +490,7 @@ void dispatch_mouse_wheel(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     const Event& e = ctx.event;
     int target = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
-    if (target == -1) target = doc.hovered_block;
+    if (target == -1) target = interaction_state(doc).hovered_block;
     const int s = find_scrollable_y_ancestor(doc, target);
     if (s < 0) return;
     const Block& b = doc.blocks[std::size_t(s)];

@@ -1,5 +1,6 @@
 // Hover and active chains, and the focus.
 #include "interaction/pointer_state.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
@@ -80,19 +81,19 @@ bool refresh_pointer_chain(DocumentImpl& doc, std::vector<int>& chain, int targe
 }
 
 bool refresh_hover_chain(DocumentImpl& doc, bool* reveal) {
-    return refresh_pointer_chain(doc, doc.hover_chain, doc.hovered_block, kHoverStateBit, reveal);
+    return refresh_pointer_chain(doc, interaction_state(doc).hover_chain, interaction_state(doc).hovered_block, kHoverStateBit, reveal);
 }
 
 bool refresh_active_chain(DocumentImpl& doc, bool* reveal) {
-    return refresh_pointer_chain(doc, doc.active_chain, doc.active_block, kActiveStateBit, reveal);
+    return refresh_pointer_chain(doc, interaction_state(doc).active_chain, interaction_state(doc).active_block, kActiveStateBit, reveal);
 }
 
 bool set_focus(DocumentImpl& doc, int block) {
-    if (block == doc.focused_block) return false;
+    if (block == interaction_state(doc).focused_block) return false;
     clear_text_composition(doc);
     clear_text_edit_history(doc);
-    const int old = doc.focused_block;
-    doc.focused_block = block;
+    const int old = interaction_state(doc).focused_block;
+    interaction_state(doc).focused_block = block;
     reset_caret_blink(doc, block);
     if (valid_block(doc, old)) {
         flip_bit(doc, old, kFocusStateBit, false);

@@ -3,6 +3,7 @@
 #include "document/block.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +13,8 @@ namespace orvaneui::detail {
 
 void set_live_text_state(DocumentImpl& doc, int /*block*/, Block& b, std::string value, std::uint64_t caret) {
     lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);
-    if (element != nullptr && doc.composition.element == element) doc.composition = DocumentImpl::Composition{};
+    InteractionState& interaction = interaction_state(doc);
+    if (element != nullptr && interaction.composition.element == element) interaction.composition = {};
 
     caret = std::min<std::uint64_t>(caret, value.size());
     b.caret = caret;
@@ -25,7 +27,7 @@ void set_live_text_state(DocumentImpl& doc, int /*block*/, Block& b, std::string
         b.placeholder_shown = true;
     }
     if (element != nullptr) {
-        doc.text_layout_keys.erase(element);
+        interaction.text_layout_keys.erase(element);
         doc.live_text_values[element] = value;
         doc.text_carets[element] = caret;
         doc.text_selections[element] = DocumentImpl::TextSelection{caret, caret};
@@ -40,7 +42,7 @@ void set_live_text_value(DocumentImpl& doc, int block, Block& b, std::string val
 
 bool focused_text_control(DocumentImpl& doc, Block*& out) {
     out = nullptr;
-    const int focused = doc.focused_block;
+    const int focused = interaction_state(std::as_const(doc)).focused_block;
     if (focused < 0 || std::size_t(focused) >= doc.blocks.size()) return false;
     Block& b = doc.blocks[std::size_t(focused)];
     if (!b.text_entry) return false;

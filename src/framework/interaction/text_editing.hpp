@@ -7,6 +7,7 @@
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "interaction/interaction_state.hpp"
 #include "orvaneui/event.hpp"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ bool set_text_caret_from_point(DocumentImpl& doc, int block, Point pos, bool ext
 bool text_control_press(DocumentImpl& doc, int block, const Event& event);
 // A combo or number field clicked without dragging takes the focus at the
 // release; true when focus or caret changed.
-bool apply_deferred_text_focus(DocumentImpl& doc, const DocumentImpl::LiveControlDrag& drag, Point pos);
+bool apply_deferred_text_focus(DocumentImpl& doc, const InteractionState::LiveControlDrag& drag, Point pos);
 // The key command table of the focused text control: sets event_consumed and
 // redraw_requested as the command asks.
 void text_control_key(DocumentImpl& doc, int block, Block& control, const Event& event, DispatchResult& result);

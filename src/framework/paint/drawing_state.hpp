@@ -1,14 +1,84 @@
-// Where Document::draw keeps its state between calls: the document's drawing
-// record. Every drawing file reaches it through this one accessor.
+// What Document::draw keeps between calls: the document's drawing record,
+// held in its Drawing slot (document/state_slots.hpp). Every drawing file
+// reaches it through `drawing_state`.
+//
+// Invariants:
+// - The per-block tables are refilled on every draw call; only their
+//   capacity carries over.
+// - The SVG geometry cache is keyed by element: an entry goes when its element
+//   leaves the DOM and with the content (set_html), so a later element at the
+//   same address starts empty.
+// - Images are keyed by src for the painter `image_owner`; sources that failed
+//   (id 0) are forgotten with the content so that they are tried again.
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "document/state_slots.hpp"
+#include "orvaneui/transform_2d.hpp"
+#include "orvaneui/types.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace orvaneui::detail {
 
-using DrawScratch = DocumentImpl::DrawScratch;
+// What Document::draw keeps between frames: the per-block tables it
+// refills on every call (capacity kept), the inline SVG geometry cache
+// and the painter images of img sources.
+struct DrawScratch {
+    static constexpr StateSlot kSlot = StateSlot::Drawing;
+    static const StateSlotOps kOps;
 
-inline DrawScratch& drawing_state(DocumentImpl& doc) { return doc.draw_scratch; }
-inline const DrawScratch& drawing_state(const DocumentImpl& doc) { return doc.draw_scratch; }
+    explicit DrawScratch(const DocumentImpl& /*doc*/) {}
+
+    // The local path of one inline SVG shape, reused while the attributes
+    // that shape it hash to the same key.
+    struct SvgGeometry {
+        std::uint64_t key = 0;
+        std::vector<float> path; // path command list in the shape's user units
+        double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+        bool box_valid = false; // min <= max on both axes
+    };
+
+    // An img source as the painter knows it; id 0 when it did not load.
+    struct DrawnImage {
+        int id = 0;
+        Size size;
+    };
+
+    // Where one block paints this frame: worked out once per draw call.
+    struct BlockFrame {
+        Transform2D transform; // effective transform
+        Rect clip;
+        bool clipped = false;
+        float opacity = 1; // product over the block and its ancestors
+        int scroll_y = 0;  // sum of the scrolling ancestors' offsets
+    };
+
+    std::vector<std::int32_t> paint_child_count;
+    std::vector<std::int32_t> paint_first_child;
+    std::vector<std::int32_t> list_item_ordinal;
+    std::vector<std::int32_t> list_item_counter;
+    std::vector<std::int32_t> paint_order;
+    // Per-call tables, kept only for their capacity.
+    std::vector<std::int32_t> effective_z;
+    std::vector<std::int32_t> stacking_root;
+    std::vector<std::uint8_t> hidden;
+    std::vector<std::uint64_t> paint_items; // block index << 8 | phase
+    std::vector<BlockFrame> frames;
+    std::vector<std::uint8_t> framed; // whether frames[i] holds this call's values
+    std::vector<std::int32_t> pending_frames;
+    std::unordered_map<const lxb_dom_element_t*, SvgGeometry> svg_geometry;
+    // Keyed by the src text; valid for the painter they were made with.
+    std::unordered_map<std::string, DrawnImage> images;
+    const void* image_owner = nullptr;
+};
+
+inline DrawScratch& drawing_state(DocumentImpl& doc) { return slot_record<DrawScratch>(doc); }
+inline const DrawScratch& drawing_state(const DocumentImpl& doc) { return slot_record<DrawScratch>(doc); }
 
 } // namespace orvaneui::detail

@@ -9,6 +9,11 @@
 
 namespace {
 
+using orvaneui::test::css_expect::ExpectPrinted;
+using orvaneui::test::css_expect::ExpectRefused;
+using orvaneui::test::css_expect::Refused;
+using orvaneui::test::css_expect::RoundTrip;
+
 using orvaneui::test::CssDeclaration;
 using orvaneui::test::CssParse;
 using orvaneui::test::css_serialize_declaration;
@@ -156,11 +161,6 @@ TEST(AnimationValues, AcceptedRecords) {
     }
 }
 
-struct Refused {
-    const char* declaration;
-    std::uintptr_t row; // kept in the #undef record
-};
-
 const Refused kRefused[] = {
     {"animation: a 1s, b 2s", kShort},
     {"animation:", kShort},
@@ -201,15 +201,7 @@ const Refused kRefused[] = {
     {"animation-play-state: paused running", ORV_CSS_PROPERTY_ANIMATION_PLAY_STATE},
 };
 
-TEST(AnimationValues, RefusedValuesBecomeUndef) {
-    for (const Refused& c : kRefused) {
-        SCOPED_TRACE(c.declaration);
-        CssParse css;
-        CssDeclaration d = css.declaration(c.declaration);
-        ASSERT_EQ(d.type, ORV_CSS_PROPERTY__UNDEF);
-        EXPECT_EQ(d.as<lxb_css_property__undef_t>().type, c.row);
-    }
-}
+TEST(AnimationValues, RefusedValuesBecomeUndef) { ExpectRefused(kRefused); }
 
 TEST(AnimationValues, FailureFailsOnlyItsDeclaration) {
     CssParse css;
@@ -234,12 +226,7 @@ TEST(AnimationValues, NameIsCopiedOutOfTheSourceText) {
     EXPECT_EQ(name_of(decls[1].as<Animation>()), "bounce");
 }
 
-struct Text {
-    const char* declaration;
-    const char* value; // as the row serializes it
-};
-
-const Text kTexts[] = {
+const RoundTrip kTexts[] = {
     {"animation: spin 2s linear infinite", "spin"},
     {"animation: none", "none"},
     {"animation: 2s", "none"},
@@ -251,15 +238,7 @@ const Text kTexts[] = {
     {"animation-play-state: paused", "none"},
 };
 
-TEST(AnimationValues, SerializedText) {
-    for (const Text& c : kTexts) {
-        SCOPED_TRACE(c.declaration);
-        CssParse css;
-        CssDeclaration d = css.declaration(c.declaration);
-        ASSERT_NE(d.type, ORV_CSS_PROPERTY__UNDEF);
-        EXPECT_EQ(css_serialize_value(d), c.value);
-    }
-}
+TEST(AnimationValues, SerializedText) { ExpectPrinted(kTexts); }
 
 TEST(AnimationValues, ImportantDeclarationPrintsBack) {
     CssParse css;

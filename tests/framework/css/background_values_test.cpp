@@ -10,6 +10,11 @@
 
 namespace {
 
+using orvaneui::test::css_expect::ExpectPrinted;
+using orvaneui::test::css_expect::ExpectRefused;
+using orvaneui::test::css_expect::Refused;
+using orvaneui::test::css_expect::RoundTrip;
+
 using orvaneui::test::CssDeclaration;
 using orvaneui::test::CssParse;
 using orvaneui::test::css_serialize_declaration;
@@ -241,11 +246,6 @@ TEST(BackgroundValues, FiveGradientsKeepFourLayersAndTheLastOne) {
     EXPECT_EQ(bg.color.type, LXB_CSS_VALUE_HEX);
 }
 
-struct Refused {
-    const char* declaration;
-    std::uintptr_t row; // kept in the #undef record
-};
-
 const Refused kRefused[] = {
     {"background: linear-gradient(45deg red, blue)", ORV_CSS_PROPERTY_BACKGROUND},
     {"background: linear-gradient(to top left, red, blue)", ORV_CSS_PROPERTY_BACKGROUND},
@@ -291,15 +291,7 @@ const Refused kRefused[] = {
     {"background-size: 1px,, 2px", ORV_CSS_PROPERTY_BACKGROUND_SIZE},
 };
 
-TEST(BackgroundValues, RefusedValuesBecomeUndef) {
-    for (const Refused& c : kRefused) {
-        SCOPED_TRACE(c.declaration);
-        CssParse css;
-        CssDeclaration d = css.declaration(c.declaration);
-        ASSERT_EQ(d.type, ORV_CSS_PROPERTY__UNDEF);
-        EXPECT_EQ(d.as<lxb_css_property__undef_t>().type, c.row);
-    }
-}
+TEST(BackgroundValues, RefusedValuesBecomeUndef) { ExpectRefused(kRefused); }
 
 TEST(BackgroundValues, FailureFailsOnlyItsDeclaration) {
     CssParse css;
@@ -402,12 +394,7 @@ TEST(BackgroundValues, SizeEntries) {
     }
 }
 
-struct Text {
-    const char* declaration;
-    const char* value; // as the row serializes it
-};
-
-const Text kTexts[] = {
+const RoundTrip kTexts[] = {
     {"background: red", "red"},
     {"background: url(a.png) #fff", "#fff"},
     {"background: inherit", "inherit"},
@@ -425,15 +412,7 @@ const Text kTexts[] = {
     {"background-size: 1.5em", "1.5em"},
 };
 
-TEST(BackgroundValues, SerializedText) {
-    for (const Text& c : kTexts) {
-        SCOPED_TRACE(c.declaration);
-        CssParse css;
-        CssDeclaration d = css.declaration(c.declaration);
-        ASSERT_NE(d.type, ORV_CSS_PROPERTY__UNDEF);
-        EXPECT_EQ(css_serialize_value(d), c.value);
-    }
-}
+TEST(BackgroundValues, SerializedText) { ExpectPrinted(kTexts); }
 
 TEST(BackgroundValues, ImportantDeclarationPrintsBack) {
     CssParse css;

@@ -9,6 +9,11 @@
 
 namespace {
 
+using orvaneui::test::css_expect::ExpectPrinted;
+using orvaneui::test::css_expect::ExpectRefused;
+using orvaneui::test::css_expect::Refused;
+using orvaneui::test::css_expect::RoundTrip;
+
 using orvaneui::test::CssDeclaration;
 using orvaneui::test::CssParse;
 using orvaneui::test::css_serialize_declaration;
@@ -129,11 +134,6 @@ TEST(BoxPropertyParse, AcceptedValuesAndTheirText) {
     }
 }
 
-struct Refused {
-    const char* declaration;
-    std::uintptr_t row; // kept in the #undef record
-};
-
 constexpr Refused kRefused[] = {
     {"visibility: none", ORV_CSS_PROPERTY_VISIBILITY},
     {"visibility: hidden hidden", ORV_CSS_PROPERTY_VISIBILITY},
@@ -198,15 +198,7 @@ constexpr Refused kRefused[] = {
     {"float: rotate(1em)", ORV_CSS_PROPERTY_FLOAT},
 };
 
-TEST(BoxPropertyParse, RefusedValuesBecomeUndef) {
-    for (const Refused& c : kRefused) {
-        SCOPED_TRACE(c.declaration);
-        CssParse css;
-        CssDeclaration d = css.declaration(c.declaration);
-        ASSERT_EQ(d.type, ORV_CSS_PROPERTY__UNDEF);
-        EXPECT_EQ(d.as<lxb_css_property__undef_t>().type, c.row);
-    }
-}
+TEST(BoxPropertyParse, RefusedValuesBecomeUndef) { ExpectRefused(kRefused); }
 
 TEST(BoxPropertyParse, FailureFailsOnlyItsDeclaration) {
     CssParse css;

@@ -4,7 +4,6 @@
 
 #include "css/grammar/box_value_readers.hpp"
 #include "css_parse_fixture.hpp"
-#include "css_value_expect.hpp"
 
 namespace {
 

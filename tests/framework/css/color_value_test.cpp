@@ -231,14 +231,9 @@ TEST(ColorValue, ColorPropertyRoundTrip) {
 }
 
 TEST(ColorValue, ColorPropertyFailures) {
-    for (const char* value : {"#abcde", "rgb(1, 2%, 3)", "red blue", "10px", "color(srgb 1 0 0)",
-                              "inherit red"}) {
-        SCOPED_TRACE(value);
-        CssParse css;
-        auto d = css.declaration(std::string("color: ") + value);
-        ASSERT_EQ(d.type, ORV_CSS_PROPERTY__UNDEF);
-        EXPECT_EQ(d.as<lxb_css_property__undef_t>().type, ORV_CSS_PROPERTY_COLOR);
-    }
+    orvaneui::test::css_expect::ExpectRejected(ORV_CSS_PROPERTY_COLOR,
+                                               {"color: #abcde", "color: rgb(1, 2%, 3)", "color: red blue",
+                                                "color: 10px", "color: color(srgb 1 0 0)", "color: inherit red"});
 }
 
 } // namespace

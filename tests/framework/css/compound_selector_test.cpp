@@ -1,5 +1,5 @@
 #include "css/cascade/compound_selector.hpp"
-#include "rule_document.hpp"
+#include "css_document_fixture.hpp"
 
 #include "document/document_impl.hpp"
 #include "document/block_selector_matching.hpp"

@@ -1,3 +1,31 @@
+// CSS parsed through lexbor's public parser (which runs our property table),
+// and the table runners of the value tests:
+//   - css parse fixture: CssParse, the declarations with their records;
+//   - parsed declaration: one declaration list with its first declaration;
+//   - css value expect: expected records and the table runners
+//     (ExpectAccepted, ExpectRefused / ExpectRejected, ExpectPrinted), the one
+//     table style of the value tests.
+#pragma once
+
+#include "css/grammar/property_functions.hpp"
+
+#include <lexbor/css/css.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orvaneui::test {
+
+// === css parse fixture =====================================================
 // Parses CSS through lexbor's public parser (which runs our property table)
 // and hands back the declarations with their records.
 //
@@ -10,18 +38,6 @@
 //
 // run_value_state runs any value parser (or a test state around a reader)
 // over the tokens of one value, outside the property table.
-#pragma once
-
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include <lexbor/css/css.h>
-
-#include "css/grammar/property_functions.hpp"
-
-namespace orvaneui::test {
 
 struct CssDeclaration {
     std::uintptr_t type = ~std::uintptr_t{0}; // row id; ~0 when nothing was parsed
@@ -196,5 +212,176 @@ private:
     std::vector<lxb_css_rule_declaration_list_t*> lists_;
     std::vector<lxb_css_stylesheet_t*> sheets_;
 };
+
+// === parsed declaration ====================================================
+// One declaration list parsed through lexbor (and so through the property
+// table), with the first declaration's type, record and serialized value.
+
+class ParsedDeclaration {
+public:
+    explicit ParsedDeclaration(std::string_view text) : all_(css_.declarations(text)) {}
+
+    lxb_status_t status() { return lxb_css_parser_status(css_.parser()); }
+    std::size_t count() const { return all_.size(); }
+    std::uintptr_t type() const { return all_.empty() ? ~std::uintptr_t{0} : all_[0].type; }
+
+    template <typename Record>
+    const Record& record() const {
+        return all_[0].as<Record>();
+    }
+
+    // The id that an #undef declaration keeps of the property that failed.
+    std::uintptr_t failed_id() const {
+        if (type() != ORV_CSS_PROPERTY__UNDEF) return ~std::uintptr_t{0};
+        return record<lxb_css_property__undef_t>().type;
+    }
+
+    std::string value_text() const { return css_serialize_value(all_[0]); }
+
+private:
+    CssParse css_;
+    std::vector<CssDeclaration> all_;
+};
+
+// === css value expect ======================================================
+// Expected values and table runners for value-parser tests: build the
+// length-percentages a record should hold, and check declarations parsed
+// through lexbor against them.
+
+namespace css_expect {
+
+using LengthPercentage = lxb_css_value_length_percentage_t;
+
+// Units come from three lexbor enums; take any of them.
+inline LengthPercentage length(double num, unsigned unit = LXB_CSS_UNIT_PX) {
+    LengthPercentage v{};
+    v.type = LXB_CSS_VALUE__LENGTH;
+    v.u.length.num = num;
+    v.u.length.unit = static_cast<lxb_css_unit_t>(unit);
+    return v;
+}
+
+inline LengthPercentage zero() {
+    LengthPercentage v{};
+    v.type = LXB_CSS_VALUE__NUMBER;
+    return v;
+}
+
+inline LengthPercentage percent(double num) {
+    LengthPercentage v{};
+    v.type = LXB_CSS_VALUE__PERCENTAGE;
+    v.u.percentage.num = num;
+    return v;
+}
+
+inline LengthPercentage keyword(lxb_css_value_type_t id) {
+    LengthPercentage v{};
+    v.type = id;
+    return v;
+}
+
+inline const LengthPercentage kUnset{};
+
+inline lxb_css_value_type_t kw(const char* name) {
+    return lxb_css_value_by_name(reinterpret_cast<const lxb_char_t*>(name), std::strlen(name));
+}
+
+inline ::testing::AssertionResult Same(const LengthPercentage& got, const LengthPercentage& want) {
+    if (got.type != want.type) {
+        return ::testing::AssertionFailure() << "type " << got.type << ", want " << want.type;
+    }
+    if ((got.type == LXB_CSS_VALUE__LENGTH || got.type == LXB_CSS_VALUE__NUMBER) &&
+        (got.u.length.num != want.u.length.num || got.u.length.unit != want.u.length.unit)) {
+        return ::testing::AssertionFailure()
+               << "length " << got.u.length.num << " unit " << got.u.length.unit << ", want "
+               << want.u.length.num << " unit " << want.u.length.unit;
+    }
+    if (got.type == LXB_CSS_VALUE__PERCENTAGE && got.u.percentage.num != want.u.percentage.num) {
+        return ::testing::AssertionFailure()
+               << "percentage " << got.u.percentage.num << ", want " << want.u.percentage.num;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult SameWidth(const lxb_css_value_length_type_t& got, lxb_css_value_type_t type,
+                                     double num = 0, unsigned unit = LXB_CSS_UNIT__UNDEF) {
+    if (got.type != type) {
+        return ::testing::AssertionFailure() << "type " << got.type << ", want " << type;
+    }
+    if ((type == LXB_CSS_VALUE__LENGTH || type == LXB_CSS_VALUE__NUMBER) &&
+        (got.length.num != num || got.length.unit != unit)) {
+        return ::testing::AssertionFailure() << "length " << got.length.num << " unit "
+                                             << got.length.unit << ", want " << num << " unit " << unit;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+template <typename Record>
+struct Accepted {
+    const char* declaration;
+    std::function<void(const Record&)> check;
+};
+
+// Each declaration must parse as the row `id` and pass its check.
+template <typename Record>
+void ExpectAccepted(std::uintptr_t id, std::initializer_list<Accepted<Record>> cases) {
+    for (const Accepted<Record>& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        CssParse css;
+        const CssDeclaration d = css.declaration(c.declaration);
+        ASSERT_EQ(d.type, id);
+        c.check(d.as<Record>());
+    }
+}
+
+// A declaration whose value must fail, and the row its #undef record keeps.
+struct Refused {
+    const char* declaration;
+    std::uintptr_t row;
+};
+
+// The declaration must fail its value and survive as #undef of `row`.
+inline void ExpectRefusedOne(const char* text, std::uintptr_t row) {
+    SCOPED_TRACE(text);
+    CssParse css;
+    const CssDeclaration d = css.declaration(text);
+    ASSERT_EQ(d.type, ORV_CSS_PROPERTY__UNDEF);
+    EXPECT_EQ(d.as<lxb_css_property__undef_t>().type, row);
+    // A refused value fails its declaration only, never the parse.
+    EXPECT_EQ(lxb_css_parser_status(css.parser()), LXB_STATUS_OK);
+}
+
+// Every row of a table of refused declarations of several properties.
+inline void ExpectRefused(std::span<const Refused> cases) {
+    for (const Refused& c : cases) ExpectRefusedOne(c.declaration, c.row);
+}
+
+// Each declaration must fail its value and survive as #undef of row `id`.
+inline void ExpectRejected(std::uintptr_t id, std::initializer_list<const char*> declarations) {
+    for (const char* text : declarations) ExpectRefusedOne(text, id);
+}
+
+struct RoundTrip {
+    const char* declaration;
+    const char* printed; // the value as its row serializes it
+};
+
+// Each declaration must parse into a row whose value prints as given.
+inline void ExpectPrinted(std::span<const RoundTrip> cases) {
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        CssParse css;
+        const CssDeclaration d = css.declaration(c.declaration);
+        ASSERT_NE(d.type, ORV_CSS_PROPERTY__UNDEF);
+        ASSERT_NE(d.type, ~std::uintptr_t{0});
+        EXPECT_EQ(css_serialize_value(d), c.printed);
+    }
+}
+
+inline void ExpectPrinted(std::initializer_list<RoundTrip> cases) {
+    ExpectPrinted(std::span<const RoundTrip>(cases.begin(), cases.size()));
+}
+
+} // namespace css_expect
 
 } // namespace orvaneui::test

@@ -1,5 +1,5 @@
 #include "css/cascade/extension_rules.hpp"
-#include "rule_document.hpp"
+#include "css_document_fixture.hpp"
 
 #include "css/grammar/grid_template_columns.hpp"
 #include "css/grammar/resize_keyword.hpp"

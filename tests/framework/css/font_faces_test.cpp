@@ -1,6 +1,6 @@
 #include "css/cascade/font_faces.hpp"
 #include "css/cascade/stylesheet_collection.hpp"
-#include "stylesheet_fixture.hpp"
+#include "css_document_fixture.hpp"
 #include "document/document_styles.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Value parsers and serializers of the font longhands and the font shorthand,
 // through lexbor's declaration parser.
-#include "parsed_declaration.hpp"
+#include "css_parse_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,11 @@
 
 namespace orvaneui::test {
 namespace {
+
+using orvaneui::test::css_expect::ExpectPrinted;
+using orvaneui::test::css_expect::ExpectRefused;
+using orvaneui::test::css_expect::Refused;
+using orvaneui::test::css_expect::RoundTrip;
 
 // Family entries as text: generic ones as "<id>", names as written.
 std::vector<std::string> entries(const lxb_css_property_font_family_t& list) {
@@ -33,87 +38,78 @@ std::vector<std::string> entries(const lxb_css_property_font_family_t& list) {
 
 std::string generic(lxb_css_value_type_t id) { return "<" + std::to_string(id) + ">"; }
 
-class FontValueRefused : public ::testing::TestWithParam<RefusedCase> {};
+const Refused kFontValueRefused[] = {
+    {"font-weight: 1001", ORV_CSS_PROPERTY_FONT_WEIGHT},
+    {"font-weight: 0", ORV_CSS_PROPERTY_FONT_WEIGHT},
+    {"font-weight: 0.5", ORV_CSS_PROPERTY_FONT_WEIGHT},
+    {"font-weight: 50%", ORV_CSS_PROPERTY_FONT_WEIGHT},
+    {"font-weight: heavy", ORV_CSS_PROPERTY_FONT_WEIGHT},
+    {"font-stretch: -1%", ORV_CSS_PROPERTY_FONT_STRETCH},
+    {"font-stretch: 100", ORV_CSS_PROPERTY_FONT_STRETCH},
+    {"font-stretch: narrower", ORV_CSS_PROPERTY_FONT_STRETCH},
+    {"font-style: oblique 91deg", ORV_CSS_PROPERTY_FONT_STYLE},
+    {"font-style: oblique -90.5deg", ORV_CSS_PROPERTY_FONT_STYLE},
+    {"font-style: oblique 10", ORV_CSS_PROPERTY_FONT_STYLE},
+    {"font-style: oblique 10px", ORV_CSS_PROPERTY_FONT_STYLE},
+    {"font-style: italic 10deg", ORV_CSS_PROPERTY_FONT_STYLE},
+    {"font-style: slanted", ORV_CSS_PROPERTY_FONT_STYLE},
+    {"font-size: -1px", ORV_CSS_PROPERTY_FONT_SIZE},
+    {"font-size: -5%", ORV_CSS_PROPERTY_FONT_SIZE},
+    {"font-size: 12", ORV_CSS_PROPERTY_FONT_SIZE},
+    {"font-size: 12deg", ORV_CSS_PROPERTY_FONT_SIZE},
+    {"font-size: normal", ORV_CSS_PROPERTY_FONT_SIZE},
+    {"font-family: Times New Roman", ORV_CSS_PROPERTY_FONT_FAMILY},
+    {"font-family: Arial,", ORV_CSS_PROPERTY_FONT_FAMILY},
+    {"font-family: , Arial", ORV_CSS_PROPERTY_FONT_FAMILY},
+    {"font-family: 12px", ORV_CSS_PROPERTY_FONT_FAMILY},
+    {"font-family: Arial, 5", ORV_CSS_PROPERTY_FONT_FAMILY},
+    {"font: italic bold 12px serif", ORV_CSS_PROPERTY_FONT},
+    {"font: normal 12px serif", ORV_CSS_PROPERTY_FONT},
+    {"font: 1001 12px serif", ORV_CSS_PROPERTY_FONT},
+    {"font: 12px", ORV_CSS_PROPERTY_FONT},
+    {"font: 12px,", ORV_CSS_PROPERTY_FONT},
+    {"font: -2px serif", ORV_CSS_PROPERTY_FONT},
+    {"font: 12 serif", ORV_CSS_PROPERTY_FONT},
+    {"font: 12px/auto serif", ORV_CSS_PROPERTY_FONT},
+    {"font: 12px/ serif", ORV_CSS_PROPERTY_FONT},
+    {"font: 12px serif 5", ORV_CSS_PROPERTY_FONT},
+    {"font: inherit serif", ORV_CSS_PROPERTY_FONT},
+    {"font: bold inherit", ORV_CSS_PROPERTY_FONT},
+    {"font: small-caps 10px a", ORV_CSS_PROPERTY_FONT},
+};
 
-TEST_P(FontValueRefused, BecomesUndef) {
-    const auto& [text, property] = GetParam();
-    ParsedDeclaration d(text);
-    ASSERT_EQ(d.count(), 1u) << text;
-    EXPECT_EQ(d.type(), ORV_CSS_PROPERTY__UNDEF) << text;
-    EXPECT_EQ(d.failed_id(), property) << text;
-    EXPECT_EQ(d.status(), LXB_STATUS_OK) << text;
-}
+TEST(FontValues, RefusedValuesBecomeUndef) { ExpectRefused(kFontValueRefused); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Font, FontValueRefused,
-    ::testing::Values(RefusedCase{"font-weight: 1001", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      RefusedCase{"font-weight: 0", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      RefusedCase{"font-weight: 0.5", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      RefusedCase{"font-weight: 50%", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      RefusedCase{"font-weight: heavy", ORV_CSS_PROPERTY_FONT_WEIGHT},
-                      RefusedCase{"font-stretch: -1%", ORV_CSS_PROPERTY_FONT_STRETCH},
-                      RefusedCase{"font-stretch: 100", ORV_CSS_PROPERTY_FONT_STRETCH},
-                      RefusedCase{"font-stretch: narrower", ORV_CSS_PROPERTY_FONT_STRETCH},
-                      RefusedCase{"font-style: oblique 91deg", ORV_CSS_PROPERTY_FONT_STYLE},
-                      RefusedCase{"font-style: oblique -90.5deg", ORV_CSS_PROPERTY_FONT_STYLE},
-                      RefusedCase{"font-style: oblique 10", ORV_CSS_PROPERTY_FONT_STYLE},
-                      RefusedCase{"font-style: oblique 10px", ORV_CSS_PROPERTY_FONT_STYLE},
-                      RefusedCase{"font-style: italic 10deg", ORV_CSS_PROPERTY_FONT_STYLE},
-                      RefusedCase{"font-style: slanted", ORV_CSS_PROPERTY_FONT_STYLE},
-                      RefusedCase{"font-size: -1px", ORV_CSS_PROPERTY_FONT_SIZE},
-                      RefusedCase{"font-size: -5%", ORV_CSS_PROPERTY_FONT_SIZE},
-                      RefusedCase{"font-size: 12", ORV_CSS_PROPERTY_FONT_SIZE},
-                      RefusedCase{"font-size: 12deg", ORV_CSS_PROPERTY_FONT_SIZE},
-                      RefusedCase{"font-size: normal", ORV_CSS_PROPERTY_FONT_SIZE},
-                      RefusedCase{"font-family: Times New Roman", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      RefusedCase{"font-family: Arial,", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      RefusedCase{"font-family: , Arial", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      RefusedCase{"font-family: 12px", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      RefusedCase{"font-family: Arial, 5", ORV_CSS_PROPERTY_FONT_FAMILY},
-                      RefusedCase{"font: italic bold 12px serif", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: normal 12px serif", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: 1001 12px serif", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: 12px", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: 12px,", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: -2px serif", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: 12 serif", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: 12px/auto serif", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: 12px/ serif", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: 12px serif 5", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: inherit serif", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: bold inherit", ORV_CSS_PROPERTY_FONT},
-                      RefusedCase{"font: small-caps 10px a", ORV_CSS_PROPERTY_FONT}));
+const RoundTrip kFontRoundTrip[] = {
+    {"font-weight: 1000", "1000"},
+    {"font-weight: 1", "1"},
+    {"font-weight: bolder", "bolder"},
+    {"font-stretch: 0%", "0%"},
+    {"font-stretch: 150%", "150%"},
+    {"font-stretch: semi-expanded", "semi-expanded"},
+    {"font-style: oblique 30deg", "oblique 30deg"},
+    {"font-style: oblique", "oblique"},
+    {"font-style: oblique -0.25turn", "oblique -0.25turn"},
+    {"font-style: italic", "italic"},
+    {"font-size: math", "math"},
+    {"font-size: 12px", "12px"},
+    {"font-size: 0", "0"},
+    {"font-size: 150%", "150%"},
+    {"font-size: xxx-large", "xxx-large"},
+    {"font-family: Menlo, monospace", "Menlo, monospace"},
+    {"font-family: serif, \"My Font\"", "serif, \"My Font\""},
+    {"font-family: 'Fira Code'", "\"Fira Code\""},
+    {"font-family: \"Helvetica\"", "Helvetica"},
+    {"font: 12px serif", "12px"},
+    {"font: italic 12px/1.5 Arial", "12px"},
+    {"font: larger x", "larger"},
+    {"font: 5% x", "5%"},
+    {"font: 0/1 x", "0"},
+    {"font: inherit", "inherit"},
+    {"font: unset", "unset"},
+};
 
-class FontRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(FontRoundTrip, SerializesBack) {
-    const auto& [text, expected] = GetParam();
-    ParsedDeclaration d(text);
-    ASSERT_EQ(d.count(), 1u) << text;
-    ASSERT_NE(d.type(), ORV_CSS_PROPERTY__UNDEF) << text;
-    EXPECT_EQ(d.value_text(), expected) << text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Font, FontRoundTrip,
-    ::testing::Values(RoundTripCase{"font-weight: 1000", "1000"}, RoundTripCase{"font-weight: 1", "1"},
-                      RoundTripCase{"font-weight: bolder", "bolder"}, RoundTripCase{"font-stretch: 0%", "0%"},
-                      RoundTripCase{"font-stretch: 150%", "150%"},
-                      RoundTripCase{"font-stretch: semi-expanded", "semi-expanded"},
-                      RoundTripCase{"font-style: oblique 30deg", "oblique 30deg"},
-                      RoundTripCase{"font-style: oblique", "oblique"},
-                      RoundTripCase{"font-style: oblique -0.25turn", "oblique -0.25turn"},
-                      RoundTripCase{"font-style: italic", "italic"}, RoundTripCase{"font-size: math", "math"},
-                      RoundTripCase{"font-size: 12px", "12px"}, RoundTripCase{"font-size: 0", "0"},
-                      RoundTripCase{"font-size: 150%", "150%"}, RoundTripCase{"font-size: xxx-large", "xxx-large"},
-                      RoundTripCase{"font-family: Menlo, monospace", "Menlo, monospace"},
-                      RoundTripCase{"font-family: serif, \"My Font\"", "serif, \"My Font\""},
-                      RoundTripCase{"font-family: 'Fira Code'", "\"Fira Code\""},
-                      RoundTripCase{"font-family: \"Helvetica\"", "Helvetica"},
-                      RoundTripCase{"font: 12px serif", "12px"}, RoundTripCase{"font: italic 12px/1.5 Arial", "12px"},
-                      RoundTripCase{"font: larger x", "larger"}, RoundTripCase{"font: 5% x", "5%"},
-                      RoundTripCase{"font: 0/1 x", "0"}, RoundTripCase{"font: inherit", "inherit"},
-                      RoundTripCase{"font: unset", "unset"}));
+TEST(FontValues, ValuesSerializeBack) { ExpectPrinted(kFontRoundTrip); }
 
 TEST(FontWeight, NumberIsStoredAsNumber) {
     ParsedDeclaration d("font-weight: 550.5");

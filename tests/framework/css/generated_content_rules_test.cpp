@@ -1,5 +1,5 @@
 #include "css/cascade/generated_content_rules.hpp"
-#include "rule_document.hpp"
+#include "css_document_fixture.hpp"
 
 #include "css/text/css_rule_split.hpp"
 #include "css/cascade/style_resolver.hpp"

@@ -1,7 +1,7 @@
 #include "css/cascade/keyframes.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/cascade/stylesheet_collection.hpp"
-#include "stylesheet_fixture.hpp"
+#include "css_document_fixture.hpp"
 #include "support/child_process.hpp"
 #include "document/document_styles.hpp"
 

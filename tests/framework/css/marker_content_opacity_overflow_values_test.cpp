@@ -1,6 +1,6 @@
 // Value parsers and serializers of list-style-type, list-style, content,
 // opacity and overflow, through lexbor's declaration parser.
-#include "parsed_declaration.hpp"
+#include "css_parse_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,11 @@
 
 namespace orvaneui::test {
 namespace {
+
+using orvaneui::test::css_expect::ExpectPrinted;
+using orvaneui::test::css_expect::ExpectRefused;
+using orvaneui::test::css_expect::Refused;
+using orvaneui::test::css_expect::RoundTrip;
 
 struct KeywordRecord {
     lxb_css_value_type_t type;
@@ -68,35 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"overflow: visible", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_VISIBLE, "visible"},
         TypeCase{"overflow: unset", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_UNSET, "unset"}));
 
-class AddedValueRefused : public ::testing::TestWithParam<RefusedCase> {};
+// A refused value leaves an #undef declaration that remembers the property.
+const Refused kAddedValueRefused[] = {
+    {"list-style-type: lower-roman", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+    {"list-style-type: \"disc\"", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+    {"list-style-type: disc circle", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+    {"list-style-type: auto", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+    {"list-style-type: discs", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
+    {"list-style: square inside", ORV_CSS_PROPERTY_LIST_STYLE},
+    {"content: attr(title)", ORV_CSS_PROPERTY_CONTENT},
+    {"content: \"a\" \"b\"", ORV_CSS_PROPERTY_CONTENT},
+    {"content: open-quote", ORV_CSS_PROPERTY_CONTENT},
+    {"content: auto", ORV_CSS_PROPERTY_CONTENT},
+    {"opacity: 1px", ORV_CSS_PROPERTY_OPACITY},
+    {"opacity: none", ORV_CSS_PROPERTY_OPACITY},
+    {"opacity: 0.5 0.5", ORV_CSS_PROPERTY_OPACITY},
+    {"overflow: hidden auto", ORV_CSS_PROPERTY_OVERFLOW},
+    {"overflow: none", ORV_CSS_PROPERTY_OVERFLOW},
+    {"overflow: overlay", ORV_CSS_PROPERTY_OVERFLOW},
+};
 
-TEST_P(AddedValueRefused, BecomesUndef) {
-    const auto& [text, property] = GetParam();
-    ParsedDeclaration d(text);
-    ASSERT_EQ(d.count(), 1u) << text;
-    EXPECT_EQ(d.type(), ORV_CSS_PROPERTY__UNDEF) << text;
-    EXPECT_EQ(d.failed_id(), property) << text;
-    EXPECT_EQ(d.status(), LXB_STATUS_OK) << text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Added, AddedValueRefused,
-    ::testing::Values(RefusedCase{"list-style-type: lower-roman", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      RefusedCase{"list-style-type: \"disc\"", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      RefusedCase{"list-style-type: disc circle", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      RefusedCase{"list-style-type: auto", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      RefusedCase{"list-style-type: discs", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                      RefusedCase{"list-style: square inside", ORV_CSS_PROPERTY_LIST_STYLE},
-                      RefusedCase{"content: attr(title)", ORV_CSS_PROPERTY_CONTENT},
-                      RefusedCase{"content: \"a\" \"b\"", ORV_CSS_PROPERTY_CONTENT},
-                      RefusedCase{"content: open-quote", ORV_CSS_PROPERTY_CONTENT},
-                      RefusedCase{"content: auto", ORV_CSS_PROPERTY_CONTENT},
-                      RefusedCase{"opacity: 1px", ORV_CSS_PROPERTY_OPACITY},
-                      RefusedCase{"opacity: none", ORV_CSS_PROPERTY_OPACITY},
-                      RefusedCase{"opacity: 0.5 0.5", ORV_CSS_PROPERTY_OPACITY},
-                      RefusedCase{"overflow: hidden auto", ORV_CSS_PROPERTY_OVERFLOW},
-                      RefusedCase{"overflow: none", ORV_CSS_PROPERTY_OVERFLOW},
-                      RefusedCase{"overflow: overlay", ORV_CSS_PROPERTY_OVERFLOW}));
+TEST(AddedValues, RefusedValuesBecomeUndef) { ExpectRefused(kAddedValueRefused); }
 
 TEST(Content, StringIsCopiedWithItsLength) {
     ParsedDeclaration d("content: \"\u00e9t\u00e9\"");

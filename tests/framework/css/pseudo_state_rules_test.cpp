@@ -1,5 +1,5 @@
 #include "css/cascade/pseudo_state_rules.hpp"
-#include "rule_document.hpp"
+#include "css_document_fixture.hpp"
 
 #include "css/cascade/style_resolver.hpp"
 #include "document/document_impl.hpp"

@@ -8,7 +8,7 @@
 
 #include <lexbor/css/css.h>
 
-#include "styled_document.hpp"
+#include "css_document_fixture.hpp"
 #include "support/child_process.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // Value parsers and serializers of the text properties, through lexbor's
 // declaration parser.
-#include "parsed_declaration.hpp"
+#include "css_parse_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,11 @@
 
 namespace orvaneui::test {
 namespace {
+
+using orvaneui::test::css_expect::ExpectPrinted;
+using orvaneui::test::css_expect::ExpectRefused;
+using orvaneui::test::css_expect::Refused;
+using orvaneui::test::css_expect::RoundTrip;
 
 struct KeywordCase {
     const char* text;
@@ -63,135 +68,127 @@ INSTANTIATE_TEST_SUITE_P(
         KeywordCase{"baseline-source: last", ORV_CSS_PROPERTY_BASELINE_SOURCE, LXB_CSS_VALUE_LAST},
         KeywordCase{"baseline-source: revert", ORV_CSS_PROPERTY_BASELINE_SOURCE, LXB_CSS_VALUE_REVERT}));
 
-class TextValueRefused : public ::testing::TestWithParam<RefusedCase> {};
-
 // A refused value leaves an #undef declaration that remembers the property.
-TEST_P(TextValueRefused, BecomesUndef) {
-    const auto& [text, property] = GetParam();
-    ParsedDeclaration d(text);
-    ASSERT_EQ(d.count(), 1u) << text;
-    EXPECT_EQ(d.type(), ORV_CSS_PROPERTY__UNDEF) << text;
-    EXPECT_EQ(d.failed_id(), property) << text;
-    EXPECT_EQ(d.status(), LXB_STATUS_OK) << text;
-}
+const Refused kTextValueRefused[] = {
+    {"text-align: justify-all left", ORV_CSS_PROPERTY_TEXT_ALIGN},
+    {"text-align: middle", ORV_CSS_PROPERTY_TEXT_ALIGN},
+    {"text-align-all: justify-all", ORV_CSS_PROPERTY_TEXT_ALIGN_ALL},
+    {"text-align-last: justify-all", ORV_CSS_PROPERTY_TEXT_ALIGN_LAST},
+    {"text-justify: distribute", ORV_CSS_PROPERTY_TEXT_JUSTIFY},
+    {"white-space: 0", ORV_CSS_PROPERTY_WHITE_SPACE},
+    {"word-break: anywhere", ORV_CSS_PROPERTY_WORD_BREAK},
+    {"line-break: \"auto\"", ORV_CSS_PROPERTY_LINE_BREAK},
+    {"hyphens: normal", ORV_CSS_PROPERTY_HYPHENS},
+    {"overflow-wrap: break-all", ORV_CSS_PROPERTY_OVERFLOW_WRAP},
+    {"text-overflow: fade", ORV_CSS_PROPERTY_TEXT_OVERFLOW},
+    {"text-decoration-style: none", ORV_CSS_PROPERTY_TEXT_DECORATION_STYLE},
+    {"direction: auto", ORV_CSS_PROPERTY_DIRECTION},
+    {"writing-mode: lr-tb", ORV_CSS_PROPERTY_WRITING_MODE},
+    {"text-orientation: sideways-right", ORV_CSS_PROPERTY_TEXT_ORIENTATION},
+    {"dominant-baseline: baseline", ORV_CSS_PROPERTY_DOMINANT_BASELINE},
+    {"alignment-baseline: hanging", ORV_CSS_PROPERTY_ALIGNMENT_BASELINE},
+    {"baseline-source: first last", ORV_CSS_PROPERTY_BASELINE_SOURCE},
+    {"baseline-shift: 10deg", ORV_CSS_PROPERTY_BASELINE_SHIFT},
+    {"baseline-shift: 5", ORV_CSS_PROPERTY_BASELINE_SHIFT},
+    {"tab-size: 10%", ORV_CSS_PROPERTY_TAB_SIZE},
+    {"tab-size: auto", ORV_CSS_PROPERTY_TAB_SIZE},
+    {"word-spacing: 10%", ORV_CSS_PROPERTY_WORD_SPACING},
+    {"word-spacing: 3", ORV_CSS_PROPERTY_WORD_SPACING},
+    {"letter-spacing: 1px 2px", ORV_CSS_PROPERTY_LETTER_SPACING},
+    {"line-height: auto", ORV_CSS_PROPERTY_LINE_HEIGHT},
+    {"line-height: 10deg", ORV_CSS_PROPERTY_LINE_HEIGHT},
+    {"text-transform: uppercase lowercase", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
+    {"text-transform: none uppercase", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
+    {"text-transform: full-width full-width", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
+    {"text-transform: uppercase inherit", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
+    {"text-transform: 5", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
+    {"hanging-punctuation: force-end allow-end", ORV_CSS_PROPERTY_HANGING_PUNCTUATION},
+    {"hanging-punctuation: first first", ORV_CSS_PROPERTY_HANGING_PUNCTUATION},
+    {"text-indent: hanging", ORV_CSS_PROPERTY_TEXT_INDENT},
+    {"text-indent: 2em inherit", ORV_CSS_PROPERTY_TEXT_INDENT},
+    {"text-indent: 2em 3em", ORV_CSS_PROPERTY_TEXT_INDENT},
+    {"text-indent: hanging 2em hanging", ORV_CSS_PROPERTY_TEXT_INDENT},
+    {"text-indent: 2em hanging, each-line", ORV_CSS_PROPERTY_TEXT_INDENT},
+    {"text-indent: 5", ORV_CSS_PROPERTY_TEXT_INDENT},
+    {"text-combine-upright: digits 3", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
+    {"text-combine-upright: digits 2.5", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
+    {"text-combine-upright: digits 1e30", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
+    {"text-combine-upright: all 2", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
+    {"text-combine-upright: 2", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
+    {"text-decoration-line: underline underline", ORV_CSS_PROPERTY_TEXT_DECORATION_LINE},
+    {"text-decoration-line: wavy", ORV_CSS_PROPERTY_TEXT_DECORATION_LINE},
+    {"text-decoration-line: none underline", ORV_CSS_PROPERTY_TEXT_DECORATION_LINE},
+    {"text-decoration-line: inherit underline", ORV_CSS_PROPERTY_TEXT_DECORATION_LINE},
+    {"text-decoration-color: 12px", ORV_CSS_PROPERTY_TEXT_DECORATION_COLOR},
+    {"text-decoration-color: rgb(10, 20%, 30)", ORV_CSS_PROPERTY_TEXT_DECORATION_COLOR},
+    {"text-decoration: underline underline", ORV_CSS_PROPERTY_TEXT_DECORATION},
+    {"text-decoration: initial red", ORV_CSS_PROPERTY_TEXT_DECORATION},
+    {"text-decoration: red initial", ORV_CSS_PROPERTY_TEXT_DECORATION},
+    {"text-decoration: wavy dotted", ORV_CSS_PROPERTY_TEXT_DECORATION},
+    {"text-decoration: red blue", ORV_CSS_PROPERTY_TEXT_DECORATION},
+    {"text-decoration: underline rgb(none, 1, 2)", ORV_CSS_PROPERTY_TEXT_DECORATION},
+    {"text-decoration: 5px", ORV_CSS_PROPERTY_TEXT_DECORATION},
+    {"vertical-align: middle central", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
+    {"vertical-align: first middle 10px last", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
+    {"vertical-align: 10px 20px", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
+    {"vertical-align: 10deg", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
+    {"vertical-align: auto", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    Text, TextValueRefused,
-    ::testing::Values(
-        RefusedCase{"text-align: justify-all left", ORV_CSS_PROPERTY_TEXT_ALIGN},
-        RefusedCase{"text-align: middle", ORV_CSS_PROPERTY_TEXT_ALIGN},
-        RefusedCase{"text-align-all: justify-all", ORV_CSS_PROPERTY_TEXT_ALIGN_ALL},
-        RefusedCase{"text-align-last: justify-all", ORV_CSS_PROPERTY_TEXT_ALIGN_LAST},
-        RefusedCase{"text-justify: distribute", ORV_CSS_PROPERTY_TEXT_JUSTIFY},
-        RefusedCase{"white-space: 0", ORV_CSS_PROPERTY_WHITE_SPACE},
-        RefusedCase{"word-break: anywhere", ORV_CSS_PROPERTY_WORD_BREAK},
-        RefusedCase{"line-break: \"auto\"", ORV_CSS_PROPERTY_LINE_BREAK},
-        RefusedCase{"hyphens: normal", ORV_CSS_PROPERTY_HYPHENS},
-        RefusedCase{"overflow-wrap: break-all", ORV_CSS_PROPERTY_OVERFLOW_WRAP},
-        RefusedCase{"text-overflow: fade", ORV_CSS_PROPERTY_TEXT_OVERFLOW},
-        RefusedCase{"text-decoration-style: none", ORV_CSS_PROPERTY_TEXT_DECORATION_STYLE},
-        RefusedCase{"direction: auto", ORV_CSS_PROPERTY_DIRECTION},
-        RefusedCase{"writing-mode: lr-tb", ORV_CSS_PROPERTY_WRITING_MODE},
-        RefusedCase{"text-orientation: sideways-right", ORV_CSS_PROPERTY_TEXT_ORIENTATION},
-        RefusedCase{"dominant-baseline: baseline", ORV_CSS_PROPERTY_DOMINANT_BASELINE},
-        RefusedCase{"alignment-baseline: hanging", ORV_CSS_PROPERTY_ALIGNMENT_BASELINE},
-        RefusedCase{"baseline-source: first last", ORV_CSS_PROPERTY_BASELINE_SOURCE},
-        RefusedCase{"baseline-shift: 10deg", ORV_CSS_PROPERTY_BASELINE_SHIFT},
-        RefusedCase{"baseline-shift: 5", ORV_CSS_PROPERTY_BASELINE_SHIFT},
-        RefusedCase{"tab-size: 10%", ORV_CSS_PROPERTY_TAB_SIZE},
-        RefusedCase{"tab-size: auto", ORV_CSS_PROPERTY_TAB_SIZE},
-        RefusedCase{"word-spacing: 10%", ORV_CSS_PROPERTY_WORD_SPACING},
-        RefusedCase{"word-spacing: 3", ORV_CSS_PROPERTY_WORD_SPACING},
-        RefusedCase{"letter-spacing: 1px 2px", ORV_CSS_PROPERTY_LETTER_SPACING},
-        RefusedCase{"line-height: auto", ORV_CSS_PROPERTY_LINE_HEIGHT},
-        RefusedCase{"line-height: 10deg", ORV_CSS_PROPERTY_LINE_HEIGHT},
-        RefusedCase{"text-transform: uppercase lowercase", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
-        RefusedCase{"text-transform: none uppercase", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
-        RefusedCase{"text-transform: full-width full-width", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
-        RefusedCase{"text-transform: uppercase inherit", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
-        RefusedCase{"text-transform: 5", ORV_CSS_PROPERTY_TEXT_TRANSFORM},
-        RefusedCase{"hanging-punctuation: force-end allow-end", ORV_CSS_PROPERTY_HANGING_PUNCTUATION},
-        RefusedCase{"hanging-punctuation: first first", ORV_CSS_PROPERTY_HANGING_PUNCTUATION},
-        RefusedCase{"text-indent: hanging", ORV_CSS_PROPERTY_TEXT_INDENT},
-        RefusedCase{"text-indent: 2em inherit", ORV_CSS_PROPERTY_TEXT_INDENT},
-        RefusedCase{"text-indent: 2em 3em", ORV_CSS_PROPERTY_TEXT_INDENT},
-        RefusedCase{"text-indent: hanging 2em hanging", ORV_CSS_PROPERTY_TEXT_INDENT},
-        RefusedCase{"text-indent: 2em hanging, each-line", ORV_CSS_PROPERTY_TEXT_INDENT},
-        RefusedCase{"text-indent: 5", ORV_CSS_PROPERTY_TEXT_INDENT},
-        RefusedCase{"text-combine-upright: digits 3", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
-        RefusedCase{"text-combine-upright: digits 2.5", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
-        RefusedCase{"text-combine-upright: digits 1e30", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
-        RefusedCase{"text-combine-upright: all 2", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
-        RefusedCase{"text-combine-upright: 2", ORV_CSS_PROPERTY_TEXT_COMBINE_UPRIGHT},
-        RefusedCase{"text-decoration-line: underline underline", ORV_CSS_PROPERTY_TEXT_DECORATION_LINE},
-        RefusedCase{"text-decoration-line: wavy", ORV_CSS_PROPERTY_TEXT_DECORATION_LINE},
-        RefusedCase{"text-decoration-line: none underline", ORV_CSS_PROPERTY_TEXT_DECORATION_LINE},
-        RefusedCase{"text-decoration-line: inherit underline", ORV_CSS_PROPERTY_TEXT_DECORATION_LINE},
-        RefusedCase{"text-decoration-color: 12px", ORV_CSS_PROPERTY_TEXT_DECORATION_COLOR},
-        RefusedCase{"text-decoration-color: rgb(10, 20%, 30)", ORV_CSS_PROPERTY_TEXT_DECORATION_COLOR},
-        RefusedCase{"text-decoration: underline underline", ORV_CSS_PROPERTY_TEXT_DECORATION},
-        RefusedCase{"text-decoration: initial red", ORV_CSS_PROPERTY_TEXT_DECORATION},
-        RefusedCase{"text-decoration: red initial", ORV_CSS_PROPERTY_TEXT_DECORATION},
-        RefusedCase{"text-decoration: wavy dotted", ORV_CSS_PROPERTY_TEXT_DECORATION},
-        RefusedCase{"text-decoration: red blue", ORV_CSS_PROPERTY_TEXT_DECORATION},
-        RefusedCase{"text-decoration: underline rgb(none, 1, 2)", ORV_CSS_PROPERTY_TEXT_DECORATION},
-        RefusedCase{"text-decoration: 5px", ORV_CSS_PROPERTY_TEXT_DECORATION},
-        RefusedCase{"vertical-align: middle central", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
-        RefusedCase{"vertical-align: first middle 10px last", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
-        RefusedCase{"vertical-align: 10px 20px", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
-        RefusedCase{"vertical-align: 10deg", ORV_CSS_PROPERTY_VERTICAL_ALIGN},
-        RefusedCase{"vertical-align: auto", ORV_CSS_PROPERTY_VERTICAL_ALIGN}));
+TEST(TextValues, RefusedValuesBecomeUndef) { ExpectRefused(kTextValueRefused); }
 
 // Parses, serializes and compares with the expected text.
-class TextRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+const RoundTrip kTextRoundTrip[] = {
+    {"text-align: center", "center"},
+    {"text-align: INHERIT", "inherit"},
+    {"white-space: pre-wrap", "pre-wrap"},
+    {"text-decoration-style: double", "double"},
+    {"text-decoration-color: red", "red"},
+    {"writing-mode: vertical-rl", "vertical-rl"},
+    {"baseline-shift: sub", "sub"},
+    {"baseline-shift: -3px", "-3px"},
+    {"baseline-shift: 20%", "20%"},
+    {"baseline-shift: 0", "0"},
+    {"tab-size: 4", "4"},
+    {"tab-size: -4", "-4"},
+    {"tab-size: 2em", "2em"},
+    {"word-spacing: normal", "normal"},
+    {"word-spacing: 0", "0"},
+    {"letter-spacing: -0.5px", "-0.5px"},
+    {"line-height: 1.5", "1.5"},
+    {"line-height: 120%", "120%"},
+    {"line-height: -2", "-2"},
+    {"line-height: 18px", "18px"},
+    {"line-height: normal", "normal"},
+    {"text-transform: uppercase full-width", "uppercase full-width"},
+    {"text-transform: full-size-kana capitalize", "capitalize full-size-kana"},
+    {"text-transform: none", "none"},
+    {"hanging-punctuation: last allow-end first", "first allow-end last"},
+    {"text-indent: 2em hanging each-line", "2em hanging each-line"},
+    {"text-indent: each-line 2em hanging", "2em hanging each-line"},
+    {"text-indent: hanging 5%", "5% hanging"},
+    {"text-indent: -10px", "-10px"},
+    {"text-indent: unset", "unset"},
+    {"text-combine-upright: digits 4", "digits 4"},
+    {"text-combine-upright: digits", "digits"},
+    {"text-combine-upright: all", "all"},
+    {"text-decoration-line: blink underline", "underline blink"},
+    {"text-decoration-line: none", "none"},
+    {"text-decoration-line: inherit", "inherit"},
+    {"text-decoration: underline red wavy", "underline wavy red"},
+    {"text-decoration: red wavy underline", "underline wavy red"},
+    {"text-decoration: wavy", "wavy"},
+    {"text-decoration: line-through overline", "overline line-through"},
+    {"text-decoration: none", "none"},
+    {"text-decoration: initial", "initial"},
+    {"vertical-align: middle", "middle"},
+    {"vertical-align: top", "top"},
+    {"vertical-align: 10px middle first", "first middle 10px"},
+    {"vertical-align: first middle 10px", "first middle 10px"},
+    {"vertical-align: inherit", "inherit"},
+};
 
-TEST_P(TextRoundTrip, SerializesBack) {
-    const auto& [text, expected] = GetParam();
-    ParsedDeclaration d(text);
-    ASSERT_EQ(d.count(), 1u) << text;
-    ASSERT_NE(d.type(), ORV_CSS_PROPERTY__UNDEF) << text;
-    EXPECT_EQ(d.value_text(), expected) << text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Text, TextRoundTrip,
-    ::testing::Values(RoundTripCase{"text-align: center", "center"}, RoundTripCase{"text-align: INHERIT", "inherit"},
-                      RoundTripCase{"white-space: pre-wrap", "pre-wrap"},
-                      RoundTripCase{"text-decoration-style: double", "double"},
-                      RoundTripCase{"text-decoration-color: red", "red"},
-                      RoundTripCase{"writing-mode: vertical-rl", "vertical-rl"},
-                      RoundTripCase{"baseline-shift: sub", "sub"}, RoundTripCase{"baseline-shift: -3px", "-3px"},
-                      RoundTripCase{"baseline-shift: 20%", "20%"}, RoundTripCase{"baseline-shift: 0", "0"},
-                      RoundTripCase{"tab-size: 4", "4"}, RoundTripCase{"tab-size: -4", "-4"},
-                      RoundTripCase{"tab-size: 2em", "2em"}, RoundTripCase{"word-spacing: normal", "normal"},
-                      RoundTripCase{"word-spacing: 0", "0"}, RoundTripCase{"letter-spacing: -0.5px", "-0.5px"},
-                      RoundTripCase{"line-height: 1.5", "1.5"}, RoundTripCase{"line-height: 120%", "120%"},
-                      RoundTripCase{"line-height: -2", "-2"}, RoundTripCase{"line-height: 18px", "18px"},
-                      RoundTripCase{"line-height: normal", "normal"},
-                      RoundTripCase{"text-transform: uppercase full-width", "uppercase full-width"},
-                      RoundTripCase{"text-transform: full-size-kana capitalize", "capitalize full-size-kana"},
-                      RoundTripCase{"text-transform: none", "none"},
-                      RoundTripCase{"hanging-punctuation: last allow-end first", "first allow-end last"},
-                      RoundTripCase{"text-indent: 2em hanging each-line", "2em hanging each-line"},
-                      RoundTripCase{"text-indent: each-line 2em hanging", "2em hanging each-line"},
-                      RoundTripCase{"text-indent: hanging 5%", "5% hanging"},
-                      RoundTripCase{"text-indent: -10px", "-10px"}, RoundTripCase{"text-indent: unset", "unset"},
-                      RoundTripCase{"text-combine-upright: digits 4", "digits 4"},
-                      RoundTripCase{"text-combine-upright: digits", "digits"},
-                      RoundTripCase{"text-combine-upright: all", "all"},
-                      RoundTripCase{"text-decoration-line: blink underline", "underline blink"},
-                      RoundTripCase{"text-decoration-line: none", "none"},
-                      RoundTripCase{"text-decoration-line: inherit", "inherit"},
-                      RoundTripCase{"text-decoration: underline red wavy", "underline wavy red"},
-                      RoundTripCase{"text-decoration: red wavy underline", "underline wavy red"},
-                      RoundTripCase{"text-decoration: wavy", "wavy"},
-                      RoundTripCase{"text-decoration: line-through overline", "overline line-through"},
-                      RoundTripCase{"text-decoration: none", "none"},
-                      RoundTripCase{"text-decoration: initial", "initial"},
-                      RoundTripCase{"vertical-align: middle", "middle"}, RoundTripCase{"vertical-align: top", "top"},
-                      RoundTripCase{"vertical-align: 10px middle first", "first middle 10px"},
-                      RoundTripCase{"vertical-align: first middle 10px", "first middle 10px"},
-                      RoundTripCase{"vertical-align: inherit", "inherit"}));
+TEST(TextValues, ValuesSerializeBack) { ExpectPrinted(kTextRoundTrip); }
 
 TEST(TextSpacing, ZeroWordSpacingIsALengthWithoutUnit) {
     ParsedDeclaration d("word-spacing: 0");

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "css_parse_fixture.hpp"
-#include "css_value_expect.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The dock state text of real documents with dock markup, laid out for real,
 // and the state lines that layout passes and gestures write.
 #include "dock/dock_dom_queries.hpp"
+#include "dock/dock_state.hpp"
 #include "dock/dock_state_text.hpp"
 
 #include "../../support/child_process.hpp"
@@ -75,10 +76,10 @@ std::string segment(const std::string& text, std::string_view name) {
 
 // Runtime dock records as the gestures leave them.
 void override_placement(Document& d, const std::string& panel, const P& placement) {
-    d.impl->dock_overrides[panel] = placement;
+    dock_state(*d.impl).dock_overrides[panel] = placement;
 }
 void remember_active_tab(Document& d, const std::string& pane, const std::string& panel) {
-    d.impl->dock_active_tabs[pane] = panel;
+    dock_state(*d.impl).dock_active_tabs[pane] = panel;
 }
 
 Document laid_out(std::string_view html) {

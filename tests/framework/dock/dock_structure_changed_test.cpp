@@ -1,6 +1,7 @@
 // The settle after the docking code wrote the DOM directly, on documents
 // loaded through set_html.
 #include "dock/dock_structure_changed.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "../../support/child_process.hpp"
 #include "../document/loaded_document.hpp"
@@ -92,16 +93,16 @@ TEST_F(DockStructureChanged, ReparsesStyleAttributesWrittenDirectly) {
 }
 
 TEST_F(DockStructureChanged, ForgetsHoverAndActive) {
-    doc().hovered_block = 2;
-    doc().active_block = 1;
-    doc().hover_chain = {2, 0};
-    doc().active_chain = {1, 0};
-    doc().focused_block = 1;
+    interaction_state(doc()).hovered_block = 2;
+    interaction_state(doc()).active_block = 1;
+    interaction_state(doc()).hover_chain = {2, 0};
+    interaction_state(doc()).active_chain = {1, 0};
+    interaction_state(doc()).focused_block = 1;
     detail::dock_structure_changed(doc());
-    EXPECT_EQ(doc().hovered_block, -1);
-    EXPECT_EQ(doc().active_block, -1);
-    EXPECT_TRUE(doc().hover_chain.empty());
-    EXPECT_TRUE(doc().active_chain.empty());
+    EXPECT_EQ(interaction_state(doc()).hovered_block, -1);
+    EXPECT_EQ(interaction_state(doc()).active_block, -1);
+    EXPECT_TRUE(interaction_state(doc()).hover_chain.empty());
+    EXPECT_TRUE(interaction_state(doc()).active_chain.empty());
 }
 
 TEST_F(DockStructureChanged, MarksTheOldAreaDirtyAndAsksForRelayoutAndPaint) {

@@ -1,4 +1,6 @@
 #include "document/block.hpp"
+#include "interaction/interaction_state.hpp"
+#include "dock/dock_state.hpp"
 #include "document/document_id.hpp"
 #include "document/document_impl.hpp"
 #include "document_fixture.hpp"
@@ -103,11 +105,11 @@ TEST(Document, FreshRecordHasItsIdleValues) {
     EXPECT_EQ(d.imm_runtime, nullptr);
     EXPECT_TRUE(d.styles.stylesheets.empty());
     EXPECT_TRUE(d.weak_slots.empty());
-    EXPECT_EQ(d.caret_blink_interval_ms, 500.0);
-    EXPECT_TRUE(d.caret_visible);
-    EXPECT_EQ(d.hovered_block, -1);
-    EXPECT_EQ(d.active_block, -1);
-    EXPECT_EQ(d.focused_block, -1);
+    EXPECT_EQ(interaction_state(d).caret_blink_interval_ms, 500.0);
+    EXPECT_TRUE(interaction_state(d).caret_visible);
+    EXPECT_EQ(interaction_state(d).hovered_block, -1);
+    EXPECT_EQ(interaction_state(d).active_block, -1);
+    EXPECT_EQ(interaction_state(d).focused_block, -1);
     EXPECT_FALSE(d.ui_controls);
     EXPECT_FALSE(d.dock_structure_dirty);
     EXPECT_FALSE(d.view_batches_seen);
@@ -119,41 +121,41 @@ TEST(Document, FreshRecordHasItsIdleValues) {
     EXPECT_EQ(d.saved_remove_hook, nullptr);
     EXPECT_EQ(d.saved_destroy_hook, nullptr);
     EXPECT_EQ(d.saved_insert_hook, nullptr);
-    EXPECT_GE(d.caret_blink_epoch, before);
-    EXPECT_LE(d.caret_blink_epoch, after);
+    EXPECT_GE(interaction_state(d).caret_blink_epoch, before);
+    EXPECT_LE(interaction_state(d).caret_blink_epoch, after);
     EXPECT_GE(d.animation_epoch, before);
     EXPECT_LE(d.animation_epoch, after);
 
     // Drag and press records start idle.
-    EXPECT_EQ(d.scrollbar_drag.block, -1);
-    EXPECT_EQ(d.splitter_drag.block, -1);
-    EXPECT_EQ(d.splitter_drag.previous, nullptr);
-    EXPECT_EQ(d.splitter_drag.min_size, 24);
-    EXPECT_EQ(d.float_drag.element, nullptr);
-    EXPECT_EQ(d.float_drag.block, -1);
-    EXPECT_EQ(d.float_resize.element, nullptr);
-    EXPECT_EQ(d.float_resize.dir, 0);
-    EXPECT_EQ(d.tab_drag.tab, nullptr);
-    EXPECT_EQ(d.tab_drag.kind, "panels");
-    EXPECT_EQ(d.tab_ghost.element, nullptr);
-    EXPECT_EQ(d.tab_ghost.block, -1);
-    EXPECT_TRUE(d.pending_tab_press.panel_id.empty());
-    EXPECT_EQ(d.pressed_menu_item.item, nullptr);
-    EXPECT_EQ(d.pressed_element, nullptr);
-    EXPECT_EQ(d.color_drag.mode, 0);
-    EXPECT_EQ(d.tree_drag.row, nullptr);
-    EXPECT_EQ(d.live_control.kind, 0);
-    EXPECT_EQ(d.live_control.element, nullptr);
-    EXPECT_EQ(d.live_control.block, -1);
-    EXPECT_EQ(d.live_control.min, 0.0);
-    EXPECT_EQ(d.live_control.max, 1.0);
-    EXPECT_EQ(d.live_control.value, 0.0);
-    EXPECT_EQ(d.live_control.step, 0.01);
-    EXPECT_EQ(d.live_control.focus_block, -1);
-    EXPECT_EQ(d.text_drag.block, -1);
-    EXPECT_FALSE(d.last_text_click.valid);
-    EXPECT_EQ(d.edit_history.element, nullptr);
-    EXPECT_EQ(d.composition.element, nullptr);
+    EXPECT_EQ(interaction_state(d).scrollbar_drag.block, -1);
+    EXPECT_EQ(interaction_state(d).splitter_drag.block, -1);
+    EXPECT_EQ(interaction_state(d).splitter_drag.previous, nullptr);
+    EXPECT_EQ(interaction_state(d).splitter_drag.min_size, 24);
+    EXPECT_EQ(dock_state(d).float_drag.element, nullptr);
+    EXPECT_EQ(dock_state(d).float_drag.block, -1);
+    EXPECT_EQ(dock_state(d).float_resize.element, nullptr);
+    EXPECT_EQ(dock_state(d).float_resize.dir, 0);
+    EXPECT_EQ(dock_state(d).tab_drag.tab, nullptr);
+    EXPECT_EQ(dock_state(d).tab_drag.kind, "panels");
+    EXPECT_EQ(dock_state(d).tab_ghost.element, nullptr);
+    EXPECT_EQ(dock_state(d).tab_ghost.block, -1);
+    EXPECT_TRUE(dock_state(d).pending_tab_press.panel_id.empty());
+    EXPECT_EQ(interaction_state(d).pressed_menu_item.item, nullptr);
+    EXPECT_EQ(interaction_state(d).pressed_element, nullptr);
+    EXPECT_EQ(interaction_state(d).color_drag.mode, 0);
+    EXPECT_EQ(interaction_state(d).tree_drag.row, nullptr);
+    EXPECT_EQ(interaction_state(d).live_control.kind, 0);
+    EXPECT_EQ(interaction_state(d).live_control.element, nullptr);
+    EXPECT_EQ(interaction_state(d).live_control.block, -1);
+    EXPECT_EQ(interaction_state(d).live_control.min, 0.0);
+    EXPECT_EQ(interaction_state(d).live_control.max, 1.0);
+    EXPECT_EQ(interaction_state(d).live_control.value, 0.0);
+    EXPECT_EQ(interaction_state(d).live_control.step, 0.01);
+    EXPECT_EQ(interaction_state(d).live_control.focus_block, -1);
+    EXPECT_EQ(interaction_state(d).text_drag.block, -1);
+    EXPECT_FALSE(interaction_state(d).last_text_click.valid);
+    EXPECT_EQ(interaction_state(d).edit_history.element, nullptr);
+    EXPECT_EQ(interaction_state(d).composition.element, nullptr);
 }
 
 TEST(Document, MoveConstructionTakesTheRecord) {

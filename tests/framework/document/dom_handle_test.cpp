@@ -1,4 +1,6 @@
 #include "document/dom_node_hooks.hpp"
+#include "interaction/interaction_state.hpp"
+#include "dock/dock_state.hpp"
 #include "document/dom_queries.hpp"
 #include "document_fixture.hpp"
 
@@ -155,11 +157,11 @@ TEST_F(DomHandleTest, RemovingASubtreeForgetsEveryNodeBelowIt) {
 
 TEST_F(DomHandleTest, RemovingAnAncestorEndsADragOnADescendant) {
     load(kPage);
-    d().live_control.kind = 1;
-    d().live_control.element = el("field"); // nothing else points at any node
+    interaction_state(d()).live_control.kind = 1;
+    interaction_state(d()).live_control.element = el("field"); // nothing else points at any node
     lxb_dom_node_remove(node(el("outer")));
-    EXPECT_EQ(d().live_control.kind, 0);
-    EXPECT_EQ(d().live_control.element, nullptr);
+    EXPECT_EQ(interaction_state(d()).live_control.kind, 0);
+    EXPECT_EQ(interaction_state(d()).live_control.element, nullptr);
 }
 
 TEST_F(DomHandleTest, MovingAnElementInvalidatesItsHandleAndDropsItsEditingEntries) {
@@ -168,14 +170,14 @@ TEST_F(DomHandleTest, MovingAnElementInvalidatesItsHandleAndDropsItsEditingEntri
     const DomHandle before = doc.weak_handle_for_id("field");
     d().live_text_values[field] = "typed";
     d().user_textarea_sizes[field] = {10, 20};
-    d().text_layout_keys[field] = 99;
+    interaction_state(d()).text_layout_keys[field] = 99;
 
     lxb_dom_node_remove(node(field));
     lxb_dom_node_insert_child(node(el("list")), node(field));
     EXPECT_FALSE(doc.weak_handle_valid(before));
     EXPECT_TRUE(d().live_text_values.empty());
     EXPECT_TRUE(d().user_textarea_sizes.empty());
-    EXPECT_TRUE(d().text_layout_keys.empty());
+    EXPECT_TRUE(interaction_state(d()).text_layout_keys.empty());
     const DomHandle after = doc.weak_handle_for_id("field");
     EXPECT_TRUE(doc.weak_handle_valid(after));
     EXPECT_NE(after, before);
@@ -267,7 +269,7 @@ TEST_F(DomHandleTest, TeardownWithOutstandingHandlesAndEditingState) {
     load(kPage);
     const DomHandle h = doc.weak_handle_for_id("field");
     d().live_text_values[el("field")] = "x";
-    d().splitter_drag.previous = el("inner");
+    interaction_state(d()).splitter_drag.previous = el("inner");
     doc = Document(); // the old record and its DOM go
     EXPECT_FALSE(doc.weak_handle_valid(h));
 }
@@ -375,124 +377,124 @@ TEST_F(DomHandleTest, RemovingAnElementEndsTheDragsThatPointAtIt) {
     const Case cases[] = {
         {"splitter previous",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.splitter_drag.block = 3;
-             d.splitter_drag.previous = e;
-             d.splitter_drag.min_size = 50;
+             interaction_state(d).splitter_drag.block = 3;
+             interaction_state(d).splitter_drag.previous = e;
+             interaction_state(d).splitter_drag.min_size = 50;
          },
          [](const Impl& d) {
-             return d.splitter_drag.block == -1 && d.splitter_drag.previous == nullptr &&
-                    d.splitter_drag.min_size == 24;
+             return interaction_state(d).splitter_drag.block == -1 && interaction_state(d).splitter_drag.previous == nullptr &&
+                    interaction_state(d).splitter_drag.min_size == 24;
          }},
         {"splitter next",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.splitter_drag.block = 3;
-             d.splitter_drag.next = e;
+             interaction_state(d).splitter_drag.block = 3;
+             interaction_state(d).splitter_drag.next = e;
          },
-         [](const Impl& d) { return d.splitter_drag.block == -1 && d.splitter_drag.next == nullptr; }},
+         [](const Impl& d) { return interaction_state(d).splitter_drag.block == -1 && interaction_state(d).splitter_drag.next == nullptr; }},
         {"float drag",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.float_drag.element = e;
-             d.float_drag.block = 2;
-             d.float_drag.dock_id = "p";
+             dock_state(d).float_drag.element = e;
+             dock_state(d).float_drag.block = 2;
+             dock_state(d).float_drag.dock_id = "p";
          },
          [](const Impl& d) {
-             return d.float_drag.element == nullptr && d.float_drag.block == -1 && d.float_drag.dock_id.empty();
+             return dock_state(d).float_drag.element == nullptr && dock_state(d).float_drag.block == -1 && dock_state(d).float_drag.dock_id.empty();
          }},
         {"float resize",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.float_resize.element = e;
-             d.float_resize.dir = 5;
-             d.float_resize.dock_id = "p";
+             dock_state(d).float_resize.element = e;
+             dock_state(d).float_resize.dir = 5;
+             dock_state(d).float_resize.dock_id = "p";
          },
          [](const Impl& d) {
-             return d.float_resize.element == nullptr && d.float_resize.dir == 0 && d.float_resize.dock_id.empty();
+             return dock_state(d).float_resize.element == nullptr && dock_state(d).float_resize.dir == 0 && dock_state(d).float_resize.dock_id.empty();
          }},
         {"tab drag tab",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.tab_drag.tab = e;
-             d.tab_drag.kind = "documents";
-             d.tab_drag.source_tabs = {"a"};
+             dock_state(d).tab_drag.tab = e;
+             dock_state(d).tab_drag.kind = "documents";
+             dock_state(d).tab_drag.source_tabs = {"a"};
          },
          [](const Impl& d) {
-             return d.tab_drag.tab == nullptr && d.tab_drag.kind == "panels" && d.tab_drag.source_tabs.empty();
+             return dock_state(d).tab_drag.tab == nullptr && dock_state(d).tab_drag.kind == "panels" && dock_state(d).tab_drag.source_tabs.empty();
          }},
         {"tab drag pane",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.tab_drag.pane = e;
-             d.tab_drag.panel_id = "x";
+             dock_state(d).tab_drag.pane = e;
+             dock_state(d).tab_drag.panel_id = "x";
          },
-         [](const Impl& d) { return d.tab_drag.pane == nullptr && d.tab_drag.panel_id.empty(); }},
+         [](const Impl& d) { return dock_state(d).tab_drag.pane == nullptr && dock_state(d).tab_drag.panel_id.empty(); }},
         {"tab ghost",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.tab_ghost.element = e;
-             d.tab_ghost.block = 4;
-             d.tab_ghost.origin = {5, 6};
-             d.tab_ghost.current = {7, 8};
+             dock_state(d).tab_ghost.element = e;
+             dock_state(d).tab_ghost.block = 4;
+             dock_state(d).tab_ghost.origin = {5, 6};
+             dock_state(d).tab_ghost.current = {7, 8};
          },
          [](const Impl& d) {
              // The two positions stay.
-             return d.tab_ghost.element == nullptr && d.tab_ghost.block == -1 && d.tab_ghost.origin.x == 5 &&
-                    d.tab_ghost.current.y == 8;
+             return dock_state(d).tab_ghost.element == nullptr && dock_state(d).tab_ghost.block == -1 && dock_state(d).tab_ghost.origin.x == 5 &&
+                    dock_state(d).tab_ghost.current.y == 8;
          }},
         {"pressed menu item",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.pressed_menu_item.item = e;
-             d.pressed_menu_item.was_active = true;
-             d.pressed_menu_item.rect = {1, 2, 3, 4};
+             interaction_state(d).pressed_menu_item.item = e;
+             interaction_state(d).pressed_menu_item.was_active = true;
+             interaction_state(d).pressed_menu_item.rect = {1, 2, 3, 4};
          },
          [](const Impl& d) {
-             return d.pressed_menu_item.item == nullptr && !d.pressed_menu_item.was_active &&
-                    d.pressed_menu_item.rect.w == 0;
+             return interaction_state(d).pressed_menu_item.item == nullptr && !interaction_state(d).pressed_menu_item.was_active &&
+                    interaction_state(d).pressed_menu_item.rect.w == 0;
          }},
-        {"pressed element", [](Impl& d, lxb_dom_element_t* e) { d.pressed_element = e; },
-         [](const Impl& d) { return d.pressed_element == nullptr; }},
+        {"pressed element", [](Impl& d, lxb_dom_element_t* e) { interaction_state(d).pressed_element = e; },
+         [](const Impl& d) { return interaction_state(d).pressed_element == nullptr; }},
         {"colour field",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.color_drag.mode = 2;
-             d.color_drag.field = e;
+             interaction_state(d).color_drag.mode = 2;
+             interaction_state(d).color_drag.field = e;
          },
-         [](const Impl& d) { return d.color_drag.mode == 0 && d.color_drag.field == nullptr; }},
+         [](const Impl& d) { return interaction_state(d).color_drag.mode == 0 && interaction_state(d).color_drag.field == nullptr; }},
         {"colour part",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.color_drag.mode = 3;
-             d.color_drag.part = e;
+             interaction_state(d).color_drag.mode = 3;
+             interaction_state(d).color_drag.part = e;
          },
-         [](const Impl& d) { return d.color_drag.mode == 0 && d.color_drag.part == nullptr; }},
+         [](const Impl& d) { return interaction_state(d).color_drag.mode == 0 && interaction_state(d).color_drag.part == nullptr; }},
         {"tree target",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.tree_drag.target = e;
-             d.tree_drag.position = 3;
+             interaction_state(d).tree_drag.target = e;
+             interaction_state(d).tree_drag.position = 3;
          },
-         [](const Impl& d) { return d.tree_drag.target == nullptr && d.tree_drag.position == 0; }},
+         [](const Impl& d) { return interaction_state(d).tree_drag.target == nullptr && interaction_state(d).tree_drag.position == 0; }},
         {"tree select row",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.tree_drag.select_row = e;
-             d.tree_drag.moved = true;
+             interaction_state(d).tree_drag.select_row = e;
+             interaction_state(d).tree_drag.moved = true;
          },
-         [](const Impl& d) { return d.tree_drag.select_row == nullptr && !d.tree_drag.moved; }},
+         [](const Impl& d) { return interaction_state(d).tree_drag.select_row == nullptr && !interaction_state(d).tree_drag.moved; }},
         {"live control",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.live_control.kind = 5;
-             d.live_control.element = e;
-             d.live_control.max = 10;
-             d.live_control.focus_block = 2;
+             interaction_state(d).live_control.kind = 5;
+             interaction_state(d).live_control.element = e;
+             interaction_state(d).live_control.max = 10;
+             interaction_state(d).live_control.focus_block = 2;
          },
          [](const Impl& d) {
-             return d.live_control.kind == 0 && d.live_control.element == nullptr && d.live_control.max == 1.0 &&
-                    d.live_control.focus_block == -1 && d.live_control.step == 0.01;
+             return interaction_state(d).live_control.kind == 0 && interaction_state(d).live_control.element == nullptr && interaction_state(d).live_control.max == 1.0 &&
+                    interaction_state(d).live_control.focus_block == -1 && interaction_state(d).live_control.step == 0.01;
          }},
         {"undo history",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.edit_history.element = e;
-             d.edit_history.undo.push_back({"a", 1, 1, 1});
+             interaction_state(d).edit_history.element = e;
+             interaction_state(d).edit_history.undo.push_back({"a", 1, 1, 1});
          },
-         [](const Impl& d) { return d.edit_history.element == nullptr && d.edit_history.undo.empty(); }},
+         [](const Impl& d) { return interaction_state(d).edit_history.element == nullptr && interaction_state(d).edit_history.undo.empty(); }},
         {"composition",
          [](Impl& d, lxb_dom_element_t* e) {
-             d.composition.element = e;
-             d.composition.marked = "ka";
+             interaction_state(d).composition.element = e;
+             interaction_state(d).composition.marked = "ka";
          },
-         [](const Impl& d) { return d.composition.element == nullptr && d.composition.marked.empty(); }},
+         [](const Impl& d) { return interaction_state(d).composition.element == nullptr && interaction_state(d).composition.marked.empty(); }},
     };
     for (const Case& c : cases) {
         load(kPage);
@@ -513,13 +515,13 @@ TEST_F(DomHandleTest, SelectAnchorsGoWithTheirContainerOrTheirRow) {
     load(kPage);
     lxb_dom_element_t* list = el("list");
     lxb_dom_element_t* outer = el("outer");
-    d().select_anchors[list] = el("row1");
-    d().select_anchors[outer] = el("row2");
+    interaction_state(d()).select_anchors[list] = el("row1");
+    interaction_state(d()).select_anchors[outer] = el("row2");
     lxb_dom_node_remove(node(el("row2"))); // an anchor row
-    ASSERT_EQ(d().select_anchors.size(), 1u);
-    EXPECT_EQ(d().select_anchors.count(list), 1u);
+    ASSERT_EQ(interaction_state(d()).select_anchors.size(), 1u);
+    EXPECT_EQ(interaction_state(d()).select_anchors.count(list), 1u);
     lxb_dom_node_remove(node(list)); // a container
-    EXPECT_TRUE(d().select_anchors.empty());
+    EXPECT_TRUE(interaction_state(d()).select_anchors.empty());
 }
 
 TEST_F(DomHandleTest, SubtreeInvalidationForTheImmediateModeRuntime) {

@@ -1,4 +1,5 @@
 #include "document/effective_transform.hpp"
+#include "dock/dock_state.hpp"
 
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
@@ -147,8 +148,8 @@ protected:
         inner = add_block({110, 130, 50, 20}, panel);
     }
     void TearDown() override {
-        doc.float_drag = {};
-        doc.tab_ghost = {};
+        dock_state(doc).float_drag = {};
+        dock_state(doc).tab_ghost = {};
         doc.styles.style_store.reset();
         lxb_dom_node_destroy(lxb_dom_interface_node(element));
         lxb_html_document_destroy(html);
@@ -171,36 +172,36 @@ protected:
 };
 
 TEST_F(DragOffsetTest, FloatDragMovesTheBlockAndItsSubtree) {
-    doc.float_drag.element = element;
-    doc.float_drag.block = panel;
-    doc.float_drag.start = {100, 100};
-    doc.float_drag.current = {130, 90};
+    dock_state(doc).float_drag.element = element;
+    dock_state(doc).float_drag.block = panel;
+    dock_state(doc).float_drag.start = {100, 100};
+    dock_state(doc).float_drag.current = {130, 90};
     expect_transform(effective_transform_for(doc, panel), {1, 0, 0, 1, 30, -10});
     expect_transform(effective_transform_for(doc, inner), {1, 0, 0, 1, 30, -10});
 
-    doc.float_drag.current = doc.float_drag.start; // not moved yet
+    dock_state(doc).float_drag.current = dock_state(doc).float_drag.start; // not moved yet
     EXPECT_TRUE(effective_transform_for(doc, inner).is_identity());
-    doc.float_drag.current = {130, 90};
-    doc.float_drag.block = inner; // the block no longer belongs to the element
+    dock_state(doc).float_drag.current = {130, 90};
+    dock_state(doc).float_drag.block = inner; // the block no longer belongs to the element
     EXPECT_TRUE(effective_transform_for(doc, inner).is_identity());
     EXPECT_TRUE(effective_transform_for(doc, panel).is_identity());
 }
 
 TEST_F(DragOffsetTest, GhostMovesByCurrentMinusOrigin) {
-    doc.tab_ghost.element = element;
-    doc.tab_ghost.block = panel;
-    doc.tab_ghost.origin = {5, 5};
-    doc.tab_ghost.current = {-20, 45};
+    dock_state(doc).tab_ghost.element = element;
+    dock_state(doc).tab_ghost.block = panel;
+    dock_state(doc).tab_ghost.origin = {5, 5};
+    dock_state(doc).tab_ghost.current = {-20, 45};
     expect_transform(effective_transform_for(doc, panel), {1, 0, 0, 1, -25, 40});
-    doc.tab_ghost.block = -1;
+    dock_state(doc).tab_ghost.block = -1;
     EXPECT_TRUE(effective_transform_for(doc, panel).is_identity());
 }
 
 TEST_F(DragOffsetTest, FarApartPointsDoNotOverflow) {
-    doc.tab_ghost.element = element;
-    doc.tab_ghost.block = panel;
-    doc.tab_ghost.origin = {-2147483647 - 1, 0};
-    doc.tab_ghost.current = {2147483647, 0};
+    dock_state(doc).tab_ghost.element = element;
+    dock_state(doc).tab_ghost.block = panel;
+    dock_state(doc).tab_ghost.origin = {-2147483647 - 1, 0};
+    dock_state(doc).tab_ghost.current = {2147483647, 0};
     EXPECT_FLOAT_EQ(effective_transform_for(doc, panel).e, 4294967295.0f);
 }
 

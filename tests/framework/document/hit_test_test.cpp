@@ -1,6 +1,7 @@
 // Hit testing on documents loaded through set_html, with the border boxes
 // laid out by hand.
 #include "document/hit_test.hpp"
+#include "dock/dock_state.hpp"
 
 #include "loaded_document.hpp"
 
@@ -174,14 +175,14 @@ TEST_F(HitTest, DockGesturesAreHitWhereTheyAreDrawn) {
     place("panel", 100, 100, 100, 100);
     place("inside", 110, 110, 20, 20);
     detail::DocumentImpl& d = doc();
-    d.float_drag.element = test::by_id_in(document, "panel");
-    d.float_drag.block = index("panel");
-    d.float_drag.start = {100, 100};
-    d.float_drag.current = {400, 100};
+    dock_state(d).float_drag.element = test::by_id_in(document, "panel");
+    dock_state(d).float_drag.block = index("panel");
+    dock_state(d).float_drag.start = {100, 100};
+    dock_state(d).float_drag.current = {400, 100};
     EXPECT_EQ(hit_id(150, 150), "under");
     EXPECT_EQ(hit_id(450, 150), "panel");
     EXPECT_EQ(hit_id(415, 115), "inside");
-    d.float_drag = {};
+    dock_state(d).float_drag = {};
 }
 
 TEST_F(HitTest, PointerEventsNoneInTheStyleAttributeOnly) {

@@ -1,4 +1,5 @@
 #include "loaded_document.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "css/compute/computed_style.hpp"
 #include "css/cascade/font_faces.hpp"
@@ -263,8 +264,8 @@ TEST(HtmlLoad, ReloadInvalidatesHandlesAndDropsQueuesButScrolls) {
     document.impl->activated_widgets.push_back("b");
     document.impl->widget_changes.push_back({"c", "1", false});
     document.impl->widget_scrolls.push_back({"d", "2", false});
-    document.impl->hovered_block = 0;
-    document.impl->hover_chain = {0};
+    interaction_state(*document.impl).hovered_block = 0;
+    interaction_state(*document.impl).hover_chain = {0};
 
     document.set_html("<div id=x>b</div>");
     EXPECT_FALSE(document.weak_handle_valid(before)) << "same id, new element";
@@ -272,8 +273,8 @@ TEST(HtmlLoad, ReloadInvalidatesHandlesAndDropsQueuesButScrolls) {
     EXPECT_TRUE(document.impl->activated_widgets.empty());
     EXPECT_TRUE(document.impl->widget_changes.empty());
     EXPECT_EQ(document.impl->widget_scrolls.size(), 1u);
-    EXPECT_EQ(document.impl->hovered_block, -1);
-    EXPECT_TRUE(document.impl->hover_chain.empty());
+    EXPECT_EQ(interaction_state(*document.impl).hovered_block, -1);
+    EXPECT_TRUE(interaction_state(*document.impl).hover_chain.empty());
     EXPECT_TRUE(document.impl->paint_dirty);
 }
 
@@ -345,19 +346,19 @@ TEST(HtmlLoad, DetachingTheControlsEndsADrag) {
     document.attach_script(static_cast<DocumentScript>(7));
     EXPECT_FALSE(document.impl->ui_controls);
     document.attach_script(DocumentScript::UiControls);
-    document.impl->live_control.kind = 1;
-    document.impl->live_control.block = 0;
-    document.impl->color_drag.mode = 2;
-    document.impl->tree_drag.moved = true;
+    interaction_state(*document.impl).live_control.kind = 1;
+    interaction_state(*document.impl).live_control.block = 0;
+    interaction_state(*document.impl).color_drag.mode = 2;
+    interaction_state(*document.impl).tree_drag.moved = true;
     document.detach_script(static_cast<DocumentScript>(7));
     EXPECT_TRUE(document.impl->ui_controls);
-    EXPECT_EQ(document.impl->live_control.kind, 1);
+    EXPECT_EQ(interaction_state(*document.impl).live_control.kind, 1);
     document.detach_script(DocumentScript::UiControls);
     EXPECT_FALSE(document.impl->ui_controls);
-    EXPECT_EQ(document.impl->live_control.kind, 0);
-    EXPECT_EQ(document.impl->live_control.block, -1);
-    EXPECT_EQ(document.impl->color_drag.mode, 0);
-    EXPECT_FALSE(document.impl->tree_drag.moved);
+    EXPECT_EQ(interaction_state(*document.impl).live_control.kind, 0);
+    EXPECT_EQ(interaction_state(*document.impl).live_control.block, -1);
+    EXPECT_EQ(interaction_state(*document.impl).color_drag.mode, 0);
+    EXPECT_FALSE(interaction_state(*document.impl).tree_drag.moved);
     document.attach_script(DocumentScript::UiControls);
     document.clear_scripts();
     EXPECT_FALSE(document.impl->ui_controls);

@@ -1,4 +1,5 @@
 #include "loaded_document.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/block_recollection.hpp"
 #include "document/element_styles_rematch.hpp"
@@ -30,8 +31,8 @@ TEST(Recollect, HoverAndActiveStatesComeBackInTheirChains) {
     state_of(document, "outer") = 1;
     state_of(document, "b") = 1 | 2;
     state_of(document, "f") = 4;
-    document.impl->hovered_block = block_index(document, "b");
-    document.impl->focused_block = block_index(document, "f");
+    interaction_state(*document.impl).hovered_block = block_index(document, "b");
+    interaction_state(*document.impl).focused_block = block_index(document, "f");
     document.impl->relayout_roots = {0};
     document.impl->content_size = {100, 100};
     document.impl->paint_dirty = false;
@@ -42,12 +43,12 @@ TEST(Recollect, HoverAndActiveStatesComeBackInTheirChains) {
     EXPECT_EQ(state_of(document, "b"), 3);
     EXPECT_EQ(state_of(document, "f"), 4) << "the focus bit stays in the store";
     EXPECT_EQ(state_of(document, "a"), 0);
-    EXPECT_EQ(document.impl->hover_chain,
+    EXPECT_EQ(interaction_state(*document.impl).hover_chain,
               (std::vector<int>{block_index(document, "outer"), block_index(document, "b")}));
-    EXPECT_EQ(document.impl->active_chain, std::vector<int>{block_index(document, "b")});
-    EXPECT_EQ(document.impl->hovered_block, -1);
-    EXPECT_EQ(document.impl->active_block, -1);
-    EXPECT_EQ(document.impl->focused_block, -1);
+    EXPECT_EQ(interaction_state(*document.impl).active_chain, std::vector<int>{block_index(document, "b")});
+    EXPECT_EQ(interaction_state(*document.impl).hovered_block, -1);
+    EXPECT_EQ(interaction_state(*document.impl).active_block, -1);
+    EXPECT_EQ(interaction_state(*document.impl).focused_block, -1);
     EXPECT_TRUE(document.impl->relayout_roots.empty());
     EXPECT_EQ(document.impl->content_size.width, 0);
     EXPECT_TRUE(document.impl->paint_dirty);

@@ -1,5 +1,6 @@
 // Document::set_widget_value and text_editing_active on real pages.
 #include "document_fixture.hpp"
+#include "interaction/interaction_state.hpp"
 #include "loaded_document.hpp"
 
 #include "document/document_impl.hpp"
@@ -107,9 +108,9 @@ TEST(WidgetValue, TextEditingFollowsTheFocusedTextControl) {
     Document document;
     document.set_html(kPage);
     EXPECT_FALSE(document.text_editing_active());
-    document.impl->focused_block = block_index(document, "t");
+    interaction_state(*document.impl).focused_block = block_index(document, "t");
     EXPECT_TRUE(document.text_editing_active());
-    document.impl->focused_block = block_index(document, "plain");
+    interaction_state(*document.impl).focused_block = block_index(document, "plain");
     EXPECT_FALSE(document.text_editing_active());
 }
 

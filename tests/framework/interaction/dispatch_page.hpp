@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/layout/layout_fixture.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
@@ -95,7 +96,7 @@ protected:
     }
     std::string hovered_id() { return document.hovered_info().elem_id; }
     std::string focused_id() {
-        const int f = doc().focused_block;
+        const int f = interaction_state(doc()).focused_block;
         return f < 0 ? std::string() : doc().blocks[std::size_t(f)].id;
     }
 };

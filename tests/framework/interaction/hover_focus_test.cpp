@@ -2,6 +2,7 @@
 // the state bits, what is restyled and repainted, the cursor, and the
 // snapshots of the hovered chain.
 #include "dispatch_page.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/dirty_rects.hpp"
 #include "interaction/dock_gestures.hpp"
@@ -114,12 +115,12 @@ TEST_F(HoverState, SetFocusOnTheFocusedBlockKeepsTheHistory) {
     load(kSiblings);
     EXPECT_FALSE(detail::set_focus(doc(), -1)) << "nothing had the focus";
     ASSERT_TRUE(detail::set_focus(doc(), index("f")));
-    doc().edit_history.undo.push_back({"x", 1, 1, 1});
+    interaction_state(doc()).edit_history.undo.push_back({"x", 1, 1, 1});
     EXPECT_FALSE(detail::set_focus(doc(), index("f")));
-    EXPECT_EQ(doc().edit_history.undo.size(), 1u);
+    EXPECT_EQ(interaction_state(doc()).edit_history.undo.size(), 1u);
     // A move empties it: undo finds nothing after a focus change.
     EXPECT_TRUE(detail::set_focus(doc(), -1));
-    EXPECT_TRUE(doc().edit_history.undo.empty());
+    EXPECT_TRUE(interaction_state(doc()).edit_history.undo.empty());
     // Indices outside the list only clear the old focus.
     ASSERT_TRUE(detail::set_focus(doc(), index("f")));
     EXPECT_TRUE(detail::set_focus(doc(), 999));
@@ -128,10 +129,10 @@ TEST_F(HoverState, SetFocusOnTheFocusedBlockKeepsTheHistory) {
 
 TEST_F(HoverState, FocusShowsAHiddenCaretAtOnce) {
     load(kSiblings);
-    doc().caret_visible = false;
+    interaction_state(doc()).caret_visible = false;
     document.take_dirty_rects();
     ASSERT_TRUE(detail::set_focus(doc(), index("f")));
-    EXPECT_TRUE(doc().caret_visible);
+    EXPECT_TRUE(interaction_state(doc()).caret_visible);
     EXPECT_TRUE(covers(document.take_dirty_rects(), detail::block_visual_rect(doc(), index("f"))));
 }
 
@@ -151,10 +152,10 @@ TEST_F(HoverState, CursorRuleOrder) {
     // the track's slack the scrollbar's arrow beats the CSS pointer.
     move(295, 50);
     EXPECT_EQ(hovered_id(), "");
-    doc().hovered_block = index("scroller");
-    doc().last_pointer = {290, 50};
+    interaction_state(doc()).hovered_block = index("scroller");
+    interaction_state(doc()).last_pointer = {290, 50};
     EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Default));
-    doc().last_pointer = {200, 50};
+    interaction_state(doc()).last_pointer = {200, 50};
     EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Pointer));
 }
 
@@ -210,10 +211,10 @@ TEST_F(HoverState, ARevealRebuildsTheBlocksAndFindsPressAndHoverAgain) {
     EXPECT_EQ(test::flags(down(m.x, m.y)), "R....");
     EXPECT_NE(block("menu").text, "before the rebuild") << "the blocks were rebuilt";
     EXPECT_EQ(hovered_id(), "menu");
-    EXPECT_EQ(doc().active_block, index("menu")) << "the pressed block is found again by its element";
+    EXPECT_EQ(interaction_state(doc()).active_block, index("menu")) << "the pressed block is found again by its element";
     EXPECT_EQ(state("menu"), detail::kHoverStateBit | detail::kActiveStateBit);
-    EXPECT_EQ(doc().hover_chain, std::vector<int>{index("menu")});
-    EXPECT_EQ(doc().active_chain, std::vector<int>{index("menu")});
+    EXPECT_EQ(interaction_state(doc()).hover_chain, std::vector<int>{index("menu")});
+    EXPECT_EQ(interaction_state(doc()).active_chain, std::vector<int>{index("menu")});
 }
 
 TEST_F(HoverState, FocusSurvivesABlockRebuildByAHoverReveal) {

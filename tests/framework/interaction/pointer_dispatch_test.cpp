@@ -2,6 +2,7 @@
 // presses and thumb drags, the wheel, right-button presses, and the layout
 // a pointer event ensures.
 #include "dispatch_page.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/hit_test.hpp"
 #include "document/layout/scroll_geometry.hpp"
@@ -41,13 +42,13 @@ TEST_F(PointerDispatch, PressOnTheTrackCentresTheThumbClearsHoverAndKeepsFocus) 
 
     EXPECT_EQ(test::flags(down(before.track_x + 2, y)), "R....");
     EXPECT_GT(block("s").scroll_y, 0);
-    EXPECT_EQ(doc().scrollbar_drag.grab_offset, before.thumb_h / 2);
+    EXPECT_EQ(interaction_state(doc()).scrollbar_drag.grab_offset, before.thumb_h / 2);
     const ScrollbarGeometry after = scrollbar(doc(), index("s"));
     EXPECT_LE(std::abs(after.thumb_y + after.thumb_h / 2 - y), 1) << "the thumb centres on the pointer";
     EXPECT_EQ(hovered_id(), "");
     EXPECT_EQ(state("c"), 0) << "the hover chain is cleared";
     EXPECT_EQ(focused_id(), "f") << "a scrollbar press moves no focus";
-    EXPECT_EQ(doc().active_block, -1);
+    EXPECT_EQ(interaction_state(doc()).active_block, -1);
 
     // The release ends the drag; a later motion scrolls nothing.
     up(before.track_x + 2, y);
@@ -63,7 +64,7 @@ TEST_F(PointerDispatch, DraggingTheThumbKeepsTheGrabOffset) {
     const int grab = 5;
     EXPECT_EQ(test::flags(down(x, g.thumb_y + grab)), ".....") << "a press on the thumb scrolls nothing";
     EXPECT_EQ(block("s").scroll_y, 0);
-    EXPECT_EQ(doc().scrollbar_drag.grab_offset, grab);
+    EXPECT_EQ(interaction_state(doc()).scrollbar_drag.grab_offset, grab);
 
     // The drag follows the pointer wherever it goes, also off the track.
     EXPECT_EQ(test::flags(move(x + 200, g.thumb_y + grab + 40)), "R....");
@@ -73,7 +74,7 @@ TEST_F(PointerDispatch, DraggingTheThumbKeepsTheGrabOffset) {
 
     // Any button's release ends it, at the release position.
     EXPECT_EQ(test::flags(up(x, g.thumb_y + grab + 60, MouseButton::Right)), "R....");
-    EXPECT_EQ(doc().scrollbar_drag.block, -1);
+    EXPECT_EQ(interaction_state(doc()).scrollbar_drag.block, -1);
     const int settled = block("s").scroll_y;
     move(x, g.thumb_y + grab);
     EXPECT_EQ(block("s").scroll_y, settled);
@@ -127,15 +128,15 @@ TEST_F(PointerDispatch, RightPressMovesHoverActiveAndFocusButStartsNoDrag) {
     const Point f = centre("f");
     EXPECT_EQ(test::flags(down(f.x, f.y, MouseButton::Right)), "R....");
     EXPECT_EQ(focused_id(), "f");
-    EXPECT_EQ(doc().active_block, index("f"));
+    EXPECT_EQ(interaction_state(doc()).active_block, index("f"));
     EXPECT_EQ(test::flags(up(f.x, f.y, MouseButton::Right)), "R....");
-    EXPECT_EQ(doc().active_block, -1);
+    EXPECT_EQ(interaction_state(doc()).active_block, -1);
     EXPECT_EQ(state("f") & 2, 0);
 
     // On a scrollbar the right button starts no thumb drag.
     const ScrollbarGeometry g = scrollbar(doc(), index("s"));
     down(g.track_x + 2, 150, MouseButton::Right);
-    EXPECT_EQ(doc().scrollbar_drag.block, -1);
+    EXPECT_EQ(interaction_state(doc()).scrollbar_drag.block, -1);
     EXPECT_EQ(block("s").scroll_y, 0);
     EXPECT_EQ(focused_id(), "") << "the press landed on plain content";
 }
@@ -157,8 +158,8 @@ TEST_F(PointerDispatch, FirstPointerEventLaysOutAStaleDocumentAndTheWheelDoesNot
 TEST_F(PointerDispatch, EventTypesTheDocumentIgnoresChangeNothing) {
     load(kScroller);
     move_to("c");
-    const Point before = doc().last_pointer;
-    const int hovered = doc().hovered_block;
+    const Point before = interaction_state(doc()).last_pointer;
+    const int hovered = interaction_state(doc()).hovered_block;
     const EventType ignored[] = {EventType::None,        EventType::KeyUp,       EventType::Resize,
                                  EventType::FocusLost,   EventType::FocusGained, EventType(12),
                                  EventType(255)};
@@ -167,9 +168,9 @@ TEST_F(PointerDispatch, EventTypesTheDocumentIgnoresChangeNothing) {
         e.key = Key::Escape;
         e.text = "x";
         EXPECT_EQ(test::flags(document.dispatch(e)), ".....") << int(type);
-        EXPECT_EQ(doc().last_pointer.x, before.x);
-        EXPECT_EQ(doc().last_pointer.y, before.y);
-        EXPECT_EQ(doc().hovered_block, hovered);
+        EXPECT_EQ(interaction_state(doc()).last_pointer.x, before.x);
+        EXPECT_EQ(interaction_state(doc()).last_pointer.y, before.y);
+        EXPECT_EQ(interaction_state(doc()).hovered_block, hovered);
     }
     EXPECT_EQ(test::flags(document.dispatch(Event{})), ".....");
 }

@@ -1,4 +1,5 @@
 #include "interaction_page.hpp"
+#include "interaction/interaction_state.hpp"
 
 #include "document/block_recollection.hpp"
 #include "interaction/text_control_value.hpp"
@@ -99,48 +100,48 @@ TEST(SetLiveTextValue, EndsACompositionInThisControlOnlyAndDropsItsLayoutKey) {
     detail::DocumentImpl& doc = page.doc();
     lxb_dom_element_t* t = page.el("t");
     lxb_dom_element_t* u = page.el("u");
-    doc.text_layout_keys[t] = 11;
-    doc.text_layout_keys[u] = 12;
-    doc.composition.element = u;
-    doc.composition.marked = "ka";
+    interaction_state(doc).text_layout_keys[t] = 11;
+    interaction_state(doc).text_layout_keys[u] = 12;
+    interaction_state(doc).composition.element = u;
+    interaction_state(doc).composition.marked = "ka";
     const int ti = page.block_of("t");
     detail::set_live_text_value(doc, ti, doc.blocks[std::size_t(ti)], "x");
-    EXPECT_EQ(doc.composition.element, u);
-    EXPECT_EQ(doc.composition.marked, "ka");
-    EXPECT_EQ(doc.text_layout_keys.count(t), 0u);
-    EXPECT_EQ(doc.text_layout_keys.count(u), 1u);
+    EXPECT_EQ(interaction_state(doc).composition.element, u);
+    EXPECT_EQ(interaction_state(doc).composition.marked, "ka");
+    EXPECT_EQ(interaction_state(doc).text_layout_keys.count(t), 0u);
+    EXPECT_EQ(interaction_state(doc).text_layout_keys.count(u), 1u);
 
-    doc.composition.caret = 2;
-    doc.composition.clause_begin = 1;
-    doc.composition.clause_end = 2;
-    doc.composition.composed = "ka";
+    interaction_state(doc).composition.caret = 2;
+    interaction_state(doc).composition.clause_begin = 1;
+    interaction_state(doc).composition.clause_end = 2;
+    interaction_state(doc).composition.composed = "ka";
     const int ui = page.block_of("u");
     detail::set_live_text_value(doc, ui, doc.blocks[std::size_t(ui)], "y");
-    EXPECT_EQ(doc.composition.element, nullptr);
-    EXPECT_EQ(doc.composition.marked, "");
-    EXPECT_EQ(doc.composition.caret, 0u);
-    EXPECT_EQ(doc.composition.clause_begin, 0u);
-    EXPECT_EQ(doc.composition.clause_end, 0u);
-    EXPECT_EQ(doc.composition.composed, "");
+    EXPECT_EQ(interaction_state(doc).composition.element, nullptr);
+    EXPECT_EQ(interaction_state(doc).composition.marked, "");
+    EXPECT_EQ(interaction_state(doc).composition.caret, 0u);
+    EXPECT_EQ(interaction_state(doc).composition.clause_begin, 0u);
+    EXPECT_EQ(interaction_state(doc).composition.clause_end, 0u);
+    EXPECT_EQ(interaction_state(doc).composition.composed, "");
 }
 
 TEST(FocusedTextControl, OnlyAFocusedTextControlInRange) {
     InteractionPage page("<div id=d>x</div><input id=t><input id=r type=range><textarea id=a></textarea>");
     detail::DocumentImpl& doc = page.doc();
     Block* out = &doc.blocks.front();
-    doc.focused_block = -1;
+    interaction_state(doc).focused_block = -1;
     EXPECT_FALSE(detail::focused_text_control(doc, out));
     EXPECT_EQ(out, nullptr);
-    doc.focused_block = int(doc.blocks.size());
+    interaction_state(doc).focused_block = int(doc.blocks.size());
     EXPECT_FALSE(detail::focused_text_control(doc, out));
-    doc.focused_block = page.block_of("d");
+    interaction_state(doc).focused_block = page.block_of("d");
     EXPECT_FALSE(detail::focused_text_control(doc, out));
-    doc.focused_block = page.block_of("r");
+    interaction_state(doc).focused_block = page.block_of("r");
     EXPECT_FALSE(detail::focused_text_control(doc, out));
-    doc.focused_block = page.block_of("t");
+    interaction_state(doc).focused_block = page.block_of("t");
     ASSERT_TRUE(detail::focused_text_control(doc, out));
     EXPECT_EQ(out, &page.block("t"));
-    doc.focused_block = page.block_of("a");
+    interaction_state(doc).focused_block = page.block_of("a");
     ASSERT_TRUE(detail::focused_text_control(doc, out));
     EXPECT_EQ(out, &page.block("a"));
 }

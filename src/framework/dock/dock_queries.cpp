@@ -1,5 +1,6 @@
 // What docking changed at run time, as the application and the view
 // builder's dock providers read it back.
+#include "dock/dock_state.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace orvaneui {
 namespace {
@@ -55,25 +57,29 @@ std::vector<std::pair<std::string, int>> Document::dock_pane_sizes() const {
 
 Document::DockPlacement Document::dock_override(std::string_view panel_id) const {
     if (!impl) return {};
-    const auto it = impl->dock_overrides.find(std::string(panel_id));
-    return it != impl->dock_overrides.end() ? it->second : DockPlacement{};
+    const auto& overrides = detail::dock_state(std::as_const(*impl)).dock_overrides;
+    const auto it = overrides.find(std::string(panel_id));
+    return it != overrides.end() ? it->second : DockPlacement{};
 }
 
 std::vector<std::pair<std::string, Document::DockPlacement>> Document::dock_overrides() const {
     if (!impl) return {};
-    return {impl->dock_overrides.begin(), impl->dock_overrides.end()};
+    const auto& overrides = detail::dock_state(std::as_const(*impl)).dock_overrides;
+    return {overrides.begin(), overrides.end()};
 }
 
 void Document::reset_dock_state() {
     if (!impl) return;
-    impl->dock_overrides.clear();
-    impl->dock_active_tabs.clear();
+    detail::DockState& dock = detail::dock_state(*impl);
+    dock.dock_overrides.clear();
+    dock.dock_active_tabs.clear();
 }
 
 std::string Document::dock_active_tab(std::string_view pane_id) const {
     if (!impl) return {};
-    const auto it = impl->dock_active_tabs.find(std::string(pane_id));
-    return it != impl->dock_active_tabs.end() ? it->second : std::string();
+    const auto& tabs = detail::dock_state(std::as_const(*impl)).dock_active_tabs;
+    const auto it = tabs.find(std::string(pane_id));
+    return it != tabs.end() ? it->second : std::string();
 }
 
 } // namespace orvaneui
