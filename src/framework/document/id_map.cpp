@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace orvaneui::detail {
 namespace {
@@ -57,30 +58,28 @@ void IdMap::add(lxb_dom_element_t* element) {
     }
     Holders& holders = found->second;
     if (holders.first == element) return;
-    if (std::find(holders.more.begin(), holders.more.end(), element) != holders.more.end()) return;
     if (holders.first == nullptr) {
         holders.first = element;
-    } else {
-        holders.more.push_back(element);
+        return;
     }
+    if (!holders.more) holders.more = std::make_unique<std::unordered_set<lxb_dom_element_t*>>();
+    holders.more->insert(element);
 }
 
 void IdMap::forget(const lxb_dom_element_t* element) {
     if (by_id_.empty() || element == nullptr) return;
     auto drop_from = [element](Holders& holders) {
         if (holders.first == element) {
-            if (holders.more.empty()) {
+            if (!holders.more || holders.more->empty()) {
                 holders.first = nullptr;
             } else {
-                holders.first = holders.more.back();
-                holders.more.pop_back();
+                auto next = holders.more->begin();
+                holders.first = *next;
+                holders.more->erase(next);
             }
             return true;
         }
-        auto at = std::find(holders.more.begin(), holders.more.end(), element);
-        if (at == holders.more.end()) return false;
-        holders.more.erase(at);
-        return true;
+        return holders.more && holders.more->erase(const_cast<lxb_dom_element_t*>(element)) != 0;
     };
     const std::string_view id = element_id_view(element);
     if (id.empty()) return;
@@ -106,9 +105,11 @@ lxb_dom_element_t* IdMap::first_in(const lxb_dom_node_t* scope, std::string_view
     const Holders& holders = found->second;
     auto qualifies = [&](const lxb_dom_element_t* e) { return element_id_view(e) == id && lies_below(e, scope); };
     lxb_dom_element_t* best = holders.first != nullptr && qualifies(holders.first) ? holders.first : nullptr;
-    for (lxb_dom_element_t* e : holders.more) {
-        if (!qualifies(e)) continue;
-        if (best == nullptr || precedes(e, best)) best = e;
+    if (holders.more) {
+        for (lxb_dom_element_t* e : *holders.more) {
+            if (!qualifies(e)) continue;
+            if (best == nullptr || precedes(e, best)) best = e;
+        }
     }
     return best;
 }
@@ -119,7 +120,11 @@ std::size_t IdMap::heap_bytes() const {
     std::size_t bytes = by_id_.size() * kNode + by_id_.bucket_count() * sizeof(void*);
     for (const auto& [key, holders] : by_id_) {
         if (key.size() >= sizeof(std::string) - 1) bytes += key.capacity() + 1;
-        bytes += holders.more.capacity() * sizeof(lxb_dom_element_t*);
+        if (holders.more) {
+            // The set's record, its buckets and one node per element.
+            bytes += sizeof(*holders.more) + holders.more->bucket_count() * sizeof(void*) +
+                     holders.more->size() * 2 * sizeof(void*);
+        }
     }
     return bytes;
 }

@@ -17,8 +17,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 namespace orvaneui::detail {
 
@@ -47,10 +48,12 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    // All elements recorded under one id: nearly always just one.
+    // All elements recorded under one id: nearly always just one. The others
+    // sit in a set, so that a page that repeats one id many times is not
+    // quadratic to build or to tear down.
     struct Holders {
         lxb_dom_element_t* first = nullptr;
-        std::vector<lxb_dom_element_t*> more;
+        std::unique_ptr<std::unordered_set<lxb_dom_element_t*>> more;
     };
     std::unordered_map<std::string, Holders, Hash, std::equal_to<>> by_id_;
 };

@@ -169,6 +169,12 @@ public:
 
     void invalidate_cache(lxb_dom_element_t*) override { drop_cache(); }
     void clear_cache() override { drop_cache(); }
+    void reserve_cache(std::size_t elements) override {
+        // Only ever grows: a smaller request could shrink the buckets, which
+        // rehashes everything.
+        const std::size_t want = cache_.size() + elements;
+        if (double(want) > double(cache_.bucket_count()) * double(cache_.max_load_factor())) cache_.reserve(want);
+    }
 
     ViewportFlags viewport_dependency() const override { return viewport_flags_; }
 
