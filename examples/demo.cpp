@@ -71,7 +71,7 @@ void print_blocks(const Document& document) {
 
         const detail::ComputedStyle& s = doc.styles.style_store.computed(block.element);
         const detail::AnimatedStyle& a = doc.styles.style_store.animated(block.element);
-        std::printf("\n    %*s%s, %dpx/%d %s, color %s", depth * 2, "", display_name(s.display), int(s.font_size),
+        std::printf("\n    %*s%s, %dpx/%d %s, color %s", depth * 2, "", display_name(std::uint8_t(s.display)), int(s.font_size),
                     int(s.font_weight), doc.styles.style_store.font_family_of(s.font_family).c_str(),
                     color_text(a.color).c_str());
         if (a.background_color != 0) std::printf(", background %s", color_text(a.background_color).c_str());

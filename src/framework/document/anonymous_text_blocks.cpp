@@ -16,15 +16,11 @@ int ensure_inline_run(DocumentImpl& doc, const ResolvedStyle& parent, int parent
     // The same text fields a restyle gives the run, so that restyling it
     // (on every hover change) finds no layout change.
     inherit_text_fields(c, parent.computed);
-    c.display = std::uint8_t(ComputedStyle::Display::Flex);
-    c.flex_direction = 0;
-    c.flex_wrap = 1;
-    c.align_items = 4;
-    switch (parent.computed.text_align) {
-    case 1: c.justify_content = 2; break;
-    case 2: c.justify_content = 1; break;
-    default: c.justify_content = 0; break;
-    }
+    c.display = ComputedStyle::Display::Flex;
+    c.flex_direction = ComputedStyle::FlexDirection::Row;
+    c.flex_wrap = ComputedStyle::FlexWrap::Wrap;
+    c.align_items = ComputedStyle::AlignItems::Baseline;
+    c.justify_content = justify_for_text_align(parent.computed.text_align);
     Block b;
     b.element = slot;
     b.parent = parent_index;

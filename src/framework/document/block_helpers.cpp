@@ -262,14 +262,14 @@ bool is_block_tag(const std::string& tag) {
 }
 
 int scroll_offset_y_for(const std::vector<Block>& blocks, const StyleStore& store, int index) {
-    constexpr std::uint8_t kFixed = 3;
+    constexpr auto kFixed = ComputedStyle::Position::Fixed;
     if (index < 0 || index >= int(blocks.size())) return 0;
     if (store.computed(blocks[std::size_t(index)].element).position == kFixed) return 0;
     int total = 0;
     for (int i = blocks[std::size_t(index)].parent; i >= 0 && i < int(blocks.size());
          i = blocks[std::size_t(i)].parent) {
         const ComputedStyle& c = store.computed(blocks[std::size_t(i)].element);
-        if (c.overflow == 3 || c.overflow == 4) total += blocks[std::size_t(i)].scroll_y;
+        if (overflow_scrolls(c.overflow)) total += blocks[std::size_t(i)].scroll_y;
         if (c.position == kFixed) break;
     }
     return total;

@@ -35,25 +35,25 @@ bool is_skipped_tag(std::string_view tag) {
 }
 
 bool is_flex_or_grid(const ComputedStyle& c) {
-    return c.display >= std::uint8_t(Display::Flex) && c.display <= std::uint8_t(Display::InlineGrid);
+    return c.display >= Display::Flex && c.display <= Display::InlineGrid;
 }
 
 bool is_inline_level(const ComputedStyle& c) {
-    const auto d = Display(c.display);
+    const Display d = c.display;
     return d == Display::Inline || d == Display::InlineBlock || d == Display::InlineFlex ||
            d == Display::InlineGrid;
 }
 
 bool is_grid(const ComputedStyle& c) {
-    return c.display == std::uint8_t(Display::Grid) || c.display == std::uint8_t(Display::InlineGrid);
+    return c.display == Display::Grid || c.display == Display::InlineGrid;
 }
 
 ComputedStyle::WhiteSpace white_space_of(const ResolvedStyle& s) {
-    return ComputedStyle::WhiteSpace(s.computed.white_space);
+    return s.computed.white_space;
 }
 
 ComputedStyle::TextTransform transform_of(const ResolvedStyle& s) {
-    return ComputedStyle::TextTransform(s.computed.text_transform);
+    return s.computed.text_transform;
 }
 
 std::int16_t clamp_px16(int v) {
@@ -165,11 +165,11 @@ struct Frame {
 
 void apply_inline_cursor_and_resize(lxb_dom_element_t* element, ResolvedStyle& style) {
     const std::string cursor = scan_inline_keyword(element, "cursor");
-    if (!cursor.empty()) style.computed.cursor = parse_cursor_keyword(cursor) & 7u;
+    if (!cursor.empty()) style.computed.cursor = ComputedStyle::Cursor(parse_cursor_keyword(cursor) & 7u);
     const std::string resize = scan_inline_keyword(element, "resize");
     if (!resize.empty()) {
         const std::uint16_t r = parse_resize_keyword(resize);
-        if ((r >> 8) != 0) style.computed.resize = r & 3u;
+        if ((r >> 8) != 0) style.computed.resize = ComputedStyle::Resize(r & 3u);
     }
 }
 
@@ -196,12 +196,12 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
         track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
     }
     if (b.tag == "textarea") apply_user_textarea_size(doc, element, style);
-    if (style.computed.display == std::uint8_t(Display::None)) close_run(f.run, f.pending_space);
+    if (style.computed.display == Display::None) close_run(f.run, f.pending_space);
 
     apply_inline_cursor_and_resize(element, style);
     store_records(doc, b.element, style);
 
-    if (!is_flex_or_grid(f.style.computed) && style.computed.float_side == 0 && is_inline_level(style.computed)) {
+    if (!is_flex_or_grid(f.style.computed) && style.computed.float_side == ComputedStyle::FloatSide::None && is_inline_level(style.computed)) {
         b.parent = open_run(doc, f.style, f.parent, f.run, f.pending_space);
     } else {
         close_run(f.run, f.pending_space);
@@ -449,12 +449,12 @@ void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle
             ResolvedStyle own = resolve_element(doc, element, f.style);
             apply_font_family_fills(doc, tag, attr_view(element, "id"), split_classes(attr_view(element, "class")),
                                     f.parent, 0, own, nullptr, nullptr);
-            if (own.computed.display == std::uint8_t(Display::None)) {
+            if (own.computed.display == Display::None) {
                 close_run(f.run, f.pending_space);
                 continue;
             }
-            if (own.computed.display == std::uint8_t(Display::Inline) && !is_flex_or_grid(f.style.computed) &&
-                own.computed.float_side == 0) {
+            if (own.computed.display == Display::Inline && !is_flex_or_grid(f.style.computed) &&
+                own.computed.float_side == ComputedStyle::FloatSide::None) {
                 collect_generated_content_block(doc, element, own, f.parent, 0, f.run, f.pending_space);
                 std::string text = apply_text_transform(node_text(child, white_space_of(own)), transform_of(own));
                 if (!text.empty()) emit_text(doc, f.style, f.parent, f.run, f.pending_space, own, std::move(text));

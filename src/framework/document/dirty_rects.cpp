@@ -121,7 +121,7 @@ Rect visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, const Tr
 // extend its parent's, so a deep tree costs one step per block rather than
 // one walk up per block.
 Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only) {
-    constexpr std::uint8_t kFixed = 3;
+    constexpr auto kFixed = ComputedStyle::Position::Fixed;
     struct Carried {
         Transform2D transform;
         int child_scroll = 0; // what this block's children scroll by
@@ -151,7 +151,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
             scroll = scroll_offset_y_for(doc.blocks, doc.styles.style_store, i);
             self.transform = effective_transform_for(doc, i);
         }
-        self.child_scroll = scroll + ((c.overflow == 3 || c.overflow == 4) ? b.scroll_y : 0);
+        self.child_scroll = scroll + (overflow_scrolls(c.overflow) ? b.scroll_y : 0);
         self.inside = true;
         a = union_rect(a, visual_rect_with(doc, i, scroll, self.transform));
     }

@@ -16,9 +16,6 @@ namespace {
 constexpr std::int64_t kBandHeight = 32;
 // A box crossing more bands than this is tested at every point instead.
 constexpr std::int64_t kMaxBandsPerEntry = 256;
-constexpr std::uint8_t kPositionFixed = 3;
-constexpr std::uint8_t kOverflowScroll = 3;
-constexpr std::uint8_t kOverflowAuto = 4;
 
 // Per block, what hit_test_blocks hands down to descendants.
 struct Inherited {
@@ -45,8 +42,7 @@ void HitIndex::build_statics(const DocumentImpl& doc) const {
     scrollers_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Block& b = doc.blocks[i];
-        const std::uint8_t overflow = doc.styles.style_store.computed(b.element).overflow;
-        if (overflow == kOverflowScroll || overflow == kOverflowAuto) scrollers_.push_back(int(i));
+        if (overflow_scrolls(doc.styles.style_store.computed(b.element).overflow)) scrollers_.push_back(int(i));
         skips_[i] = block_ignores_hit_test(b) ? 1 : 0;
     }
     statics_built_ = true;
@@ -68,9 +64,9 @@ void HitIndex::build(const DocumentImpl& doc) const {
         const Block& b = doc.blocks[i];
         const ComputedStyle& style = doc.styles.style_store.computed(b.element);
         const Inherited* up = (b.parent >= 0 && std::size_t(b.parent) < i) ? &inherited[std::size_t(b.parent)] : nullptr;
-        const bool fixed = style.position == kPositionFixed;
+        const bool fixed = style.position == ComputedStyle::Position::Fixed;
         const std::int64_t scroll = fixed || up == nullptr ? 0 : up->scroll_from_here;
-        const bool scrolls = style.overflow == kOverflowScroll || style.overflow == kOverflowAuto;
+        const bool scrolls = overflow_scrolls(style.overflow);
         Inherited& own = inherited[i];
         own.scroll_from_here = (scrolls ? b.scroll_y : 0) + (fixed || up == nullptr ? 0 : up->scroll_from_here);
         own.z_index = std::max<int>(up != nullptr ? up->z_index : 0, style.z_index);

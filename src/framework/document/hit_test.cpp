@@ -16,9 +16,6 @@
 namespace orvaneui::detail {
 namespace {
 
-constexpr std::uint8_t kPositionFixed = 3;
-constexpr std::uint8_t kOverflowScroll = 3;
-constexpr std::uint8_t kOverflowAuto = 4;
 
 // What a block hands down to its descendants. Computing it once per block in
 // list order (parents come first) keeps the test linear in the number of
@@ -63,11 +60,11 @@ int hit_test(const DocumentImpl& doc, int px, int py, bool for_dock_target) {
         const ComputedStyle& style = doc.styles.style_store.computed(b.element);
         // Parents point backwards; anything else counts as none.
         const Inherited* up = (b.parent >= 0 && std::size_t(b.parent) < i) ? &inherited[std::size_t(b.parent)] : nullptr;
-        const bool fixed = style.position == kPositionFixed;
+        const bool fixed = style.position == ComputedStyle::Position::Fixed;
         const std::int64_t scroll = fixed || up == nullptr ? 0 : up->scroll_from_here;
 
         Inherited& own = inherited[i];
-        const bool scrolls = style.overflow == kOverflowScroll || style.overflow == kOverflowAuto;
+        const bool scrolls = overflow_scrolls(style.overflow);
         own.scroll_from_here = (scrolls ? b.scroll_y : 0) + (fixed || up == nullptr ? 0 : up->scroll_from_here);
         own.z_index = std::max<int>(up != nullptr ? up->z_index : 0, style.z_index);
         const float transform_scroll = has_local_transform(doc.styles.style_store.animated(b.element)) ? float(scroll) : 0.0f;

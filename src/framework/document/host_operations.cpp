@@ -118,8 +118,7 @@ bool Document::set_text_by_id(std::string_view id, std::string_view given_text) 
     Block& target = doc.blocks[std::size_t(text_block >= 0 ? text_block : own)];
     const detail::ComputedStyle& style = doc.styles.style_store.computed(target.element);
     target.text = detail::apply_text_transform(
-        detail::node_text(lxb_dom_interface_node(element), detail::ComputedStyle::WhiteSpace(style.white_space)),
-        detail::ComputedStyle::TextTransform(style.text_transform));
+        detail::node_text(lxb_dom_interface_node(element), style.white_space), style.text_transform);
     if (text_block >= 0) {
         for (int i : later_texts) doc.blocks[std::size_t(i)].text.clear();
     } else {

@@ -361,8 +361,9 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
         doc.blocks[std::size_t(own)].text.clear();
     }
     if (!stopped) {
-        const std::uint8_t position = doc.styles.style_store.computed(block.element).position;
-        relayout = position != 2 && position != 3;
+        using Position = ComputedStyle::Position;
+        const Position position = doc.styles.style_store.computed(block.element).position;
+        relayout = position != Position::Absolute && position != Position::Fixed;
     }
     mark_live_mutation_dirty(doc, own, old_rect, relayout);
     return true;

@@ -25,7 +25,7 @@ using Display = ComputedStyle::Display;
 constexpr unsigned kTop = 1u, kRight = 2u, kBottom = 4u, kLeft = 8u;
 
 bool is_grid(const ComputedStyle& c) {
-    return c.display == std::uint8_t(Display::Grid) || c.display == std::uint8_t(Display::InlineGrid);
+    return c.display == Display::Grid || c.display == Display::InlineGrid;
 }
 
 lxb_dom_element_t* live_element(const DocumentImpl& doc, const Block& block) {
@@ -34,7 +34,7 @@ lxb_dom_element_t* live_element(const DocumentImpl& doc, const Block& block) {
 
 // Width of a border side that is drawn, else 0.
 int side_width(const ComputedStyle& c, unsigned side, int width) {
-    return (c.border_style != 0 && (c.border_style_sides & side) != 0) ? width : 0;
+    return (c.border_style != ComputedStyle::BorderStyle::None && (c.border_style_sides & side) != 0) ? width : 0;
 }
 
 // The record with everything the in-place move recomputes set back to defaults.
@@ -68,7 +68,8 @@ bool hit_geometry_changed(const ComputedStyle& a, const AnimatedStyle& at, const
 // Moves and resizes an absolutely or fixed positioned block whose change is
 // confined to its size and insets. False when a layout pass is needed instead.
 bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, const ComputedStyle& c) {
-    if (old_c.position != c.position || (c.position != 2 && c.position != 3)) return false;
+    using Position = ComputedStyle::Position;
+    if (old_c.position != c.position || (c.position != Position::Absolute && c.position != Position::Fixed)) return false;
     if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
     if (layout_style_changed(without_size_and_insets(old_c), without_size_and_insets(c))) return false;
     Block& block = doc.blocks[std::size_t(index)];
@@ -77,7 +78,7 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     const ComputedStyle& pc = doc.styles.style_store.computed(parent.element);
 
     int cx = parent.rect.x, cy = parent.rect.y, cw = parent.rect.w, ch = parent.rect.h;
-    if (pc.border_style != 0) {
+    if (pc.border_style != ComputedStyle::BorderStyle::None) {
         const int left = side_width(pc, kLeft, pc.border_left_width);
         const int right = side_width(pc, kRight, pc.border_right_width);
         const int top = side_width(pc, kTop, pc.border_top_width);
@@ -87,7 +88,7 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
         cw = std::max(0, cw - left - right);
         ch = std::max(0, ch - top - bottom);
     }
-    if (c.position == 3 && doc.viewport_width > 0) {
+    if (c.position == Position::Fixed && doc.viewport_width > 0) {
         cx = 0;
         cy = 0;
         cw = doc.viewport_width;
@@ -240,8 +241,7 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         const ComputedStyle& p = parent.computed;
         ComputedStyle c = old_c;
         inherit_text_fields(c, p);
-        // text_align 1 is center and 2 right; justify_content 2 is center and 1 end.
-        c.justify_content = p.text_align == 1 ? 2 : p.text_align == 2 ? 1 : 0;
+        c.justify_content = justify_for_text_align(p.text_align);
         stored_c = c;
         stored_a.color = parent.animated.color;
         stored_a.text_decoration_color = parent.animated.text_decoration_color;

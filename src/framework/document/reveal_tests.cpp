@@ -26,7 +26,7 @@ bool qualifies(lxb_dom_node_t* node) {
 }
 
 bool visible(const ResolvedStyle& style) {
-    return style.computed.display != std::uint8_t(Display::None);
+    return style.computed.display != Display::None;
 }
 
 bool owns_block(const DocumentImpl& doc, const lxb_dom_element_t* element) {

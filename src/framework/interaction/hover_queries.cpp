@@ -49,7 +49,7 @@ int combo_cursor(const DocumentImpl& doc, int block) {
     for (std::size_t i = std::size_t(wrapper); i < end; ++i) {
         const Block& b = doc.blocks[i];
         if (!detail::block_has_class(b, "tvr-combo__fill")) continue;
-        if (doc.styles.style_store.computed(b.element).display != std::uint8_t(detail::ComputedStyle::Display::None)) {
+        if (doc.styles.style_store.computed(b.element).display != detail::ComputedStyle::Display::None) {
             return int(CursorCode::EwResize);
         }
     }
@@ -105,7 +105,7 @@ int Document::hovered_cursor() const {
     const int decided = walk_up(doc, interaction_state(doc).hovered_block, [&](int b) { return control_cursor(doc, b); });
     if (decided >= 0) return decided;
     const int css = walk_up(doc, interaction_state(doc).hovered_block, [&](int b) {
-        const int code = doc.styles.style_store.computed(doc.blocks[std::size_t(b)].element).cursor;
+        const int code = int(doc.styles.style_store.computed(doc.blocks[std::size_t(b)].element).cursor);
         return code != 0 ? code : -1;
     });
     return css >= 0 ? css : int(CursorCode::Default);

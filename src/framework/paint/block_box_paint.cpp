@@ -23,8 +23,6 @@ namespace orvaneui::detail {
 
 namespace {
 
-constexpr std::uint8_t kListItem = static_cast<std::uint8_t>(ComputedStyle::Display::ListItem);
-constexpr std::uint8_t kListStyleNone = 4;
 constexpr std::uint32_t kDefaultAccent = 0x4d9fffffu; // (77, 159, 255)
 
 // Corners in the painter's order: top-left, top-right, bottom-right, bottom-left.
@@ -40,7 +38,7 @@ bool positive(const Rect& r) { return r.w > 0 && r.h > 0; }
 
 // A side's width counts only when the border has a style and the side shows it.
 Sides effective_borders(const ComputedStyle& c) {
-    if (c.border_style == 0) return {};
+    if (c.border_style == ComputedStyle::BorderStyle::None) return {};
     auto side = [&](int bit, std::int16_t width) { return (c.border_style_sides & bit) != 0 ? int(width) : 0; };
     return {side(1, c.border_top_width), side(2, c.border_right_width), side(4, c.border_bottom_width),
             side(8, c.border_left_width)};
@@ -95,10 +93,10 @@ void follow_clip_corners(const BlockPaint& p, Radii& radii) {
 Rect background_rect(const BlockPaint& p, const Sides& border, Radii& radii) {
     const ComputedStyle& c = p.computed;
     Sides in;
-    if (c.background_clip == 2) {
+    if (c.background_clip == ComputedStyle::BackgroundClip::ContentBox) {
         in = {border.top + c.padding_top, border.right + c.padding_right, border.bottom + c.padding_bottom,
               border.left + c.padding_left};
-    } else if (c.background_clip == 1) {
+    } else if (c.background_clip == ComputedStyle::BackgroundClip::PaddingBox) {
         in = border;
     }
     auto shrink = [](float r, int a, int b) { return std::max(0.0f, r - float(std::max(a, b))); };
@@ -262,7 +260,7 @@ bool paint_circle_border(const BlockPaint& p, const Sides& w, const SideColors& 
     const Rect& b = p.box;
     const int shorter = std::min(b.w, b.h);
     const bool circle = all_equal(r) && r[0] > 0 && w.top == w.right && w.top == w.bottom && w.top == w.left &&
-                        p.computed.border_style == 1 && shorter > 0 && std::abs(b.w - b.h) <= 1 &&
+                        p.computed.border_style == ComputedStyle::BorderStyle::Solid && shorter > 0 && std::abs(b.w - b.h) <= 1 &&
                         r[0] >= float(shorter) / 2 - 0.5f && !uniform;
     if (!circle) return false;
     const float t = float(w.top);
@@ -284,7 +282,7 @@ void paint_border(const BlockPaint& p, const Sides& w, const Radii& r) {
     const bool bottom = w.bottom > 0 && !style_alpha_zero(colors.bottom);
     const bool left = w.left > 0 && !style_alpha_zero(colors.left);
     if (!top && !right && !bottom && !left) return;
-    const bool uniform = p.computed.border_style == 1 && colors.top == colors.right && colors.top == colors.bottom &&
+    const bool uniform = p.computed.border_style == ComputedStyle::BorderStyle::Solid && colors.top == colors.right && colors.top == colors.bottom &&
                          colors.top == colors.left && w.top == w.right && w.top == w.bottom && w.top == w.left;
     if (paint_circle_border(p, w, colors, r, uniform)) return;
     const Rect& b = p.box;
@@ -302,7 +300,7 @@ void paint_border(const BlockPaint& p, const Sides& w, const Radii& r) {
         }
         return;
     }
-    const std::uint8_t style = p.computed.border_style;
+    const ComputedStyle::BorderStyle style = p.computed.border_style;
     const float x = float(b.x), y = float(b.y), bw = float(b.w), bh = float(b.h);
     if (p.computed.border_collapse != 0) {
         if (top) paint_border_line(painter, style, color_of(colors.top), x, y - 0.5f, x + bw, y - 0.5f, float(w.top));
@@ -366,11 +364,11 @@ void paint_drop_marks(const BlockPaint& p) {
 
 void paint_list_marker(const BlockPaint& p, const Sides& border) {
     const ComputedStyle& c = p.computed;
-    if (c.display != kListItem || c.list_style_type == kListStyleNone) return;
+    if (c.display != ComputedStyle::Display::ListItem || c.list_style_type == ComputedStyle::ListStyleType::None) return;
     Painter& painter = p.painter;
     const float size = c.font_size != 0 ? float(c.font_size) : 16.0f;
     const std::uint32_t font = painter.resolve_font(p.doc.styles.style_store.font_family_of(c.font_family), int(size),
-                                                    c.font_weight, c.font_style != 0);
+                                                    c.font_weight, c.font_style != ComputedStyle::FontStyle::Normal);
     const Color color = color_of(p.animated.color);
     float line_height = 0;
     float factor = 0;
@@ -388,12 +386,12 @@ void paint_list_marker(const BlockPaint& p, const Sides& border) {
     const float top = float(box.y + border.top + c.padding_top);
     const float centre_y = top + line_height / 2;
     switch (c.list_style_type) {
-    case 0:
-    case 1: painter.fill_circle(color, float(box.x) - 16, centre_y, 3); break;
-    case 2:
+    case ComputedStyle::ListStyleType::Disc:
+    case ComputedStyle::ListStyleType::Circle: painter.fill_circle(color, float(box.x) - 16, centre_y, 3); break;
+    case ComputedStyle::ListStyleType::Square:
         painter.fill_rect(Rect{int(std::lround(box.x - 16 - 2.5)), int(std::lround(centre_y - 2.5f)), 5, 5}, color);
         break;
-    case 3: {
+    case ComputedStyle::ListStyleType::Decimal: {
         const int ordinal = std::max(1, drawing_state(p.doc).list_item_ordinal[std::size_t(p.block)]);
         const std::string text = std::to_string(ordinal) + ".";
         painter.draw_text_box(font, text, color, TextAlign::Right, float(box.x - 26), top, 20, factor,

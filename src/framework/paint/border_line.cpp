@@ -13,9 +13,10 @@ int round_px(double v) { return int(std::lround(v)); }
 
 } // namespace
 
-void paint_border_line(Painter& painter, std::uint8_t style, Color color, float x0, float y0, float x1, float y1,
+void paint_border_line(Painter& painter, ComputedStyle::BorderStyle style, Color color, float x0, float y0, float x1, float y1,
                        float width) {
-    if (width <= 0 || style < 1 || style > 4) return;
+    using BorderStyle = ComputedStyle::BorderStyle;
+    if (width <= 0) return;
     const double dx = double(x1) - x0, dy = double(y1) - y0;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) return;
@@ -23,8 +24,8 @@ void paint_border_line(Painter& painter, std::uint8_t style, Color color, float 
     const bool vertical = std::fabs(dy) >= 0.5;
     const double w = width;
     switch (style) {
-    case 1: painter.draw_line(color, x0, y0, x1, y1, width); break;
-    case 2: {
+    case BorderStyle::Solid: painter.draw_line(color, x0, y0, x1, y1, width); break;
+    case BorderStyle::Dashed: {
         const double dash = std::max(1.0, 3 * w), gap = std::max(1.0, w);
         const int thickness = round_px(w);
         if (thickness <= 0) return;
@@ -39,14 +40,14 @@ void paint_border_line(Painter& painter, std::uint8_t style, Color color, float 
         }
         break;
     }
-    case 3: {
+    case BorderStyle::Dotted: {
         const double r = w / 2;
         for (double s = r; s <= length; s += 2 * w) {
             painter.fill_circle(color, float(x0 + ux * s), float(y0 + uy * s), float(r));
         }
         break;
     }
-    case 4: {
+    case BorderStyle::Double: {
         const int t = std::max(1, int(std::floor(w / 3)));
         const int len = round_px(length);
         if (len <= 0) return;

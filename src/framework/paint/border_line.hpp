@@ -3,17 +3,18 @@
 // rectangles. Used where a border is not one uniform ring.
 #pragma once
 
+#include "css/compute/computed_style.hpp"
 #include "orvaneui/painter.hpp"
 
 #include <cstdint>
 
 namespace orvaneui::detail {
 
-// Style codes: 1 solid, 2 dashed, 3 dotted, 4 double; anything else, a width
-// <= 0 or coinciding points draw nothing. A line counts as vertical when its
+// Solid, dashed, dotted and double draw; none (or a code outside the set), a
+// width <= 0 or coinciding points draw nothing. A line counts as vertical when its
 // ends differ by at least 0.5 in y; dashes and double strokes are laid out
 // along x or y accordingly.
-void paint_border_line(Painter& painter, std::uint8_t style, Color color, float x0, float y0, float x1, float y1,
+void paint_border_line(Painter& painter, ComputedStyle::BorderStyle style, Color color, float x0, float y0, float x1, float y1,
                        float width);
 
 } // namespace orvaneui::detail

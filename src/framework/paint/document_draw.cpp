@@ -32,8 +32,6 @@ namespace detail {
 
 namespace {
 
-constexpr std::uint8_t kDisplayNone = static_cast<std::uint8_t>(ComputedStyle::Display::None);
-constexpr std::uint8_t kDisplayListItem = static_cast<std::uint8_t>(ComputedStyle::Display::ListItem);
 
 // Opacity products at or above this paint as opaque.
 constexpr float kOpaque = 0.99999f;
@@ -81,7 +79,7 @@ void fill_list_item_ordinals(DocumentImpl& doc) {
     s.list_item_ordinal.assign(n, 0);
     s.list_item_counter.assign(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        if (store.computed(doc.blocks[i].element).display != kDisplayListItem) continue;
+        if (store.computed(doc.blocks[i].element).display != ComputedStyle::Display::ListItem) continue;
         int p = doc.blocks[i].parent;
         if (p < 0 || std::size_t(p) >= n) p = -1;
         s.list_item_ordinal[i] = ++s.list_item_counter[std::size_t(p + 1)];
@@ -103,7 +101,7 @@ void fill_block_tables(DocumentImpl& doc) {
         const std::int32_t z = c.z_index > 0 ? c.z_index : 0;
         s.effective_z[i] = p < 0 ? z : std::max(z, s.effective_z[std::size_t(p)]);
         s.stacking_root[i] = c.z_index > 0 ? std::int32_t(i) : (p < 0 ? -1 : s.stacking_root[std::size_t(p)]);
-        s.hidden[i] = (p >= 0 && s.hidden[std::size_t(p)] != 0) || c.display == kDisplayNone;
+        s.hidden[i] = (p >= 0 && s.hidden[std::size_t(p)] != 0) || c.display == ComputedStyle::Display::None;
     }
 }
 
@@ -228,7 +226,7 @@ void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item, std::chrono:
     if (drawing_state(doc).hidden[i] != 0 || b.anonymous_run) return;
     const AnimatedStyle& animated = sample_animation(doc, i, now);
     const ComputedStyle& computed = doc.styles.style_store.computed(b.element);
-    if (computed.display == kDisplayNone || computed.visibility != 0) return;
+    if (computed.display == ComputedStyle::Display::None || computed.visibility != ComputedStyle::Visibility::Visible) return;
 
     const DrawScratch::BlockFrame& frame = block_frame(doc, i);
     BlockPaint paint{doc,   painter,        item.block, computed, animated, {}, frame.clipped, frame.clip,

@@ -5,6 +5,8 @@
 
 #include "declaration_apply_fixture.hpp"
 
+namespace detail = orvaneui::detail;
+
 namespace {
 
 using orvaneui::detail::ResolvedStyle;
@@ -111,37 +113,37 @@ TEST(DeclarationApplyColor, BorderColorInheritCopiesTheParent) {
 const ApplyCase kBorderShorthands[] = {
     APPLY_CASE("border: 2px solid red",
                c.border_top_width = c.border_right_width = c.border_bottom_width = c.border_left_width = 2;
-               c.border_style = 1; c.border_style_sides = 15; a.border_color = kRed;
+               c.border_style = detail::ComputedStyle::BorderStyle::Solid; c.border_style_sides = 15; a.border_color = kRed;
                a.border_top_color = a.border_right_color = a.border_bottom_color = a.border_left_color = 0;
                a.border_side_colors = 0),
     // The width keywords are not applied by the shorthands.
-    APPLY_CASE("border: thin solid", c.border_style = 1; c.border_style_sides = 15),
-    APPLY_CASE("border: 1in dashed blue", c.border_style = 2; c.border_style_sides = 15; a.border_color = kBlue;
+    APPLY_CASE("border: thin solid", c.border_style = detail::ComputedStyle::BorderStyle::Solid; c.border_style_sides = 15),
+    APPLY_CASE("border: 1in dashed blue", c.border_style = detail::ComputedStyle::BorderStyle::Dashed; c.border_style_sides = 15; a.border_color = kBlue;
                a.border_top_color = a.border_right_color = a.border_bottom_color = a.border_left_color = 0;
                a.border_side_colors = 0),
     APPLY_CASE("border: 3px",
                c.border_top_width = c.border_right_width = c.border_bottom_width = c.border_left_width = 3;
-               c.border_style = 0; c.border_style_sides = 0),
+               c.border_style = detail::ComputedStyle::BorderStyle::None; c.border_style_sides = 0),
     APPLY_CASE("border: 0 none",
                c.border_top_width = c.border_right_width = c.border_bottom_width = c.border_left_width = 0;
-               c.border_style = 0; c.border_style_sides = 0),
+               c.border_style = detail::ComputedStyle::BorderStyle::None; c.border_style_sides = 0),
     APPLY_CASE("border: 2em double",
                c.border_top_width = c.border_right_width = c.border_bottom_width = c.border_left_width = 32;
-               c.border_style = 4; c.border_style_sides = 15),
-    APPLY_CASE("border: red", c.border_style = 0; c.border_style_sides = 0; a.border_color = kRed;
+               c.border_style = detail::ComputedStyle::BorderStyle::Double; c.border_style_sides = 15),
+    APPLY_CASE("border: red", c.border_style = detail::ComputedStyle::BorderStyle::None; c.border_style_sides = 0; a.border_color = kRed;
                a.border_top_color = a.border_right_color = a.border_bottom_color = a.border_left_color = 0;
                a.border_side_colors = 0),
     APPLY_CASE("border: groove 1px currentcolor",
                c.border_top_width = c.border_right_width = c.border_bottom_width = c.border_left_width = 1;
-               c.border_style = 0; c.border_style_sides = 0; a.border_color = kText;
+               c.border_style = detail::ComputedStyle::BorderStyle::None; c.border_style_sides = 0; a.border_color = kText;
                a.border_top_color = a.border_right_color = a.border_bottom_color = a.border_left_color = 0;
                a.border_side_colors = 0),
-    APPLY_CASE("border: inherit", c.border_style = 0; c.border_style_sides = 0),
-    APPLY_CASE("border-left: 1px dotted green", c.border_left_width = 1; c.border_style = 3;
+    APPLY_CASE("border: inherit", c.border_style = detail::ComputedStyle::BorderStyle::None; c.border_style_sides = 0),
+    APPLY_CASE("border-left: 1px dotted green", c.border_left_width = 1; c.border_style = detail::ComputedStyle::BorderStyle::Dotted;
                c.border_style_sides = 13; a.border_left_color = kGreen; a.border_side_colors = 14),
     APPLY_CASE("border-top: 2px", c.border_top_width = 2; c.border_style_sides = 4),
-    APPLY_CASE("border-right: thick dashed", c.border_style = 2; c.border_style_sides = 7),
-    APPLY_CASE("border-bottom: solid currentcolor", c.border_style = 1; c.border_style_sides = 5;
+    APPLY_CASE("border-right: thick dashed", c.border_style = detail::ComputedStyle::BorderStyle::Dashed; c.border_style_sides = 7),
+    APPLY_CASE("border-bottom: solid currentcolor", c.border_style = detail::ComputedStyle::BorderStyle::Solid; c.border_style_sides = 5;
                a.border_bottom_color = kText),
     APPLY_CASE("border-top: 1in", c.border_style_sides = 4),
     APPLY_CASE("border-bottom: 5px hwb(0 0% 0%)", c.border_bottom_width = 5; c.border_style_sides = 1),
@@ -150,16 +152,16 @@ const ApplyCase kBorderShorthands[] = {
 TEST(DeclarationApplyColor, BorderShorthands) { run_apply_cases(kBorderShorthands); }
 
 const ApplyCase kBorderStyles[] = {
-    APPLY_CASE("border-style: dotted solid", c.border_style = 1; c.border_style_sides = 15),
-    APPLY_CASE("border-style: none dotted", c.border_style = 3; c.border_style_sides = 10),
+    APPLY_CASE("border-style: dotted solid", c.border_style = detail::ComputedStyle::BorderStyle::Solid; c.border_style_sides = 15),
+    APPLY_CASE("border-style: none dotted", c.border_style = detail::ComputedStyle::BorderStyle::Dotted; c.border_style_sides = 10),
     // The left side's pattern wins over the top's.
-    APPLY_CASE("border-style: dashed double", c.border_style = 4; c.border_style_sides = 15),
-    APPLY_CASE("border-style: dashed none none none", c.border_style = 2; c.border_style_sides = 1),
-    APPLY_CASE("border-style: dotted none dashed none", c.border_style = 2; c.border_style_sides = 5),
-    APPLY_CASE("border-style: none", c.border_style = 0; c.border_style_sides = 0),
-    APPLY_CASE("border-style: groove ridge", c.border_style = 0; c.border_style_sides = 0),
-    APPLY_CASE("border-style: hidden solid hidden hidden", c.border_style = 1; c.border_style_sides = 2),
-    APPLY_CASE("border-style: inherit", c.border_style = 0; c.border_style_sides = 0),
+    APPLY_CASE("border-style: dashed double", c.border_style = detail::ComputedStyle::BorderStyle::Double; c.border_style_sides = 15),
+    APPLY_CASE("border-style: dashed none none none", c.border_style = detail::ComputedStyle::BorderStyle::Dashed; c.border_style_sides = 1),
+    APPLY_CASE("border-style: dotted none dashed none", c.border_style = detail::ComputedStyle::BorderStyle::Dashed; c.border_style_sides = 5),
+    APPLY_CASE("border-style: none", c.border_style = detail::ComputedStyle::BorderStyle::None; c.border_style_sides = 0),
+    APPLY_CASE("border-style: groove ridge", c.border_style = detail::ComputedStyle::BorderStyle::None; c.border_style_sides = 0),
+    APPLY_CASE("border-style: hidden solid hidden hidden", c.border_style = detail::ComputedStyle::BorderStyle::Solid; c.border_style_sides = 2),
+    APPLY_CASE("border-style: inherit", c.border_style = detail::ComputedStyle::BorderStyle::None; c.border_style_sides = 0),
 };
 
 TEST(DeclarationApplyColor, BorderStyle) { run_apply_cases(kBorderStyles); }

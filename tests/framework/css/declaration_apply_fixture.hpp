@@ -15,6 +15,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "css/compute/declaration_apply.hpp"
 #include "css_parse_fixture.hpp"
@@ -64,12 +65,12 @@ inline ResolvedStyle seeded_style() {
     c.margin_top = c.margin_right = c.margin_bottom = c.margin_left = 7;
     c.padding_top = c.padding_right = c.padding_bottom = c.padding_left = 6;
     c.border_top_width = c.border_right_width = c.border_bottom_width = c.border_left_width = 9;
-    c.border_style = 2;
+    c.border_style = detail::ComputedStyle::BorderStyle::Dashed;
     c.border_collapse = 1;
-    c.background_clip = 1;
-    c.align_self = 4;
+    c.background_clip = detail::ComputedStyle::BackgroundClip::PaddingBox;
+    c.align_self = detail::ComputedStyle::AlignSelf::Center;
     c.height_percent = 33;
-    c.visibility = 1;
+    c.visibility = detail::ComputedStyle::Visibility::Hidden;
     c.radius_top_left = c.radius_top_right = c.radius_bottom_right = c.radius_bottom_left = 3;
     c.width = 111;
     c.height = 112;
@@ -83,28 +84,28 @@ inline ResolvedStyle seeded_style() {
     c.line_height = 123;
     c.letter_spacing = 11;
     c.text_indent = 12;
-    c.white_space = 3;
-    c.text_transform = 2;
-    c.display = 2;
-    c.position = 2;
-    c.flex_direction = 2;
-    c.font_style = 2;
-    c.cursor = 3;
-    c.resize = 1;
-    c.text_align = 1;
-    c.list_style_type = 2;
-    c.overflow = 1;
-    c.vertical_align = 3;
+    c.white_space = detail::ComputedStyle::WhiteSpace::PreWrap;
+    c.text_transform = detail::ComputedStyle::TextTransform::Lowercase;
+    c.display = detail::ComputedStyle::Display::InlineBlock;
+    c.position = detail::ComputedStyle::Position::Absolute;
+    c.flex_direction = detail::ComputedStyle::FlexDirection::RowReverse;
+    c.font_style = detail::ComputedStyle::FontStyle::Oblique;
+    c.cursor = detail::ComputedStyle::Cursor::Crosshair;
+    c.resize = detail::ComputedStyle::Resize::Both;
+    c.text_align = detail::ComputedStyle::TextAlign::Center;
+    c.list_style_type = detail::ComputedStyle::ListStyleType::Square;
+    c.overflow = detail::ComputedStyle::Overflow::Hidden;
+    c.vertical_align = detail::ComputedStyle::VerticalAlign::Bottom;
     c.border_box = 1;
     c.text_decoration_line = 2;
-    c.float_side = 1;
+    c.float_side = detail::ComputedStyle::FloatSide::Left;
     c.text_indent_percent = 0;
     c.border_style_sides = 5;
     c.inset_set = 3;
     c.inset_percent = 1;
-    c.justify_content = 2;
-    c.align_items = 3;
-    c.flex_wrap = 1;
+    c.justify_content = detail::ComputedStyle::JustifyContent::Center;
+    c.align_items = detail::ComputedStyle::AlignItems::Center;
+    c.flex_wrap = detail::ComputedStyle::FlexWrap::Wrap;
     c.flex_basis_percent = 40;
     c.row_gap = 4;
     c.column_gap = 5;
@@ -175,6 +176,16 @@ inline std::string number_text(double v) {
     return std::string(buf, r.ptr);
 }
 
+// A field's value as a number: code sets print their stored code.
+template <class T>
+double field_number(T v) {
+    if constexpr (std::is_enum_v<T>) {
+        return double(std::underlying_type_t<T>(v));
+    } else {
+        return double(v);
+    }
+}
+
 } // namespace apply_detail
 
 // Names each differing field with both values ("expected vs actual"); empty
@@ -184,8 +195,8 @@ inline std::string style_differences(const ResolvedStyle& e, const ResolvedStyle
     std::string out;
 #define ORV_FIELD(path)                                                                                \
     if (e.path != a.path) {                                                                            \
-        out += #path ": " + apply_detail::number_text(+e.path) + " vs " +                              \
-               apply_detail::number_text(+a.path) + "\n";                                              \
+        out += #path ": " + apply_detail::number_text(apply_detail::field_number(e.path)) + " vs " +                              \
+               apply_detail::number_text(apply_detail::field_number(a.path)) + "\n";                         \
     }
     ORV_FIELD(computed.margin_top) ORV_FIELD(computed.margin_right) ORV_FIELD(computed.margin_bottom)
     ORV_FIELD(computed.margin_left) ORV_FIELD(computed.padding_top) ORV_FIELD(computed.padding_right)

@@ -4,6 +4,8 @@
 
 #include "declaration_apply_fixture.hpp"
 
+namespace detail = orvaneui::detail;
+
 namespace {
 
 using orvaneui::detail::ResolvedStyle;
@@ -78,23 +80,23 @@ TEST(DeclarationApplyText, LengthsUseTheFontSizeGiven) {
 // The shorthand never touches the declared flags or the family.
 const ApplyCase kFontShorthand[] = {
     APPLY_CASE("font: 12px/normal serif", c.font_size = 12; c.line_height = 0; c.font_weight = 400;
-               c.font_style = 0),
-    APPLY_CASE("font: 12px serif", c.font_size = 12; c.line_height = 0; c.font_weight = 400; c.font_style = 0),
+               c.font_style = detail::ComputedStyle::FontStyle::Normal),
+    APPLY_CASE("font: 12px serif", c.font_size = 12; c.line_height = 0; c.font_weight = 400; c.font_style = detail::ComputedStyle::FontStyle::Normal),
     APPLY_CASE("font: italic 20px/1.5 sans-serif", c.font_size = 20; c.line_height = 150; c.font_weight = 400;
-               c.font_style = 1),
+               c.font_style = detail::ComputedStyle::FontStyle::Italic),
     APPLY_CASE("font: oblique 10px/20px serif", c.font_size = 10; c.line_height = -20; c.font_weight = 400;
-               c.font_style = 2),
-    APPLY_CASE("font: 300 10px serif", c.font_size = 10; c.line_height = 0; c.font_weight = 300; c.font_style = 0),
+               c.font_style = detail::ComputedStyle::FontStyle::Oblique),
+    APPLY_CASE("font: 300 10px serif", c.font_size = 10; c.line_height = 0; c.font_weight = 300; c.font_style = detail::ComputedStyle::FontStyle::Normal),
     APPLY_CASE("font: 650.5 10px serif", c.font_size = 10; c.line_height = 0; c.font_weight = 651;
-               c.font_style = 0),
+               c.font_style = detail::ComputedStyle::FontStyle::Normal),
     APPLY_CASE("font: lighter 10px serif", c.font_size = 10; c.line_height = 0; c.font_weight = 300;
-               c.font_style = 0),
+               c.font_style = detail::ComputedStyle::FontStyle::Normal),
     APPLY_CASE("font: 2em/120% serif", c.font_size = 32; c.line_height = 120; c.font_weight = 400;
-               c.font_style = 0),
+               c.font_style = detail::ComputedStyle::FontStyle::Normal),
     // Size keywords are not applied; the rest still is.
-    APPLY_CASE("font: bold large serif", c.line_height = 0; c.font_weight = 700; c.font_style = 0),
-    APPLY_CASE("font: 12px/1in serif", c.font_size = 12; c.font_weight = 400; c.font_style = 0),
-    APPLY_CASE("font: initial", c.font_weight = 400; c.line_height = 0; c.font_style = 0; c.font_family = 0;
+    APPLY_CASE("font: bold large serif", c.line_height = 0; c.font_weight = 700; c.font_style = detail::ComputedStyle::FontStyle::Normal),
+    APPLY_CASE("font: 12px/1in serif", c.font_size = 12; c.font_weight = 400; c.font_style = detail::ComputedStyle::FontStyle::Normal),
+    APPLY_CASE("font: initial", c.font_weight = 400; c.line_height = 0; c.font_style = detail::ComputedStyle::FontStyle::Normal; c.font_family = 0;
                c.font_size = 16),
     APPLY_UNCHANGED("font: revert"),
     // Without a parent the inheriting keywords change nothing.
@@ -105,10 +107,10 @@ const ApplyCase kFontShorthand[] = {
 TEST(DeclarationApplyText, FontShorthand) { run_apply_cases(kFontShorthand); }
 
 const ApplyCase kFontShorthandWithoutSize[] = {
-    APPLY_CASE("font: italic 20px/1.5 sans-serif", c.line_height = 150; c.font_weight = 400; c.font_style = 1),
+    APPLY_CASE("font: italic 20px/1.5 sans-serif", c.line_height = 150; c.font_weight = 400; c.font_style = detail::ComputedStyle::FontStyle::Italic),
     // The line height is worked out again against the em base of the call.
-    APPLY_CASE("font: 2em/1.5em serif", c.line_height = -24; c.font_weight = 400; c.font_style = 0),
-    APPLY_CASE("font: initial", c.font_weight = 400; c.line_height = 0; c.font_style = 0; c.font_family = 0),
+    APPLY_CASE("font: 2em/1.5em serif", c.line_height = -24; c.font_weight = 400; c.font_style = detail::ComputedStyle::FontStyle::Normal),
+    APPLY_CASE("font: initial", c.font_weight = 400; c.line_height = 0; c.font_style = detail::ComputedStyle::FontStyle::Normal; c.font_family = 0),
 };
 
 TEST(DeclarationApplyText, FontShorthandWithFontSizeNotAllowed) {
@@ -121,7 +123,7 @@ ResolvedStyle parent_style() {
     ResolvedStyle p;
     p.computed.font_weight = 800;
     p.computed.line_height = -30;
-    p.computed.font_style = 1;
+    p.computed.font_style = detail::ComputedStyle::FontStyle::Italic;
     p.computed.font_family = 5;
     p.computed.font_size = 24;
     p.computed.font_weight_set = 1;
@@ -140,7 +142,7 @@ TEST(DeclarationApplyText, FontInheritAndUnsetCopyTheParent) {
             ResolvedStyle expected = seeded_style();
             expected.computed.font_weight = 800;
             expected.computed.line_height = -30;
-            expected.computed.font_style = 1;
+            expected.computed.font_style = detail::ComputedStyle::FontStyle::Italic;
             expected.computed.font_family = 5;
             if (size_allowed) expected.computed.font_size = 24;
             ResolvedStyle actual = seeded_style();
@@ -163,8 +165,8 @@ const ApplyCase kWideKeywordsWithParent[] = {
     APPLY_CASE("font: revert", ),
     APPLY_CASE("z-index: inherit", c.z_index = 0),
     APPLY_CASE("opacity: unset", a.opacity = 1),
-    APPLY_CASE("list-style-type: unset", c.list_style_type = 0),
-    APPLY_CASE("vertical-align: unset", c.vertical_align = 0),
+    APPLY_CASE("list-style-type: unset", c.list_style_type = detail::ComputedStyle::ListStyleType::Disc),
+    APPLY_CASE("vertical-align: unset", c.vertical_align = detail::ComputedStyle::VerticalAlign::Baseline),
     APPLY_CASE("text-indent: revert", c.text_indent = 0),
     APPLY_CASE("top: unset", c.inset_top = 0; c.inset_set = 2; c.inset_percent = 0),
 };

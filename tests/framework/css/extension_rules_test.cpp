@@ -148,33 +148,33 @@ TEST_F(ExtensionApply, MatchingRulesInListOrderPropertyByProperty) {
         ".main span { font-family: Mono } .grid { grid-template-columns: 1fr 2fr 30px }",
         doc.d().styles.extension_rules);
     const detail::ResolvedStyle sp = fill("sp");
-    EXPECT_EQ(sp.computed.cursor, 2);     // p .x beats .x
+    EXPECT_EQ(int(sp.computed.cursor), 2);     // p .x beats .x
     EXPECT_EQ(family(sp), "Mono");        // .main span beats .x
-    EXPECT_EQ(sp.computed.resize, 1);
-    EXPECT_EQ(sp.computed.background_clip, 2); // through the anonymous run
+    EXPECT_EQ(int(sp.computed.resize), 1);
+    EXPECT_EQ(int(sp.computed.background_clip), 2); // through the anonymous run
     EXPECT_EQ(tracks_count, 0);
 
     const detail::ResolvedStyle ta = fill("ta");
-    EXPECT_EQ(ta.computed.cursor, 1);
+    EXPECT_EQ(int(ta.computed.cursor), 1);
     EXPECT_EQ(family(ta), "Inter");
-    EXPECT_EQ(ta.computed.resize, 0);
+    EXPECT_EQ(int(ta.computed.resize), 0);
 
     fill("g");
     EXPECT_EQ(tracks_text(tracks, tracks_count), "100fr% 200fr% 30px");
 
     const detail::ResolvedStyle root = fill("root");
-    EXPECT_EQ(root.computed.cursor, 0);
+    EXPECT_EQ(int(root.computed.cursor), 0);
     EXPECT_EQ(root.computed.font_family, 0);
 }
 
 TEST_F(ExtensionApply, StateMaskNeedsACommonBit) {
     detail::extract_extension_rules("a, .x { cursor: text } .x:hover { cursor: pointer } .x:focus { cursor: move }",
                                     doc.d().styles.extension_rules);
-    EXPECT_EQ(fill("sp", 0).computed.cursor, 2);
-    EXPECT_EQ(fill("sp", 1).computed.cursor, 1);
-    EXPECT_EQ(fill("sp", 4).computed.cursor, 4);
-    EXPECT_EQ(fill("sp", 5).computed.cursor, 4); // later rule of equal specificity
-    EXPECT_EQ(fill("sp", 2).computed.cursor, 2);
+    EXPECT_EQ(int(fill("sp", 0).computed.cursor), 2);
+    EXPECT_EQ(int(fill("sp", 1).computed.cursor), 1);
+    EXPECT_EQ(int(fill("sp", 4).computed.cursor), 4);
+    EXPECT_EQ(int(fill("sp", 5).computed.cursor), 4); // later rule of equal specificity
+    EXPECT_EQ(int(fill("sp", 2).computed.cursor), 2);
 }
 
 TEST_F(ExtensionApply, AttributeSubjectsNeverMatchAndGridNeedsBothOutputs) {
@@ -187,7 +187,7 @@ TEST_F(ExtensionApply, AttributeSubjectsNeverMatchAndGridNeedsBothOutputs) {
     detail::apply_font_family_fills(doc.d(), g.tag, g.id, g.classes, g.parent, 0, style, nullptr, &tracks_count);
     EXPECT_EQ(tracks_count, 0);
     EXPECT_EQ(tracks[0].px, 0);
-    EXPECT_EQ(style.computed.cursor, 0);
+    EXPECT_EQ(int(style.computed.cursor), 0);
     fill("g");
     EXPECT_EQ(tracks_text(tracks, tracks_count), "10px");
 }
@@ -197,13 +197,13 @@ TEST_F(ExtensionApply, RootStyleUsesBodyAndNoParent) {
     detail::ResolvedStyle root;
     detail::apply_font_family_fills(doc.d(), "body", "", {}, -1, 0, root, nullptr, nullptr);
     EXPECT_EQ(family(root), "Serif");
-    EXPECT_EQ(root.computed.cursor, 0);
+    EXPECT_EQ(int(root.computed.cursor), 0);
 }
 
 TEST_F(ExtensionApply, LaterSheetWinsAmongEqualSpecificity) {
     detail::extract_extension_rules("span { cursor: text }", doc.d().styles.extension_rules);
     detail::extract_extension_rules("span { cursor: move }", doc.d().styles.extension_rules);
-    EXPECT_EQ(fill("sp").computed.cursor, 4);
+    EXPECT_EQ(int(fill("sp").computed.cursor), 4);
 }
 
 TEST_F(ExtensionApply, UserTextareaSize) {

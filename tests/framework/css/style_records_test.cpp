@@ -21,6 +21,19 @@ namespace orvaneui::detail {
 namespace {
 
 struct FieldCase {
+    // A code set's field reads as its stored code.
+    template <class T>
+    FieldCase(const char* n, T a, long long e) : name(n), actual(as_number(a)), expected(e) {}
+
+    template <class T>
+    static long long as_number(T v) {
+        if constexpr (std::is_enum_v<T>) {
+            return (long long)(std::underlying_type_t<T>(v));
+        } else {
+            return (long long)(v);
+        }
+    }
+
     const char* name;
     long long actual;
     long long expected;
@@ -104,9 +117,9 @@ TEST(ComputedStyleDefaults, EveryField) {
         {"width_percent", s.width_percent, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
-    EXPECT_EQ(s.display, std::uint8_t(ComputedStyle::Display::Block));
-    EXPECT_EQ(s.white_space, std::uint8_t(ComputedStyle::WhiteSpace::Normal));
-    EXPECT_EQ(s.text_transform, std::uint8_t(ComputedStyle::TextTransform::None));
+    EXPECT_EQ(s.display, ComputedStyle::Display::Block);
+    EXPECT_EQ(s.white_space, ComputedStyle::WhiteSpace::Normal);
+    EXPECT_EQ(s.text_transform, ComputedStyle::TextTransform::None);
 }
 
 // Signed and unsigned widths decide which encodings fit (px up to 32767,
@@ -157,24 +170,24 @@ TEST(ComputedStyleBitGroups, PackedFromLowestBit) {
     ComputedStyle s;
     set_byte(s, g1, 0);
     s.border_collapse = 1;
-    s.background_clip = 2;
-    s.align_self = 5;
+    s.background_clip = detail::ComputedStyle::BackgroundClip::ContentBox;
+    s.align_self = detail::ComputedStyle::AlignSelf::Baseline;
     EXPECT_EQ(byte_at(s, g1) & 0x3f, 0x01 | (2 << 1) | (5 << 3));
 
     for (std::size_t g = g2; g < g2 + 6; ++g) set_byte(s, g, 0);
-    s.font_style = 2;
-    s.cursor = 6;
-    s.resize = 3;
+    s.font_style = detail::ComputedStyle::FontStyle::Oblique;
+    s.cursor = detail::ComputedStyle::Cursor::EwResize;
+    s.resize = detail::ComputedStyle::Resize::Vertical;
     EXPECT_EQ(byte_at(s, g2) & 0x7f, 2 | (6 << 2) | (3 << 5));
-    s.text_align = 3;
-    s.list_style_type = 4;
-    s.overflow = 3;
+    s.text_align = detail::ComputedStyle::TextAlign::Justify;
+    s.list_style_type = detail::ComputedStyle::ListStyleType::None;
+    s.overflow = detail::ComputedStyle::Overflow::Scroll;
     EXPECT_EQ(byte_at(s, g2 + 1), 3 | (4 << 2) | (3 << 5));
-    s.vertical_align = 5;
+    s.vertical_align = detail::ComputedStyle::VerticalAlign::TextBottom;
     s.border_box = 1;
     s.text_decoration_line = 4 | 1;
     EXPECT_EQ(byte_at(s, g2 + 2) & 0x7f, 5 | (1 << 3) | (5 << 4));
-    s.float_side = 2;
+    s.float_side = detail::ComputedStyle::FloatSide::Right;
     s.text_indent_percent = 1;
     s.border_style_sides = 0b1001;
     EXPECT_EQ(byte_at(s, g2 + 3) & 0x7f, 2 | (1 << 2) | (0b1001 << 3));
@@ -227,10 +240,10 @@ TEST(ComputedStyleBitGroups, FieldWidths) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
     // Neighbouring plain bytes are untouched by the groups.
-    EXPECT_EQ(s.border_style, 0);
+    EXPECT_EQ(int(s.border_style), 0);
     EXPECT_EQ(s.height_percent, 255);
-    EXPECT_EQ(s.flex_direction, 0);
-    EXPECT_EQ(s.justify_content, 0);
+    EXPECT_EQ(int(s.flex_direction), 0);
+    EXPECT_EQ(int(s.justify_content), 0);
     EXPECT_EQ(s.flex_basis_percent, 255);
     EXPECT_EQ(s.row_gap, 0);
 }
@@ -267,7 +280,7 @@ TEST(ComputedStyleCodes, EnumValues) {
 TEST(ComputedStyleCompare, FieldByField) {
     ComputedStyle a, b;
     EXPECT_EQ(a, b);
-    b.cursor = 1;
+    b.cursor = detail::ComputedStyle::Cursor::Pointer;
     EXPECT_NE(a, b);
     b = a;
     b.width_percent = 5000;

@@ -11,6 +11,8 @@
 #include "css_document_fixture.hpp"
 #include "support/child_process.hpp"
 
+namespace detail = orvaneui::detail;
+
 namespace {
 
 using orvaneui::detail::ResolvedStyle;
@@ -78,36 +80,36 @@ TEST(StyleResolver, InheritedAndResetProperties) {
         " text-transform:uppercase; list-style-type:square; border-collapse:collapse}",
         R"(<div id="p"><span id="c"></span></div>)"));
     ResolvedStyle root = StyledDocument::root_style();
-    root.computed.cursor = 1;
-    root.computed.background_clip = 2;
+    root.computed.cursor = detail::ComputedStyle::Cursor::Pointer;
+    root.computed.background_clip = detail::ComputedStyle::BackgroundClip::ContentBox;
     const ResolvedStyle p = doc.style("p", root);
-    EXPECT_EQ(p.computed.display, 3);
+    EXPECT_EQ(int(p.computed.display), 3);
     const ResolvedStyle c = doc.style("c", root);
     // Inherited.
     EXPECT_EQ(c.animated.color, 0xff0000ffu);
     EXPECT_EQ(c.computed.font_size, 20);
     EXPECT_EQ(c.computed.font_weight, 700);
     EXPECT_EQ(c.computed.font_weight_set, 1);
-    EXPECT_EQ(c.computed.text_align, 1);
+    EXPECT_EQ(int(c.computed.text_align), 1);
     EXPECT_EQ(c.computed.line_height, 150);
-    EXPECT_EQ(c.computed.white_space, 2);
-    EXPECT_EQ(c.computed.visibility, 1);
-    EXPECT_EQ(c.computed.cursor, 1);
-    EXPECT_EQ(c.computed.background_clip, 2);
+    EXPECT_EQ(int(c.computed.white_space), 2);
+    EXPECT_EQ(int(c.computed.visibility), 1);
+    EXPECT_EQ(int(c.computed.cursor), 1);
+    EXPECT_EQ(int(c.computed.background_clip), 2);
     EXPECT_EQ(c.computed.letter_spacing, 100);
-    EXPECT_EQ(c.computed.text_transform, 1);
-    EXPECT_EQ(c.computed.list_style_type, 2);
+    EXPECT_EQ(int(c.computed.text_transform), 1);
+    EXPECT_EQ(int(c.computed.list_style_type), 2);
     EXPECT_EQ(c.computed.border_collapse, 1);
     // Reset to the defaults.
-    EXPECT_EQ(c.computed.display, 0);
+    EXPECT_EQ(int(c.computed.display), 0);
     EXPECT_EQ(c.computed.margin_top, 0);
     EXPECT_EQ(c.computed.padding_left, 0);
     EXPECT_EQ(c.computed.width, -1);
     EXPECT_EQ(c.computed.border_top_width, 0);
-    EXPECT_EQ(c.computed.border_style, 0);
-    EXPECT_EQ(c.computed.position, 0);
+    EXPECT_EQ(int(c.computed.border_style), 0);
+    EXPECT_EQ(int(c.computed.position), 0);
     EXPECT_EQ(c.computed.z_index, 0);
-    EXPECT_EQ(c.computed.overflow, 0);
+    EXPECT_EQ(int(c.computed.overflow), 0);
     EXPECT_EQ(c.computed.flex_grow, 0);
     EXPECT_EQ(c.computed.text_decoration_line, 0);
     EXPECT_EQ(c.animated.border_color, 0u);
@@ -123,7 +125,7 @@ TEST(StyleResolver, NullElementGivesTheParentWithResets) {
     parent.computed.margin_top = 5;
     parent.computed.padding_left = 6;
     parent.computed.width = 70;
-    parent.computed.display = 7;
+    parent.computed.display = detail::ComputedStyle::Display::None;
     parent.computed.font_size = 22;
     parent.computed.font_weight = 700;
     parent.animated.color = 0x112233ffu;
@@ -135,7 +137,7 @@ TEST(StyleResolver, NullElementGivesTheParentWithResets) {
     EXPECT_EQ(s.computed.margin_top, 0);
     EXPECT_EQ(s.computed.padding_left, 0);
     EXPECT_EQ(s.computed.width, -1);
-    EXPECT_EQ(s.computed.display, 0);
+    EXPECT_EQ(int(s.computed.display), 0);
     EXPECT_EQ(s.computed.font_size, 22);
     EXPECT_EQ(s.computed.font_weight, 700);
     EXPECT_EQ(s.animated.color, 0x112233ffu);
@@ -267,16 +269,16 @@ TEST(StyleResolver, ElementDefaults) {
     StyledDocument doc(page("#o{cursor:pointer; overflow:hidden; white-space:normal}",
                             R"(<textarea id="t"></textarea><input id="i"><textarea id="o"></textarea><div id="d"></div>)"));
     const ResolvedStyle t = doc.style("t");
-    EXPECT_EQ(t.computed.cursor, 2);
-    EXPECT_EQ(t.computed.overflow, 4);
-    EXPECT_EQ(doc.style("i").computed.white_space, 1);
+    EXPECT_EQ(int(t.computed.cursor), 2);
+    EXPECT_EQ(int(t.computed.overflow), 4);
+    EXPECT_EQ(int(doc.style("i").computed.white_space), 1);
     const ResolvedStyle o = doc.style("o");
-    EXPECT_EQ(o.computed.overflow, 1);
-    EXPECT_EQ(o.computed.white_space, 0);
+    EXPECT_EQ(int(o.computed.overflow), 1);
+    EXPECT_EQ(int(o.computed.white_space), 0);
     const ResolvedStyle d = doc.style("d");
-    EXPECT_EQ(d.computed.cursor, 0);
-    EXPECT_EQ(d.computed.overflow, 0);
-    EXPECT_EQ(d.computed.white_space, 0);
+    EXPECT_EQ(int(d.computed.cursor), 0);
+    EXPECT_EQ(int(d.computed.overflow), 0);
+    EXPECT_EQ(int(d.computed.white_space), 0);
 }
 
 TEST(StyleResolver, CustomPropertyMapsAreSharedUntilRedeclared) {

@@ -82,7 +82,7 @@ TEST_F(StyleStoreTest, AcquireTwiceKeepsRecordsAndResetsDirty) {
 
 TEST_F(StyleStoreTest, ReleaseThenAcquireReusesSlotWithNextGeneration) {
     const ElementId first = store.acquire(el[0]);
-    store.computed(first).display = std::uint8_t(ComputedStyle::Display::Flex);
+    store.computed(first).display = ComputedStyle::Display::Flex;
     store.animated(first).color = 0xff0000ffu;
     store.state_bits(first) = 2;
     store.release(el[0]);

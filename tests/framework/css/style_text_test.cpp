@@ -109,34 +109,34 @@ TEST_F(StyleTextTest, CollapsibleWhitespace) {
 
 TEST(AnonymousTextStyle, InheritsTextValuesOnly) {
     ResolvedStyle parent;
-    parent.computed.display = std::uint8_t(ComputedStyle::Display::Flex);
+    parent.computed.display = ComputedStyle::Display::Flex;
     parent.computed.margin_top = 10;
     parent.computed.padding_left = 4;
     parent.computed.font_size = 22;
     parent.computed.font_weight = 700;
-    parent.computed.white_space = 1;
-    parent.computed.text_transform = 3;
-    parent.computed.text_align = 2;
-    parent.computed.cursor = 3;
-    parent.computed.resize = 1;
-    parent.computed.overflow = 3;
+    parent.computed.white_space = detail::ComputedStyle::WhiteSpace::Pre;
+    parent.computed.text_transform = detail::ComputedStyle::TextTransform::Capitalize;
+    parent.computed.text_align = detail::ComputedStyle::TextAlign::Right;
+    parent.computed.cursor = detail::ComputedStyle::Cursor::Crosshair;
+    parent.computed.resize = detail::ComputedStyle::Resize::Both;
+    parent.computed.overflow = detail::ComputedStyle::Overflow::Scroll;
     parent.animated.color = 0x11223344u;
     parent.animated.background_color = 0xffffffffu;
     parent.custom_properties = std::make_shared<CustomPropertyMap>(CustomPropertyMap{{"--a", "1"}});
     parent.animation.has_name = 1;
     parent.animation.name_hash = 5;
     const ResolvedStyle s = anonymous_text_style(parent);
-    EXPECT_EQ(s.computed.display, std::uint8_t(ComputedStyle::Display::Inline));
+    EXPECT_EQ(s.computed.display, ComputedStyle::Display::Inline);
     EXPECT_EQ(s.computed.margin_top, 0);
     EXPECT_EQ(s.computed.padding_left, 0);
     EXPECT_EQ(s.computed.font_size, 22);
     EXPECT_EQ(s.computed.font_weight, 700);
-    EXPECT_EQ(s.computed.white_space, 1);
-    EXPECT_EQ(s.computed.text_transform, 3);
-    EXPECT_EQ(s.computed.text_align, 2);
-    EXPECT_EQ(s.computed.cursor, 3);
-    EXPECT_EQ(s.computed.resize, 0);
-    EXPECT_EQ(s.computed.overflow, 0);
+    EXPECT_EQ(int(s.computed.white_space), 1);
+    EXPECT_EQ(int(s.computed.text_transform), 3);
+    EXPECT_EQ(int(s.computed.text_align), 2);
+    EXPECT_EQ(int(s.computed.cursor), 3);
+    EXPECT_EQ(int(s.computed.resize), 0);
+    EXPECT_EQ(int(s.computed.overflow), 0);
     EXPECT_EQ(s.animated.color, 0x11223344u);
     EXPECT_EQ(s.animated.background_color, AnimatedStyle{}.background_color);
     EXPECT_EQ(s.custom_properties, parent.custom_properties);
@@ -149,7 +149,7 @@ TEST(InlineRun, CreatedOnceWithJustifyFromTextAlign) {
         DocumentImpl doc;
         doc.blocks.emplace_back();
         ResolvedStyle parent;
-        parent.computed.text_align = align;
+        parent.computed.text_align = ComputedStyle::TextAlign(align);
         parent.custom_properties = std::make_shared<CustomPropertyMap>();
         int run = -1;
         const int first = ensure_inline_run(doc, parent, 0, run);
@@ -164,11 +164,11 @@ TEST(InlineRun, CreatedOnceWithJustifyFromTextAlign) {
         EXPECT_EQ(b.custom_props, parent.custom_properties);
         EXPECT_EQ(doc.styles.style_store.element_of(b.element), nullptr);
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
-        EXPECT_EQ(c.display, 3);
-        EXPECT_EQ(c.flex_direction, 0);
-        EXPECT_EQ(c.flex_wrap, 1);
-        EXPECT_EQ(c.align_items, 4);
-        EXPECT_EQ(c.justify_content, justify_for_align[align]) << int(align);
+        EXPECT_EQ(int(c.display), 3);
+        EXPECT_EQ(int(c.flex_direction), 0);
+        EXPECT_EQ(int(c.flex_wrap), 1);
+        EXPECT_EQ(int(c.align_items), 4);
+        EXPECT_EQ(int(c.justify_content), justify_for_align[align]) << int(align);
         // The slot's dirty bits stay as acquisition left them.
         EXPECT_EQ(doc.styles.style_store.dirty(b.element), StyleStore::kDirtyAcquired);
     }

@@ -145,8 +145,8 @@ struct ScrollDoc {
     int add(int parent, std::uint8_t overflow, std::uint8_t position, int scroll_y, std::int16_t z = 0) {
         Block b;
         b.element = doc.styles.style_store.acquire_synthetic();
-        doc.styles.style_store.computed(b.element).overflow = overflow;
-        doc.styles.style_store.computed(b.element).position = position;
+        doc.styles.style_store.computed(b.element).overflow = detail::ComputedStyle::Overflow(overflow);
+        doc.styles.style_store.computed(b.element).position = detail::ComputedStyle::Position(position);
         doc.styles.style_store.computed(b.element).z_index = z;
         b.parent = parent;
         b.scroll_y = scroll_y;

@@ -38,9 +38,9 @@ TEST(BlockListBuilder, InlineElementTextJoinsTheParagraphRun) {
     EXPECT_TRUE(run.anonymous_run);
     EXPECT_TRUE(run.tag.empty());
     const ComputedStyle& rc = d.doc.styles.style_store.computed(run.element);
-    EXPECT_EQ(rc.display, std::uint8_t(ComputedStyle::Display::Flex));
-    EXPECT_EQ(rc.flex_wrap, 1);
-    EXPECT_EQ(rc.align_items, 4);
+    EXPECT_EQ(rc.display, ComputedStyle::Display::Flex);
+    EXPECT_EQ(int(rc.flex_wrap), 1);
+    EXPECT_EQ(int(rc.align_items), 4);
     for (std::size_t i = 2; i < d.doc.blocks.size(); ++i) {
         EXPECT_FALSE(d.doc.blocks[i].anonymous_run);
         EXPECT_EQ(d.doc.styles.style_store.element_of(d.doc.blocks[i].element), nullptr);
@@ -131,7 +131,7 @@ TEST(BlockListBuilder, BlockMetadataAndStyleSlot) {
     EXPECT_EQ(d.doc.styles.style_store.element_of(div.element), el);
     EXPECT_EQ(d.doc.styles.style_store.animated(div.element).color, 0x102030ffu);
     EXPECT_EQ(div.animated.color, 0x102030ffu);
-    EXPECT_EQ(d.doc.styles.style_store.computed(div.element).cursor, detail::parse_cursor_keyword("pointer"));
+    EXPECT_EQ(int(d.doc.styles.style_store.computed(div.element).cursor), detail::parse_cursor_keyword("pointer"));
     EXPECT_EQ(d.doc.styles.style_store.dirty(div.element) & detail::StyleStore::kDirtyUnfilled, 0);
     EXPECT_EQ(div.animation_start, d.doc.animation_epoch);
     EXPECT_EQ(d.doc.blocks[4].img_src, "a.png");

@@ -127,7 +127,7 @@ TEST_F(DirtyRectsTest, LayerListUnionsEveryLayerAndOverridesTheAnimatedShadow) {
 TEST_F(DirtyRectsTest, ScrolledBlockMovesUp) {
     int scroller = add_block({0, 0, 200, 100});
     int child = add_block({10, 50, 50, 400}, scroller);
-    comp(scroller).overflow = 3;
+    comp(scroller).overflow = detail::ComputedStyle::Overflow::Scroll;
     doc.blocks[std::size_t(scroller)].scroll_y = 30;
     EXPECT_TRUE(RectIs(block_visual_rect(doc, child), {10, 20, 50, 400}));
     EXPECT_TRUE(RectIs(block_border_visual_rect(doc, child), {10, 20, 50, 400}));
@@ -246,8 +246,8 @@ TEST_F(DirtyRectsTest, CarriedRectanglesEqualThePerBlockUnion) {
         for (int i = 0; i < n; ++i) {
             const int parent = i == 0 || next(5) == 0 ? -1 : int(next(std::uint32_t(i)));
             const int b = add_block({int(next(300)), int(next(300)), int(next(60)), int(next(60))}, parent);
-            if (next(3) == 0) comp(b).overflow = std::uint8_t(3 + next(2));
-            if (next(6) == 0) comp(b).position = 3;
+            if (next(3) == 0) comp(b).overflow = detail::ComputedStyle::Overflow(3 + next(2));
+            if (next(6) == 0) comp(b).position = detail::ComputedStyle::Position::Fixed;
             doc.blocks[std::size_t(b)].scroll_y = int(next(50));
             if (next(4) == 0) anim(b).translate_x = float(next(20)) - 10.0f;
             if (next(5) == 0) anim(b).rotate = float(next(7)) * 0.3f;

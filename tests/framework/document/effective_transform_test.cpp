@@ -109,7 +109,7 @@ TEST_F(EffectiveTransformTest, ComposesAncestorsOutermostFirst) {
 TEST_F(EffectiveTransformTest, OriginFollowsTheScrolledPosition) {
     int scroller = add_block({0, 0, 200, 100});
     int child = add_block({0, 100, 40, 40}, scroller);
-    doc.styles.style_store.computed(doc.blocks[0].element).overflow = 4; // auto
+    doc.styles.style_store.computed(doc.blocks[0].element).overflow = detail::ComputedStyle::Overflow::Auto;
     doc.blocks[0].scroll_y = 60;
     anim(child).scale_x = 2;
     anim(child).scale_y = 2;

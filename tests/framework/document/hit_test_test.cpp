@@ -347,8 +347,8 @@ TEST_F(HitTestAgainstTheRules, RandomTreesAgree) {
             b.scroll_y = next(4) == 0 ? next(80) : 0;
             if (next(8) == 0) b.attrs.push_back({"style", "pointer-events:none"});
             detail::ComputedStyle& c = doc.styles.style_store.computed(b.element);
-            c.overflow = std::uint8_t(next(5));
-            c.position = std::uint8_t(next(4));
+            c.overflow = detail::ComputedStyle::Overflow(next(5));
+            c.position = detail::ComputedStyle::Position(next(4));
             c.z_index = std::int16_t(next(4) == 0 ? next(9) - 4 : 0);
             detail::AnimatedStyle& a = doc.styles.style_store.animated(b.element);
             switch (next(6)) {

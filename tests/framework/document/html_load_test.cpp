@@ -86,8 +86,8 @@ TEST(HtmlLoad, UserAgentColoursListsAndFonts) {
     document.set_html("<a id=a href=#>x</a><ol id=ol><li>1</li></ol><ul id=ul><li>1</li></ul><p id=p>x</p>");
     EXPECT_EQ(animated_of(document, "a").color, 0x0366d6ffu);
     EXPECT_EQ(computed_of(document, "a").text_decoration_line, 1);
-    EXPECT_EQ(computed_of(document, "ol").list_style_type, 3);
-    EXPECT_EQ(computed_of(document, "ul").list_style_type, 0);
+    EXPECT_EQ(int(computed_of(document, "ol").list_style_type), 3);
+    EXPECT_EQ(int(computed_of(document, "ul").list_style_type), 0);
     EXPECT_EQ(family_of(document, "p"), "sans-serif");
     EXPECT_EQ(animated_of(document, "p").color, 0x1f2328ffu);
 }
@@ -99,7 +99,7 @@ TEST(HtmlLoad, UserAgentStylesOfInlineElements) {
     const detail::ResolvedStyle strong = test::resolved_in(document, "strong");
     EXPECT_EQ(strong.computed.font_weight, 700);
     EXPECT_EQ(Display(strong.computed.display), Display::Inline);
-    EXPECT_EQ(test::resolved_in(document, "em").computed.font_style, 1);
+    EXPECT_EQ(int(test::resolved_in(document, "em").computed.font_style), 1);
     const detail::ResolvedStyle code = test::resolved_in(document, "code");
     EXPECT_EQ(document.impl->styles.style_store.font_family_of(code.computed.font_family), "monospace");
     EXPECT_EQ(Display(code.computed.display), Display::Inline);
@@ -111,8 +111,8 @@ TEST(HtmlLoad, UserAgentStylesOfInlineElements) {
 TEST(HtmlLoad, TextareaResizesThroughTheExtensionRule) {
     Document document;
     document.set_html("<textarea id=t></textarea><input id=i>");
-    EXPECT_EQ(computed_of(document, "t").resize, 1);
-    EXPECT_EQ(computed_of(document, "i").resize, 0);
+    EXPECT_EQ(int(computed_of(document, "t").resize), 1);
+    EXPECT_EQ(int(computed_of(document, "i").resize), 0);
 }
 
 // --- root style ------------------------------------------------------------------------
@@ -388,11 +388,11 @@ TEST(HtmlLoad, SpaceEvenlyDistributesFlexContent) {
                       "#d{display:flex;justify-content:center;align-items:space-evenly}</style>"
                       "<div id=a>x</div><div id=b style='display:flex;justify-content:SPACE-EVENLY'>y</div>"
                       "<div id=c>z</div><div id=d>w</div>");
-    EXPECT_EQ(computed_of(document, "a").justify_content, 5);
-    EXPECT_EQ(computed_of(document, "b").justify_content, 5);
-    EXPECT_EQ(computed_of(document, "c").justify_content, 5);
-    EXPECT_EQ(computed_of(document, "d").justify_content, 2);
-    EXPECT_EQ(computed_of(document, "d").align_items, 0) << "align-items refuses it and stays stretch";
+    EXPECT_EQ(int(computed_of(document, "a").justify_content), 5);
+    EXPECT_EQ(int(computed_of(document, "b").justify_content), 5);
+    EXPECT_EQ(int(computed_of(document, "c").justify_content), 5);
+    EXPECT_EQ(int(computed_of(document, "d").justify_content), 2);
+    EXPECT_EQ(int(computed_of(document, "d").align_items), 0) << "align-items refuses it and stays stretch";
 }
 
 } // namespace

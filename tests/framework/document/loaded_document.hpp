@@ -41,7 +41,7 @@ inline detail::ComputedStyle computed_of(const Document& document, std::string_v
     const int index = block_index(document, id);
     if (index < 0) {
         ADD_FAILURE() << "no block with id " << id;
-        return {};
+        return detail::ComputedStyle();
     }
     return document.impl->styles.style_store.computed(document.impl->blocks[std::size_t(index)].element);
 }
@@ -50,7 +50,7 @@ inline detail::AnimatedStyle animated_of(const Document& document, std::string_v
     const int index = block_index(document, id);
     if (index < 0) {
         ADD_FAILURE() << "no block with id " << id;
-        return {};
+        return detail::AnimatedStyle();
     }
     return document.impl->styles.style_store.animated(document.impl->blocks[std::size_t(index)].element);
 }
@@ -85,7 +85,7 @@ inline detail::ResolvedStyle resolved_in(Document& document, std::string_view id
     lxb_dom_element_t* element = by_id_in(document, id);
     if (element == nullptr || doc.styles.resolver == nullptr) {
         ADD_FAILURE() << "no element " << id << " or no resolver";
-        return {};
+        return detail::ResolvedStyle();
     }
     lxb_dom_node_t* body = lxb_dom_interface_node(lxb_html_document_body_element(doc.html_document));
     std::vector<lxb_dom_element_t*> chain;

@@ -73,21 +73,21 @@ TEST(Restyle, LayoutStyleChangedFieldByField) {
         {"font_family", [](auto& c) { c.font_family = 2; }, true},
         {"letter_spacing", [](auto& c) { c.letter_spacing = 50; }, true},
         {"text_indent_percent", [](auto& c) { c.text_indent_percent = 1; }, true},
-        {"list_style_type", [](auto& c) { c.list_style_type = 3; }, true},
-        {"vertical_align", [](auto& c) { c.vertical_align = 2; }, true},
-        {"float_side", [](auto& c) { c.float_side = 1; }, true},
+        {"list_style_type", [](auto& c) { c.list_style_type = detail::ComputedStyle::ListStyleType::Decimal; }, true},
+        {"vertical_align", [](auto& c) { c.vertical_align = detail::ComputedStyle::VerticalAlign::Top; }, true},
+        {"float_side", [](auto& c) { c.float_side = detail::ComputedStyle::FloatSide::Left; }, true},
         {"border_box", [](auto& c) { c.border_box = 1; }, true},
-        {"align_self", [](auto& c) { c.align_self = 4; }, true},
+        {"align_self", [](auto& c) { c.align_self = detail::ComputedStyle::AlignSelf::Center; }, true},
         {"flex_basis_percent", [](auto& c) { c.flex_basis_percent = 30; }, true},
         {"column_gap", [](auto& c) { c.column_gap = 8; }, true},
         {"margin_right_auto", [](auto& c) { c.margin_right_auto = 1; }, true},
         {"radius_top_left", [](auto& c) { c.radius_top_left = 4; }, false},
-        {"visibility", [](auto& c) { c.visibility = 1; }, false},
-        {"overflow", [](auto& c) { c.overflow = 1; }, false},
+        {"visibility", [](auto& c) { c.visibility = detail::ComputedStyle::Visibility::Hidden; }, false},
+        {"overflow", [](auto& c) { c.overflow = detail::ComputedStyle::Overflow::Hidden; }, false},
         {"z_index", [](auto& c) { c.z_index = 9; }, false},
-        {"cursor", [](auto& c) { c.cursor = 2; }, false},
-        {"resize", [](auto& c) { c.resize = 1; }, false},
-        {"background_clip", [](auto& c) { c.background_clip = 2; }, false},
+        {"cursor", [](auto& c) { c.cursor = detail::ComputedStyle::Cursor::Text; }, false},
+        {"resize", [](auto& c) { c.resize = detail::ComputedStyle::Resize::Both; }, false},
+        {"background_clip", [](auto& c) { c.background_clip = detail::ComputedStyle::BackgroundClip::ContentBox; }, false},
         {"text_decoration_line", [](auto& c) { c.text_decoration_line = 1; }, false},
         {"font_weight_set", [](auto& c) { c.font_weight_set = 1; }, false},
     };
@@ -316,7 +316,7 @@ TEST(Restyle, InlineRunsAndTextTakeTheParentsTextValues) {
     EXPECT_TRUE(detail::restyle_subtree(doc, block_index(document, "a")));
     const Block& r = doc.blocks[std::size_t(run)];
     EXPECT_EQ(doc.styles.style_store.computed(r.element).font_size, 30);
-    EXPECT_EQ(doc.styles.style_store.computed(r.element).justify_content, 1) << "right aligned text packs at the end";
+    EXPECT_EQ(int(doc.styles.style_store.computed(r.element).justify_content), 1) << "right aligned text packs at the end";
     EXPECT_EQ(doc.styles.style_store.animated(r.element).color, 0xff0000ffu);
     EXPECT_EQ(r.animated.color, 0xff0000ffu);
     EXPECT_EQ(doc.styles.style_store.computed(doc.blocks[std::size_t(text)].element).font_size, 30);

@@ -38,9 +38,9 @@ TEST(MarginCollapse, ClampAndFlexDisplays) {
     EXPECT_EQ(detail::clamp_css_px(40000), 32767);
     EXPECT_EQ(detail::clamp_css_px(-40000), -32768);
     EXPECT_EQ(detail::clamp_css_px(-7), -7);
-    EXPECT_TRUE(detail::is_flex_container_display(3));
-    EXPECT_TRUE(detail::is_flex_container_display(4));
-    EXPECT_FALSE(detail::is_flex_container_display(5));
+    EXPECT_TRUE(detail::is_flex_container_display(detail::ComputedStyle::Display(3)));
+    EXPECT_TRUE(detail::is_flex_container_display(detail::ComputedStyle::Display(4)));
+    EXPECT_FALSE(detail::is_flex_container_display(detail::ComputedStyle::Display(5)));
 }
 
 TEST(MarginCollapse, SiblingGapIsTheCollapsedMargin) {
@@ -83,21 +83,21 @@ TEST(MarginCollapse, WhatStopsTheParentMerge) {
         {"padding top", [](ComputedStyle& c) { c.padding_top = 1; }, false, true},
         {"visible bottom border",
          [](ComputedStyle& c) {
-             c.border_style = 1;
+             c.border_style = detail::ComputedStyle::BorderStyle::Solid;
              c.border_style_sides = 4;
              c.border_bottom_width = 1;
          },
          true, false},
         {"invisible border side",
          [](ComputedStyle& c) {
-             c.border_style = 1;
+             c.border_style = detail::ComputedStyle::BorderStyle::Solid;
              c.border_style_sides = 2;
              c.border_top_width = 3;
          },
          true, true},
         {"set height", [](ComputedStyle& c) { c.height = 40; }, true, false},
         {"min height", [](ComputedStyle& c) { c.min_height = 4; }, true, false},
-        {"flex container", [](ComputedStyle& c) { c.display = 3; }, false, false},
+        {"flex container", [](ComputedStyle& c) { c.display = detail::ComputedStyle::Display::Flex; }, false, false},
     };
     for (const Case& c : cases) {
         Tree t;
@@ -118,7 +118,7 @@ TEST(MarginCollapse, AnonymousRunsAndInlineBlocksBreakTheChain) {
     t.blocks[std::size_t(run)].anonymous_run = true;
     const int b = t.add(-1, 10, 10);
     const int inl = t.add(-1, 0, 0);
-    t.styles[std::size_t(inl)].display = 2;
+    t.styles[std::size_t(inl)].display = detail::ComputedStyle::Display::InlineBlock;
     const int c = t.add(-1, 10, 0);
     t.collapse();
     EXPECT_EQ(t.bottom(a), 10);
@@ -128,7 +128,7 @@ TEST(MarginCollapse, AnonymousRunsAndInlineBlocksBreakTheChain) {
     Tree f;
     f.add(-1, 0, 12);
     const int flex = f.add(-1, 20, 0);
-    f.styles[std::size_t(flex)].display = 3;
+    f.styles[std::size_t(flex)].display = detail::ComputedStyle::Display::Flex;
     f.collapse();
     EXPECT_EQ(f.top(flex), 8);
 }

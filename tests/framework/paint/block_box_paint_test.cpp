@@ -180,7 +180,7 @@ TEST(BorderLine, StylesAlongBothAxes) {
     };
     for (const Case& k : cases) {
         test::CallLogPainter painter;
-        detail::paint_border_line(painter, k.style, c, k.x0, k.y0, k.x1, k.y1, k.width);
+        detail::paint_border_line(painter, detail::ComputedStyle::BorderStyle(k.style), c, k.x0, k.y0, k.x1, k.y1, k.width);
         EXPECT_EQ(painter.calls, k.expected) << int(k.style) << " " << k.x0 << "," << k.y0 << " w=" << k.width;
     }
 }

@@ -283,10 +283,10 @@ ResolvedStyle LexborResolver::resolve(lxb_dom_element_t* element, const Resolved
     if (element == nullptr) return result;
 
     if (has_qualified_name(element, "textarea")) {
-        result.computed.cursor = 2;   // text
-        result.computed.overflow = 4; // auto
+        result.computed.cursor = ComputedStyle::Cursor::Text;
+        result.computed.overflow = ComputedStyle::Overflow::Auto;
     } else if (has_qualified_name(element, "input")) {
-        result.computed.white_space = 1; // pre
+        result.computed.white_space = ComputedStyle::WhiteSpace::Pre;
     }
 
     WalkResult walk;

@@ -114,7 +114,7 @@ ResolvedStyle anonymous_text_style(const ResolvedStyle& parent) {
     ResolvedStyle s;
     ComputedStyle& c = s.computed;
     const ComputedStyle& p = parent.computed;
-    c.display = std::uint8_t(ComputedStyle::Display::Inline);
+    c.display = ComputedStyle::Display::Inline;
     s.animated.color = parent.animated.color;
     s.animated.text_decoration_color = parent.animated.text_decoration_color;
     inherit_text_fields(c, p);

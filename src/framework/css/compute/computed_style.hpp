@@ -44,6 +44,51 @@ struct ComputedStyle {
         Capitalize = 3,
     };
 
+    // None also stands for the styles that are not drawn (hidden, groove, ...).
+    enum class BorderStyle : std::uint8_t { None = 0, Solid = 1, Dashed = 2, Dotted = 3, Double = 4 };
+    enum class BackgroundClip : std::uint8_t { BorderBox = 0, PaddingBox = 1, ContentBox = 2 };
+    enum class Visibility : std::uint8_t { Visible = 0, Hidden = 1, Collapse = 2 };
+    // Sticky is stored as relative.
+    enum class Position : std::uint8_t { Static = 0, Relative = 1, Absolute = 2, Fixed = 3 };
+    enum class FloatSide : std::uint8_t { None = 0, Left = 1, Right = 2 };
+    enum class FontStyle : std::uint8_t { Normal = 0, Italic = 1, Oblique = 2 };
+    enum class Cursor : std::uint8_t {
+        Default = 0,
+        Pointer = 1,
+        Text = 2,
+        Crosshair = 3,
+        Move = 4,
+        NotAllowed = 5,
+        EwResize = 6,
+        NsResize = 7,
+    };
+    enum class Resize : std::uint8_t { None = 0, Both = 1, Horizontal = 2, Vertical = 3 };
+    // Left also stands for start, Right for end.
+    enum class TextAlign : std::uint8_t { Left = 0, Center = 1, Right = 2, Justify = 3 };
+    enum class ListStyleType : std::uint8_t { Disc = 0, Circle = 1, Square = 2, Decimal = 3, None = 4 };
+    enum class Overflow : std::uint8_t { Visible = 0, Hidden = 1, Clip = 2, Scroll = 3, Auto = 4 };
+    enum class VerticalAlign : std::uint8_t {
+        Baseline = 0,
+        Middle = 1,
+        Top = 2,
+        Bottom = 3,
+        TextTop = 4,
+        TextBottom = 5,
+    };
+    enum class FlexDirection : std::uint8_t { Row = 0, Column = 1, RowReverse = 2, ColumnReverse = 3 };
+    enum class FlexWrap : std::uint8_t { Nowrap = 0, Wrap = 1, WrapReverse = 2 };
+    // Start also stands for flex-start, End for flex-end.
+    enum class JustifyContent : std::uint8_t {
+        Start = 0,
+        End = 1,
+        Center = 2,
+        SpaceBetween = 3,
+        SpaceAround = 4,
+        SpaceEvenly = 5,
+    };
+    enum class AlignItems : std::uint8_t { Stretch = 0, Start = 1, End = 2, Center = 3, Baseline = 4 };
+    enum class AlignSelf : std::uint8_t { Auto = 0, Stretch = 1, Start = 2, End = 3, Center = 4, Baseline = 5 };
+
     std::int16_t margin_top = 0;
     std::int16_t margin_right = 0;
     std::int16_t margin_bottom = 0;
@@ -57,16 +102,15 @@ struct ComputedStyle {
     std::int16_t border_right_width = 0;
     std::int16_t border_bottom_width = 0;
     std::int16_t border_left_width = 0;
-    // 0 none or other, 1 solid, 2 dashed, 3 dotted, 4 double
-    std::uint8_t border_style = 0;
+    BorderStyle border_style = BorderStyle::None;
 
     // bit group 1
     std::uint8_t border_collapse : 1 = 0;
-    std::uint8_t background_clip : 2 = 0; // 0 border-box, 1 padding-box, 2 content-box
-    std::uint8_t align_self : 3 = 0;      // 0 auto, 1 stretch, 2 start, 3 end, 4 center, 5 baseline
+    BackgroundClip background_clip : 2 = BackgroundClip::BorderBox;
+    AlignSelf align_self : 3 = AlignSelf::Auto;
 
     std::uint8_t height_percent = 255; // whole percent 0-100; 255 none
-    std::uint8_t visibility = 0;       // 0 visible, 1 hidden, 2 collapse
+    Visibility visibility = Visibility::Visible;
     // >= 0 px; < 0 is minus the radius in hundredths of a percent
     std::int16_t radius_top_left = 0;
     std::int16_t radius_top_right = 0;
@@ -89,32 +133,29 @@ struct ComputedStyle {
     std::int16_t line_height = 0;
     std::int16_t letter_spacing = 0; // hundredths of a px
     std::int16_t text_indent = 0;    // px, or hundredths of a percent with text_indent_percent
-    std::uint8_t white_space = 0;    // WhiteSpace
-    std::uint8_t text_transform = 0; // TextTransform
-    std::uint8_t display = 0;        // Display
-    std::uint8_t position = 0;       // 0 static, 1 relative (and sticky), 2 absolute, 3 fixed
-    std::uint8_t flex_direction = 0; // 0 row, 1 column, 2 row-reverse, 3 column-reverse
+    WhiteSpace white_space = WhiteSpace::Normal;
+    TextTransform text_transform = TextTransform::None;
+    Display display = Display::Block;
+    Position position = Position::Static;
+    FlexDirection flex_direction = FlexDirection::Row;
 
     // bit group 2
-    std::uint8_t font_style : 2 = 0; // 0 normal, 1 italic, 2 oblique
-    // 0 default, 1 pointer, 2 text, 3 crosshair, 4 move, 5 not-allowed,
-    // 6 ew-resize, 7 ns-resize
-    std::uint8_t cursor : 3 = 0;
-    std::uint8_t resize : 2 = 0; // 0 none, 1 both, 2 horizontal, 3 vertical
+    FontStyle font_style : 2 = FontStyle::Normal;
+    Cursor cursor : 3 = Cursor::Default;
+    Resize resize : 2 = Resize::None;
 
     // bit group 3
-    std::uint8_t text_align : 2 = 0;      // 0 left/start, 1 center, 2 right/end, 3 justify
-    std::uint8_t list_style_type : 3 = 0; // 0 disc, 1 circle, 2 square, 3 decimal, 4 none
-    std::uint8_t overflow : 3 = 0;        // 0 visible, 1 hidden, 2 clip, 3 scroll, 4 auto
+    TextAlign text_align : 2 = TextAlign::Left;
+    ListStyleType list_style_type : 3 = ListStyleType::Disc;
+    Overflow overflow : 3 = Overflow::Visible;
 
     // bit group 4
-    // 0 baseline, 1 middle, 2 top, 3 bottom, 4 text-top, 5 text-bottom
-    std::uint8_t vertical_align : 3 = 0;
+    VerticalAlign vertical_align : 3 = VerticalAlign::Baseline;
     std::uint8_t border_box : 1 = 0;           // box-sizing: border-box
     std::uint8_t text_decoration_line : 3 = 0; // 1 underline | 2 overline | 4 line-through
 
     // bit group 5
-    std::uint8_t float_side : 2 = 0; // 0 none, 1 left, 2 right
+    FloatSide float_side : 2 = FloatSide::None;
     std::uint8_t text_indent_percent : 1 = 0;
     std::uint8_t border_style_sides : 4 = 0; // top, right, bottom, left from bit 0
 
@@ -126,9 +167,9 @@ struct ComputedStyle {
     std::uint8_t margin_left_auto : 1 = 0;
     std::uint8_t margin_right_auto : 1 = 0;
 
-    std::uint8_t justify_content = 0; // 0 start, 1 end, 2 center, 3 space-between, 4 space-around, 5 space-evenly
-    std::uint8_t align_items = 0;     // 0 stretch, 1 start, 2 end, 3 center, 4 baseline
-    std::uint8_t flex_wrap = 0;       // 0 nowrap, 1 wrap, 2 wrap-reverse
+    JustifyContent justify_content = JustifyContent::Start;
+    AlignItems align_items = AlignItems::Stretch;
+    FlexWrap flex_wrap = FlexWrap::Nowrap;
     std::uint8_t flex_basis_percent = 255; // whole percent 0-100; 255 none
 
     // bit group 8: declared on the element or an ancestor
@@ -148,8 +189,24 @@ struct ComputedStyle {
     bool operator==(const ComputedStyle&) const = default;
 };
 
-// The store keeps these in contiguous arrays and copies them freely.
+// Scroll and auto make a scroll container.
+constexpr bool overflow_scrolls(ComputedStyle::Overflow overflow) {
+    return overflow == ComputedStyle::Overflow::Scroll || overflow == ComputedStyle::Overflow::Auto;
+}
+
+// How a flex row of inline content lines up to follow text-align.
+constexpr ComputedStyle::JustifyContent justify_for_text_align(ComputedStyle::TextAlign align) {
+    switch (align) {
+    case ComputedStyle::TextAlign::Center: return ComputedStyle::JustifyContent::Center;
+    case ComputedStyle::TextAlign::Right: return ComputedStyle::JustifyContent::End;
+    default: return ComputedStyle::JustifyContent::Start;
+    }
+}
+
+// The store keeps these in contiguous arrays and copies them freely; the
+// code sets above keep their one-byte (or bit-field) storage.
 static_assert(std::is_trivially_copyable_v<ComputedStyle>);
+static_assert(sizeof(ComputedStyle) == 108);
 static_assert(std::is_standard_layout_v<ComputedStyle>);
 
 } // namespace orvaneui::detail

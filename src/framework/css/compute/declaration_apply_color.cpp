@@ -78,14 +78,16 @@ void apply_border_color(const lxb_css_property_border_color_t& colors, Declarati
     }
 }
 
-// dotted 3, dashed 2, solid 1, double 4; 0 for any other style.
-std::uint8_t border_style_code(lxb_css_value_type_t style) {
+using BorderStyle = ComputedStyle::BorderStyle;
+
+// None for any style that is not drawn.
+BorderStyle border_style_code(lxb_css_value_type_t style) {
     switch (style) {
-    case LXB_CSS_VALUE_SOLID: return 1;
-    case LXB_CSS_VALUE_DASHED: return 2;
-    case LXB_CSS_VALUE_DOTTED: return 3;
-    case LXB_CSS_VALUE_DOUBLE: return 4;
-    default: return 0;
+    case LXB_CSS_VALUE_SOLID: return BorderStyle::Solid;
+    case LXB_CSS_VALUE_DASHED: return BorderStyle::Dashed;
+    case LXB_CSS_VALUE_DOTTED: return BorderStyle::Dotted;
+    case LXB_CSS_VALUE_DOUBLE: return BorderStyle::Double;
+    default: return BorderStyle::None;
     }
 }
 
@@ -114,12 +116,12 @@ void apply_border_shorthand(const lxb_css_property_border_t& border, std::uint8_
         }
     }
 
-    const std::uint8_t style = border_style_code(border.style);
-    if (style != 0) {
+    const BorderStyle style = border_style_code(border.style);
+    if (style != BorderStyle::None) {
         c.border_style = style;
         c.border_style_sides |= sides;
     } else if (all) {
-        c.border_style = 0;
+        c.border_style = ComputedStyle::BorderStyle::None;
         c.border_style_sides = 0;
     } else {
         c.border_style_sides &= static_cast<std::uint8_t>(~sides);
@@ -139,21 +141,21 @@ void apply_border_shorthand(const lxb_css_property_border_t& border, std::uint8_
 
 void apply_border_style(const lxb_css_property_border_style_t& styles, DeclarationApply& apply) {
     ComputedStyle& c = apply.style.computed;
-    const std::uint8_t codes[] = {border_style_code(styles.top), border_style_code(styles.right),
-                                  border_style_code(styles.bottom), border_style_code(styles.left)};
+    const BorderStyle codes[] = {border_style_code(styles.top), border_style_code(styles.right),
+                                 border_style_code(styles.bottom), border_style_code(styles.left)};
     std::uint8_t bits = 0;
     bool solid = false;
     for (int i = 0; i < 4; ++i) {
-        if (codes[i] != 0) bits |= static_cast<std::uint8_t>(1u << i);
-        if (codes[i] == 1) solid = true;
+        if (codes[i] != BorderStyle::None) bits |= static_cast<std::uint8_t>(1u << i);
+        if (codes[i] == BorderStyle::Solid) solid = true;
     }
     // One style for the whole box: solid wins, else the first patterned one
     // from the left side round to the top.
-    std::uint8_t style = 0;
+    BorderStyle style = BorderStyle::None;
     if (solid) {
-        style = 1;
+        style = BorderStyle::Solid;
     } else {
-        for (int i = 3; i >= 0 && style == 0; --i) style = codes[i];
+        for (int i = 3; i >= 0 && style == BorderStyle::None; --i) style = codes[i];
     }
     c.border_style = style;
     c.border_style_sides = bits;

@@ -7,15 +7,36 @@
 namespace orvaneui::detail {
 namespace {
 
+using Display = ComputedStyle::Display;
+using Position = ComputedStyle::Position;
+using Visibility = ComputedStyle::Visibility;
+using WhiteSpace = ComputedStyle::WhiteSpace;
+using TextTransform = ComputedStyle::TextTransform;
+using TextAlign = ComputedStyle::TextAlign;
+using FontStyle = ComputedStyle::FontStyle;
+using FlexDirection = ComputedStyle::FlexDirection;
+using FlexWrap = ComputedStyle::FlexWrap;
+using JustifyContent = ComputedStyle::JustifyContent;
+using AlignItems = ComputedStyle::AlignItems;
+using AlignSelf = ComputedStyle::AlignSelf;
+using Overflow = ComputedStyle::Overflow;
+using ListStyleType = ComputedStyle::ListStyleType;
+using VerticalAlign = ComputedStyle::VerticalAlign;
+
+template <typename Code>
 struct KeywordCode {
     lxb_css_value_type_t keyword;
-    std::uint8_t code;
+    Code code;
 };
+
+template <typename Code>
+using KeywordTable = std::initializer_list<KeywordCode<Code>>;
 
 // The code of `keyword` in `table`; false for a keyword the table does not
 // list, which leaves the field unchanged.
-bool code_of(std::initializer_list<KeywordCode> table, lxb_css_value_type_t keyword, std::uint8_t& code) {
-    for (const KeywordCode& entry : table) {
+template <typename Code>
+bool code_of(KeywordTable<Code> table, lxb_css_value_type_t keyword, Code& code) {
+    for (const KeywordCode<Code>& entry : table) {
         if (entry.keyword == keyword) {
             code = entry.code;
             return true;
@@ -25,122 +46,173 @@ bool code_of(std::initializer_list<KeywordCode> table, lxb_css_value_type_t keyw
 }
 
 template <typename Field>
-void keyword_into(std::initializer_list<KeywordCode> table, lxb_css_value_type_t keyword, Field& field) {
-    std::uint8_t code = 0;
-    if (code_of(table, keyword, code)) field = code;
+void keyword_into(KeywordTable<Field> table, lxb_css_value_type_t keyword, Field& field) {
+    code_of(table, keyword, field);
 }
 
 // Bit fields cannot bind to a reference.
 #define ORV_KEYWORD_INTO_BITS(table, keyword, field)                                                  \
     do {                                                                                              \
-        std::uint8_t code_ = 0;                                                                       \
+        decltype(field) code_{};                                                                      \
         if (code_of(table, keyword, code_)) field = code_;                                            \
     } while (false)
 
-const std::initializer_list<KeywordCode> kDisplay = {
-    {LXB_CSS_VALUE_BLOCK, 0},
-    {LXB_CSS_VALUE_INLINE, 1},
-    {LXB_CSS_VALUE_INLINE_BLOCK, 2},
-    {LXB_CSS_VALUE_FLEX, 3},
-    {LXB_CSS_VALUE_INLINE_FLEX, 4},
-    {LXB_CSS_VALUE_GRID, 5},
-    {LXB_CSS_VALUE_INLINE_GRID, 6},
-    {LXB_CSS_VALUE_NONE, 7},
-    {LXB_CSS_VALUE_TABLE, 8},
-    {LXB_CSS_VALUE_TABLE_ROW_GROUP, 9},
-    {LXB_CSS_VALUE_TABLE_HEADER_GROUP, 9},
-    {LXB_CSS_VALUE_TABLE_FOOTER_GROUP, 9},
-    {LXB_CSS_VALUE_TABLE_ROW, 10},
-    {LXB_CSS_VALUE_TABLE_CELL, 11},
-    {LXB_CSS_VALUE_LIST_ITEM, 12},
+const KeywordTable<Display> kDisplay = {
+    {LXB_CSS_VALUE_BLOCK, Display::Block},
+    {LXB_CSS_VALUE_INLINE, Display::Inline},
+    {LXB_CSS_VALUE_INLINE_BLOCK, Display::InlineBlock},
+    {LXB_CSS_VALUE_FLEX, Display::Flex},
+    {LXB_CSS_VALUE_INLINE_FLEX, Display::InlineFlex},
+    {LXB_CSS_VALUE_GRID, Display::Grid},
+    {LXB_CSS_VALUE_INLINE_GRID, Display::InlineGrid},
+    {LXB_CSS_VALUE_NONE, Display::None},
+    {LXB_CSS_VALUE_TABLE, Display::Table},
+    {LXB_CSS_VALUE_TABLE_ROW_GROUP, Display::TableRowGroup},
+    {LXB_CSS_VALUE_TABLE_HEADER_GROUP, Display::TableRowGroup},
+    {LXB_CSS_VALUE_TABLE_FOOTER_GROUP, Display::TableRowGroup},
+    {LXB_CSS_VALUE_TABLE_ROW, Display::TableRow},
+    {LXB_CSS_VALUE_TABLE_CELL, Display::TableCell},
+    {LXB_CSS_VALUE_LIST_ITEM, Display::ListItem},
 };
 
-const std::initializer_list<KeywordCode> kPosition = {
-    {LXB_CSS_VALUE_STATIC, 0},   {LXB_CSS_VALUE_RELATIVE, 1}, {LXB_CSS_VALUE_STICKY, 1},
-    {LXB_CSS_VALUE_ABSOLUTE, 2}, {LXB_CSS_VALUE_FIXED, 3},
+const KeywordTable<Position> kPosition = {
+    {LXB_CSS_VALUE_STATIC, Position::Static},
+    {LXB_CSS_VALUE_RELATIVE, Position::Relative},
+    {LXB_CSS_VALUE_STICKY, Position::Relative},
+    {LXB_CSS_VALUE_ABSOLUTE, Position::Absolute},
+    {LXB_CSS_VALUE_FIXED, Position::Fixed},
 };
 
-const std::initializer_list<KeywordCode> kVisibility = {
-    {LXB_CSS_VALUE_VISIBLE, 0}, {LXB_CSS_VALUE_HIDDEN, 1}, {LXB_CSS_VALUE_COLLAPSE, 2}};
-
-const std::initializer_list<KeywordCode> kWhiteSpace = {
-    {LXB_CSS_VALUE_NORMAL, 0},   {LXB_CSS_VALUE_PRE, 1},      {LXB_CSS_VALUE_NOWRAP, 2},
-    {LXB_CSS_VALUE_PRE_WRAP, 3}, {LXB_CSS_VALUE_PRE_LINE, 4},
+const KeywordTable<Visibility> kVisibility = {
+    {LXB_CSS_VALUE_VISIBLE, Visibility::Visible},
+    {LXB_CSS_VALUE_HIDDEN, Visibility::Hidden},
+    {LXB_CSS_VALUE_COLLAPSE, Visibility::Collapse},
 };
 
-const std::initializer_list<KeywordCode> kTextTransform = {
-    {LXB_CSS_VALUE_NONE, 0}, {LXB_CSS_VALUE_UPPERCASE, 1}, {LXB_CSS_VALUE_LOWERCASE, 2},
-    {LXB_CSS_VALUE_CAPITALIZE, 3}};
-
-const std::initializer_list<KeywordCode> kTextAlign = {
-    {LXB_CSS_VALUE_LEFT, 0}, {LXB_CSS_VALUE_START, 0},   {LXB_CSS_VALUE_CENTER, 1},
-    {LXB_CSS_VALUE_RIGHT, 2}, {LXB_CSS_VALUE_END, 2},    {LXB_CSS_VALUE_JUSTIFY, 3},
-    {LXB_CSS_VALUE_JUSTIFY_ALL, 3},
+const KeywordTable<WhiteSpace> kWhiteSpace = {
+    {LXB_CSS_VALUE_NORMAL, WhiteSpace::Normal},
+    {LXB_CSS_VALUE_PRE, WhiteSpace::Pre},
+    {LXB_CSS_VALUE_NOWRAP, WhiteSpace::Nowrap},
+    {LXB_CSS_VALUE_PRE_WRAP, WhiteSpace::PreWrap},
+    {LXB_CSS_VALUE_PRE_LINE, WhiteSpace::PreLine},
 };
 
-const std::initializer_list<KeywordCode> kFontStyle = {
-    {LXB_CSS_VALUE_NORMAL, 0}, {LXB_CSS_VALUE_ITALIC, 1}, {LXB_CSS_VALUE_OBLIQUE, 2}};
+const KeywordTable<TextTransform> kTextTransform = {
+    {LXB_CSS_VALUE_NONE, TextTransform::None},
+    {LXB_CSS_VALUE_UPPERCASE, TextTransform::Uppercase},
+    {LXB_CSS_VALUE_LOWERCASE, TextTransform::Lowercase},
+    {LXB_CSS_VALUE_CAPITALIZE, TextTransform::Capitalize}};
 
-const std::initializer_list<KeywordCode> kFlexDirection = {
-    {LXB_CSS_VALUE_ROW, 0}, {LXB_CSS_VALUE_COLUMN, 1}, {LXB_CSS_VALUE_ROW_REVERSE, 2},
-    {LXB_CSS_VALUE_COLUMN_REVERSE, 3}};
-
-const std::initializer_list<KeywordCode> kFlexWrap = {
-    {LXB_CSS_VALUE_NOWRAP, 0}, {LXB_CSS_VALUE_WRAP, 1}, {LXB_CSS_VALUE_WRAP_REVERSE, 2}};
-
-const std::initializer_list<KeywordCode> kJustifyContent = {
-    {LXB_CSS_VALUE_FLEX_START, 0}, {LXB_CSS_VALUE_START, 0},         {LXB_CSS_VALUE_FLEX_END, 1},
-    {LXB_CSS_VALUE_END, 1},        {LXB_CSS_VALUE_CENTER, 2},        {LXB_CSS_VALUE_SPACE_BETWEEN, 3},
-    {LXB_CSS_VALUE_SPACE_AROUND, 4}, {ORV_CSS_VALUE_SPACE_EVENLY, 5},
+const KeywordTable<TextAlign> kTextAlign = {
+    {LXB_CSS_VALUE_LEFT, TextAlign::Left},
+    {LXB_CSS_VALUE_START, TextAlign::Left},
+    {LXB_CSS_VALUE_CENTER, TextAlign::Center},
+    {LXB_CSS_VALUE_RIGHT, TextAlign::Right},
+    {LXB_CSS_VALUE_END, TextAlign::Right},
+    {LXB_CSS_VALUE_JUSTIFY, TextAlign::Justify},
+    {LXB_CSS_VALUE_JUSTIFY_ALL, TextAlign::Justify},
 };
 
-const std::initializer_list<KeywordCode> kAlignItems = {
-    {LXB_CSS_VALUE_STRETCH, 0}, {LXB_CSS_VALUE_FLEX_START, 1}, {LXB_CSS_VALUE_START, 1},
-    {LXB_CSS_VALUE_FLEX_END, 2}, {LXB_CSS_VALUE_END, 2},       {LXB_CSS_VALUE_CENTER, 3},
-    {LXB_CSS_VALUE_BASELINE, 4},
+const KeywordTable<FontStyle> kFontStyle = {
+    {LXB_CSS_VALUE_NORMAL, FontStyle::Normal},
+    {LXB_CSS_VALUE_ITALIC, FontStyle::Italic},
+    {LXB_CSS_VALUE_OBLIQUE, FontStyle::Oblique},
 };
 
-const std::initializer_list<KeywordCode> kAlignSelf = {
-    {LXB_CSS_VALUE_AUTO, 0},     {LXB_CSS_VALUE_STRETCH, 1}, {LXB_CSS_VALUE_FLEX_START, 2},
-    {LXB_CSS_VALUE_START, 2},    {LXB_CSS_VALUE_FLEX_END, 3}, {LXB_CSS_VALUE_END, 3},
-    {LXB_CSS_VALUE_CENTER, 4},   {LXB_CSS_VALUE_BASELINE, 5},
+const KeywordTable<FlexDirection> kFlexDirection = {
+    {LXB_CSS_VALUE_ROW, FlexDirection::Row},
+    {LXB_CSS_VALUE_COLUMN, FlexDirection::Column},
+    {LXB_CSS_VALUE_ROW_REVERSE, FlexDirection::RowReverse},
+    {LXB_CSS_VALUE_COLUMN_REVERSE, FlexDirection::ColumnReverse}};
+
+const KeywordTable<FlexWrap> kFlexWrap = {
+    {LXB_CSS_VALUE_NOWRAP, FlexWrap::Nowrap},
+    {LXB_CSS_VALUE_WRAP, FlexWrap::Wrap},
+    {LXB_CSS_VALUE_WRAP_REVERSE, FlexWrap::WrapReverse},
 };
 
-const std::initializer_list<KeywordCode> kBoxSizing = {
+const KeywordTable<JustifyContent> kJustifyContent = {
+    {LXB_CSS_VALUE_FLEX_START, JustifyContent::Start},
+    {LXB_CSS_VALUE_START, JustifyContent::Start},
+    {LXB_CSS_VALUE_FLEX_END, JustifyContent::End},
+    {LXB_CSS_VALUE_END, JustifyContent::End},
+    {LXB_CSS_VALUE_CENTER, JustifyContent::Center},
+    {LXB_CSS_VALUE_SPACE_BETWEEN, JustifyContent::SpaceBetween},
+    {LXB_CSS_VALUE_SPACE_AROUND, JustifyContent::SpaceAround},
+    {ORV_CSS_VALUE_SPACE_EVENLY, JustifyContent::SpaceEvenly},
+};
+
+const KeywordTable<AlignItems> kAlignItems = {
+    {LXB_CSS_VALUE_STRETCH, AlignItems::Stretch},
+    {LXB_CSS_VALUE_FLEX_START, AlignItems::Start},
+    {LXB_CSS_VALUE_START, AlignItems::Start},
+    {LXB_CSS_VALUE_FLEX_END, AlignItems::End},
+    {LXB_CSS_VALUE_END, AlignItems::End},
+    {LXB_CSS_VALUE_CENTER, AlignItems::Center},
+    {LXB_CSS_VALUE_BASELINE, AlignItems::Baseline},
+};
+
+const KeywordTable<AlignSelf> kAlignSelf = {
+    {LXB_CSS_VALUE_AUTO, AlignSelf::Auto},
+    {LXB_CSS_VALUE_STRETCH, AlignSelf::Stretch},
+    {LXB_CSS_VALUE_FLEX_START, AlignSelf::Start},
+    {LXB_CSS_VALUE_START, AlignSelf::Start},
+    {LXB_CSS_VALUE_FLEX_END, AlignSelf::End},
+    {LXB_CSS_VALUE_END, AlignSelf::End},
+    {LXB_CSS_VALUE_CENTER, AlignSelf::Center},
+    {LXB_CSS_VALUE_BASELINE, AlignSelf::Baseline},
+};
+
+const KeywordTable<std::uint8_t> kBoxSizing = {
     {LXB_CSS_VALUE_CONTENT_BOX, 0}, {LXB_CSS_VALUE_BORDER_BOX, 1}};
 
-const std::initializer_list<KeywordCode> kOverflow = {
-    {LXB_CSS_VALUE_VISIBLE, 0}, {LXB_CSS_VALUE_HIDDEN, 1}, {LXB_CSS_VALUE_CLIP, 2},
-    {LXB_CSS_VALUE_SCROLL, 3},  {LXB_CSS_VALUE_AUTO, 4},
+const KeywordTable<Overflow> kOverflow = {
+    {LXB_CSS_VALUE_VISIBLE, Overflow::Visible},
+    {LXB_CSS_VALUE_HIDDEN, Overflow::Hidden},
+    {LXB_CSS_VALUE_CLIP, Overflow::Clip},
+    {LXB_CSS_VALUE_SCROLL, Overflow::Scroll},
+    {LXB_CSS_VALUE_AUTO, Overflow::Auto},
 };
 
 // The CSS-wide resets give the initial disc; inherit keeps the field.
-const std::initializer_list<KeywordCode> kListStyleType = {
-    {LXB_CSS_VALUE_INITIAL, 0},         {LXB_CSS_VALUE_UNSET, 0},          {LXB_CSS_VALUE_REVERT, 0},
-    {ORV_CSS_LIST_MARKER_DISC, 0},      {ORV_CSS_LIST_MARKER_CIRCLE, 1},   {ORV_CSS_LIST_MARKER_SQUARE, 2},
-    {ORV_CSS_LIST_MARKER_DECIMAL, 3},   {LXB_CSS_VALUE_NONE, 4},
+const KeywordTable<ListStyleType> kListStyleType = {
+    {LXB_CSS_VALUE_INITIAL, ListStyleType::Disc},
+    {LXB_CSS_VALUE_UNSET, ListStyleType::Disc},
+    {LXB_CSS_VALUE_REVERT, ListStyleType::Disc},
+    {ORV_CSS_LIST_MARKER_DISC, ListStyleType::Disc},
+    {ORV_CSS_LIST_MARKER_CIRCLE, ListStyleType::Circle},
+    {ORV_CSS_LIST_MARKER_SQUARE, ListStyleType::Square},
+    {ORV_CSS_LIST_MARKER_DECIMAL, ListStyleType::Decimal},
+    {LXB_CSS_VALUE_NONE, ListStyleType::None},
 };
 
-const std::initializer_list<KeywordCode> kVerticalAlign = {
-    {LXB_CSS_VALUE_INITIAL, 0}, {LXB_CSS_VALUE_UNSET, 0},   {LXB_CSS_VALUE_BASELINE, 0},
-    {LXB_CSS_VALUE_MIDDLE, 1},  {LXB_CSS_VALUE_CENTRAL, 1}, {LXB_CSS_VALUE_TEXT_TOP, 4},
-    {LXB_CSS_VALUE_TEXT_BOTTOM, 5},
+const KeywordTable<VerticalAlign> kVerticalAlign = {
+    {LXB_CSS_VALUE_INITIAL, VerticalAlign::Baseline},
+    {LXB_CSS_VALUE_UNSET, VerticalAlign::Baseline},
+    {LXB_CSS_VALUE_BASELINE, VerticalAlign::Baseline},
+    {LXB_CSS_VALUE_MIDDLE, VerticalAlign::Middle},
+    {LXB_CSS_VALUE_CENTRAL, VerticalAlign::Middle},
+    {LXB_CSS_VALUE_TEXT_TOP, VerticalAlign::TextTop},
+    {LXB_CSS_VALUE_TEXT_BOTTOM, VerticalAlign::TextBottom},
 };
 
-const std::initializer_list<KeywordCode> kVerticalShift = {
-    {LXB_CSS_VALUE_CENTER, 1}, {LXB_CSS_VALUE_TOP, 2}, {LXB_CSS_VALUE_BOTTOM, 3}};
+const KeywordTable<VerticalAlign> kVerticalShift = {
+    {LXB_CSS_VALUE_CENTER, VerticalAlign::Middle},
+    {LXB_CSS_VALUE_TOP, VerticalAlign::Top},
+    {LXB_CSS_VALUE_BOTTOM, VerticalAlign::Bottom},
+};
 
 // left, inline-start and start float left; right, inline-end and end float
 // right; anything else, the CSS-wide keywords included, does not float.
-std::uint8_t float_code(lxb_css_value_type_t type) {
+ComputedStyle::FloatSide float_side(lxb_css_value_type_t type) {
     switch (type) {
     case LXB_CSS_VALUE_LEFT:
     case LXB_CSS_VALUE_INLINE_START:
-    case LXB_CSS_VALUE_START: return 1;
+    case LXB_CSS_VALUE_START: return ComputedStyle::FloatSide::Left;
     case LXB_CSS_VALUE_RIGHT:
     case LXB_CSS_VALUE_INLINE_END:
-    case LXB_CSS_VALUE_END: return 2;
-    default: return 0;
+    case LXB_CSS_VALUE_END: return ComputedStyle::FloatSide::Right;
+    default: return ComputedStyle::FloatSide::None;
     }
 }
 
@@ -242,7 +314,7 @@ bool apply_keyword_declaration(std::uintptr_t id, const void* record, Declaratio
     case ORV_CSS_PROPERTY_BOX_SIZING:
         ORV_KEYWORD_INTO_BITS(kBoxSizing, as<lxb_css_property_box_sizing_t>(record).type, c.border_box);
         break;
-    case ORV_CSS_PROPERTY_FLOAT: c.float_side = float_code(as<lxb_css_property_float_t>(record).type); break;
+    case ORV_CSS_PROPERTY_FLOAT: c.float_side = float_side(as<lxb_css_property_float_t>(record).type); break;
     case ORV_CSS_PROPERTY_OVERFLOW:
         ORV_KEYWORD_INTO_BITS(kOverflow, as<lxb_css_property_overflow_t>(record).type, c.overflow);
         break;

@@ -90,7 +90,7 @@ void apply_font(const lxb_css_property_font_t& font, DeclarationApply& apply) {
     case LXB_CSS_VALUE_INITIAL:
         c.font_weight = 400;
         c.line_height = 0;
-        c.font_style = 0;
+        c.font_style = ComputedStyle::FontStyle::Normal;
         c.font_family = 0;
         if (apply.apply_font_size) c.font_size = 16;
         return;
@@ -108,9 +108,9 @@ void apply_font(const lxb_css_property_font_t& font, DeclarationApply& apply) {
     }
     apply_font_weight_value(font.weight, c);
     switch (font.style) {
-    case LXB_CSS_VALUE_NORMAL: c.font_style = 0; break;
-    case LXB_CSS_VALUE_ITALIC: c.font_style = 1; break;
-    case LXB_CSS_VALUE_OBLIQUE: c.font_style = 2; break;
+    case LXB_CSS_VALUE_NORMAL: c.font_style = ComputedStyle::FontStyle::Normal; break;
+    case LXB_CSS_VALUE_ITALIC: c.font_style = ComputedStyle::FontStyle::Italic; break;
+    case LXB_CSS_VALUE_OBLIQUE: c.font_style = ComputedStyle::FontStyle::Oblique; break;
     default: break;
     }
 }

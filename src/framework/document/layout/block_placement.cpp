@@ -27,7 +27,7 @@ void place_float(DocumentImpl& doc, const LayoutRun& run, int index) {
     const int w = float_extent(c.width, horizontal_edges(c), c.border_box, block.rect.w);
     const int h = float_extent(c.height, vertical_edges(c), c.border_box, block.rect.h);
     int x = 0;
-    if (c.float_side == 2) {
+    if (c.float_side == ComputedStyle::FloatSide::Right) {
         x = parent.rect.x + parent.rect.w - border_px(pc, BoxSide::Right) - std::max<int>(0, pc.padding_right) - w -
             c.margin_right;
     } else {
@@ -76,7 +76,7 @@ void place_blocks(DocumentImpl& doc, const LayoutRun& run) {
     }
     // In block order, so a float inside a float sees its parent placed.
     for (std::size_t i = 0; i < n; ++i) {
-        if (run.styles[i].float_side != 0 && doc.blocks[i].parent >= 0) place_float(doc, run, static_cast<int>(i));
+        if (run.styles[i].float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) place_float(doc, run, static_cast<int>(i));
     }
 }
 
@@ -93,7 +93,7 @@ void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
     int bottom = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];
-        const bool fixed = run.styles[i].position == 3;
+        const bool fixed = run.styles[i].position == ComputedStyle::Position::Fixed;
         under_fixed[i] = fixed || (block.parent >= 0 && under_fixed[static_cast<std::size_t>(block.parent)]);
         if (!under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
         doc.blocks[i].content_h = block.rect.h;
@@ -102,7 +102,7 @@ void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
 
     for (std::size_t k = n; k-- > 0;) {
         const Block& block = doc.blocks[k];
-        if (block.parent < 0 || run.styles[k].position == 3) continue;
+        if (block.parent < 0 || run.styles[k].position == ComputedStyle::Position::Fixed) continue;
         Block& parent = doc.blocks[static_cast<std::size_t>(block.parent)];
         parent.content_h = std::max(parent.content_h, block.rect.y - parent.rect.y + block.content_h);
     }
@@ -116,8 +116,8 @@ void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
 
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
-        const std::uint8_t overflow = run.styles[i].overflow;
-        if (overflow == 3 || overflow == 4) {
+        const ComputedStyle::Overflow overflow = run.styles[i].overflow;
+        if (overflow_scrolls(overflow)) {
             block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));
         } else {
             block.scroll_y = 0;

@@ -9,7 +9,7 @@ namespace orvaneui::detail {
 enum class BoxSide : unsigned char { Top = 1, Right = 2, Bottom = 4, Left = 8 };
 
 inline int border_px(const ComputedStyle& c, BoxSide side) {
-    if (c.border_style == 0 || (c.border_style_sides & static_cast<unsigned>(side)) == 0) return 0;
+    if (c.border_style == ComputedStyle::BorderStyle::None || (c.border_style_sides & static_cast<unsigned>(side)) == 0) return 0;
     switch (side) {
     case BoxSide::Top: return c.border_top_width;
     case BoxSide::Right: return c.border_right_width;

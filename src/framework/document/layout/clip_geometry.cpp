@@ -24,7 +24,7 @@ const ComputedStyle& style_of(const DocumentImpl& doc, int block) {
 // or above this one. False when there is no such block.
 bool fixed_boundary(const DocumentImpl& doc, int block, int& boundary) {
     for (int i = block; valid(doc, i); i = doc.blocks[static_cast<std::size_t>(i)].parent) {
-        if (style_of(doc, i).position == 3) {
+        if (style_of(doc, i).position == ComputedStyle::Position::Fixed) {
             boundary = doc.blocks[static_cast<std::size_t>(i)].parent;
             return true;
         }
@@ -36,8 +36,8 @@ bool fixed_boundary(const DocumentImpl& doc, int block, int& boundary) {
 
 bool block_clips_overflow(const DocumentImpl& doc, int block) {
     if (!valid(doc, block)) return false;
-    const std::uint8_t overflow = style_of(doc, block).overflow;
-    return overflow >= 1 && overflow <= 4;
+    const ComputedStyle::Overflow overflow = style_of(doc, block).overflow;
+    return overflow != ComputedStyle::Overflow::Visible;
 }
 
 int nearest_clip_ancestor_for_block(const DocumentImpl& doc, int block) {

@@ -109,7 +109,7 @@ void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
         const ComputedStyle& c = run.styles[i];
         trace_printf("[blk %2zu p=%2d] <%s> cls='%s' bounds=%d,%d %dx%d h=%d minh=%d disp=%d pos=%d flexdir=%d\n",
                      i, b.parent, b.tag.c_str(), classes.c_str(), b.rect.x, b.rect.y, b.rect.w, b.rect.h, c.height,
-                     c.min_height, c.display, c.position, c.flex_direction);
+                     c.min_height, int(c.display), int(c.position), int(c.flex_direction));
     }
 }
 

@@ -17,10 +17,10 @@ namespace {
 
 using Display = ComputedStyle::Display;
 
-bool display_is(const ComputedStyle& c, Display d) { return c.display == static_cast<std::uint8_t>(d); }
+bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
 
 bool is_row_flex(const ComputedStyle& c) {
-    return is_flex_container_display(c.display) && (c.flex_direction == 0 || c.flex_direction == 2);
+    return is_flex_container_display(c.display) && (c.flex_direction == ComputedStyle::FlexDirection::Row || c.flex_direction == ComputedStyle::FlexDirection::RowReverse);
 }
 
 // The CSS line height in px (at least 1).
@@ -99,7 +99,7 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     in.font = resolve_block_font(doc, painter, c);
     in.text = block.text;
     in.letter_spacing = static_cast<float>(c.letter_spacing) / 100.0f;
-    in.nowrap = c.white_space == 1 || c.white_space == 2;
+    in.nowrap = c.white_space == ComputedStyle::WhiteSpace::Pre || c.white_space == ComputedStyle::WhiteSpace::Nowrap;
     // Only the first line of an anonymous run is indented.
     bool indent = true;
     if (block.parent >= 0 && doc.blocks[static_cast<std::size_t>(block.parent)].anonymous_run) {
@@ -134,7 +134,7 @@ int effective_font_size(const ComputedStyle& style) { return style.font_size == 
 std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const ComputedStyle& style) {
     if (painter == nullptr) return 0;
     return painter->resolve_font(doc.styles.style_store.font_family_of(style.font_family), effective_font_size(style),
-                                 style.font_weight, style.font_style != 0);
+                                 style.font_weight, style.font_style != ComputedStyle::FontStyle::Normal);
 }
 
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
@@ -224,7 +224,7 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         const std::vector<int>& kids = run.children[k];
         if (!kids.empty()) {
             int from_children = 0;
-            if (is_row_flex(c) && c.flex_wrap == 0) {
+            if (is_row_flex(c) && c.flex_wrap == ComputedStyle::FlexWrap::Nowrap) {
                 for (int child : kids) from_children += run.min_content_widths[static_cast<std::size_t>(child)];
                 if (kids.size() > 1 && c.column_gap > 0) {
                     from_children += static_cast<int>(kids.size() - 1) * c.column_gap;

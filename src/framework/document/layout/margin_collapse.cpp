@@ -11,16 +11,15 @@ std::int16_t clamp_css_px(int value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
-bool is_flex_container_display(std::uint8_t display) {
-    return display == static_cast<std::uint8_t>(ComputedStyle::Display::Flex) ||
-           display == static_cast<std::uint8_t>(ComputedStyle::Display::InlineFlex);
+bool is_flex_container_display(ComputedStyle::Display display) {
+    return display == ComputedStyle::Display::Flex || display == ComputedStyle::Display::InlineFlex;
 }
 
 namespace {
 
 using Display = ComputedStyle::Display;
 
-bool display_is(const ComputedStyle& c, Display d) { return c.display == static_cast<std::uint8_t>(d); }
+bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
 
 bool in_flow(const Block& block, const ComputedStyle& c) {
     return !block.anonymous_run && (display_is(c, Display::Block) || display_is(c, Display::Flex) ||

@@ -16,7 +16,7 @@ namespace orvaneui::detail {
 std::int16_t clamp_css_px(int value);
 
 // flex (3) and inline-flex (4).
-bool is_flex_container_display(std::uint8_t display);
+bool is_flex_container_display(ComputedStyle::Display display);
 
 // Merges a first child's top and a last child's bottom margin into the
 // parent's (where nothing separates them) and reduces each block sibling's

@@ -64,8 +64,8 @@ void fill(const Thumb& t, ScrollbarGeometry& out) {
 bool block_is_scrollable_y(const DocumentImpl& doc, int block) {
     if (block < 0 || static_cast<std::size_t>(block) >= doc.blocks.size()) return false;
     const Block& b = doc.blocks[static_cast<std::size_t>(block)];
-    const std::uint8_t overflow = doc.styles.style_store.computed(b.element).overflow;
-    return (overflow == 3 || overflow == 4) && b.rect.h < b.content_h;
+    const ComputedStyle::Overflow overflow = doc.styles.style_store.computed(b.element).overflow;
+    return overflow_scrolls(overflow) && b.rect.h < b.content_h;
 }
 
 int find_scrollable_y_ancestor(const DocumentImpl& doc, int block) {

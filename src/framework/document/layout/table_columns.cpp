@@ -14,7 +14,7 @@ namespace {
 
 using Display = ComputedStyle::Display;
 
-bool display_is(const ComputedStyle& c, Display d) { return c.display == static_cast<std::uint8_t>(d); }
+bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
 
 // Rows of the table: its table-row children and those of its row groups.
 std::vector<int> table_rows(const LayoutRun& run, int table) {

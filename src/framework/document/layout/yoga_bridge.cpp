@@ -28,71 +28,76 @@ constexpr int kInlineDepthLimit = 256;
 constexpr std::size_t kStackPerLevel = 16 * 1024;
 constexpr std::size_t kMinWorkerStack = 64u * 1024u * 1024u;
 
-bool display_is(const ComputedStyle& c, Display d) { return c.display == static_cast<std::uint8_t>(d); }
+bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
 
 bool is_row_direction(const ComputedStyle* c) {
-    return c == nullptr || c->flex_direction == 0 || c->flex_direction == 2;
+    return c == nullptr || c->flex_direction == ComputedStyle::FlexDirection::Row || c->flex_direction == ComputedStyle::FlexDirection::RowReverse;
 }
 
-bool positioned_out_of_flow(const ComputedStyle& c) { return c.position == 2 || c.position == 3; }
+bool positioned_out_of_flow(const ComputedStyle& c) { return c.position == ComputedStyle::Position::Absolute || c.position == ComputedStyle::Position::Fixed; }
 
 bool has_explicit_basis(const ComputedStyle& c) { return c.flex_basis >= 0 || c.flex_basis_percent != kNoPercent; }
 
 // --- style tables --------------------------------------------------------------
 
-YGFlexDirection yoga_direction(std::uint8_t code) {
-    switch (code) {
-    case 1: return YGFlexDirectionColumn;
-    case 2: return YGFlexDirectionRowReverse;
-    case 3: return YGFlexDirectionColumnReverse;
+YGFlexDirection yoga_direction(ComputedStyle::FlexDirection direction) {
+    using D = ComputedStyle::FlexDirection;
+    switch (direction) {
+    case D::Column: return YGFlexDirectionColumn;
+    case D::RowReverse: return YGFlexDirectionRowReverse;
+    case D::ColumnReverse: return YGFlexDirectionColumnReverse;
     default: return YGFlexDirectionRow;
     }
 }
 
-YGJustify yoga_justify(std::uint8_t code) {
-    switch (code) {
-    case 1: return YGJustifyFlexEnd;
-    case 2: return YGJustifyCenter;
-    case 3: return YGJustifySpaceBetween;
-    case 4: return YGJustifySpaceAround;
-    case 5: return YGJustifySpaceEvenly;
+YGJustify yoga_justify(ComputedStyle::JustifyContent justify) {
+    using J = ComputedStyle::JustifyContent;
+    switch (justify) {
+    case J::End: return YGJustifyFlexEnd;
+    case J::Center: return YGJustifyCenter;
+    case J::SpaceBetween: return YGJustifySpaceBetween;
+    case J::SpaceAround: return YGJustifySpaceAround;
+    case J::SpaceEvenly: return YGJustifySpaceEvenly;
     default: return YGJustifyFlexStart;
     }
 }
 
-YGAlign yoga_align_items(std::uint8_t code) {
-    switch (code) {
-    case 1: return YGAlignFlexStart;
-    case 2: return YGAlignFlexEnd;
-    case 3: return YGAlignCenter;
-    case 4: return YGAlignBaseline;
+YGAlign yoga_align_items(ComputedStyle::AlignItems align) {
+    using A = ComputedStyle::AlignItems;
+    switch (align) {
+    case A::Start: return YGAlignFlexStart;
+    case A::End: return YGAlignFlexEnd;
+    case A::Center: return YGAlignCenter;
+    case A::Baseline: return YGAlignBaseline;
     default: return YGAlignStretch;
     }
 }
 
-YGWrap yoga_wrap(std::uint8_t code) {
-    if (code == 1) return YGWrapWrap;
-    if (code == 2) return YGWrapWrapReverse;
+YGWrap yoga_wrap(ComputedStyle::FlexWrap wrap) {
+    if (wrap == ComputedStyle::FlexWrap::Wrap) return YGWrapWrap;
+    if (wrap == ComputedStyle::FlexWrap::WrapReverse) return YGWrapWrapReverse;
     return YGWrapNoWrap;
 }
 
-// align-self codes 1 to 5; 0 (auto) is not set.
-YGAlign yoga_align_self(std::uint8_t code) {
-    switch (code) {
-    case 1: return YGAlignStretch;
-    case 2: return YGAlignFlexStart;
-    case 3: return YGAlignFlexEnd;
-    case 4: return YGAlignCenter;
+// Auto is not set.
+YGAlign yoga_align_self(ComputedStyle::AlignSelf align) {
+    using A = ComputedStyle::AlignSelf;
+    switch (align) {
+    case A::Stretch: return YGAlignStretch;
+    case A::Start: return YGAlignFlexStart;
+    case A::End: return YGAlignFlexEnd;
+    case A::Center: return YGAlignCenter;
     default: return YGAlignBaseline;
     }
 }
 
-// vertical-align codes 1 to 5 of a piece of an anonymous run.
-YGAlign yoga_vertical_align(std::uint8_t code) {
-    switch (code) {
-    case 1: return YGAlignCenter;
-    case 2:
-    case 4: return YGAlignFlexStart;
+// The vertical-align of a piece of an anonymous run other than baseline.
+YGAlign yoga_vertical_align(ComputedStyle::VerticalAlign align) {
+    using V = ComputedStyle::VerticalAlign;
+    switch (align) {
+    case V::Middle: return YGAlignCenter;
+    case V::Top:
+    case V::TextTop: return YGAlignFlexStart;
     default: return YGAlignFlexEnd;
     }
 }
@@ -280,7 +285,7 @@ YGNodeRef YogaPass::container_for(int index) {
     GridState& grid = grid_[static_cast<std::size_t>(p)];
     const ComputedStyle* c = inputs_[static_cast<std::size_t>(index)].style;
     if (grid.tracks == 0 || (c != nullptr && (display_is(*c, Display::None) || positioned_out_of_flow(*c) ||
-                                              c->float_side != 0))) {
+                                              c->float_side != ComputedStyle::FloatSide::None))) {
         return nodes_[static_cast<std::size_t>(p)];
     }
     if (grid.placed % grid.tracks == 0) {
@@ -335,7 +340,7 @@ void YogaPass::make_node(int index) {
         const ComputedStyle* gs = in.parent < 0 ? nullptr : (grand >= 0 ? inputs_[static_cast<std::size_t>(grand)].style : root_);
         const bool parent_shrink_wraps = ps->width < 0 && ps->width_percent < 0 && ps->flex_grow == 0 &&
                                          !has_explicit_basis(*ps);
-        if (is_flex_container_display(ps->display) && ps->flex_direction == 0 && parent_shrink_wraps &&
+        if (is_flex_container_display(ps->display) && ps->flex_direction == ComputedStyle::FlexDirection::Row && parent_shrink_wraps &&
             gs != nullptr && is_flex_container_display(gs->display)) {
             width_pct_ok = false;
         }
@@ -348,7 +353,7 @@ void YogaPass::make_node(int index) {
 
     // 3. Box sizing, position type and insets.
     YGNodeStyleSetBoxSizing(node, c.border_box ? YGBoxSizingBorderBox : YGBoxSizingContentBox);
-    if (c.position == 1) YGNodeStyleSetPositionType(node, YGPositionTypeRelative);
+    if (c.position == ComputedStyle::Position::Relative) YGNodeStyleSetPositionType(node, YGPositionTypeRelative);
     if (out_of_flow) YGNodeStyleSetPositionType(node, YGPositionTypeAbsolute);
     const std::int16_t insets[4] = {c.inset_top, c.inset_right, c.inset_bottom, c.inset_left};
     const YGEdge edges[4] = {YGEdgeTop, YGEdgeRight, YGEdgeBottom, YGEdgeLeft};
@@ -365,7 +370,7 @@ void YogaPass::make_node(int index) {
     // insets become px here, so the size steps below see plain lengths.
     int css_w = c.width;
     int css_h = c.height;
-    if (c.position == 3 && width_ >= 1 && height_ >= 1) {
+    if (c.position == ComputedStyle::Position::Fixed && width_ >= 1 && height_ >= 1) {
         auto inset_px = [&](int side, int extent) {
             const bool pct = (c.inset_percent & (1u << side)) != 0;
             return pct ? static_cast<int>(static_cast<long long>(insets[side]) * extent / 10000) : insets[side];
@@ -387,7 +392,7 @@ void YogaPass::make_node(int index) {
     }
 
     // 5. Floats outside flex parents are placed by the driver.
-    if (c.float_side != 0 && !flex_parent) YGNodeStyleSetPositionType(node, YGPositionTypeAbsolute);
+    if (c.float_side != ComputedStyle::FloatSide::None && !flex_parent) YGNodeStyleSetPositionType(node, YGPositionTypeAbsolute);
 
     // 6. Display.
     if (display_is(c, Display::None)) {
@@ -421,12 +426,12 @@ void YogaPass::make_node(int index) {
 
     // 8. Item properties.
     if (in.in_anonymous_run) {
-        if (c.vertical_align >= 1 && c.vertical_align <= 5) {
+        if (c.vertical_align != ComputedStyle::VerticalAlign::Baseline) {
             YGNodeStyleSetAlignSelf(node, yoga_vertical_align(c.vertical_align));
         }
     } else if (flex_parent) {
         if (c.flex_grow != 0) YGNodeStyleSetFlexGrow(node, c.flex_grow);
-        if (c.align_self != 0) YGNodeStyleSetAlignSelf(node, yoga_align_self(c.align_self));
+        if (c.align_self != ComputedStyle::AlignSelf::Auto) YGNodeStyleSetAlignSelf(node, yoga_align_self(c.align_self));
         YGNodeStyleSetFlexShrink(node, display_is(c, Display::TableCell) ? 0.0f : static_cast<float>(c.flex_shrink));
         if (c.flex_basis >= 0) {
             YGNodeStyleSetFlexBasis(node, c.flex_basis);
@@ -631,7 +636,7 @@ void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
         const float w = YGNodeLayoutGetWidth(node);
         const float h = YGNodeLayoutGetHeight(node);
         const int p = inputs_[i].parent;
-        const bool fixed = inputs_[i].style != nullptr && inputs_[i].style->position == 3;
+        const bool fixed = inputs_[i].style != nullptr && inputs_[i].style->position == ComputedStyle::Position::Fixed;
         const bool offset = p >= 0 && static_cast<std::size_t>(p) < i && !fixed;
         Rect r{round_half_up(left), round_half_up(top), round_half_up(w), round_half_up(h)};
         if (offset) {
