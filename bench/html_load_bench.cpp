@@ -96,7 +96,8 @@ double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
 // One load of a fresh document, once per size: resident growth per element
 // and who holds it (lexbor's DOM, style entries and sheets through the
 // counted allocator; the block list; the rule index; the kept HTML text; the
-// rest, which is the style store, the resolver's cache and the maps).
+// id map; the rest, which is the style store, the resolver's cache and the
+// other maps).
 void BM_LoadMemory(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
     const std::string html = generated_page(elements);
@@ -113,13 +114,15 @@ void BM_LoadMemory(benchmark::State& state) {
         const double blocks = block_bytes(doc);
         const double index = double(doc.styles.rule_index.memory_bytes());
         const double text = double(doc.html.capacity());
+        const double ids = double(doc.id_map.heap_bytes());
         const double n = elements;
         state.counters["rss/element"] = rss / n;
         state.counters["lexbor/element"] = lexbor / n;
         state.counters["blocks/element"] = blocks / n;
         state.counters["html_text/element"] = text / n;
         state.counters["rule_index/element"] = index / n;
-        state.counters["rest/element"] = (rss - lexbor - blocks - index - text) / n;
+        state.counters["id_map/element"] = ids / n;
+        state.counters["rest/element"] = (rss - lexbor - blocks - index - text - ids) / n;
     }
 }
 BENCHMARK(BM_LoadMemory)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

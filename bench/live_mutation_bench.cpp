@@ -87,6 +87,30 @@ void BM_ClassChangeById(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassChangeById)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The first change right after a load: nothing may be built on demand then
+// (an index over the whole page would show here as a spike).
+void BM_FirstClassChangeByIdAfterLoad(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const std::string html = generated_page(elements);
+    const std::string id = "r" + std::to_string((elements - 100) / 4);
+    orvaneui::Document document;
+    document.impl->viewport_width = 800;
+    document.impl->viewport_height = 600;
+    for (auto _ : state) {
+        state.PauseTiming();
+        document.set_html(html);
+        state.ResumeTiming();
+        document.set_attribute_by_id(id, "class", "row on");
+    }
+}
+BENCHMARK(BM_FirstClassChangeByIdAfterLoad)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_TextChange(benchmark::State& state) {
     LoadedPage page(static_cast<int>(state.range(0)));
     lxb_dom_element_t* row = page.by_id("r7");

@@ -118,6 +118,13 @@ bool has_attr(lxb_dom_element_t* element, std::string_view name) {
 std::vector<std::pair<std::string, std::string>> element_attrs(lxb_dom_element_t* element) {
     std::vector<std::pair<std::string, std::string>> out;
     if (element == nullptr) return out;
+    // Sized once: growing would move every pair of strings again.
+    std::size_t count = 0;
+    for (lxb_dom_attr_t* a = lxb_dom_element_first_attribute(element); a != nullptr;
+         a = lxb_dom_element_next_attribute(a)) {
+        ++count;
+    }
+    out.reserve(count);
     for (lxb_dom_attr_t* a = lxb_dom_element_first_attribute(element); a != nullptr;
          a = lxb_dom_element_next_attribute(a)) {
         size_t name_len = 0;
@@ -176,6 +183,12 @@ bool class_tokens_contain(std::string_view classes, std::string_view token) {
 
 std::vector<std::string> split_classes(std::string_view classes) {
     std::vector<std::string> out;
+    std::size_t count = 0;
+    for_each_class_token(classes, [&](std::string_view) {
+        ++count;
+        return false;
+    });
+    out.reserve(count);
     for_each_class_token(classes, [&](std::string_view t) {
         out.emplace_back(t);
         return false;

@@ -11,12 +11,15 @@ namespace orvaneui::detail {
 struct DocumentImpl;
 
 // Element -> first block in block order that holds it, so a change to one
-// element does not scan the whole block list. Built lazily from the style
-// store's slots; dropped whenever the block list is rebuilt.
+// element does not scan the whole block list. Built from the style store's
+// slots at the end of a load, and lazily after other rebuilds; dropped
+// whenever the block list is rebuilt.
 class BlockIndex {
 public:
     int find(const DocumentImpl& doc, const lxb_dom_element* element) const;
     void invalidate() { built_ = false; }
+    // Builds it now, so that the first change after a load does not.
+    void build_now(const DocumentImpl& doc) { build(doc); }
 
 private:
     void build(const DocumentImpl& doc) const;

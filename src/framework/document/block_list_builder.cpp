@@ -401,6 +401,7 @@ void reserve_for_subtree(DocumentImpl& doc, lxb_dom_node_t* root) {
     const std::size_t need = doc.blocks.size() + bound;
     if (need > doc.blocks.capacity()) doc.blocks.reserve(std::max(need, doc.blocks.capacity() * 2));
     doc.styles.style_store.reserve(bound, elements);
+    if (doc.styles.resolver != nullptr) doc.styles.resolver->reserve_cache(elements);
 }
 
 } // namespace

@@ -25,6 +25,8 @@ std::uint32_t next_document_id() {
 void destroy_html_document(DocumentImpl& doc) {
     doc.styles.stylesheets.clear();
     doc.styles.rule_index.clear();
+    // Every element goes; dropping them one by one from the map would be waste.
+    doc.id_map.clear();
     if (doc.html_document == nullptr) return;
     lxb_html_document_css_destroy(doc.html_document);
     lxb_html_document_destroy(doc.html_document);

@@ -18,6 +18,7 @@
 #include "document/block.hpp"
 #include "document/block_index.hpp"
 #include "document/hit_index.hpp"
+#include "document/id_map.hpp"
 #include "document/state_slots.hpp"
 #include "document/text_layout_entry.hpp"
 #include "orvaneui/document.hpp"
@@ -136,7 +137,6 @@ struct DocumentImpl {
     std::vector<int> structure_roots;
     std::unordered_map<std::string, CustomPaint> custom_paint;
 
-    lxb_dom_node_cb_insertion_f saved_insert_hook = nullptr;
     ForeignOwned<ImmRuntime> imm_runtime;
 
     // --- styles and the DOM ----------------------------------------------------------
@@ -144,7 +144,9 @@ struct DocumentImpl {
     int viewport_width = 0;
     int viewport_height = 0;
     lxb_html_document_t* html_document = nullptr;
-    // The lexbor document's hooks from before ours; ours call them afterwards.
+    // The lexbor document's hooks from before ours; ours call them afterwards
+    // (the insertion hook not during a view batch).
+    lxb_dom_node_cb_insertion_f saved_insert_hook = nullptr;
     lxb_dom_node_cb_removing_f saved_remove_hook = nullptr;
     lxb_dom_node_cb_destroy_f saved_destroy_hook = nullptr;
     // lexbor frees every node through the document's destroy_interface and
@@ -152,6 +154,8 @@ struct DocumentImpl {
     lxb_dom_interface_destroy_f saved_destroy_interface = nullptr;
     // The hook table the lexbor document points at while ours are installed.
     lxb_dom_document_mutation_cb_t dom_hooks{};
+    // Elements by id, kept by the hooks above and by every change of an id.
+    IdMap id_map;
     // --- control values the blocks show (interaction writes them, block
     // building reads them; entries go when their element leaves the DOM) ---------
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;

@@ -402,9 +402,6 @@ ViewSink* Document::begin_view_mutations() {
         doc.needs_global_settle = false;
         doc.attr_ops.clear();
         doc.structure_roots.clear();
-        // lexbor's own reaction to inserted nodes stays off for the batch.
-        doc.saved_insert_hook = doc.dom_hooks.inserted;
-        doc.dom_hooks.inserted = nullptr;
     }
     return doc.view_sink.get();
 }
@@ -419,8 +416,6 @@ void Document::end_view_mutations() {
         return;
     }
     doc.batch_active = false;
-    if (doc.html_document != nullptr) doc.dom_hooks.inserted = doc.saved_insert_hook;
-    doc.saved_insert_hook = nullptr;
     detail::settle_view_batch(doc);
     detail::debug_validate_attr_lists(doc, "end-view-mutations");
 }

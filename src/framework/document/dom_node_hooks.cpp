@@ -45,8 +45,10 @@ void install_dom_event_hooks(DocumentImpl& doc) {
     if (dom->mutation == &doc.dom_hooks) return;
 
     doc.dom_hooks = dom->mutation != nullptr ? *dom->mutation : lxb_dom_document_mutation_cb_t{};
+    doc.saved_insert_hook = doc.dom_hooks.inserted;
     doc.saved_remove_hook = doc.dom_hooks.removed;
     doc.saved_destroy_hook = doc.dom_hooks.destroy;
+    doc.dom_hooks.inserted = orvaneui_dom_event_insert;
     doc.dom_hooks.removed = orvaneui_dom_event_remove;
     doc.dom_hooks.destroy = orvaneui_dom_event_destroy;
     dom->mutation = &doc.dom_hooks;
@@ -59,6 +61,16 @@ void install_dom_event_hooks(DocumentImpl& doc) {
 DocumentImpl* document_impl_from_node(lxb_dom_node_t* node) {
     if (node == nullptr || node->owner_document == nullptr) return nullptr;
     return static_cast<DocumentImpl*>(node->owner_document->user);
+}
+
+lxb_status_t orvaneui_dom_event_insert(lxb_dom_node_t* node) {
+    DocumentImpl* doc = document_impl_from_node(node);
+    if (doc == nullptr) return LXB_STATUS_OK;
+    // lexbor reports every node of an inserted subtree, parsed ones included.
+    if (is_element_node(node)) doc->id_map.add(as_element(node));
+    // lexbor's own reaction to inserted nodes stays off during a view batch.
+    if (doc->batch_active || doc->saved_insert_hook == nullptr) return LXB_STATUS_OK;
+    return doc->saved_insert_hook(node);
 }
 
 lxb_status_t orvaneui_dom_event_remove(lxb_dom_node_t* node, lxb_dom_node_t* old_parent) {
@@ -77,6 +89,9 @@ lxb_status_t orvaneui_dom_event_remove(lxb_dom_node_t* node, lxb_dom_node_t* old
 lxb_status_t orvaneui_dom_event_destroy(lxb_dom_node_t* node) {
     DocumentImpl* doc = document_impl_from_node(node);
     if (doc == nullptr) return LXB_STATUS_OK;
+    // Only a node really going leaves the id map: the map may hold detached
+    // nodes, never freed ones.
+    if (is_element_node(node)) doc->id_map.forget(as_element(node));
     invalidate_dom_node_on_destroy(*doc, node);
     if (doc->saved_destroy_hook != nullptr) return doc->saved_destroy_hook(node);
     return LXB_STATUS_OK;

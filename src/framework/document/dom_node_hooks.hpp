@@ -24,7 +24,9 @@ void install_dom_event_hooks(DocumentImpl& doc);
 // The record whose lexbor document owns the node; null when there is none.
 DocumentImpl* document_impl_from_node(lxb_dom_node_t* node);
 
-// The hooks, with lexbor's signatures.
+// The hooks, with lexbor's signatures. The insertion hook records ids
+// (id_map.hpp) and then calls lexbor's, except during a view batch.
+lxb_status_t orvaneui_dom_event_insert(lxb_dom_node_t* node);
 lxb_status_t orvaneui_dom_event_remove(lxb_dom_node_t* node, lxb_dom_node_t* old_parent);
 lxb_status_t orvaneui_dom_event_destroy(lxb_dom_node_t* node);
 lxb_dom_interface_t* orvaneui_dom_interface_destroy(lxb_dom_interface_t* node);

@@ -121,16 +121,11 @@ lxb_dom_element_t* find_dom_element_by_id(lxb_dom_node_t* node, std::string_view
 }
 
 lxb_dom_element_t* find_dom_element_by_id(DocumentImpl& doc, std::string_view id) {
-    if (!id.empty()) {
-        for (const Block& b : doc.blocks) {
-            if (b.id == id) return doc.styles.style_store.element_of(b.element);
-        }
-    }
     if (doc.html_document == nullptr) return nullptr;
     lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
-    lxb_dom_node_t* start = body != nullptr ? lxb_dom_interface_node(body)
-                                            : lxb_dom_interface_node(doc.html_document);
-    return find_dom_element_by_id(start, id);
+    const lxb_dom_node_t* scope = body != nullptr ? lxb_dom_interface_node(body)
+                                                  : lxb_dom_interface_node(doc.html_document);
+    return doc.id_map.first_in(scope, id);
 }
 
 bool element_has_element_child(const lxb_dom_element_t* element) {

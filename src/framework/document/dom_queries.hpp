@@ -1,6 +1,7 @@
 // Translation between the block list and the DOM, and first-match searches of
-// the DOM by id, class, tag and widget role. Every block lookup scans the list
-// from the front; every DOM search walks iteratively.
+// the DOM by id, class, tag and widget role. Blocks are found through the
+// block index and elements by id through the id map; every other DOM search
+// walks iteratively.
 #pragma once
 
 #include "document/document_impl.hpp"
@@ -26,9 +27,9 @@ int block_index_for_element_or_ancestor(const DocumentImpl& doc, const lxb_dom_e
 // Pre-order from the node itself: the first element whose "id" equals the id
 // byte for byte; null for a null node or an empty id.
 lxb_dom_element_t* find_dom_element_by_id(lxb_dom_node_t* node, std::string_view id);
-// The block list decides first (the first block with this id, even when it
-// has no element); otherwise the DOM from the body, or from the document node
-// when there is no body.
+// The first element in tree order with this id below the body (the body
+// itself included), or below the document node when there is no body; the
+// document's id map answers, in one lookup.
 lxb_dom_element_t* find_dom_element_by_id(DocumentImpl& doc, std::string_view id);
 
 bool element_has_element_child(const lxb_dom_element_t* element);

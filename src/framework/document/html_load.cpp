@@ -152,6 +152,7 @@ void Document::set_html(std::string_view html) {
     doc.styles.media_signature = detail::media_match_signature(doc.styles.media_blocks, doc.viewport_width);
     detail::refresh_root_style(doc);
     detail::collect_blocks(doc, detail::block_list_start(doc), doc.styles.root_style, -1);
+    doc.block_index.build_now(doc);
     detail::restore_scroll_state(doc, snapshot);
     doc.active_animation_count = detail::count_animated_blocks(doc);
 }

@@ -249,7 +249,12 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
         ThresholdTimer timer(MutationTraceTimer::enabled(), 2.0, [&](double ms) {
             TraceLine().str("[attr]   set '").str(name).str("' LXB set_attribute=").fixed(ms, 2).str(" ms").emit();
         });
-        if (lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size()) == nullptr) {
+        const bool is_id = name == "id";
+        if (is_id) doc.id_map.forget(element);
+        const bool set =
+            lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size()) != nullptr;
+        if (is_id) doc.id_map.add(element);
+        if (!set) {
             timer.cancel();
             return false;
         }
@@ -299,7 +304,10 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
 
     MutationTraceTimer timer("remove", name);
     const ChangeScope s = scope_change(doc, element, name, old_value, {}, "remove");
-    if (lxb_dom_element_remove_attribute(element, bytes(name), name.size()) != LXB_STATUS_OK) return false;
+    if (name == "id") doc.id_map.forget(element);
+    const lxb_status_t removed = lxb_dom_element_remove_attribute(element, bytes(name), name.size());
+    if (name == "id") doc.id_map.add(element);
+    if (removed != LXB_STATUS_OK) return false;
 
     if (doc.batch_active) {
         if (name == "style") reparse_style_attribute(doc, element);

@@ -153,9 +153,10 @@ TEST_F(DomQueriesTest, FindByIdOnTheDocument) {
     EXPECT_EQ(detail::find_dom_element_by_id(d(), "nope"), nullptr);
     EXPECT_EQ(detail::find_dom_element_by_id(d(), ""), nullptr);
 
-    // A block with the id decides even when it has no element.
+    // The DOM decides, not the block list: a block that claims the id
+    // without an element hides nothing.
     d().blocks[1].id = "bold";
-    EXPECT_EQ(detail::find_dom_element_by_id(d(), "bold"), nullptr);
+    EXPECT_EQ(detail::find_dom_element_by_id(d(), "bold"), el("bold"));
 
     // Without blocks the DOM search decides.
     orvaneui::detail::clear_blocks(d());

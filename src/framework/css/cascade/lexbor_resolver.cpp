@@ -169,6 +169,12 @@ public:
 
     void invalidate_cache(lxb_dom_element_t*) override { drop_cache(); }
     void clear_cache() override { drop_cache(); }
+    void reserve_cache(std::size_t elements) override {
+        // Only ever grows: a smaller request could shrink the buckets, which
+        // rehashes everything.
+        const std::size_t want = cache_.size() + elements;
+        if (double(want) > double(cache_.bucket_count()) * double(cache_.max_load_factor())) cache_.reserve(want);
+    }
 
     ViewportFlags viewport_dependency() const override { return viewport_flags_; }
 
@@ -210,17 +216,34 @@ private:
     lxb_css_parser_t* parser_ = nullptr;
     lxb_css_memory_t* memory_ = nullptr;
     ViewportFlags viewport_flags_{0, 0};
-    // clear() wipes every bucket, and a full load leaves buckets for every
-    // element; a live change that cached a handful must not pay for them all.
+    // A full load caches every element, and freeing them all would make the
+    // first change after a load cost as much as the page is large. So a drop
+    // of a large cache only moves to the next generation: older entries no
+    // longer answer and are overwritten when their element is resolved again.
+    // The map is emptied for real while small, or when elements that come
+    // and go have left it twice as large as one generation ever filled it.
     void drop_cache() {
-        if (cache_.size() * 16 < cache_.bucket_count()) {
-            for (auto it = cache_.begin(); it != cache_.end();) it = cache_.erase(it);
-        } else {
-            cache_.clear();
+        constexpr std::size_t kSmall = 1024;
+        if (cache_.size() <= kSmall || cache_.size() > 2 * largest_generation_) {
+            if (cache_.size() * 16 < cache_.bucket_count()) {
+                for (auto it = cache_.begin(); it != cache_.end();) it = cache_.erase(it);
+            } else {
+                cache_.clear();
+            }
+            largest_generation_ = 0;
         }
+        ++generation_;
+        generation_size_ = 0;
     }
 
-    std::unordered_map<lxb_dom_element_t*, ResolvedStyle> cache_;
+    struct CacheEntry {
+        std::uint64_t generation = 0;
+        ResolvedStyle style;
+    };
+    std::unordered_map<lxb_dom_element_t*, CacheEntry> cache_;
+    std::uint64_t generation_ = 1;
+    std::size_t generation_size_ = 0;    // entries written in this generation
+    std::size_t largest_generation_ = 0; // the most written in one since the map was last emptied
 };
 
 void LexborResolver::reparse_declaration(std::uintptr_t property, std::string_view value,
@@ -250,7 +273,9 @@ void LexborResolver::reparse_declaration(std::uintptr_t property, std::string_vi
 
 ResolvedStyle LexborResolver::resolve(lxb_dom_element_t* element, const ResolvedStyle& parent) {
     if (element != nullptr) {
-        if (const auto hit = cache_.find(element); hit != cache_.end()) return hit->second;
+        if (const auto hit = cache_.find(element); hit != cache_.end() && hit->second.generation == generation_) {
+            return hit->second.style;
+        }
     }
 
     ResolvedStyle result = parent;
@@ -336,7 +361,12 @@ ResolvedStyle LexborResolver::resolve(lxb_dom_element_t* element, const Resolved
     }
     other_raws_before(nullptr);
 
-    cache_.insert_or_assign(element, result);
+    CacheEntry& entry = cache_[element];
+    if (entry.generation != generation_) {
+        entry.generation = generation_;
+        largest_generation_ = std::max(largest_generation_, ++generation_size_);
+    }
+    entry.style = result;
     return result;
 }
 

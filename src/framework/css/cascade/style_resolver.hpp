@@ -9,6 +9,7 @@
 #include <lexbor/html/interfaces/document.h>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 
 namespace orvaneui::detail {
@@ -35,6 +36,9 @@ public:
     // Both drop every cached style; the element does not narrow it.
     virtual void invalidate_cache(lxb_dom_element_t* element) = 0;
     virtual void clear_cache() = 0;
+    // Room for about `elements` more cached styles, so that resolving a whole
+    // page does not rehash the cache as it fills. Changes no result.
+    virtual void reserve_cache(std::size_t elements) { (void)elements; }
 
     virtual ViewportFlags viewport_dependency() const = 0;
 
