@@ -171,9 +171,10 @@ bool point_in_textarea_resize_grip(const DocumentImpl& doc, int block, Point pos
     if (block < 0 || std::size_t(block) >= doc.blocks.size()) return false;
     const Block& b = doc.blocks[std::size_t(block)];
     if (b.tag != "textarea" || b.disabled) return false;
-    const unsigned resize = doc.styles.style_store.computed(b.element).resize; // 0 none, 1 both, 2 h, 3 v
-    width = resize == 1 || resize == 2;
-    height = resize == 1 || resize == 3;
+    using Resize = ComputedStyle::Resize;
+    const Resize resize = doc.styles.style_store.computed(b.element).resize;
+    width = resize == Resize::Both || resize == Resize::Horizontal;
+    height = resize == Resize::Both || resize == Resize::Vertical;
     if (!width && !height) return false;
     const Rect r = block_border_visual_rect(doc, block);
     const std::int64_t side = std::clamp(std::min(r.w, r.h), 1, 16);

@@ -52,7 +52,10 @@ int estimate_children(DocumentImpl& doc, lxb_dom_element_t* element, const Resol
         if (!is_element_node(c)) continue;
         lxb_dom_element_t* child = lxb_dom_interface_element(c);
         const ResolvedStyle child_style = doc.styles.resolver->resolve(child, style);
-        if (child_style.computed.position == 2 || child_style.computed.position == 3) continue;
+        if (child_style.computed.position == ComputedStyle::Position::Absolute ||
+            child_style.computed.position == ComputedStyle::Position::Fixed) {
+            continue;
+        }
         sum += estimate_with_style(doc, child, child_style, depth + 1);
     }
     return sum;
@@ -61,7 +64,7 @@ int estimate_children(DocumentImpl& doc, lxb_dom_element_t* element, const Resol
 int estimate_with_style(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& style, int depth) {
     if (depth > 8) return 0;
     const ComputedStyle& s = style.computed;
-    if (depth > 0 && s.display == std::uint8_t(ComputedStyle::Display::None)) return 0;
+    if (depth > 0 && s.display == ComputedStyle::Display::None) return 0;
     if (const int h = explicit_border_box_height(s); h > 0) return h;
     const int extra = s.padding_top + s.padding_bottom + set_vertical_borders(s);
     int sum = estimate_children(doc, element, style, depth);

@@ -158,10 +158,10 @@ ImageHandle Renderer::create_image_rgba(int width, int height, std::span<const s
 }
 
 Rect Renderer::caret_rect(Document& document) const {
-    // The caret comes with text editing; until the document can answer, no
-    // text control shows one.
-    (void)document;
-    return Rect{};
+    // Measured with the renderer's painter when there is one, so that the
+    // caret sits where the text was drawn.
+    if (impl && impl->painter) return document.caret_rect(*impl->painter);
+    return document.caret_rect();
 }
 
 DispatchResult Renderer::dispatch(Document& document, const Event& event) const {
