@@ -158,9 +158,10 @@ TEST(IdMap, AgreesWithAScanThroughRandomMutations) {
             detail::remove_attribute_on_element(*document.impl, elements[next(std::uint32_t(elements.size()))], "id");
             what = "remove id";
         } else if (op == 2 || made.empty()) {
-            const WidgetNode* parent = made.empty() || next(2) == 0 ? nullptr : &made[next(std::uint32_t(made.size()))];
+            // By index: the push may move the nodes.
+            const std::size_t parent = made.empty() || next(2) == 0 ? made.size() : next(std::uint32_t(made.size()));
             made.push_back(view_element("orv-m" + std::to_string(step), kIds[next(6)], "made"));
-            sink->create_element(made.back(), parent, next(4));
+            sink->create_element(made.back(), parent + 1 < made.size() ? &made[parent] : nullptr, next(4));
             what = "create";
         } else if (op == 3) {
             const std::size_t victim = next(std::uint32_t(made.size()));
