@@ -81,8 +81,8 @@ double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
     // Records in use: reserved capacity never touched is not resident.
     std::size_t bytes = doc.blocks.size() * sizeof(orvaneui::Block);
     for (const orvaneui::Block& b : doc.blocks) {
-        for (const std::string* s : {&b.tag, &b.id, &b.text, &b.img_src, &b.placeholder, &b.value, &b.input_type,
-                                     &b.role}) {
+        const orvaneui::BlockControl& c = b.control();
+        for (const std::string* s : {&b.tag, &b.id, &b.text, &c.img_src, &c.placeholder, &c.value, &c.input_type, &c.role}) {
             bytes += heap_bytes(*s);
         }
         bytes += b.classes.capacity() * sizeof(std::string);

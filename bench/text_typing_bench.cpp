@@ -69,7 +69,7 @@ void typing(benchmark::State& state, bool lines, bool middle) {
         benchmark::DoNotOptimize(document.dispatch(backspace, painter));
         document.layout(kWidth, kHeight, &painter);
     }
-    if (document.impl->blocks[std::size_t(t)].value.size() != bytes) state.SkipWithError("the text changed");
+    if (document.impl->blocks[std::size_t(t)].control().value.size() != bytes) state.SkipWithError("the text changed");
     state.counters["per_key"] =
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

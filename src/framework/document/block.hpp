@@ -7,6 +7,7 @@
 #include "css/compute/element_id.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/grammar/grid_track_hint.hpp"
+#include "document/boxed_record.hpp"
 #include "orvaneui/types.hpp"
 
 #include <chrono>
@@ -18,6 +19,19 @@
 
 namespace orvaneui {
 
+// What only replaced elements, form controls and elements with a role carry.
+struct BlockControl {
+    std::string img_src;
+    std::string placeholder;
+    std::string value; // text-control value, UTF-8
+    // Byte offsets into value; sel_start is the anchor and may follow sel_end.
+    std::uint64_t caret = 0;
+    std::uint64_t sel_start = 0;
+    std::uint64_t sel_end = 0;
+    std::string input_type;
+    std::string role;
+};
+
 struct Block {
     // Style-store slot; anonymous and generated blocks hold a synthetic one.
     detail::ElementId element = 0;
@@ -28,8 +42,6 @@ struct Block {
     std::vector<std::string> classes;
     std::vector<std::pair<std::string, std::string>> attrs; // DOM order
     std::string text;                                       // UTF-8, as displayed
-    std::string img_src;
-    std::string placeholder;
     int parent = -1; // -1 for a top-level block
     Rect rect;       // border box in document coordinates, rounded
     RectF rectf;     // the same, unrounded
@@ -39,15 +51,12 @@ struct Block {
     bool explicit_color = false; // generated text coloured by its rule
     bool text_entry = false;
     bool placeholder_shown = false;
-    std::string value; // text-control value, UTF-8
-    // Byte offsets into value; sel_start is the anchor and may follow sel_end.
-    std::uint64_t caret = 0;
-    std::uint64_t sel_start = 0;
-    std::uint64_t sel_end = 0;
-    std::string input_type;
-    std::string role;
     bool checked = false;
     bool disabled = false;
+    // Empty fields for a block without control data; edit_control() adds it.
+    const BlockControl& control() const { return control_record.get(); }
+    BlockControl& edit_control() { return control_record.edit(); }
+    detail::BoxedRecord<BlockControl> control_record;
     // Shared with the resolved style they came from; null when absent.
     std::shared_ptr<const detail::CustomPropertyMap> custom_props;
     std::shared_ptr<const std::vector<detail::BoxShadowLayer>> box_shadows;

@@ -165,7 +165,7 @@ bool input_type_accepts_text(std::string_view type) {
 }
 
 std::string text_control_display_value(const Block& block, std::string_view value) {
-    if (block.tag != "input" || block.input_type != "password") return std::string(value);
+    if (block.tag != "input" || block.control().input_type != "password") return std::string(value);
     std::string out;
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);

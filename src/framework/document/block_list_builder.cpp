@@ -120,24 +120,24 @@ void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const Resolv
     const bool textarea = b.tag == "textarea";
     if ((input && b.text_entry) || textarea) {
         if (auto it = doc.live_text_values.find(element); it != doc.live_text_values.end()) {
-            b.value = it->second;
+            b.edit_control().value = it->second;
         } else if (input) {
-            b.value = attr_string(element, "value");
+            b.edit_control().value = attr_string(element, "value");
         } else {
-            b.value = node_text(lxb_dom_interface_node(element), white_space_of(style));
+            b.edit_control().value = node_text(lxb_dom_interface_node(element), white_space_of(style));
         }
-        const std::uint64_t length = b.value.size();
+        const std::uint64_t length = b.control().value.size();
         auto caret = doc.text_carets.find(element);
-        b.caret = caret != doc.text_carets.end() ? std::min(length, caret->second) : length;
+        b.edit_control().caret = caret != doc.text_carets.end() ? std::min(length, caret->second) : length;
         if (auto sel = doc.text_selections.find(element); sel != doc.text_selections.end()) {
-            b.sel_start = std::min(length, sel->second.start);
-            b.sel_end = std::min(length, sel->second.end);
+            b.edit_control().sel_start = std::min(length, sel->second.start);
+            b.edit_control().sel_end = std::min(length, sel->second.end);
         } else {
-            b.sel_start = b.sel_end = b.caret;
+            b.edit_control().sel_start = b.edit_control().sel_end = b.edit_control().caret;
         }
-        b.text = input ? text_control_display_value(b, b.value) : b.value;
-        if (b.text.empty() && !b.placeholder.empty()) {
-            b.text = b.placeholder;
+        b.text = input ? text_control_display_value(b, b.control().value) : b.control().value;
+        if (b.text.empty() && !b.control().placeholder.empty()) {
+            b.text = b.control().placeholder;
             b.placeholder_shown = true;
         }
         run_text_control_built_hook(doc, element, b);

@@ -374,16 +374,19 @@ void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* elemen
     block.id = attr_string(element, "id");
     block.classes = split_classes(attr_view(element, "class"));
     block.attrs = element_attrs(element);
-    if (block.tag == "img") block.img_src = attr_string(element, "src");
-    if (block.tag == "input" || block.tag == "textarea") block.placeholder = attr_string(element, "placeholder");
+    if (block.tag == "img") block.edit_control().img_src = attr_string(element, "src");
+    if (block.tag == "input" || block.tag == "textarea") {
+        block.edit_control().placeholder = attr_string(element, "placeholder");
+    }
     // Controls are recognised on any element: a div with role "button", a
     // disabled span marked as a checkbox.
-    block.role = attr_string(element, "role");
+    std::string role = attr_string(element, "role");
+    if (!role.empty() || block.control_record.present()) block.edit_control().role = std::move(role);
     block.disabled = has_attr(element, "disabled");
     if (block.tag == "input") {
-        block.input_type = attr_string(element, "type");
+        block.edit_control().input_type = attr_string(element, "type");
         block.checked = has_attr(element, "checked");
-        block.text_entry = input_type_accepts_text(block.input_type);
+        block.text_entry = input_type_accepts_text(block.control().input_type);
     }
     if (block.tag == "textarea") block.text_entry = true;
 }

@@ -33,12 +33,12 @@ bool attr_is(const Block& b, std::string_view name, std::string_view value) {
 }
 
 bool is_checkbox_block(const Block& b) {
-    if (b.tag == "input" && (b.input_type == "checkbox" || b.input_type == "radio")) return true;
+    if (b.tag == "input" && (b.control().input_type == "checkbox" || b.control().input_type == "radio")) return true;
     return attr_is(b, "data-orv-widget", "checkbox") || has_mark_class(b);
 }
 
 bool is_button_block(const Block& b) {
-    return b.tag == "button" || b.role == "button" || attr_is(b, "data-orv-widget", "button") ||
+    return b.tag == "button" || b.control().role == "button" || attr_is(b, "data-orv-widget", "button") ||
            block_has_attr(b, "data-orv-clickable");
 }
 

@@ -158,7 +158,7 @@ bool write_hex_input(DocumentImpl& doc, lxb_dom_element_t* input, const std::str
     const int b = block_index_for_exact_element(doc, input);
     if (b >= 0 && doc.blocks[std::size_t(b)].text_entry) {
         Block& block = doc.blocks[std::size_t(b)];
-        changed |= block.value != hex;
+        changed |= block.control().value != hex;
         set_live_text_value(doc, b, block, hex);
     }
     return changed;

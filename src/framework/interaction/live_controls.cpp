@@ -155,8 +155,8 @@ int live_control_value_decimals(lxb_dom_element_t* element) {
 LiveControlKind live_control_kind_for_block(const DocumentImpl& doc, int block) {
     if (block < 0 || std::size_t(block) >= doc.blocks.size()) return LiveControlKind::None;
     const Block& b = doc.blocks[std::size_t(block)];
-    if (b.tag == "input" && b.input_type == "range") return LiveControlKind::RangeInput;
-    if (b.tag == "input" && b.input_type == "number") return LiveControlKind::NumberOrCombo;
+    if (b.tag == "input" && b.control().input_type == "range") return LiveControlKind::RangeInput;
+    if (b.tag == "input" && b.control().input_type == "number") return LiveControlKind::NumberOrCombo;
     if (block_has_attr(b, "data-tvr-combo")) return LiveControlKind::NumberOrCombo;
     if (block_has_attr(b, "data-orv-knob")) return LiveControlKind::OrvKnob;
     if (block_has_attr(b, "data-tvr-slider")) return LiveControlKind::Slider;

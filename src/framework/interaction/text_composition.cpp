@@ -23,21 +23,23 @@ bool composing_on(const DocumentImpl& doc, int block, const Block& b) {
            interaction_state(doc).composition.element == element_for_block(doc, block);
 }
 
-std::uint64_t insertion_point(const Block& b) { return std::min<std::uint64_t>(b.caret, b.value.size()); }
+std::uint64_t insertion_point(const Block& b) {
+    return std::min<std::uint64_t>(b.control().caret, b.control().value.size());
+}
 
 void show_composed(DocumentImpl& doc, Block& b) {
     InteractionState::Composition& c = interaction_state(doc).composition;
-    c.composed = b.value;
+    c.composed = b.control().value;
     c.composed.insert(insertion_point(b), c.marked);
     b.text = text_control_display_value(b, c.composed);
     b.placeholder_shown = false;
 }
 
 void show_value(Block& b) {
-    b.text = text_control_display_value(b, b.value);
+    b.text = text_control_display_value(b, b.control().value);
     b.placeholder_shown = false;
-    if (b.text.empty() && !b.placeholder.empty()) {
-        b.text = b.placeholder;
+    if (b.text.empty() && !b.control().placeholder.empty()) {
+        b.text = b.control().placeholder;
         b.placeholder_shown = true;
     }
 }
@@ -55,7 +57,8 @@ bool text_composition_active(const DocumentImpl& doc, int block) {
 }
 
 std::string_view composed_text_value(const DocumentImpl& doc, int block, const Block& b) {
-    return composing_on(doc, block, b) ? std::string_view(interaction_state(doc).composition.composed) : std::string_view(b.value);
+    return composing_on(doc, block, b) ? std::string_view(interaction_state(doc).composition.composed)
+                                       : std::string_view(b.control().value);
 }
 
 std::uint64_t composed_caret_offset(const DocumentImpl& doc, int block, const Block& b) {

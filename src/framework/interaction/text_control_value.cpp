@@ -17,13 +17,13 @@ void set_live_text_state(DocumentImpl& doc, int /*block*/, Block& b, std::string
     if (element != nullptr && interaction.composition.element == element) interaction.composition = {};
 
     caret = std::min<std::uint64_t>(caret, value.size());
-    b.caret = caret;
-    b.sel_start = caret;
-    b.sel_end = caret;
+    b.edit_control().caret = caret;
+    b.edit_control().sel_start = caret;
+    b.edit_control().sel_end = caret;
     b.text = text_control_display_value(b, value);
     b.placeholder_shown = false;
-    if (b.text.empty() && !b.placeholder.empty()) {
-        b.text = b.placeholder;
+    if (b.text.empty() && !b.control().placeholder.empty()) {
+        b.text = b.control().placeholder;
         b.placeholder_shown = true;
     }
     if (element != nullptr) {
@@ -32,7 +32,7 @@ void set_live_text_state(DocumentImpl& doc, int /*block*/, Block& b, std::string
         doc.text_carets[element] = caret;
         doc.text_selections[element] = DocumentImpl::TextSelection{caret, caret};
     }
-    b.value = std::move(value);
+    b.edit_control().value = std::move(value);
 }
 
 void set_live_text_value(DocumentImpl& doc, int block, Block& b, std::string value) {

@@ -51,9 +51,9 @@ std::uint64_t offset_from_style(const DocumentImpl& doc, const Block& b, Point p
     const int left = b.rect.x + border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int width = std::max(1, b.rect.w - horizontal_edges(c));
     const double ratio = std::clamp(double(pos.x - left) / double(width), 0.0, 1.0);
-    const auto offset = std::uint64_t(std::llround(ratio * double(b.value.size())));
-    if (offset >= b.value.size() || !utf8_continuation_byte(b.value[offset])) return offset;
-    return next_utf8_boundary(b.value, offset);
+    const auto offset = std::uint64_t(std::llround(ratio * double(b.control().value.size())));
+    if (offset >= b.control().value.size() || !utf8_continuation_byte(b.control().value[offset])) return offset;
+    return next_utf8_boundary(b.control().value, offset);
 }
 
 } // namespace
@@ -63,13 +63,13 @@ bool set_text_caret_from_point(DocumentImpl& doc, int block, Point pos, bool ext
     Block& b = doc.blocks[std::size_t(block)];
     if (!b.text_entry || text_composition_active(doc, block)) return false;
     std::uint64_t offset = 0;
-    if (!b.value.empty()) {
+    if (!b.control().value.empty()) {
         const TextLayoutEntry* layout = find_text_layout_entry(doc, block);
         offset = layout != nullptr ? offset_from_layout(*layout, pos) : offset_from_style(doc, b, pos);
     }
-    offset = std::min<std::uint64_t>(offset, b.value.size());
-    anchor = extend ? std::min<std::uint64_t>(anchor, b.value.size()) : offset;
-    if (b.caret == offset && b.sel_start == anchor && b.sel_end == offset) return false;
+    offset = std::min<std::uint64_t>(offset, b.control().value.size());
+    anchor = extend ? std::min<std::uint64_t>(anchor, b.control().value.size()) : offset;
+    if (b.control().caret == offset && b.control().sel_start == anchor && b.control().sel_end == offset) return false;
     set_text_selection(doc, block, b, anchor, offset);
     add_dirty_rect(doc, block_visual_rect(doc, block));
     return true;
@@ -93,16 +93,16 @@ bool text_control_press(DocumentImpl& doc, int block, const Event& event) {
     const bool double_click = last.valid && last.block == block &&
                               std::abs(event.pos.x - last.position.x) <= kDoubleClickSlop &&
                               std::abs(event.pos.y - last.position.y) <= kDoubleClickSlop &&
-                              now - last.time <= kDoubleClickTime && !b.value.empty();
+                              now - last.time <= kDoubleClickTime && !b.control().value.empty();
     if (double_click) {
-        const auto [from, to] = word_bounds_at(b.value, b.caret);
+        const auto [from, to] = word_bounds_at(b.control().value, b.control().caret);
         set_text_selection(doc, block, b, from, to);
         add_dirty_rect(doc, block_visual_rect(doc, block));
         last = {};
         return true;
     }
     last = {true, block, event.pos, now};
-    if (event.button == MouseButton::Left) interaction_state(doc).text_drag = {block, b.caret};
+    if (event.button == MouseButton::Left) interaction_state(doc).text_drag = {block, b.control().caret};
     return false;
 }
 
@@ -113,7 +113,7 @@ bool apply_deferred_text_focus(DocumentImpl& doc, const InteractionState::LiveCo
     const bool focus_changed = set_focus(doc, block);
     Block& b = doc.blocks[std::size_t(block)];
     if (!had_focus && b.text_entry) {
-        set_text_selection(doc, block, b, 0, b.value.size());
+        set_text_selection(doc, block, b, 0, b.control().value.size());
         add_dirty_rect(doc, block_visual_rect(doc, block));
         return true;
     }
@@ -125,7 +125,7 @@ bool apply_deferred_text_focus(DocumentImpl& doc, const InteractionState::LiveCo
 
 namespace {
 
-bool password_control(const Block& b) { return b.tag == "input" && b.input_type == "password"; }
+bool password_control(const Block& b) { return b.tag == "input" && b.control().input_type == "password"; }
 
 // Command+C and command+X: a password's value never reaches the clipboard,
 // and cutting it deletes nothing. A disabled control copies but does not cut.
@@ -139,7 +139,7 @@ bool copy_or_cut(DocumentImpl& doc, int block, Block& b, bool cut) {
 
 bool select_all(DocumentImpl& doc, int block, Block& b) {
     const std::uint64_t end = emitted_text_control_value(b).size();
-    if (b.sel_start == 0 && b.sel_end == end && b.caret == end) return false;
+    if (b.control().sel_start == 0 && b.control().sel_end == end && b.control().caret == end) return false;
     set_text_selection(doc, block, b, 0, end);
     add_dirty_rect(doc, block_visual_rect(doc, block));
     return true;
@@ -151,7 +151,7 @@ bool delete_key(DocumentImpl& doc, int block, Block& b, const Event& e, bool bac
         return delete_text_range(doc, block, b, from, to, TextEditKind::DeleteSelection);
     }
     const std::string_view value = emitted_text_control_value(b);
-    const std::uint64_t caret = std::min<std::uint64_t>(b.caret, value.size());
+    const std::uint64_t caret = std::min<std::uint64_t>(b.control().caret, value.size());
     if (backward) {
         const std::uint64_t from =
             command_modifier(e) ? previous_word_boundary(value, caret) : previous_utf8_boundary(value, caret);
@@ -168,9 +168,11 @@ bool arrow_key(DocumentImpl& doc, int block, Block& b, const Event& e, bool left
         const auto [from, to] = normalized_selection(b);
         target = left ? from : to;
     } else if (left) {
-        target = command_modifier(e) ? previous_word_boundary(value, b.caret) : previous_utf8_boundary(value, b.caret);
+        const std::uint64_t caret = b.control().caret;
+        target = command_modifier(e) ? previous_word_boundary(value, caret) : previous_utf8_boundary(value, caret);
     } else {
-        target = command_modifier(e) ? next_word_boundary(value, b.caret) : next_utf8_boundary(value, b.caret);
+        const std::uint64_t caret = b.control().caret;
+        target = command_modifier(e) ? next_word_boundary(value, caret) : next_utf8_boundary(value, caret);
     }
     return move_text_caret(doc, block, b, target, e.shift);
 }

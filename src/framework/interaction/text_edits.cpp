@@ -28,7 +28,7 @@ bool coalescing_kind(TextEditKind kind) {
 }
 
 InteractionState::UndoEntry snapshot_of(const Block& b) {
-    return {std::string(emitted_text_control_value(b)), b.caret, b.sel_start, b.sel_end};
+    return {std::string(emitted_text_control_value(b)), b.control().caret, b.control().sel_start, b.control().sel_end};
 }
 
 // The history follows one control and its value: another control, or a value
@@ -83,7 +83,7 @@ bool replace_text_selection_or_insert(DocumentImpl& doc, int block, Block& b, st
         value.replace(from, to - from, text);
         pos = from;
     } else {
-        pos = std::min<std::uint64_t>(b.caret, value.size());
+        pos = std::min<std::uint64_t>(b.control().caret, value.size());
         value.insert(pos, text);
     }
     push_text_undo(doc, block, b, kind);
@@ -99,7 +99,7 @@ bool delete_text_range(DocumentImpl& doc, int block, Block& b, std::uint64_t fro
     from = std::min<std::uint64_t>(from, current.size());
     to = std::min<std::uint64_t>(to, current.size());
     const std::uint64_t lo = std::min(from, to), hi = std::max(from, to);
-    if (lo == hi && lo == b.caret) return false;
+    if (lo == hi && lo == b.control().caret) return false;
     std::string value(current);
     value.erase(lo, hi - lo);
     push_text_undo(doc, block, b, kind);

@@ -15,32 +15,32 @@ namespace orvaneui::detail {
 // --- selection ----------------------------------------------------------------------------
 
 bool has_text_selection(const Block& b) {
-    const std::uint64_t n = b.value.size();
-    return std::min(b.sel_start, n) != std::min(b.sel_end, n);
+    const std::uint64_t n = b.control().value.size();
+    return std::min(b.control().sel_start, n) != std::min(b.control().sel_end, n);
 }
 
 std::pair<std::uint64_t, std::uint64_t> normalized_selection(const Block& b) {
-    const std::uint64_t n = b.value.size();
-    const std::uint64_t a = std::min(b.sel_start, n), e = std::min(b.sel_end, n);
+    const std::uint64_t n = b.control().value.size();
+    const std::uint64_t a = std::min(b.control().sel_start, n), e = std::min(b.control().sel_end, n);
     return {std::min(a, e), std::max(a, e)};
 }
 
 std::string selected_text(const Block& b) {
     const auto [from, to] = normalized_selection(b);
-    return b.value.substr(from, to - from);
+    return b.control().value.substr(from, to - from);
 }
 
 std::string_view emitted_text_control_value(const Block& b) {
-    return b.placeholder_shown ? std::string_view() : std::string_view(b.value);
+    return b.placeholder_shown ? std::string_view() : std::string_view(b.control().value);
 }
 
 void set_text_selection(DocumentImpl& doc, int block, Block& b, std::uint64_t anchor, std::uint64_t moving) {
-    const std::uint64_t n = b.value.size();
+    const std::uint64_t n = b.control().value.size();
     anchor = std::min(anchor, n);
     moving = std::min(moving, n);
-    b.sel_start = anchor;
-    b.sel_end = moving;
-    b.caret = moving;
+    b.edit_control().sel_start = anchor;
+    b.edit_control().sel_end = moving;
+    b.edit_control().caret = moving;
     break_text_edit_coalescing(doc);
     reset_caret_blink(doc, block);
     if (lxb_dom_element_t* element = element_for_block(doc, block); element != nullptr) {
@@ -50,9 +50,9 @@ void set_text_selection(DocumentImpl& doc, int block, Block& b, std::uint64_t an
 }
 
 bool move_text_caret(DocumentImpl& doc, int block, Block& b, std::uint64_t target, bool extend) {
-    target = std::min<std::uint64_t>(target, b.value.size());
-    const std::uint64_t anchor = !extend ? target : has_text_selection(b) ? b.sel_start : b.caret;
-    if (b.caret == target && b.sel_start == anchor && b.sel_end == target) return false;
+    target = std::min<std::uint64_t>(target, b.control().value.size());
+    const std::uint64_t anchor = !extend ? target : has_text_selection(b) ? b.control().sel_start : b.control().caret;
+    if (b.control().caret == target && b.control().sel_start == anchor && b.control().sel_end == target) return false;
     set_text_selection(doc, block, b, anchor, target);
     add_dirty_rect(doc, block_visual_rect(doc, block));
     return true;

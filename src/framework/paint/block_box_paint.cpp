@@ -221,8 +221,8 @@ Rect content_box(const BlockPaint& p, const Sides& border) {
 // Stretched to the content box; no fitting.
 void paint_image(const BlockPaint& p, const Sides& border) {
     const Block& b = p.doc.blocks[std::size_t(p.block)];
-    if (b.img_src.empty()) return;
-    const DrawScratch::DrawnImage image = document_image(p.doc, p.painter, b.img_src);
+    if (b.control().img_src.empty()) return;
+    const DrawScratch::DrawnImage image = document_image(p.doc, p.painter, b.control().img_src);
     if (image.id == 0 || image.size.width <= 0 || image.size.height <= 0) return;
     const Rect destination = content_box(p, border);
     if (!positive(destination)) return;

@@ -214,7 +214,8 @@ void paint_block_text(const BlockPaint& p) {
     if ((c.display == Display::Flex || c.display == Display::InlineFlex) && !has_line_break(text) && !in_textarea()) {
         align_in_flex_box(p, e, t);
     }
-    if (b.tag == "input" && b.input_type != "radio" && b.input_type != "checkbox" && !in_textarea()) {
+    const std::string& type = b.control().input_type;
+    if (b.tag == "input" && type != "radio" && type != "checkbox" && !in_textarea()) {
         t.y += std::min(1, border_px(c, BoxSide::Top));
     }
     if (b.tag == "select" && !block_has_class(b, "form-select")) {
@@ -249,7 +250,7 @@ void paint_block_text(const BlockPaint& p) {
     TextCaretMarks marks;
     if (b.text_entry) {
         marks = text_caret_marks(p.doc, p.block, b);
-        if (b.sel_start != b.sel_end || marks.focused) {
+        if (b.control().sel_start != b.control().sel_end || marks.focused) {
             layout = &ensure_text_layout_entry(p.doc, p.block, geometry, b, painter);
         }
     }

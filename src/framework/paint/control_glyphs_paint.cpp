@@ -74,10 +74,10 @@ void paint_select_chevron(const BlockPaint& p, const Block& b) {
 }
 
 void paint_native_check(const BlockPaint& p, const Block& b) {
-    if (b.tag != "input" || (b.input_type != "checkbox" && b.input_type != "radio")) return;
+    if (b.tag != "input" || (b.control().input_type != "checkbox" && b.control().input_type != "radio")) return;
     const Rect& box = p.box;
     const float w = float(box.w), h = float(box.h), x = float(box.x), y = float(box.y);
-    if (b.input_type == "checkbox" && b.role == "switch") {
+    if (b.control().input_type == "checkbox" && b.control().role == "switch") {
         const float r = h / 2 - 2;
         if (b.checked) {
             p.painter.fill_circle(kWhite, x + w - r - 2, y + h / 2, r);
@@ -87,7 +87,7 @@ void paint_native_check(const BlockPaint& p, const Block& b) {
         return;
     }
     if (!b.checked) return;
-    if (b.input_type == "radio") {
+    if (b.control().input_type == "radio") {
         p.painter.fill_circle(kWhite, x + w / 2, y + h / 2, std::min(w, h) * 0.25f);
     } else {
         paint_check_mark(p.painter, kWhite, x, y, std::min(w, h) / 20);
@@ -215,7 +215,7 @@ void paint_framework_check(const BlockPaint& p, const Block& b) {
 }
 
 void paint_color_swatch(const BlockPaint& p, const Block& b) {
-    if (b.tag != "input" || b.input_type != "color") return;
+    if (b.tag != "input" || b.control().input_type != "color") return;
     std::string value;
     if (lxb_dom_element_t* element = element_of(p.doc, b)) {
         value = attr_string(element, "value");
@@ -246,7 +246,7 @@ void paint_resize_grip(const BlockPaint& p, const Block& b) {
 }
 
 void paint_range(const BlockPaint& p, const Block& b) {
-    if (b.tag != "input" || b.input_type != "range") return;
+    if (b.tag != "input" || b.control().input_type != "range") return;
     double min = attr_number(p.doc, b, "min", 0.0);
     if (!std::isfinite(min)) min = 0.0;
     double max = attr_number(p.doc, b, "max", 100.0);

@@ -65,9 +65,9 @@ void underline_range(const BlockPaint& p, const TextLayoutEntry& layout, const L
 
 void paint_text_selection(const BlockPaint& p, const TextLayoutEntry& layout, int text_y) {
     const Block& control = p.doc.blocks[std::size_t(p.block)];
-    if (control.sel_start == control.sel_end || layout.stop_offsets.empty()) return;
-    const std::uint64_t start = std::min(control.sel_start, control.sel_end);
-    const std::uint64_t end = std::max(control.sel_start, control.sel_end);
+    if (control.control().sel_start == control.control().sel_end || layout.stop_offsets.empty()) return;
+    const std::uint64_t start = std::min(control.control().sel_start, control.control().sel_end);
+    const std::uint64_t end = std::max(control.control().sel_start, control.control().sel_end);
     const LineBands b = bands(p, layout, text_y);
     const std::size_t first = stop_at_or_after(layout, start), last = stop_at_or_after(layout, end);
     const std::size_t first_line = layout.stop_lines[first], last_line = layout.stop_lines[last];
@@ -83,7 +83,7 @@ void paint_text_selection(const BlockPaint& p, const TextLayoutEntry& layout, in
 
 void paint_text_caret(const BlockPaint& p, const TextLayoutEntry& layout, int text_y, const TextCaretMarks& marks) {
     const Block& control = p.doc.blocks[std::size_t(p.block)];
-    if (control.sel_start != control.sel_end || layout.stop_offsets.empty()) return;
+    if (control.control().sel_start != control.control().sel_end || layout.stop_offsets.empty()) return;
     if (!marks.focused || !marks.caret_visible) return;
     const LineBands b = bands(p, layout, text_y);
     const std::size_t stop = caret_stop(layout, marks.caret_offset);

@@ -34,12 +34,12 @@ TEST(TextHelpers, InputTypesAndDisplayValues) {
     for (const char* t : {"TEXT", "date", "checkbox", " text"}) EXPECT_FALSE(detail::input_type_accepts_text(t)) << t;
     Block pw;
     pw.tag = "input";
-    pw.input_type = "password";
+    pw.edit_control().input_type = "password";
     EXPECT_EQ(detail::text_control_display_value(pw, "h\xC3\xA9llo"),
               "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
     EXPECT_EQ(detail::text_control_display_value(pw, ""), "");
     Block text = pw;
-    text.input_type = "text";
+    text.edit_control().input_type = "text";
     EXPECT_EQ(detail::text_control_display_value(text, "abc"), "abc");
     Block area = pw;
     area.tag = "textarea";

@@ -134,7 +134,7 @@ TEST(BlockListBuilder, BlockMetadataAndStyleSlot) {
     EXPECT_EQ(int(d.doc.styles.style_store.computed(div.element).cursor), detail::parse_cursor_keyword("pointer"));
     EXPECT_EQ(d.doc.styles.style_store.dirty(div.element) & detail::StyleStore::kDirtyUnfilled, 0);
     EXPECT_EQ(div.animation_start, d.doc.animation_epoch);
-    EXPECT_EQ(d.doc.blocks[4].img_src, "a.png");
+    EXPECT_EQ(d.doc.blocks[4].control().img_src, "a.png");
     EXPECT_EQ(d.doc.blocks[4].text, "");
 }
 
@@ -162,25 +162,25 @@ TEST(BlockListBuilder, FormControlState) {
     }
     ASSERT_EQ(controls.size(), 6u);
     const Block& cb = *controls[0];
-    EXPECT_EQ(cb.input_type, "checkbox");
-    EXPECT_EQ(cb.role, "switch");
+    EXPECT_EQ(cb.control().input_type, "checkbox");
+    EXPECT_EQ(cb.control().role, "switch");
     EXPECT_TRUE(cb.checked);
     EXPECT_TRUE(cb.disabled);
     EXPECT_FALSE(cb.text_entry);
     const Block& t = *controls[1];
     EXPECT_TRUE(t.text_entry);
-    EXPECT_EQ(t.value, "hello");
+    EXPECT_EQ(t.control().value, "hello");
     EXPECT_EQ(t.text, "hello");
-    EXPECT_EQ(t.caret, 5u);
-    EXPECT_EQ(t.sel_start, 5u);
-    EXPECT_EQ(t.sel_end, 5u);
+    EXPECT_EQ(t.control().caret, 5u);
+    EXPECT_EQ(t.control().sel_start, 5u);
+    EXPECT_EQ(t.control().sel_end, 5u);
     EXPECT_FALSE(t.placeholder_shown);
     const Block& e = *controls[2];
     EXPECT_EQ(e.text, "type here");
     EXPECT_TRUE(e.placeholder_shown);
-    EXPECT_EQ(e.value, "");
+    EXPECT_EQ(e.control().value, "");
     const Block& p = *controls[3];
-    EXPECT_EQ(p.value, "h\xC3\xA9llo");
+    EXPECT_EQ(p.control().value, "h\xC3\xA9llo");
     EXPECT_EQ(p.text, "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
     const Block& ta = *controls[4];
     EXPECT_TRUE(ta.text_entry);
@@ -201,15 +201,15 @@ TEST(BlockListBuilder, LiveValueCaretAndSelectionSurviveRebuildClamped) {
     d.build();
     ASSERT_EQ(shape(d.doc), "-1>run 0>input'typed' 0>textarea'dom text'");
     const Block& in = d.doc.blocks[1];
-    EXPECT_EQ(in.value, "typed");
-    EXPECT_EQ(in.caret, 5u);
-    EXPECT_EQ(in.sel_start, 5u);
-    EXPECT_EQ(in.sel_end, 2u);
+    EXPECT_EQ(in.control().value, "typed");
+    EXPECT_EQ(in.control().caret, 5u);
+    EXPECT_EQ(in.control().sel_start, 5u);
+    EXPECT_EQ(in.control().sel_end, 2u);
     const Block& ta = d.doc.blocks[2];
-    EXPECT_EQ(ta.value, "dom text");
-    EXPECT_EQ(ta.caret, 3u);
-    EXPECT_EQ(ta.sel_start, 3u);
-    EXPECT_EQ(ta.sel_end, 3u);
+    EXPECT_EQ(ta.control().value, "dom text");
+    EXPECT_EQ(ta.control().caret, 3u);
+    EXPECT_EQ(ta.control().sel_start, 3u);
+    EXPECT_EQ(ta.control().sel_end, 3u);
 }
 
 TEST(BlockListBuilder, NoBodyStartsFromTheDocumentNodeAndNullAddsNothing) {

@@ -360,9 +360,9 @@ TEST(Block, FreshBlockDefaults) {
     EXPECT_EQ(b.content_h, 0);
     EXPECT_FALSE(b.anonymous_run);
     EXPECT_FALSE(b.text_entry);
-    EXPECT_EQ(b.caret, 0u);
-    EXPECT_EQ(b.sel_start, 0u);
-    EXPECT_EQ(b.sel_end, 0u);
+    EXPECT_EQ(b.control().caret, 0u);
+    EXPECT_EQ(b.control().sel_start, 0u);
+    EXPECT_EQ(b.control().sel_end, 0u);
     EXPECT_EQ(b.custom_props, nullptr);
     EXPECT_EQ(b.box_shadows, nullptr);
     EXPECT_EQ(b.gradient_stops, nullptr);

@@ -222,7 +222,7 @@ TEST(LiveMutation, ImageSourceAlwaysAsksForLayout) {
     probe::batch_active(document) = false;
     ASSERT_EQ(probe::attr_ops(document).size(), 1u);
     EXPECT_TRUE(probe::attr_ops(document)[0].relayout);
-    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "i"))].img_src, "b.png");
+    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "i"))].control().img_src, "b.png");
 
     probe::relayout_roots(document).clear();
     EXPECT_TRUE(set_attr(document, "i", "src", "c.png"));
@@ -272,7 +272,7 @@ TEST(LiveMutation, InputMetadataFollowsItsAttributes) {
     EXPECT_TRUE(set_attr(document, "i", "type", "text"));
     const auto& block = probe::blocks(document)[std::size_t(block_index(document, "i"))];
     EXPECT_TRUE(block.checked);
-    EXPECT_EQ(block.input_type, "text");
+    EXPECT_EQ(block.control().input_type, "text");
     EXPECT_TRUE(block.text_entry);
 }
 

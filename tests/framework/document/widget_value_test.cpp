@@ -84,7 +84,7 @@ TEST(WidgetValue, PlainElementsTakeAValueAttributeAndTextControlsTheirText) {
 
     EXPECT_TRUE(document.set_widget_value("title", "new"));
     const Block& t = probe::blocks(document)[std::size_t(block_index(document, "t"))];
-    EXPECT_EQ(t.value, "new");
+    EXPECT_EQ(t.control().value, "new");
     EXPECT_EQ(attr(document, "t", "value"), "new");
     EXPECT_TRUE(document.set_widget_value("title", "new")); // a text control answers true
 

@@ -43,9 +43,9 @@ TEST(SyncColorField, WritesEveryPart) {
     EXPECT_EQ(page.attr("hcursor", "style"), "left:33.33%");
     for (const char* input : {"hex", "pinput"}) {
         const Block& b = page.block(input);
-        EXPECT_EQ(b.value, "#408040") << input;
+        EXPECT_EQ(b.control().value, "#408040") << input;
         EXPECT_EQ(b.text, "#408040") << input;
-        EXPECT_EQ(b.caret, 7u) << input;
+        EXPECT_EQ(b.control().caret, 7u) << input;
     }
     EXPECT_TRUE(page.changes().empty());
 }
@@ -183,8 +183,8 @@ TEST(SyncColorField, ReplacesTypedTextInTheHexInput) {
     detail::set_live_text_value(doc, hex, doc.blocks[std::size_t(hex)], "#12");
     // Every attribute already holds the colour; only the typed text differs.
     EXPECT_TRUE(detail::sync_tvr_colorfield(doc, page.el("field"), "#123456", false, false));
-    EXPECT_EQ(page.block("hex").value, "#123456");
-    EXPECT_EQ(page.block("hex").caret, 7u);
+    EXPECT_EQ(page.block("hex").control().value, "#123456");
+    EXPECT_EQ(page.block("hex").control().caret, 7u);
     EXPECT_FALSE(detail::sync_tvr_colorfield(doc, page.el("field"), "#123456", false, false));
 }
 

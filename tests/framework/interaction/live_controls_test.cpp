@@ -199,14 +199,14 @@ TEST(UpdateLiveControlValue, ComboUpdatesItsFieldTextAndItsWrapper) {
     EXPECT_EQ(page.attr("w", "style"), "--fill:25.25%");
     EXPECT_FALSE(page.has("n", "data-value"));
     const Block& field = page.block("n");
-    EXPECT_EQ(field.value, "50.5");
+    EXPECT_EQ(field.control().value, "50.5");
     EXPECT_EQ(field.text, "50.5");
-    EXPECT_EQ(field.caret, 4u);
+    EXPECT_EQ(field.control().caret, 4u);
     EXPECT_EQ(page.changes(), (std::vector<Change>{{"amount", "50.5", true}}));
 
     // The shown value outlives a rebuild of the blocks.
     detail::recollect_blocks_from_current_dom(doc);
-    EXPECT_EQ(page.block("n").value, "50.5");
+    EXPECT_EQ(page.block("n").control().value, "50.5");
 }
 
 TEST(UpdateLiveControlValue, ComboWithoutWrapperIsItsOwnWrapper) {

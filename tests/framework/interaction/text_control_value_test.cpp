@@ -19,15 +19,15 @@ TEST(SetLiveTextValue, ReplacesTheValueWithTheCaretAtTheEnd) {
     const int index = page.block_of("t");
     ASSERT_GE(index, 0);
     Block& b = doc.blocks[std::size_t(index)];
-    b.caret = 1;
-    b.sel_start = 0;
-    b.sel_end = 2;
+    b.edit_control().caret = 1;
+    b.edit_control().sel_start = 0;
+    b.edit_control().sel_end = 2;
     detail::set_live_text_value(doc, index, b, "new value");
-    EXPECT_EQ(b.value, "new value");
+    EXPECT_EQ(b.control().value, "new value");
     EXPECT_EQ(b.text, "new value");
-    EXPECT_EQ(b.caret, 9u);
-    EXPECT_EQ(b.sel_start, 9u);
-    EXPECT_EQ(b.sel_end, 9u);
+    EXPECT_EQ(b.control().caret, 9u);
+    EXPECT_EQ(b.control().sel_start, 9u);
+    EXPECT_EQ(b.control().sel_end, 9u);
     EXPECT_FALSE(b.placeholder_shown);
     lxb_dom_element_t* t = page.el("t");
     EXPECT_EQ(doc.live_text_values.at(t), "new value");
@@ -47,12 +47,12 @@ TEST(SetLiveTextValue, SurvivesARebuildOfTheBlocks) {
     index = page.block_of("a");
     detail::set_live_text_state(doc, index, doc.blocks[std::size_t(index)], "line one\nline two", 4);
     detail::recollect_blocks_from_current_dom(doc);
-    EXPECT_EQ(page.block("t").value, "typed");
-    EXPECT_EQ(page.block("t").caret, 5u);
-    EXPECT_EQ(page.block("a").value, "line one\nline two");
-    EXPECT_EQ(page.block("a").caret, 4u);
-    EXPECT_EQ(page.block("a").sel_start, 4u);
-    EXPECT_EQ(page.block("a").sel_end, 4u);
+    EXPECT_EQ(page.block("t").control().value, "typed");
+    EXPECT_EQ(page.block("t").control().caret, 5u);
+    EXPECT_EQ(page.block("a").control().value, "line one\nline two");
+    EXPECT_EQ(page.block("a").control().caret, 4u);
+    EXPECT_EQ(page.block("a").control().sel_start, 4u);
+    EXPECT_EQ(page.block("a").control().sel_end, 4u);
 }
 
 TEST(SetLiveTextState, ClampsTheCaretToTheValue) {
@@ -61,12 +61,12 @@ TEST(SetLiveTextState, ClampsTheCaretToTheValue) {
     const int index = page.block_of("t");
     Block& b = doc.blocks[std::size_t(index)];
     detail::set_live_text_state(doc, index, b, "abc", 99);
-    EXPECT_EQ(b.caret, 3u);
+    EXPECT_EQ(b.control().caret, 3u);
     EXPECT_EQ(doc.text_carets.at(page.el("t")), 3u);
     detail::set_live_text_state(doc, index, b, "abcdef", 2);
-    EXPECT_EQ(b.caret, 2u);
-    EXPECT_EQ(b.sel_start, 2u);
-    EXPECT_EQ(b.sel_end, 2u);
+    EXPECT_EQ(b.control().caret, 2u);
+    EXPECT_EQ(b.control().sel_start, 2u);
+    EXPECT_EQ(b.control().sel_end, 2u);
 }
 
 TEST(SetLiveTextValue, EmptyValueShowsThePlaceholder) {
@@ -75,10 +75,10 @@ TEST(SetLiveTextValue, EmptyValueShowsThePlaceholder) {
     const int index = page.block_of("t");
     Block& b = doc.blocks[std::size_t(index)];
     detail::set_live_text_value(doc, index, b, "");
-    EXPECT_EQ(b.value, "");
+    EXPECT_EQ(b.control().value, "");
     EXPECT_EQ(b.text, "Type here");
     EXPECT_TRUE(b.placeholder_shown);
-    EXPECT_EQ(b.caret, 0u);
+    EXPECT_EQ(b.control().caret, 0u);
     detail::set_live_text_value(doc, index, b, "y");
     EXPECT_EQ(b.text, "y");
     EXPECT_FALSE(b.placeholder_shown);
@@ -90,9 +90,9 @@ TEST(SetLiveTextValue, PasswordShowsOneBulletPerCodePoint) {
     const int index = page.block_of("p");
     Block& b = doc.blocks[std::size_t(index)];
     detail::set_live_text_value(doc, index, b, "a\xC3\xA9" "b");
-    EXPECT_EQ(b.value, "a\xC3\xA9" "b");
+    EXPECT_EQ(b.control().value, "a\xC3\xA9" "b");
     EXPECT_EQ(b.text, "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
-    EXPECT_EQ(b.caret, 4u);
+    EXPECT_EQ(b.control().caret, 4u);
 }
 
 TEST(SetLiveTextValue, EndsACompositionInThisControlOnlyAndDropsItsLayoutKey) {

@@ -60,10 +60,10 @@ protected:
         ASSERT_EQ(focused_id(), id);
         interaction_state(doc()).last_text_click = {}; // the next press is a fresh single click
     }
-    std::string value(std::string_view id) { return block(id).value; }
+    std::string value(std::string_view id) { return block(id).control().value; }
     std::string selection(std::string_view id) {
         const Block& b = block(id);
-        return std::to_string(b.sel_start) + ".." + std::to_string(b.sel_end);
+        return std::to_string(b.control().sel_start) + ".." + std::to_string(b.control().sel_end);
     }
     void relayout() { document.layout(800, 600, &painter); }
 
@@ -124,7 +124,7 @@ TEST_F(TextEditing, TypingInsertsAtTheCaretAndQueuesTheValue) {
     EXPECT_EQ(test::flags(type("\xc3\xa9")), "R...E");
     EXPECT_EQ(value("f"), "ab\xc3\xa9");
     key(Key::ArrowLeft);
-    EXPECT_EQ(block("f").caret, 2u) << "one character back is two bytes";
+    EXPECT_EQ(block("f").control().caret, 2u) << "one character back is two bytes";
     type("X");
     EXPECT_EQ(value("f"), "abX\xc3\xa9");
     const auto changes = document.take_widget_changes();
@@ -136,7 +136,7 @@ TEST_F(TextEditing, TypingInsertsAtTheCaretAndQueuesTheValue) {
     detail::recollect_blocks_from_current_dom(doc());
     relayout();
     EXPECT_EQ(value("f"), "abX\xc3\xa9");
-    EXPECT_EQ(block("f").caret, 3u);
+    EXPECT_EQ(block("f").control().caret, 3u);
 }
 
 TEST_F(TextEditing, CaretMovesByCharacterWordAndEnds) {
@@ -168,7 +168,7 @@ TEST_F(TextEditing, ClickWithoutLayoutEstimatesAndSnapsForwardOverAMultiByteChar
     // 2/5 of the width estimates offset 2, the middle of é.
     down(r.x + r.w * 2 / 5, r.y + 5);
     up(r.x + r.w * 2 / 5, r.y + 5);
-    EXPECT_EQ(block("f").caret, 3u);
+    EXPECT_EQ(block("f").control().caret, 3u);
 }
 
 TEST_F(TextEditing, ClicksPlaceTheCaretAtTheNearestStopAndDoubleClicksSelectWords) {
@@ -383,7 +383,7 @@ TEST_F(TextEditing, CompositionShowsMarkedTextAndCommits) {
     const Rect r = rect("f");
     down(r.x + 1, r.y + 5);
     up(r.x + 1, r.y + 5);
-    EXPECT_EQ(block("f").caret, 1u) << "clicks do not disturb a composition";
+    EXPECT_EQ(block("f").control().caret, 1u) << "clicks do not disturb a composition";
     type("\xe6\x9b\xb8");
     EXPECT_EQ(value("f"), "a\xe6\x9b\xb8" "b");
     EXPECT_FALSE(detail::text_composition_active(doc(), f));
@@ -475,7 +475,7 @@ TEST_F(TextEditing, CaretRectFollowsTheLayoutAndSoftBreaks) {
 
 TEST_F(TextEditing, DeferredFocusSelectsTheWholeTextFirstAndThenPlacesTheCaret) {
     relayout();
-    block("f").value = "42";
+    block("f").edit_control().value = "42";
     block("f").text = "42";
     detail::InteractionState::LiveControlDrag drag;
     drag.focus_block = index("f");

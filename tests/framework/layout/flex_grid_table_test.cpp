@@ -140,14 +140,14 @@ TEST_F(Boxes, HeightChangeReresolvesOnlyWithHeightUnits) {
     // A field the block builder never fills marks the block list: a rebuild
     // drops the mark.
     load("<div id=a style='width:50vw;height:10px'></div>", 800, 600);
-    block("a").img_src = "mark";
+    block("a").edit_control().img_src = "mark";
     document.layout(800, 500, nullptr);
-    EXPECT_EQ(block("a").img_src, "mark");
+    EXPECT_EQ(block("a").control().img_src, "mark");
     load("<div id=a style='height:10vh'></div>", 800, 600);
     EXPECT_EQ(rect("a").h, 60);
-    block("a").img_src = "mark";
+    block("a").edit_control().img_src = "mark";
     document.layout(800, 500, nullptr);
-    EXPECT_EQ(block("a").img_src, "");
+    EXPECT_EQ(block("a").control().img_src, "");
     EXPECT_EQ(rect("a").h, 50);
 }
 

@@ -118,15 +118,15 @@ TEST_F(ContentPaint, SelectionOverTwoLinesPaintsOneRectanglePerLine) {
                        "line-height:20px;color:#000;resize:none'>aaaa bbbb</textarea>",
                        "textarea{display:block;margin:0}"));
     Block& t = block("t");
-    t.sel_start = 7; // the anchor may follow the moving end
-    t.sel_end = 2;
+    t.edit_control().sel_start = 7; // the anchor may follow the moving end
+    t.edit_control().sel_end = 2;
     // "aaaa" and "bbbb" on two lines 20 px apart, each band 16 px high and
     // centred; the first rectangle ends at the first line's width.
     EXPECT_EQ(drawn({"fill_rect", "draw_text_box"}),
               (Strings{"fill_rect 16 2 16 16 #4da3ff66", "fill_rect 0 22 16 16 #4da3ff66",
                        "draw_text_box font=65552 at 0 0 #000000ff align=0 max=60 lh=1.25 ls=0 \"aaaa bbbb\""}));
     // Without a selection, and unfocused, nothing but the text.
-    t.sel_start = t.sel_end = 3;
+    t.edit_control().sel_start = t.edit_control().sel_end = 3;
     EXPECT_EQ(drawn({"fill_rect", "draw_line"}), Strings{});
 }
 

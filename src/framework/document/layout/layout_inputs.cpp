@@ -51,7 +51,7 @@ int zero_width(Painter* painter, std::uint32_t font, const ComputedStyle& c) {
 
 void image_intrinsic_size(Painter* painter, const Block& block, const ComputedStyle& c, BlockLayoutInput& in) {
     if (painter == nullptr) return;
-    const Size size = painter->image_size(painter->load_image(block.img_src));
+    const Size size = painter->image_size(painter->load_image(block.control().img_src));
     if (size.width <= 0 || size.height <= 0) return;
     const bool has_w = c.width > 0, has_h = c.height > 0;
     if (!has_w && !has_h) {
@@ -117,7 +117,7 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
         }
         in.min_w = std::max(1, line) + horizontal_edges(c);
     }
-    if (block.text_entry && block.input_type != "radio" && block.input_type != "checkbox") {
+    if (block.text_entry && block.control().input_type != "radio" && block.control().input_type != "checkbox") {
         const int edges = border_box_extra(c, horizontal_edges(c));
         if (painter != nullptr) {
             in.intrinsic_w = 20 * zero_width(painter, in.font, c) + edges;
@@ -200,7 +200,7 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
             std::copy(std::begin(block.grid_tracks), std::end(block.grid_tracks), std::begin(in.grid_tracks));
             in.grid_track_count = block.grid_track_count;
         }
-        if (!block.img_src.empty()) {
+        if (!block.control().img_src.empty()) {
             image_intrinsic_size(run.painter, block, c, in);
         } else if (block.text_entry && block.tag == "textarea") {
             textarea_intrinsic_size(doc, run.painter, block, c, in);

@@ -29,7 +29,7 @@ void set_composed_text_source(ComposedTextSource source) { g_composed_text_sourc
 
 std::string_view laid_out_text(const DocumentImpl& doc, int block, const Block& control) {
     const ComposedTextSource source = g_composed_text_source.load();
-    return source != nullptr ? source(doc, block, control) : std::string_view(control.value);
+    return source != nullptr ? source(doc, block, control) : std::string_view(control.control().value);
 }
 
 // --- geometry ---------------------------------------------------------------------------
@@ -57,7 +57,7 @@ float style_line_height_px(const ComputedStyle& c, float font_line_height) {
 
 bool single_line_input(const DocumentImpl& doc, int block, const Block& b) {
     return nearest_block_with_tag(doc.blocks, block, "textarea") < 0 && b.tag == "input" &&
-           b.input_type != "checkbox" && b.input_type != "radio";
+           b.control().input_type != "checkbox" && b.control().input_type != "radio";
 }
 
 int text_width(Painter& painter, const TextControlGeometry& g, std::string_view text) {
@@ -106,7 +106,7 @@ TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Pa
 
     if (g.nowrap && g.align != 0) {
         const std::string text =
-            b.placeholder_shown ? b.placeholder : text_control_display_value(b, laid_out_text(doc, block, b));
+            b.placeholder_shown ? b.control().placeholder : text_control_display_value(b, laid_out_text(doc, block, b));
         const double free = double(g.width) - double(text_width(painter, g, text));
         g.x += round_half_away(g.align == 1 ? free / 2.0 : free);
         g.align = 0;
@@ -154,7 +154,7 @@ std::uint64_t text_layout_key(const DocumentImpl& doc, int block, const TextCont
         h.value<std::int32_t>(block);
     }
     h.text(b.tag);
-    h.text(b.input_type);
+    h.text(b.control().input_type);
     h.text(laid_out_text(doc, block, b));
     h.value(g.font);
     h.value(g.x);
@@ -197,7 +197,7 @@ const TextLayoutEntry& ensure_text_layout_entry(DocumentImpl& doc, int block, co
     entry.line_height = std::max(1.0f, style_line_height_px(c, entry.font_line_height));
 
     const TextMeasureStyle style{g.font, g.line_height, g.letter_spacing,
-                                 b.tag == "input" && b.input_type == "password"};
+                                 b.tag == "input" && b.control().input_type == "password"};
     build_text_lines(entry, laid_out_text(doc, block, b), g, style, painter);
     return entry;
 }
