@@ -46,8 +46,7 @@ void append_anonymous_inline_text(DocumentImpl& doc, const ResolvedStyle& parent
     b.text = std::move(text);
     b.parent = parent_index;
     b.custom_props = std::move(style.custom_properties);
-    b.animated = style.animated;
-    b.animation = style.animation;
+    b.set_animation(style.animation, style.animated);
     b.animation_start = doc.animation_epoch;
     doc.blocks.push_back(std::move(b));
 }

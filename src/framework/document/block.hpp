@@ -32,6 +32,13 @@ struct BlockControl {
     std::string role;
 };
 
+// A declared CSS animation and the style its keyframes are sampled against
+// (the style store's record holds the sampled frame while it runs).
+struct BlockAnimation {
+    detail::AnimatedStyle base;
+    detail::ResolvedStyle::CssAnimation animation;
+};
+
 struct Block {
     // Style-store slot; anonymous and generated blocks hold a synthetic one.
     detail::ElementId element = 0;
@@ -64,8 +71,24 @@ struct Block {
     std::shared_ptr<const std::vector<detail::BackgroundLayer>> background_layers;
     detail::GridTrackHint grid_tracks[detail::kMaxGridTracks] = {};
     std::uint8_t grid_track_count = 0; // 0: no template
-    detail::AnimatedStyle animated;    // the base keyframes are sampled against
-    detail::ResolvedStyle::CssAnimation animation;
+    // The declared animation; the default one (no animation) when absent.
+    const detail::ResolvedStyle::CssAnimation& animation() const { return animation_record.get().animation; }
+    // The style the keyframes are sampled against; null for a block without
+    // an animation, whose style-store record is that base.
+    const detail::AnimatedStyle* animation_base() const {
+        return animation_record.present() ? &animation_record.get().base : nullptr;
+    }
+    // Keeps both only when an animation is declared.
+    void set_animation(const detail::ResolvedStyle::CssAnimation& animation, const detail::AnimatedStyle& base) {
+        if (animation == detail::ResolvedStyle::CssAnimation{}) {
+            animation_record.reset();
+            return;
+        }
+        BlockAnimation& record = animation_record.edit();
+        record.animation = animation;
+        record.base = base;
+    }
+    detail::BoxedRecord<BlockAnimation> animation_record;
     std::chrono::steady_clock::time_point animation_start = std::chrono::steady_clock::now();
 };
 

@@ -73,6 +73,13 @@ int nearest_block_with_tag(const std::vector<Block>& blocks, int index, std::str
 bool is_block_tag(const std::string& tag);
 int scroll_offset_y_for(const std::vector<Block>& blocks, const StyleStore& store, int index);
 int effective_z_index(const DocumentImpl& doc, int index);
+// The style the block's keyframes are sampled against: its own copy while
+// it has an animation, else the style store's record, which only sampling
+// ever makes differ from it.
+inline const AnimatedStyle& base_animated(const DocumentImpl& doc, const Block& block) {
+    const AnimatedStyle* base = block.animation_base();
+    return base != nullptr ? *base : doc.styles.style_store.animated(block.element);
+}
 // The first rule with that name; null when none and for 0.
 const KeyframesRule* find_keyframes(const DocumentImpl& doc, unsigned name_hash);
 

@@ -214,8 +214,7 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
         std::copy(std::begin(tracks), std::end(tracks), std::begin(b.grid_tracks));
         b.grid_track_count = track_count;
     }
-    b.animated = style.animated;
-    b.animation = style.animation;
+    b.set_animation(style.animation, style.animated);
     b.animation_start = doc.animation_epoch;
     doc.blocks.push_back(std::move(b));
     return int(doc.blocks.size()) - 1;
@@ -367,15 +366,13 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
         b.parent = run;
         b.explicit_color = has_color;
         b.custom_props = style.custom_properties;
-        b.animated = style.animated;
-        b.animation = style.animation;
+        b.set_animation(style.animation, style.animated);
     } else {
         // An empty box still has a size, background and border.
         store_records(doc, b.element, pseudo);
         b.parent = parent;
         set_shared_extras(b, pseudo);
-        b.animated = pseudo.animated;
-        b.animation = pseudo.animation;
+        b.set_animation(pseudo.animation, pseudo.animated);
     }
     b.animation_start = doc.animation_epoch;
     doc.blocks.push_back(std::move(b));

@@ -152,11 +152,12 @@ bool Document::has_active_animations() const {
     if (doc.active_animation_count == 0) return false;
     const auto now = std::chrono::steady_clock::now();
     for (const Block& b : doc.blocks) {
-        if (!b.animation.runs() || detail::find_keyframes(doc, b.animation.name_hash) == nullptr) continue;
+        const auto& animation = b.animation();
+        if (!animation.runs() || detail::find_keyframes(doc, animation.name_hash) == nullptr) continue;
         const double elapsed = std::chrono::duration<double>(now - b.animation_start).count();
         float progress = 0;
         bool active = false;
-        if (animation_progress_at(b.animation, elapsed, progress, active)) return true;
+        if (animation_progress_at(animation, elapsed, progress, active)) return true;
     }
     return false;
 }

@@ -109,7 +109,7 @@ lxb_dom_node_t* block_list_start(DocumentImpl& doc) {
 int count_animated_blocks(const DocumentImpl& doc) {
     int count = 0;
     for (const Block& block : doc.blocks) {
-        if (block.animation.runs()) ++count;
+        if (block.animation().runs()) ++count;
     }
     return count;
 }

@@ -201,7 +201,7 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     if (block.tag == "textarea") apply_user_textarea_size(doc, element, style);
     apply_inline_cursor_and_resize(element, style);
 
-    const ResolvedStyle::CssAnimation old_anim = block.animation;
+    const ResolvedStyle::CssAnimation old_anim = block.animation();
     const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
     const AnimatedStyle old_a = doc.styles.style_store.animated(block.element);
     if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
@@ -216,8 +216,7 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     block.background_layers = style.background_layers;
     std::copy(std::begin(tracks), std::end(tracks), std::begin(block.grid_tracks));
     block.grid_track_count = track_count;
-    block.animated = style.animated;
-    block.animation = style.animation;
+    block.set_animation(style.animation, style.animated);
 
     bool relayout = !same_grid || changed;
     if (relayout && move_in_place(doc, index, old_c, style.computed)) {
@@ -246,7 +245,7 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         stored_a.color = parent.animated.color;
         stored_a.text_decoration_color = parent.animated.text_decoration_color;
         block.custom_props = parent.custom_properties;
-        block.animated = stored_a;
+        block.set_animation(block.animation(), stored_a);
         return layout_style_changed(old_c, c);
     }
 
@@ -256,8 +255,7 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         stored_a = style.animated;
         block.custom_props = style.custom_properties;
         block.box_shadows = style.box_shadows;
-        block.animated = style.animated;
-        block.animation = style.animation;
+        block.set_animation(style.animation, style.animated);
         return layout_style_changed(old_c, style.computed);
     }
     // Generated content: its rule set the side paddings and maybe the colour.
@@ -267,7 +265,7 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     stored_c = style.computed;
     stored_a = style.animated;
     block.custom_props = style.custom_properties;
-    block.animated = style.animated;
+    block.set_animation(block.animation(), style.animated);
     return layout_style_changed(old_c, style.computed);
 }
 

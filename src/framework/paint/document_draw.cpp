@@ -155,11 +155,16 @@ const AnimatedStyle& sample_animation(DocumentImpl& doc, std::size_t i, std::chr
     AnimatedStyle& stored = doc.styles.style_store.animated(b.element);
     float progress = 0;
     bool active = false;
-    if (b.animation.runs()) {
+    if (b.animation().runs()) {
         const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now - b.animation_start).count();
-        animation_progress_at(b.animation, double(nanos) / 1e9, progress, active);
+        animation_progress_at(b.animation(), double(nanos) / 1e9, progress, active);
     }
-    stored = active ? sample_keyframes(doc, int(i), progress) : b.animated;
+    // Without an animation the store already holds the base.
+    if (active) {
+        stored = sample_keyframes(doc, int(i), progress);
+    } else if (const AnimatedStyle* base = b.animation_base()) {
+        stored = *base;
+    }
     return stored;
 }
 
@@ -216,7 +221,7 @@ void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint)
         .str(" bg=").hex(paint.animated.background_color, 8)
         .str(" border=").hex(paint.animated.border_color, 8)
         .str(" opacity=").fixed(paint.animated.opacity, 2)
-        .str(" anim=").num(b.animation.has_name != 0 ? 1 : 0)
+        .str(" anim=").num(b.animation().has_name != 0 ? 1 : 0)
         .emit();
 }
 

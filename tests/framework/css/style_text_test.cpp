@@ -2,6 +2,7 @@
 
 #include "document/document_impl.hpp"
 #include "document/anonymous_text_blocks.hpp"
+#include "document/block_helpers.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/text.h>
@@ -189,7 +190,7 @@ TEST(AnonymousInlineText, AppendsStyledPieceOrNothing) {
     EXPECT_EQ(b.text, "word");
     EXPECT_EQ(b.parent, 7);
     EXPECT_FALSE(b.anonymous_run);
-    EXPECT_EQ(b.animated.color, 0x01020304u);
+    EXPECT_EQ(base_animated(doc, b).color, 0x01020304u);
     EXPECT_EQ(b.animation_start, doc.animation_epoch);
     EXPECT_EQ(doc.styles.style_store.computed(b.element).font_size, 30);
     EXPECT_EQ(doc.styles.style_store.computed(b.element).margin_top, 0);

@@ -130,7 +130,7 @@ TEST(BlockListBuilder, BlockMetadataAndStyleSlot) {
     lxb_dom_element_t* el = by_id(d.doc, "main");
     EXPECT_EQ(d.doc.styles.style_store.element_of(div.element), el);
     EXPECT_EQ(d.doc.styles.style_store.animated(div.element).color, 0x102030ffu);
-    EXPECT_EQ(div.animated.color, 0x102030ffu);
+    EXPECT_EQ(detail::base_animated(d.doc, div).color, 0x102030ffu);
     EXPECT_EQ(int(d.doc.styles.style_store.computed(div.element).cursor), detail::parse_cursor_keyword("pointer"));
     EXPECT_EQ(d.doc.styles.style_store.dirty(div.element) & detail::StyleStore::kDirtyUnfilled, 0);
     EXPECT_EQ(div.animation_start, d.doc.animation_epoch);
@@ -297,7 +297,7 @@ TEST(GeneratedContent, OneLetterBeforeGoesIntoARunBeforeTheFirstChild) {
     EXPECT_EQ(shape(d.doc), "-1>p 0>run 1>#before'A' 1>#text'text' 1>#text'b' 1>#after'Z'");
     const Block& after = d.doc.blocks[5];
     EXPECT_TRUE(after.explicit_color);
-    EXPECT_EQ(after.animated.color, 0xff0000ffu);
+    EXPECT_EQ(detail::base_animated(d.doc, after).color, 0xff0000ffu);
     EXPECT_EQ(d.doc.styles.style_store.computed(after.element).padding_left, 7);
     EXPECT_FALSE(d.doc.blocks[2].explicit_color);
 }
@@ -364,7 +364,7 @@ TEST(GeneratedContent, ColoursAndPaddingsFromTheRules) {
     ASSERT_EQ(shape(d.doc), "-1>p 0>run 1>#before'a' 1>#text'x'");
     const Block& piece = d.doc.blocks[2];
     EXPECT_TRUE(piece.explicit_color);
-    EXPECT_EQ(piece.animated.color, 0x0000ffffu);
+    EXPECT_EQ(detail::base_animated(d.doc, piece).color, 0x0000ffffu);
     EXPECT_EQ(d.doc.styles.style_store.computed(piece.element).padding_right, 32767);
     EXPECT_EQ(d.doc.styles.style_store.computed(piece.element).padding_left, -32768);
 }

@@ -372,10 +372,10 @@ TEST(Block, FreshBlockDefaults) {
         EXPECT_EQ(t.px, 0);
         EXPECT_EQ(t.fr_x100, 0);
     }
-    EXPECT_EQ(b.animated.color, 0xffffffffu);
-    EXPECT_EQ(b.animation.iteration_count, 1.0f);
-    EXPECT_EQ(b.animation.duration, 0.0f);
-    EXPECT_FALSE(b.animation.runs());
+    EXPECT_EQ(b.animation_base(), nullptr);
+    EXPECT_EQ(b.animation().iteration_count, 1.0f);
+    EXPECT_EQ(b.animation().duration, 0.0f);
+    EXPECT_FALSE(b.animation().runs());
     EXPECT_GE(b.animation_start, before);
     EXPECT_LE(b.animation_start, std::chrono::steady_clock::now());
 }

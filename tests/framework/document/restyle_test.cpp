@@ -3,6 +3,7 @@
 #include "document/element_styles_rematch.hpp"
 #include "document/restyle.hpp"
 #include "document_probe.hpp"
+#include "document/block_helpers.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -44,7 +45,7 @@ TEST(Restyle, BackgroundColourAloneNeedsNoLayout) {
     set_class(document, "a", "red");
     EXPECT_FALSE(restyle(document, "a"));
     EXPECT_EQ(animated_of(document, "a").background_color, 0xff0000ffu);
-    EXPECT_EQ(block_of(document, "a").animated.background_color, 0xff0000ffu);
+    EXPECT_EQ(detail::base_animated(*document.impl, block_of(document, "a")).background_color, 0xff0000ffu);
 }
 
 TEST(Restyle, PaddingNeedsLayout) {
@@ -319,7 +320,7 @@ TEST(Restyle, InlineRunsAndTextTakeTheParentsTextValues) {
     EXPECT_EQ(doc.styles.style_store.computed(r.element).font_size, 30);
     EXPECT_EQ(int(doc.styles.style_store.computed(r.element).justify_content), 1) << "right aligned text packs at the end";
     EXPECT_EQ(doc.styles.style_store.animated(r.element).color, 0xff0000ffu);
-    EXPECT_EQ(r.animated.color, 0xff0000ffu);
+    EXPECT_EQ(base_animated(doc, r).color, 0xff0000ffu);
     EXPECT_EQ(doc.styles.style_store.computed(doc.blocks[std::size_t(text)].element).font_size, 30);
 }
 

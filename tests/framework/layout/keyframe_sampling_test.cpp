@@ -3,6 +3,7 @@
 #include "document/layout/keyframe_sampling.hpp"
 
 #include "layout_fixture.hpp"
+#include "document/block_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,9 @@ TEST_F(KeyframeSampling, StepsBeforeTheFirstOffsetStartFromTheBase) {
 
 TEST_F(KeyframeSampling, WithoutKeyframesTheBaseStyle) {
     load("<style>#a{animation:missing 1s;opacity:.3}</style><div id=a></div><div id=b></div>");
-    EXPECT_EQ(sample_keyframes(doc(), index("a"), 0.5f), block("a").animated);
-    EXPECT_EQ(sample_keyframes(doc(), index("b"), 0.5f), block("b").animated);
-    EXPECT_EQ(animated_at_keyframe(doc(), index("a"), nullptr), block("a").animated);
+    EXPECT_EQ(sample_keyframes(doc(), index("a"), 0.5f), detail::base_animated(doc(), block("a")));
+    EXPECT_EQ(sample_keyframes(doc(), index("b"), 0.5f), detail::base_animated(doc(), block("b")));
+    EXPECT_EQ(animated_at_keyframe(doc(), index("a"), nullptr), detail::base_animated(doc(), block("a")));
 }
 
 TEST(InterpolateAnimated, MovesTransformsAndOpacityOnly) {

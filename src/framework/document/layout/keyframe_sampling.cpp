@@ -21,10 +21,11 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 detail::AnimatedStyle animated_at_keyframe(detail::DocumentImpl& doc, int block, const detail::KeyframeStep* step) {
     const Block& b = doc.blocks[static_cast<std::size_t>(block)];
-    if (step == nullptr || step->declarations == nullptr || !doc.styles.resolver) return b.animated;
+    const detail::AnimatedStyle& base = detail::base_animated(doc, b);
+    if (step == nullptr || step->declarations == nullptr || !doc.styles.resolver) return base;
     detail::ResolvedStyle style;
     style.computed = doc.styles.style_store.computed(b.element);
-    style.animated = b.animated;
+    style.animated = base;
     doc.styles.resolver->apply_declarations(step->declarations, style);
     return style.animated;
 }
@@ -45,8 +46,8 @@ detail::AnimatedStyle interpolate_animated(const detail::AnimatedStyle& from, co
 
 detail::AnimatedStyle sample_keyframes(detail::DocumentImpl& doc, int block, float progress) {
     const Block& b = doc.blocks[static_cast<std::size_t>(block)];
-    const detail::KeyframesRule* rule = detail::find_keyframes(doc, b.animation.name_hash);
-    if (rule == nullptr || rule->steps.empty()) return b.animated;
+    const detail::KeyframesRule* rule = detail::find_keyframes(doc, b.animation().name_hash);
+    if (rule == nullptr || rule->steps.empty()) return detail::base_animated(doc, b);
     const detail::KeyframeStep* lower = nullptr;
     const detail::KeyframeStep* upper = nullptr;
     for (const detail::KeyframeStep& step : rule->steps) {
