@@ -63,7 +63,7 @@ std::int16_t clamp_px16(int v) {
 
 ResolvedStyle resolve_element(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& parent) {
     // Without a resolver nothing cascades; the element starts from defaults.
-    return doc.styles.resolver != nullptr ? doc.styles.resolver->resolve(element, parent) : ResolvedStyle{};
+    return doc.styles.resolver != nullptr ? doc.styles.resolver->resolve_once(element, parent) : ResolvedStyle{};
 }
 
 void store_records(DocumentImpl& doc, ElementId slot, const ResolvedStyle& style) {
@@ -398,7 +398,6 @@ void reserve_for_subtree(DocumentImpl& doc, lxb_dom_node_t* root) {
     const std::size_t need = doc.blocks.size() + bound;
     if (need > doc.blocks.capacity()) doc.blocks.reserve(std::max(need, doc.blocks.capacity() * 2));
     doc.styles.style_store.reserve(bound, elements);
-    if (doc.styles.resolver != nullptr) doc.styles.resolver->reserve_cache(elements);
 }
 
 } // namespace

@@ -163,18 +163,17 @@ public:
     LexborResolver(const LexborResolver&) = delete;
     LexborResolver& operator=(const LexborResolver&) = delete;
 
-    ResolvedStyle resolve(lxb_dom_element_t* element, const ResolvedStyle& parent) override;
+    ResolvedStyle resolve(lxb_dom_element_t* element, const ResolvedStyle& parent) override {
+        return resolve_keeping(element, parent, true);
+    }
+    ResolvedStyle resolve_once(lxb_dom_element_t* element, const ResolvedStyle& parent) override {
+        return resolve_keeping(element, parent, false);
+    }
     void apply_declarations(const lxb_css_rule_declaration_list_t* list,
                             ResolvedStyle& style) override;
 
     void invalidate_cache(lxb_dom_element_t*) override { drop_cache(); }
     void clear_cache() override { drop_cache(); }
-    void reserve_cache(std::size_t elements) override {
-        // Only ever grows: a smaller request could shrink the buckets, which
-        // rehashes everything.
-        const std::size_t want = cache_.size() + elements;
-        if (double(want) > double(cache_.bucket_count()) * double(cache_.max_load_factor())) cache_.reserve(want);
-    }
 
     ViewportFlags viewport_dependency() const override { return viewport_flags_; }
 
@@ -222,6 +221,8 @@ private:
     // longer answer and are overwritten when their element is resolved again.
     // The map is emptied for real while small, or when elements that come
     // and go have left it twice as large as one generation ever filled it.
+    ResolvedStyle resolve_keeping(lxb_dom_element_t* element, const ResolvedStyle& parent, bool keep);
+
     void drop_cache() {
         constexpr std::size_t kSmall = 1024;
         if (cache_.size() <= kSmall || cache_.size() > 2 * largest_generation_) {
@@ -271,7 +272,7 @@ void LexborResolver::reparse_declaration(std::uintptr_t property, std::string_vi
     lxb_css_memory_clean(memory_);
 }
 
-ResolvedStyle LexborResolver::resolve(lxb_dom_element_t* element, const ResolvedStyle& parent) {
+ResolvedStyle LexborResolver::resolve_keeping(lxb_dom_element_t* element, const ResolvedStyle& parent, bool keep) {
     if (element != nullptr) {
         if (const auto hit = cache_.find(element); hit != cache_.end() && hit->second.generation == generation_) {
             return hit->second.style;
@@ -361,6 +362,7 @@ ResolvedStyle LexborResolver::resolve(lxb_dom_element_t* element, const Resolved
     }
     other_raws_before(nullptr);
 
+    if (!keep) return result;
     CacheEntry& entry = cache_[element];
     if (entry.generation != generation_) {
         entry.generation = generation_;

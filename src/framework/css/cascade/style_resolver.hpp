@@ -27,6 +27,12 @@ public:
     // element ignores `parent`: callers clear the cache whenever an element's
     // rules, attributes, tree position or parent style may have changed.
     virtual ResolvedStyle resolve(lxb_dom_element_t* element, const ResolvedStyle& parent) = 0;
+    // The same result, but a style not cached yet is not kept: for passes
+    // that visit every element once (building the block list), where keeping
+    // a copy of each style would only cost memory and time.
+    virtual ResolvedStyle resolve_once(lxb_dom_element_t* element, const ResolvedStyle& parent) {
+        return resolve(element, parent);
+    }
 
     // Applies the list on top of `style`, in list order (may be null). Only
     // `style` changes; the cache is not touched.
@@ -36,9 +42,6 @@ public:
     // Both drop every cached style; the element does not narrow it.
     virtual void invalidate_cache(lxb_dom_element_t* element) = 0;
     virtual void clear_cache() = 0;
-    // Room for about `elements` more cached styles, so that resolving a whole
-    // page does not rehash the cache as it fills. Changes no result.
-    virtual void reserve_cache(std::size_t elements) { (void)elements; }
 
     virtual ViewportFlags viewport_dependency() const = 0;
 
