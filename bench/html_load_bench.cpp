@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -34,12 +35,16 @@ std::string generated_page(int elements) {
     return html + "</main>";
 }
 
+// Reloads into a document that already holds the page, as every iteration
+// after the first does: without the warm-up load, sizes that run a single
+// iteration would time a first load and the small ones a reload.
 void BM_SetHtml(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
     const std::string html = generated_page(elements);
     orvaneui::Document document;
     document.impl->viewport_width = 800;
     document.impl->viewport_height = 600;
+    document.set_html(html);
     for (auto _ : state) {
         document.set_html(html);
         benchmark::DoNotOptimize(document.impl->blocks.data());
@@ -59,6 +64,28 @@ void BM_SetHtml(benchmark::State& state) {
     state.counters["blocks"] = double(document.impl->blocks.size());
 }
 BENCHMARK(BM_SetHtml)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first load into a new document: its block list, style store and maps
+// are allocated and touched for the first time (making and destroying the
+// document is not timed).
+void BM_SetHtmlFirstLoad(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const std::string html = generated_page(elements);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<orvaneui::Document>();
+        document->impl->viewport_width = 800;
+        document->impl->viewport_height = 600;
+        state.ResumeTiming();
+        document->set_html(html);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us/element"] = benchmark::Counter(
+        double(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SetHtmlFirstLoad)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // --- memory per owner ---------------------------------------------------------
 
