@@ -136,7 +136,10 @@ void BM_FirstFrame(benchmark::State& state) {
     totals.report(state);
 }
 
-void BM_UnchangedFrame(benchmark::State& state) {
+// A renderer warmed by one untimed frame, then one timed frame per
+// iteration; `step` changes the scene and gives the frame's target.
+template <class Step>
+void run_frames(benchmark::State& state, Step step) {
     Scene scene(int(state.range(0)));
     if (!scene.ok()) return state.SkipWithError("no GL 3.3 context");
     Renderer r;
@@ -144,43 +147,31 @@ void BM_UnchangedFrame(benchmark::State& state) {
     StageTotals warm;
     frame(r, scene, scene.target(), warm);
     StageTotals totals;
-    for (auto _ : state) frame(r, scene, scene.target(), totals);
+    for (auto _ : state) frame(r, scene, step(scene), totals);
     totals.report(state);
 }
 
+void BM_UnchangedFrame(benchmark::State& state) {
+    run_frames(state, [](Scene& scene) { return scene.target(); });
+}
+
 void BM_ClassChangeFrame(benchmark::State& state) {
-    Scene scene(int(state.range(0)));
-    if (!scene.ok()) return state.SkipWithError("no GL 3.3 context");
-    Renderer r;
-    r.init_gl();
-    StageTotals warm;
-    frame(r, scene, scene.target(), warm);
-    StageTotals totals;
     bool on = false;
-    for (auto _ : state) {
+    run_frames(state, [&on](Scene& scene) {
         on = !on;
         scene.document.set_attribute_by_id(scene.toggle_id, "class", on ? scene.class_on : scene.class_off);
-        frame(r, scene, scene.target(), totals);
-    }
-    totals.report(state);
+        return scene.target();
+    });
 }
 
 // Alternating sizes: every frame lays out again and goes down the direct path
 // when most of it changed.
 void BM_ResizeFrame(benchmark::State& state) {
-    Scene scene(int(state.range(0)));
-    if (!scene.ok()) return state.SkipWithError("no GL 3.3 context");
-    Renderer r;
-    r.init_gl();
-    StageTotals warm;
-    frame(r, scene, scene.target(), warm);
-    StageTotals totals;
     bool small = false;
-    for (auto _ : state) {
+    run_frames(state, [&small](Scene& scene) {
         small = !small;
-        frame(r, scene, small ? scene.target(kWidth - 40, kHeight) : scene.target(), totals);
-    }
-    totals.report(state);
+        return small ? scene.target(kWidth - 40, kHeight) : scene.target();
+    });
 }
 
 // Arg 0: the 10,000-element page; 1: the 200-row list.

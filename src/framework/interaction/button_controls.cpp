@@ -5,6 +5,7 @@
 #include "document/block_list_builder.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
+#include "interaction/class_tokens.hpp"
 #include "interaction/control_attributes.hpp"
 #include "interaction/widget_changes.hpp"
 
@@ -264,7 +265,7 @@ bool set_button_group_option_state(DocumentImpl& doc, lxb_dom_element_t* element
                                                 selected ? "btn btn-primary" : "btn btn-outline-primary");
         }
         if (class_list_contains(element, "tvr-btn")) {
-            changed |= set_element_class(doc, element, "tvr-btn--primary", selected);
+            changed |= set_element_class_token(doc, element, "tvr-btn--primary", selected);
         }
     }
     for (lxb_dom_element_t* child = first_child_element(lxb_dom_interface_node(element)); child != nullptr;

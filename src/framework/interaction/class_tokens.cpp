@@ -1,4 +1,4 @@
-// Class token writes for the row and layer controls.
+// Class token writes shared by every control.
 #include "interaction/class_tokens.hpp"
 
 #include "document/block_helpers.hpp"

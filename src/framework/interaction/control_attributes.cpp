@@ -1,14 +1,12 @@
+// Control attribute readers, with a strtod that ignores the C locale.
 #include "interaction/control_attributes.hpp"
 
 #include "document/block_helpers.hpp"
-#include "document/live_mutation.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <limits>
 #include <system_error>
-#include <vector>
 
 namespace orvaneui::detail {
 namespace {
@@ -120,25 +118,6 @@ bool element_attr_true(lxb_dom_element_t* element, std::string_view name) {
 
 bool class_list_contains(lxb_dom_element_t* element, std::string_view token) {
     return element != nullptr && class_tokens_contain(attr_view(element, "class"), token);
-}
-
-std::string class_list_set(lxb_dom_element_t* element, std::string_view token, bool on) {
-    std::vector<std::string> tokens = element != nullptr ? split_classes(attr_view(element, "class"))
-                                                         : std::vector<std::string>();
-    const auto found = std::find(tokens.begin(), tokens.end(), token);
-    if (on && found == tokens.end()) tokens.emplace_back(token);
-    if (!on && found != tokens.end()) tokens.erase(found);
-    std::string text;
-    for (const std::string& t : tokens) {
-        if (!text.empty()) text += ' ';
-        text += t;
-    }
-    return text;
-}
-
-bool set_element_class(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view token, bool on) {
-    if (element == nullptr || class_list_contains(element, token) == on) return false;
-    return set_attribute_on_element(doc, element, "class", class_list_set(element, token, on));
 }
 
 } // namespace orvaneui::detail

@@ -1,16 +1,12 @@
-// Numbers and class tokens read from the attributes of control elements, and
-// the class-token write every control uses.
+// Numbers and class tokens read from the attributes of control elements.
 #pragma once
 
 #include <lexbor/dom/interfaces/element.h>
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace orvaneui::detail {
-
-struct DocumentImpl;
 
 // The attribute read as strtod reads the start of a text (white space, sign,
 // decimal or hexadecimal digits, exponent, inf and nan spellings; trailing
@@ -33,12 +29,5 @@ std::size_t read_strtod(std::string_view text, double& out, bool& range_error);
 // space, tab or line feed, as block class lists are). False for a null element
 // or an empty token.
 bool class_list_contains(lxb_dom_element_t* element, std::string_view token);
-// The class text with the token added (appended when absent) or its first
-// occurrence removed, tokens joined by single spaces; nothing is written.
-std::string class_list_set(lxb_dom_element_t* element, std::string_view token, bool on);
-// Writes class_list_set's text through the attribute mutation path when the
-// token's presence differs from `on`; true when the attribute changed. False
-// for a null element.
-bool set_element_class(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view token, bool on);
 
 } // namespace orvaneui::detail

@@ -3,6 +3,8 @@
 #include "interaction/dock_gestures.hpp"
 #include "dock/dock_state.hpp"
 
+#include "orvaneui/event.hpp"
+
 namespace orvaneui::detail {
 
 bool find_float_resize_at(const DocumentImpl&, int, Point, DockState::FloatResize&) { return false; }
@@ -15,11 +17,11 @@ bool update_float_drag(DocumentImpl&, const Event&) { return false; }
 
 int cursor_for_float_resize_dir(int dir) {
     constexpr int n = 1, s = 2, w = 4, e = 8;
-    if (dir == (n | w) || dir == (s | e)) return 8;
-    if (dir == (n | e) || dir == (s | w)) return 9;
-    if (dir == w || dir == e) return 6;
-    if (dir == n || dir == s) return 7;
-    return 0;
+    if (dir == (n | w) || dir == (s | e)) return int(CursorCode::NwseResize);
+    if (dir == (n | e) || dir == (s | w)) return int(CursorCode::NeswResize);
+    if (dir == w || dir == e) return int(CursorCode::EwResize);
+    if (dir == n || dir == s) return int(CursorCode::NsResize);
+    return int(CursorCode::Default);
 }
 
 bool dock_tab_press(DispatchContext&) { return false; }

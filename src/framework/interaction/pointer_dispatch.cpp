@@ -13,6 +13,7 @@
 #include "document/layout/scroll_geometry.hpp"
 #include "document/live_mutation.hpp"
 #include "interaction/button_controls.hpp"
+#include "interaction/class_tokens.hpp"
 #include "interaction/color_field.hpp"
 #include "interaction/control_attributes.hpp"
 #include "interaction/dock_gestures.hpp"
@@ -132,7 +133,7 @@ bool press_gesture(DispatchContext& ctx) {
         splitter.start_coordinate = splitter.axis == 0 ? e.pos.x : e.pos.y;
         interaction_state(doc).splitter_drag = splitter;
         // The class change dirties what it restyles.
-        set_element_class(doc, element_for_block(doc, splitter.block), kSplitterActive, true);
+        set_element_class_token(doc, element_for_block(doc, splitter.block), kSplitterActive, true);
         return true;
     }
     DockState::FloatResize resize;
@@ -204,7 +205,7 @@ bool release_gesture(DispatchContext& ctx, bool& live_released) {
     if (interaction_state(doc).splitter_drag.block != -1) {
         const bool changed = interaction_state(doc).splitter_drag.changed;
         ctx.redraw_if(update_splitter_drag(doc, e));
-        ctx.redraw_if(set_element_class(doc, element_for_block(doc, interaction_state(doc).splitter_drag.block), kSplitterActive, false));
+        ctx.redraw_if(set_element_class_token(doc, element_for_block(doc, interaction_state(doc).splitter_drag.block), kSplitterActive, false));
         interaction_state(doc).splitter_drag = {};
         if (changed) ctx.result.layout_changed = true;
         return true;

@@ -10,6 +10,7 @@
 #include "interaction/attribute_pass.hpp"
 #include "interaction/control_attributes.hpp"
 #include "interaction/interaction_state.hpp"
+#include "interaction/row_on_chain.hpp"
 #include "interaction/widget_changes.hpp"
 
 #include <algorithm>
@@ -71,24 +72,9 @@ bool select_row_disabled(lxb_dom_element_t* row) {
 }
 
 bool find_tvr_select_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& container, lxb_dom_element_t*& row) {
-    container = row = nullptr;
-    lxb_dom_element_t* found = nullptr;
-    const int count = int(doc.blocks.size());
-    for (int i = block; i >= 0 && i < count; i = doc.blocks[std::size_t(i)].parent) {
-        lxb_dom_element_t* e = element_for_block(doc, i);
-        if (e == nullptr) continue;
-        if (found == nullptr) {
-            if (!is_row(e)) continue;
-            if (select_row_disabled(e)) return false;
-            found = e;
-        }
-        if (has_attr(e, "data-tvr-select")) {
-            container = e;
-            row = found;
-            return true;
-        }
-    }
-    return false;
+    static constexpr RowShape kShape{
+        is_row, select_row_disabled, [](lxb_dom_element_t* e) { return has_attr(e, "data-tvr-select"); }};
+    return find_row_on_chain(doc, block, kShape, container, row);
 }
 
 void collect_select_rows(lxb_dom_element_t* container, std::vector<lxb_dom_element_t*>& rows) {

@@ -12,6 +12,7 @@
 #include "interaction/class_tokens.hpp"
 #include "interaction/control_attributes.hpp"
 #include "interaction/interaction_state.hpp"
+#include "interaction/row_on_chain.hpp"
 #include "interaction/widget_changes.hpp"
 
 #include <algorithm>
@@ -57,23 +58,10 @@ bool clear_drop_classes_through(DocumentImpl& doc, lxb_dom_element_t* row) {
 } // namespace
 
 bool find_tvr_tree_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& tree, lxb_dom_element_t*& row) {
-    tree = row = nullptr;
-    lxb_dom_element_t* found = nullptr;
-    const int count = int(doc.blocks.size());
-    for (int i = block; i >= 0 && i < count; i = doc.blocks[std::size_t(i)].parent) {
-        lxb_dom_element_t* e = element_for_block(doc, i);
-        if (e == nullptr) continue;
-        if (found == nullptr) {
-            if (!class_list_contains(e, "tvr-tree__row")) continue;
-            found = e;
-        }
-        if (class_list_contains(e, "tvr-tree")) {
-            tree = e;
-            row = found;
-            return true;
-        }
-    }
-    return false;
+    static constexpr RowShape kShape{[](lxb_dom_element_t* e) { return class_list_contains(e, "tvr-tree__row"); },
+                                     nullptr,
+                                     [](lxb_dom_element_t* e) { return class_list_contains(e, "tvr-tree"); }};
+    return find_row_on_chain(doc, block, kShape, tree, row);
 }
 
 bool tvr_tree_row_draggable(lxb_dom_element_t* row) {

@@ -13,6 +13,7 @@
 #include "interaction/document_root.hpp"
 #include "interaction/interaction_state.hpp"
 #include "interaction/overlay_placement.hpp"
+#include "interaction/row_on_chain.hpp"
 #include "interaction/transient_triggers.hpp"
 #include "interaction/widget_changes.hpp"
 
@@ -112,24 +113,10 @@ bool toggle_tvr_menu(DocumentImpl& doc, lxb_dom_element_t* trigger, lxb_dom_elem
 }
 
 bool find_tvr_menu_item_at(DocumentImpl& doc, int block, lxb_dom_element_t*& menu, lxb_dom_element_t*& item) {
-    menu = item = nullptr;
-    lxb_dom_element_t* found = nullptr;
-    const int count = int(doc.blocks.size());
-    for (int i = block; i >= 0 && i < count; i = doc.blocks[std::size_t(i)].parent) {
-        lxb_dom_element_t* e = element_for_block(doc, i);
-        if (e == nullptr) continue;
-        if (found == nullptr) {
-            if (!class_list_contains(e, "tvr-menu__item")) continue;
-            if (menu_item_disabled(e)) return false;
-            found = e;
-        }
-        if (class_list_contains(e, "tvr-menu")) {
-            menu = e;
-            item = found;
-            return true;
-        }
-    }
-    return false;
+    static constexpr RowShape kShape{[](lxb_dom_element_t* e) { return class_list_contains(e, "tvr-menu__item"); },
+                                     menu_item_disabled,
+                                     [](lxb_dom_element_t* e) { return class_list_contains(e, "tvr-menu"); }};
+    return find_row_on_chain(doc, block, kShape, menu, item);
 }
 
 bool press_tvr_menu_item(DocumentImpl& doc, lxb_dom_element_t* item) {

@@ -12,6 +12,7 @@
 #include "document/layout/vector_compression_step.hpp"
 #include "document/live_mutation.hpp"
 #include "document/restyle.hpp"
+#include "interaction/class_tokens.hpp"
 #include "interaction/control_attributes.hpp"
 
 #include <lexbor/dom/interfaces/node.h>
@@ -73,11 +74,7 @@ std::string class_text(lxb_dom_element_t* element) {
 
 bool set_class_token_if_changed(DocumentImpl& doc, int block, lxb_dom_element_t* element, std::string_view token,
                                 bool on) {
-    if (element == nullptr || class_list_contains(element, token) == on) return false;
-    const std::string text = class_list_set(element, token, on);
-    if (lxb_dom_element_set_attribute(element, as_lxb("class"), 5, as_lxb(text), text.size()) == nullptr) {
-        return false;
-    }
+    if (!write_class_token(element, token, on)) return false;
     const bool has_block = block >= 0 && std::size_t(block) < doc.blocks.size();
     if (lxb_dom_interface_node(element)->ns == LXB_NS_HTML) {
         // Rules on the field's classes may select its descendants too.

@@ -2,7 +2,7 @@
 // Document::dispatch on laid-out documents, and the class-list helpers.
 #include "controls_page.hpp"
 
-#include "interaction/control_attributes.hpp"
+#include "interaction/class_tokens.hpp"
 
 #include <gtest/gtest.h>
 
@@ -163,13 +163,13 @@ TEST_F(ButtonControls, PlainButtonGroupTakesUnnamedOptionsByTheirText) {
 
 TEST_F(ButtonControls, ClassListHelpers) {
     load_controls("<div id=x class='a  b a'></div><div id=y class='a  b'></div>");
-    EXPECT_EQ(detail::class_list_set(el("x"), "a", false), "b a") << "only the first occurrence goes";
-    EXPECT_EQ(detail::class_list_set(el("x"), "c", true), "a b a c");
-    EXPECT_EQ(detail::class_list_set(el("x"), "b", true), "a b a");
-    EXPECT_TRUE(detail::set_element_class(doc(), el("y"), "tvr-splitter--active", true));
+    EXPECT_EQ(detail::class_text_with_token(el("x"), "a", false), "b a") << "only the first occurrence goes";
+    EXPECT_EQ(detail::class_text_with_token(el("x"), "c", true), "a b a c");
+    EXPECT_EQ(detail::class_text_with_token(el("x"), "b", true), "a b a");
+    EXPECT_TRUE(detail::set_element_class_token(doc(), el("y"), "tvr-splitter--active", true));
     EXPECT_EQ(attr("y", "class"), "a b tvr-splitter--active");
-    EXPECT_FALSE(detail::set_element_class(doc(), el("y"), "tvr-splitter--active", true));
-    EXPECT_FALSE(detail::set_element_class(doc(), nullptr, "a", true));
+    EXPECT_FALSE(detail::set_element_class_token(doc(), el("y"), "tvr-splitter--active", true));
+    EXPECT_FALSE(detail::set_element_class_token(doc(), nullptr, "a", true));
 }
 
 } // namespace

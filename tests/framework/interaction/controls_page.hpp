@@ -42,9 +42,14 @@ protected:
     }
     std::vector<Document::WidgetChange> changes() { return document.take_widget_changes(); }
     std::vector<std::string> activated() { return document.take_activated_widgets(); }
-    // A press and release at one point.
-    DispatchResult click_at(Point p) {
-        down(p.x, p.y);
+    // Lays the document out again when a change asked for it.
+    void relayout() { document.layout(doc().viewport_width, doc().viewport_height, nullptr); }
+    // A press and release at one point, the press with the modifiers held.
+    DispatchResult click_at(Point p, bool ctrl = false, bool shift = false) {
+        Event press_event = mouse(EventType::MouseDown, p.x, p.y);
+        press_event.ctrl = ctrl;
+        press_event.shift = shift;
+        document.dispatch(press_event);
         return up(p.x, p.y);
     }
 };

@@ -1,6 +1,6 @@
 // Overlay placement, trigger targets, layer height estimates and the
 // whole-number attribute readers.
-#include "control_page.hpp"
+#include "controls_page.hpp"
 
 #include "interaction/int_attributes.hpp"
 #include "interaction/overlay_placement.hpp"

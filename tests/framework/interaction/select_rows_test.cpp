@@ -1,6 +1,6 @@
 // Select rows (replace, ctrl toggle, shift range, disabled rows) and the
 // virtual rows' activation, chevron and check texts, through dispatch.
-#include "control_page.hpp"
+#include "controls_page.hpp"
 
 #include "interaction/row_controls.hpp"
 
@@ -14,7 +14,7 @@ namespace {
 
 using Change = Document::WidgetChange;
 
-class SelectRows : public test::ControlPage {
+class SelectRows : public test::ControlsPage {
 protected:
     DispatchResult press_row(std::string_view id, bool ctrl = false, bool shift = false) {
         return click_at(centre(id), ctrl, shift);
@@ -44,7 +44,7 @@ const std::string kList =
     "<div id=plain style='height:20px'>plain</div>";
 
 TEST_F(SelectRows, ReplaceToggleAndRange) {
-    open(kList);
+    load_controls(kList);
     EXPECT_EQ(test::flags(press_row("a")), "R....");
     EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "TF-FF");
     EXPECT_EQ(changes(), (std::vector<Change>{{"files", "A", false}}));
@@ -67,7 +67,7 @@ TEST_F(SelectRows, ReplaceToggleAndRange) {
 }
 
 TEST_F(SelectRows, DisabledRowChangesAndQueuesNothing) {
-    open(kList);
+    load_controls(kList);
     press_row("a");
     changes();
     press_row("c");
@@ -77,14 +77,14 @@ TEST_F(SelectRows, DisabledRowChangesAndQueuesNothing) {
 }
 
 TEST_F(SelectRows, TheSameRowAgainIsReportedAgain) {
-    open(kList);
+    load_controls(kList);
     press_row("a");
     press_row("a");
     EXPECT_EQ(changes(), (std::vector<Change>{{"files", "A", false}, {"files", "A", false}}));
 }
 
 TEST_F(SelectRows, ShiftWithoutAnAnchorReplaces) {
-    open(kList);
+    load_controls(kList);
     press_row("d", false, true);
     EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "FF-TF");
     press_row("a", false, true);
@@ -92,7 +92,7 @@ TEST_F(SelectRows, ShiftWithoutAnAnchorReplaces) {
 }
 
 TEST_F(SelectRows, AStaleAnchorFallsBackToReplace) {
-    open(kList);
+    load_controls(kList);
     press_row("d");
     lxb_dom_node_remove(lxb_dom_interface_node(el("d")));
     EXPECT_TRUE(detail::interaction_state(doc()).select_anchors.empty()) << "the removal dropped the anchor";
@@ -102,7 +102,7 @@ TEST_F(SelectRows, AStaleAnchorFallsBackToReplace) {
 }
 
 TEST_F(SelectRows, ModifiersDoNothingOutsideAMultiContainer) {
-    open(kList);
+    load_controls(kList);
     press_row("s1");
     press_row("s2", true);
     EXPECT_EQ(selection({"s1", "s2"}), "FT");
@@ -113,11 +113,11 @@ TEST_F(SelectRows, ModifiersDoNothingOutsideAMultiContainer) {
 
 TEST_F(SelectRows, NamelessRowsAndNestedLists) {
     // A row without value or id is selected but not reported.
-    open(kStyle + "<div id=list data-tvr-select=multi data-orv-name=n>"
-                  "<div class='tvr-list__item nameless'>x</div>"
-                  "<div id=outer class=tvr-list__item data-tvr-value=O style='height:auto'>o"
-                  "<div id=inner class=tvr-list__item data-tvr-value=I>i</div></div>"
-                  "<div id=y class=tvr-list__item data-tvr-value=Y>y</div></div>");
+    load_controls(kStyle + "<div id=list data-tvr-select=multi data-orv-name=n>"
+                           "<div class='tvr-list__item nameless'>x</div>"
+                           "<div id=outer class=tvr-list__item data-tvr-value=O style='height:auto'>o"
+                           "<div id=inner class=tvr-list__item data-tvr-value=I>i</div></div>"
+                           "<div id=y class=tvr-list__item data-tvr-value=Y>y</div></div>");
     click_at({5, 10});
     EXPECT_EQ(changes(), (std::vector<Change>{{"n", "", false}}));
     press_row("inner");
@@ -128,10 +128,10 @@ TEST_F(SelectRows, NamelessRowsAndNestedLists) {
 }
 
 TEST_F(SelectRows, VirtualRowsReportActivation) {
-    open(kStyle + "<div id=virt data-tvr-select data-orv-virtual data-orv-name=v>"
-                  "<div id=v0 class=tvr-list__item data-index=0 aria-selected=false>0</div>"
-                  "<div id=v5 class=tvr-list__item data-index=5>5</div>"
-                  "<div id=vn class=tvr-list__item data-index=''>none</div></div>");
+    load_controls(kStyle + "<div id=virt data-tvr-select data-orv-virtual data-orv-name=v>"
+                           "<div id=v0 class=tvr-list__item data-index=0 aria-selected=false>0</div>"
+                           "<div id=v5 class=tvr-list__item data-index=5>5</div>"
+                           "<div id=vn class=tvr-list__item data-index=''>none</div></div>");
     press_row("v0");
     press_row("v5", true);
     press_row("v5", false, true);
@@ -146,12 +146,12 @@ TEST_F(SelectRows, VirtualRowsReportActivation) {
 }
 
 TEST_F(SelectRows, VirtualTreeChevronAndRowCheck) {
-    open(kStyle + "<div id=vt data-orv-virtual=tree data-orv-name=vtree>"
-                  "<div id=row class=tvr-list__item data-index=3 style='display:flex'>"
-                  "<div id=chev data-orv-chevron=node-7 style='width:10px;height:10px'></div>"
-                  "<div id=box style='width:10px;height:10px'></div></div></div>"
-                  "<div id=vl data-orv-virtual=list data-orv-name=vlist>"
-                  "<div id=chev2 data-orv-chevron=k style='height:10px'></div></div>");
+    load_controls(kStyle + "<div id=vt data-orv-virtual=tree data-orv-name=vtree>"
+                           "<div id=row class=tvr-list__item data-index=3 style='display:flex'>"
+                           "<div id=chev data-orv-chevron=node-7 style='width:10px;height:10px'></div>"
+                           "<div id=box style='width:10px;height:10px'></div></div></div>"
+                           "<div id=vl data-orv-virtual=list data-orv-name=vlist>"
+                           "<div id=chev2 data-orv-chevron=k style='height:10px'></div></div>");
     EXPECT_EQ(test::flags(click("chev")), "R....");
     EXPECT_EQ(changes(), (std::vector<Change>{{"vtree", "toggle:node-7", false}}));
     click("chev2");

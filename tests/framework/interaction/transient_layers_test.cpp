@@ -1,6 +1,6 @@
 // Dropdowns, menus, popovers and the menubar driven through dispatch on laid
 // out documents, and the clicks that keep or close the open layers.
-#include "control_page.hpp"
+#include "controls_page.hpp"
 
 #include "../../support/child_process.hpp"
 #include "interaction/transient_layers.hpp"
@@ -20,7 +20,7 @@ namespace orvaneui {
 namespace {
 
 using Change = Document::WidgetChange;
-using TransientLayers = test::ControlPage;
+using TransientLayers = test::ControlsPage;
 
 const std::string kBase =
     "<style>body{margin:0} [hidden]{display:none} .trig{display:block;width:100px;height:30px}"
@@ -40,7 +40,7 @@ const std::string kDropdown =
     "<div id=m class=tvr-menu><div class=row>open menu</div></div>";
 
 TEST_F(TransientLayers, DropdownOpensChoosesAndCloses) {
-    open(kDropdown);
+    load_controls(kDropdown);
     click("sel");
     EXPECT_FALSE(has("list", "hidden"));
     EXPECT_EQ(attr("list", "style"),
@@ -67,7 +67,7 @@ TEST_F(TransientLayers, DropdownOpensChoosesAndCloses) {
 }
 
 TEST_F(TransientLayers, DropdownTriggerClosesItsOpenListAndIgnoresDisabledAndPlainItems) {
-    open(kDropdown);
+    load_controls(kDropdown);
     click("sel");
     relayout();
     for (const char* id : {"ic", "id"}) {
@@ -84,9 +84,9 @@ TEST_F(TransientLayers, DropdownTriggerClosesItsOpenListAndIgnoresDisabledAndPla
 TEST_F(TransientLayers, DropdownNearTheBottomOpensAbove) {
     std::string items;
     for (int i = 0; i < 20; ++i) items += "<button class=row role=option value=v" + std::to_string(i) + ">v</button>";
-    open(kBase + "<div style='height:500px'></div><div id=dd data-orv-widget=dropdown style='width:120px'>"
-                 "<select id=sel style='display:block;width:120px;height:24px'></select>"
-                 "<div id=list class=orv-select__menu hidden>" + items + "</div></div>");
+    load_controls(kBase + "<div style='height:500px'></div><div id=dd data-orv-widget=dropdown style='width:120px'>"
+                          "<select id=sel style='display:block;width:120px;height:24px'></select>"
+                          "<div id=list class=orv-select__menu hidden>" + items + "</div></div>");
     click("sel");
     // 20 rows of 24 px are capped at 240; above the trigger there is room.
     EXPECT_EQ(attr("list", "style"),
@@ -114,7 +114,7 @@ const std::string kMenus =
     "<div id=mx class=tvr-menu hidden><div class=row>x</div></div>";
 
 TEST_F(TransientLayers, MenuOpensBelowItsTriggerOnThePress) {
-    open(kMenus);
+    load_controls(kMenus);
     const Point p = centre("tf");
     down(p.x, p.y);
     EXPECT_FALSE(has("mfile", "hidden"));
@@ -133,12 +133,12 @@ TEST_F(TransientLayers, MenuOpensBelowItsTriggerOnThePress) {
 }
 
 TEST_F(TransientLayers, SubmenuValueIsQueuedUnderTheOutermostMenu) {
-    open(kMenus);
+    load_controls(kMenus);
     click("tf");
     relayout();
     click("r1");
     EXPECT_EQ(changes(), (std::vector<Change>{{"file", "doc1.txt", false}}));
-    EXPECT_EQ(activations(), (std::vector<std::string>{"r1"}));
+    EXPECT_EQ(activated(), (std::vector<std::string>{"r1"}));
     EXPECT_TRUE(has("mfile", "hidden"));
     EXPECT_EQ(attr("tf", "aria-expanded"), "false");
     EXPECT_EQ(attr("te", "aria-expanded"), "false");
@@ -147,7 +147,7 @@ TEST_F(TransientLayers, SubmenuValueIsQueuedUnderTheOutermostMenu) {
 }
 
 TEST_F(TransientLayers, MenuItemsWithSubmenusDisabledOrAlreadyActive) {
-    open(kMenus);
+    load_controls(kMenus);
     click("tf");
     relayout();
     click("recent");
@@ -158,7 +158,7 @@ TEST_F(TransientLayers, MenuItemsWithSubmenusDisabledOrAlreadyActive) {
     EXPECT_FALSE(has("mfile", "hidden"));
     click("open");
     EXPECT_TRUE(changes().empty()) << "no value";
-    EXPECT_EQ(activations(), (std::vector<std::string>{"open-cmd"}));
+    EXPECT_EQ(activated(), (std::vector<std::string>{"open-cmd"}));
     click("tf");
     relayout();
     click("act");
@@ -166,7 +166,7 @@ TEST_F(TransientLayers, MenuItemsWithSubmenusDisabledOrAlreadyActive) {
 }
 
 TEST_F(TransientLayers, ReleaseOutsideThePressedItemDoesNotActivateIt) {
-    open(kMenus);
+    load_controls(kMenus);
     click("tf");
     relayout();
     const Point p = centre("undo");
@@ -176,11 +176,11 @@ TEST_F(TransientLayers, ReleaseOutsideThePressedItemDoesNotActivateIt) {
     EXPECT_EQ(attr("open", "class"), "row tvr-menu__item tvr-menu__item--active");
     up(p.x + 2000, p.y);
     EXPECT_EQ(attr("open", "class"), "row tvr-menu__item");
-    EXPECT_TRUE(activations().empty());
+    EXPECT_TRUE(activated().empty());
 }
 
 TEST_F(TransientLayers, MenubarHoverSwitchesToTheSiblingMenu) {
-    open(kMenus);
+    load_controls(kMenus);
     click("tf");
     relayout();
     move_to("te");
@@ -245,11 +245,11 @@ TEST(MenubarTrace, HoverSwitchLines) {
 }
 
 TEST_F(TransientLayers, PopoverRestoresItsOwnStyle) {
-    open(kBase +
-         "<div id=pt class=trig data-tvr-toggle=popover data-tvr-target='#pop' style='margin-left:40px'>Pop</div>"
-         "<div id=plain class=plain>plain</div>"
-         "<div id=pop class=tvr-popover hidden style='color:red'><div id=inpop style='height:20px'>in</div></div>"
-         "<div id=m class=tvr-menu><div class=row>open menu</div></div>");
+    load_controls(kBase +
+        "<div id=pt class=trig data-tvr-toggle=popover data-tvr-target='#pop' style='margin-left:40px'>Pop</div>"
+        "<div id=plain class=plain>plain</div>"
+        "<div id=pop class=tvr-popover hidden style='color:red'><div id=inpop style='height:20px'>in</div></div>"
+        "<div id=m class=tvr-menu><div class=row>open menu</div></div>");
     click("pt");
     EXPECT_FALSE(has("pop", "hidden"));
     EXPECT_EQ(attr("pop", "data-tvr-base-style"), "color:red");
@@ -269,8 +269,8 @@ TEST_F(TransientLayers, PopoverRestoresItsOwnStyle) {
 }
 
 TEST_F(TransientLayers, PopoverWithoutABaseStyleLosesItsPlacement) {
-    open(kBase + "<div id=pt class=trig data-tvr-toggle=popover data-tvr-target='#pop' "
-                 "data-tvr-placement=right>Pop</div><div id=pop class=tvr-popover hidden>x</div>");
+    load_controls(kBase + "<div id=pt class=trig data-tvr-toggle=popover data-tvr-target='#pop' "
+                          "data-tvr-placement=right>Pop</div><div id=pop class=tvr-popover hidden>x</div>");
     click("pt");
     EXPECT_EQ(attr("pop", "data-tvr-base-style"), "");
     EXPECT_TRUE(attr("pop", "style").starts_with("display:flex;position:fixed;left:106px;top:8px;")) << attr("pop", "style");
@@ -281,8 +281,8 @@ TEST_F(TransientLayers, PopoverWithoutABaseStyleLosesItsPlacement) {
 }
 
 TEST_F(TransientLayers, WhichClicksKeepTheLayers) {
-    open(kMenus + "<select id=native></select><div id=dd data-orv-widget=dropdown class=plain></div>"
-                  "<div id=pop class=tvr-popover><div class=row>in</div></div>");
+    load_controls(kMenus + "<select id=native></select><div id=dd data-orv-widget=dropdown class=plain></div>"
+                           "<div id=pop class=tvr-popover><div class=row>in</div></div>");
     click("tx");
     relayout();
     ASSERT_FALSE(has("mx", "hidden"));
@@ -304,9 +304,10 @@ TEST_F(TransientLayers, WhichClicksKeepTheLayers) {
 }
 
 TEST_F(TransientLayers, ClosingKeepsOneLayerButNotTheMenusInsideIt) {
-    open(kBase + "<div id=k class=tvr-menu><div id=inner class=tvr-menu>i</div><div id=sub class='tvr-menu tvr-menu__sub'>"
-                 "s</div></div><div id=other class=orv-select__menu style='top:1px'>o</div>"
-                 "<a id=pt data-tvr-toggle=popover aria-expanded=true></a><a id=pn data-tvr-toggle=popover></a>");
+    load_controls(kBase +
+        "<div id=k class=tvr-menu><div id=inner class=tvr-menu>i</div><div id=sub class='tvr-menu tvr-menu__sub'>"
+        "s</div></div><div id=other class=orv-select__menu style='top:1px'>o</div>"
+        "<a id=pt data-tvr-toggle=popover aria-expanded=true></a><a id=pn data-tvr-toggle=popover></a>");
     EXPECT_TRUE(detail::close_transient_layers(doc(), el("k")));
     EXPECT_FALSE(has("k", "hidden"));
     EXPECT_EQ(attr("inner", "hidden"), "");
@@ -319,12 +320,13 @@ TEST_F(TransientLayers, ClosingKeepsOneLayerButNotTheMenusInsideIt) {
 }
 
 TEST_F(TransientLayers, ColourMenuWritesItsField) {
-    open(kBase + "<div id=cf class=tvr-colorfield data-orv-name=accent data-value='#000000'>"
-                 "<span id=chip class=tvr-colorfield__chip style='width:4px'></span>"
-                 "<div id=hex class=tvr-colorfield__hex>#000000</div>"
-                 "<div id=ct class=trig data-tvr-toggle=menu data-tvr-target='#cm' style='width:96px'>c</div></div>"
-                 "<div id=cm class='tvr-menu orv-color-menu' data-orv-colorfield=cf hidden>"
-                 "<div id=red class='row tvr-menu__item' data-tvr-value='#FF0000'>red</div></div>");
+    load_controls(kBase +
+        "<div id=cf class=tvr-colorfield data-orv-name=accent data-value='#000000'>"
+        "<span id=chip class=tvr-colorfield__chip style='width:4px'></span>"
+        "<div id=hex class=tvr-colorfield__hex>#000000</div>"
+        "<div id=ct class=trig data-tvr-toggle=menu data-tvr-target='#cm' style='width:96px'>c</div></div>"
+        "<div id=cm class='tvr-menu orv-color-menu' data-orv-colorfield=cf hidden>"
+        "<div id=red class='row tvr-menu__item' data-tvr-value='#FF0000'>red</div></div>");
     click("ct");
     EXPECT_TRUE(attr("cm", "style").ends_with(";width:96px;min-width:96px;max-width:96px")) << attr("cm", "style");
     relayout();

@@ -1,6 +1,6 @@
 // Foldouts, subpanels, tree chevrons with the visibility pass, and the
 // tree-row drag with its drops, through dispatch on laid-out documents.
-#include "control_page.hpp"
+#include "controls_page.hpp"
 
 #include "interaction/row_controls.hpp"
 
@@ -14,7 +14,7 @@ namespace {
 
 using Change = Document::WidgetChange;
 
-class TreeRows : public test::ControlPage {
+class TreeRows : public test::ControlsPage {
 protected:
     // "h" for each hidden row, "." for each shown one.
     std::string hidden(std::initializer_list<const char*> ids) {
@@ -53,9 +53,9 @@ std::string row(const char* id, int depth, const char* chevron_class = nullptr, 
 }
 
 TEST_F(TreeRows, ChevronCollapsesAndExpandsThroughNestedDepths) {
-    open(kStyle + "<div id=tree class=tvr-tree data-orv-name=outline>" + row("r0", 0, "tvr-tree__chevron--open") +
-         row("r1", 1, "tvr-tree__chevron--open") + row("r2", 2, "") + row("r3", 1, "") +
-         row("r4", 2, "", "hidden") + row("r5", 0, "") + "</div>");
+    load_controls(kStyle + "<div id=tree class=tvr-tree data-orv-name=outline>" +
+                  row("r0", 0, "tvr-tree__chevron--open") + row("r1", 1, "tvr-tree__chevron--open") +
+                  row("r2", 2, "") + row("r3", 1, "") + row("r4", 2, "", "hidden") + row("r5", 0, "") + "</div>");
     click("cr0");
     EXPECT_EQ(hidden({"r0", "r1", "r2", "r3", "r4", "r5"}), ".hhhh.");
     EXPECT_EQ(attr("cr0", "class"), "tvr-tree__chevron");
@@ -77,7 +77,8 @@ TEST_F(TreeRows, ChevronCollapsesAndExpandsThroughNestedDepths) {
 }
 
 TEST_F(TreeRows, ChevronWithoutChildRowsDoesNothing) {
-    open(kStyle + "<div id=tree class=tvr-tree data-orv-name=t>" + row("a", 0, "") + row("b", 0, "") + "</div>");
+    load_controls(kStyle + "<div id=tree class=tvr-tree data-orv-name=t>" + row("a", 0, "") + row("b", 0, "") +
+                  "</div>");
     click("ca");
     EXPECT_EQ(attr("ca", "class"), "tvr-tree__chevron");
     EXPECT_TRUE(changes().empty());
@@ -111,14 +112,14 @@ TEST(TreeVisibility, SkippedLevelsAndDepths) {
 }
 
 TEST_F(TreeRows, FoldoutsAndSubpanelsCollapseFromTheirHeaders) {
-    open(kStyle +
-         "<div id=fold class=tvr-foldout data-orv-name=fold><div id=fh class='tvr-foldout__header h' style='display:flex'>"
-         "<div id=fc class='tvr-foldout__chevron tvr-foldout__chevron--open h' style='width:10px'></div>"
-         "<div id=tools class='tvr-foldout__tools h' style='width:30px'><div id=tool class=h>t</div></div></div></div>"
-         "<div id=sub class='tvr-subpanel tvr-subpanel--collapsed' data-orv-name=sub>"
-         "<div id=sh class='tvr-subpanel__header h' style='display:flex'><div id=title class=h style='width:40px'>s</div>"
-         "<div id=close class='tvr-subpanel__close h' style='width:20px'>x</div></div>"
-         "<div id=sc class=tvr-subpanel__chevron></div></div>");
+    load_controls(kStyle +
+        "<div id=fold class=tvr-foldout data-orv-name=fold><div id=fh class='tvr-foldout__header h' style='display:flex'>"
+        "<div id=fc class='tvr-foldout__chevron tvr-foldout__chevron--open h' style='width:10px'></div>"
+        "<div id=tools class='tvr-foldout__tools h' style='width:30px'><div id=tool class=h>t</div></div></div></div>"
+        "<div id=sub class='tvr-subpanel tvr-subpanel--collapsed' data-orv-name=sub>"
+        "<div id=sh class='tvr-subpanel__header h' style='display:flex'><div id=title class=h style='width:40px'>s</div>"
+        "<div id=close class='tvr-subpanel__close h' style='width:20px'>x</div></div>"
+        "<div id=sc class=tvr-subpanel__chevron></div></div>");
     click("fc");
     EXPECT_EQ(attr("fold", "class"), "tvr-foldout tvr-foldout--collapsed");
     EXPECT_EQ(attr("fc", "class"), "tvr-foldout__chevron h");
@@ -139,7 +140,7 @@ const std::string kDragTree =
     "</div><div id=plain class=h>plain</div>";
 
 TEST_F(TreeRows, DragStartsBeyondSixPixelsAndShowsTheDropPosition) {
-    open(kDragTree);
+    load_controls(kDragTree);
     const Point p = at_row("d3", 10);
     down(p.x, p.y);
     ASSERT_EQ(detail::interaction_state(doc()).tree_drag.row, el("d3"));
@@ -172,7 +173,7 @@ TEST_F(TreeRows, DragStartsBeyondSixPixelsAndShowsTheDropPosition) {
 }
 
 TEST_F(TreeRows, DropIntoTheRowAboveOnlyShiftsTheDepth) {
-    open(kDragTree);
+    load_controls(kDragTree);
     const Point p = at_row("d3", 10);
     down(p.x, p.y);
     move_by(at_row("d2", 10));
@@ -185,8 +186,8 @@ TEST_F(TreeRows, DropIntoTheRowAboveOnlyShiftsTheDepth) {
 }
 
 TEST_F(TreeRows, DropAfterCarriesTheSubtreeBehindTheTargetsOwn) {
-    open(kStyle + "<div id=tree class=tvr-tree data-orv-name=outline>" + row("a", 0) + row("a1", 1) + row("a2", 2) +
-         row("b", 1) + row("b1", 2) + row("c", 0) + "</div>");
+    load_controls(kStyle + "<div id=tree class=tvr-tree data-orv-name=outline>" + row("a", 0) + row("a1", 1) +
+                  row("a2", 2) + row("b", 1) + row("b1", 2) + row("c", 0) + "</div>");
     const Point p = at_row("a1", 10);
     down(p.x, p.y);
     const Point q = at_row("b", 18);
@@ -205,7 +206,7 @@ TEST_F(TreeRows, DropAfterCarriesTheSubtreeBehindTheTargetsOwn) {
 }
 
 TEST_F(TreeRows, DropOntoItsOwnSubtreeIsRefused) {
-    open(kDragTree);
+    load_controls(kDragTree);
     const Point p = at_row("d0", 10);
     down(p.x, p.y);
     move_by(at_row("d4", 10));
@@ -220,7 +221,7 @@ TEST_F(TreeRows, DropOntoItsOwnSubtreeIsRefused) {
 }
 
 TEST_F(TreeRows, AReleaseWithoutMovementSelectsWithThePressModifiers) {
-    open(kDragTree);
+    load_controls(kDragTree);
     click("d0");
     EXPECT_EQ(changes(), (std::vector<Change>{{"outline", "d0", false}}));
     const Point p = at_row("d3", 10);

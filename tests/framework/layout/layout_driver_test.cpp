@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 
@@ -25,22 +24,8 @@ using LayoutDriver = test::LaidOutDocument;
 // is the result.
 std::string dump_of(const char* scenario) {
     const std::string path = test::make_temp_dir() + "/dump";
-    const std::string filter = std::string("--gtest_filter=DISABLED_DumpScenario.") + scenario;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int err = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(err, 2);
-        dup2(null, 1);
-        setenv("ORVANEUI_LAYOUT_DUMP", "", 1);
-        execl("/proc/self/exe", "layout_test", filter.c_str(), "--gtest_also_run_disabled_tests",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string filter = std::string("DISABLED_DumpScenario.") + scenario;
+    EXPECT_EQ(test::run_filtered_in_fresh_process("ORVANEUI_LAYOUT_DUMP", "", filter, path), 0);
     return test::read_file(path);
 }
 

@@ -7,6 +7,8 @@
 // the style store resets reused slots to exactly this.
 #pragma once
 
+#include "orvaneui/event.hpp"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -52,15 +54,18 @@ struct ComputedStyle {
     enum class Position : std::uint8_t { Static = 0, Relative = 1, Absolute = 2, Fixed = 3 };
     enum class FloatSide : std::uint8_t { None = 0, Left = 1, Right = 2 };
     enum class FontStyle : std::uint8_t { Normal = 0, Italic = 1, Oblique = 2 };
+    // The cursors a style can ask for, valued as the public cursor codes so
+    // hovered_cursor hands them out unchanged; the diagonal resizes are the
+    // dock's own and do not fit the three-bit field.
     enum class Cursor : std::uint8_t {
-        Default = 0,
-        Pointer = 1,
-        Text = 2,
-        Crosshair = 3,
-        Move = 4,
-        NotAllowed = 5,
-        EwResize = 6,
-        NsResize = 7,
+        Default = std::uint8_t(CursorCode::Default),
+        Pointer = std::uint8_t(CursorCode::Pointer),
+        Text = std::uint8_t(CursorCode::Text),
+        Crosshair = std::uint8_t(CursorCode::Crosshair),
+        Move = std::uint8_t(CursorCode::Move),
+        NotAllowed = std::uint8_t(CursorCode::NotAllowed),
+        EwResize = std::uint8_t(CursorCode::EwResize),
+        NsResize = std::uint8_t(CursorCode::NsResize),
     };
     enum class Resize : std::uint8_t { None = 0, Both = 1, Horizontal = 2, Vertical = 3 };
     // Left also stands for start, Right for end.

@@ -1,20 +1,26 @@
+// The cursor keyword table, valued by the public cursor codes.
 #include "css/grammar/cursor_keyword.hpp"
+
+#include "orvaneui/event.hpp"
 
 namespace orvaneui::detail {
 
 std::uint8_t parse_cursor_keyword(std::string_view word) {
     struct Entry {
         std::string_view word;
-        std::uint8_t code;
+        CursorCode code;
     };
     static constexpr Entry kTable[] = {
-        {"pointer", 1},   {"text", 2},        {"crosshair", 3},  {"move", 4},       {"not-allowed", 5},
-        {"ew-resize", 6}, {"col-resize", 6},  {"ns-resize", 7},  {"row-resize", 7},
+        {"pointer", CursorCode::Pointer},      {"text", CursorCode::Text},
+        {"crosshair", CursorCode::Crosshair},  {"move", CursorCode::Move},
+        {"not-allowed", CursorCode::NotAllowed}, {"ew-resize", CursorCode::EwResize},
+        {"col-resize", CursorCode::EwResize},  {"ns-resize", CursorCode::NsResize},
+        {"row-resize", CursorCode::NsResize},
     };
     for (const Entry& e : kTable) {
-        if (e.word == word) return e.code;
+        if (e.word == word) return std::uint8_t(e.code);
     }
-    return 0;
+    return std::uint8_t(CursorCode::Default);
 }
 
 } // namespace orvaneui::detail
