@@ -108,10 +108,13 @@ double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
     // Records in use: reserved capacity never touched is not resident.
     std::size_t bytes = doc.blocks.size() * sizeof(orvaneui::Block);
     for (const orvaneui::Block& b : doc.blocks) {
-        const orvaneui::BlockControl& c = b.control();
-        for (const std::string* s : {&b.tag, &b.id, &b.text, &c.img_src, &c.placeholder, &c.value, &c.input_type, &c.role}) {
+        const orvaneui::BlockControl& control = b.control();
+        for (const std::string* s : {&b.tag, &b.id, &b.text, &control.img_src, &control.placeholder, &control.value,
+                                     &control.input_type, &control.role}) {
             bytes += heap_bytes(*s);
         }
+        if (b.control_record.present()) bytes += sizeof(orvaneui::BlockControl);
+        if (b.animation_record.present()) bytes += sizeof(orvaneui::BlockAnimation);
         bytes += b.classes.capacity() * sizeof(std::string);
         for (const std::string& c : b.classes) bytes += heap_bytes(c);
         bytes += b.attrs.capacity() * sizeof(b.attrs[0]);
