@@ -126,8 +126,8 @@ double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
 // One load of a fresh document, once per size: resident growth per element
 // and who holds it (lexbor's DOM, style entries and sheets through the
 // counted allocator; the block list; the rule index; the kept HTML text; the
-// id map; the rest, which is the style store, the resolver's cache and the
-// other maps).
+// id map; the style store; the rest, which is the resolver's cache, the
+// other maps and allocator overhead).
 void BM_LoadMemory(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
     const std::string html = generated_page(elements);
@@ -145,6 +145,7 @@ void BM_LoadMemory(benchmark::State& state) {
         const double index = double(doc.styles.rule_index.memory_bytes());
         const double text = double(doc.html.capacity());
         const double ids = double(doc.id_map.heap_bytes());
+        const double store = double(doc.styles.style_store.heap_bytes());
         const double n = elements;
         state.counters["rss/element"] = rss / n;
         state.counters["lexbor/element"] = lexbor / n;
@@ -152,7 +153,8 @@ void BM_LoadMemory(benchmark::State& state) {
         state.counters["html_text/element"] = text / n;
         state.counters["rule_index/element"] = index / n;
         state.counters["id_map/element"] = ids / n;
-        state.counters["rest/element"] = (rss - lexbor - blocks - index - text - ids) / n;
+        state.counters["style_store/element"] = store / n;
+        state.counters["rest/element"] = (rss - lexbor - blocks - index - text - ids - store) / n;
     }
 }
 BENCHMARK(BM_LoadMemory)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

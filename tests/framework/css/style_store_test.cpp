@@ -65,6 +65,23 @@ TEST_F(StyleStoreTest, AcquireAppendsSlotsWithDefaults) {
     }
 }
 
+// The load benchmark's memory split reads this: slots in use count their
+// records, reserved room is never touched and does not count, and a reset
+// gives the records back.
+TEST_F(StyleStoreTest, HeapBytesCountSlotsInUseNotReservedRoom) {
+    StyleStore fresh;
+    fresh.reserve(1000, 0);
+    const std::size_t reserved = fresh.heap_bytes();
+    EXPECT_LT(reserved, 1000 * sizeof(ComputedStyle));
+    for (lxb_dom_element_t* e : el) fresh.acquire(e);
+    for (int i = 0; i < 4; ++i) fresh.acquire_synthetic();
+    const std::size_t per_slot = sizeof(ComputedStyle) + sizeof(AnimatedStyle);
+    const std::size_t filled = fresh.heap_bytes();
+    EXPECT_GE(filled, reserved + 12 * per_slot);
+    fresh.reset();
+    EXPECT_LE(fresh.heap_bytes() + 12 * per_slot, filled);
+}
+
 TEST_F(StyleStoreTest, AcquireTwiceKeepsRecordsAndResetsDirty) {
     const ElementId first = store.acquire(el[0]);
     store.computed(first).width = 77;

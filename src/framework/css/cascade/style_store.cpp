@@ -120,6 +120,17 @@ void StyleStore::reset() {
     font_families.emplace_back("sans");
 }
 
+std::size_t StyleStore::heap_bytes() const {
+    constexpr std::size_t kPerSlot = sizeof(ComputedStyle) + sizeof(AnimatedStyle) + 2 * sizeof(std::uint8_t) +
+                                     sizeof(std::uint16_t) + sizeof(lxb_dom_element*);
+    // A map node holds the key, the slot, the link and the cached hash.
+    constexpr std::size_t kNode = sizeof(void*) + sizeof(std::uint32_t) + 2 * sizeof(void*);
+    std::size_t bytes = generations.size() * kPerSlot + slot_by_element.size() * kNode +
+                        slot_by_element.bucket_count() * sizeof(void*) + free_slots.capacity() * sizeof(std::uint64_t);
+    for (const std::string& family : font_families) bytes += sizeof(std::string) + family.capacity();
+    return bytes;
+}
+
 ElementId StyleStore::lookup(const lxb_dom_element* element) const {
     auto it = slot_by_element.find(element);
     if (it == slot_by_element.end()) return 0;

@@ -81,6 +81,11 @@ public:
     // The family name; empty for an index not in the table.
     const std::string& font_family_of(std::uint8_t index) const;
 
+    // Heap bytes of the slots in use and of the element map (its nodes and
+    // buckets, estimated from their layout); reserved but unused room is
+    // left out, as it is never touched.
+    std::size_t heap_bytes() const;
+
 private:
     std::uint32_t append_slot(lxb_dom_element* element);
     bool valid(ElementId id) const;
