@@ -217,6 +217,9 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     std::copy(std::begin(tracks), std::end(tracks), std::begin(block.grid_tracks));
     block.grid_track_count = track_count;
     block.set_animation(style.animation, style.animated);
+    // Overflow moves no box, so it needs no layout pass, but layout keeps a
+    // scroll offset only where overflow scrolls: drop one it no longer does.
+    if (!overflow_scrolls(style.computed.overflow)) block.scroll_y = 0;
 
     bool relayout = !same_grid || changed;
     if (relayout && move_in_place(doc, index, old_c, style.computed)) {

@@ -77,7 +77,7 @@ void dispatch_key_down(DispatchContext& ctx) {
         return;
     }
     if (editing) {
-        text_control_key(doc, interaction_state(doc).focused_block, *control, e, ctx.result);
+        text_control_key(doc, interaction_state(doc).focused_block, *control, e, ctx.painter, ctx.result);
         return;
     }
     scroll_under_pointer(ctx);

@@ -31,13 +31,7 @@ Rect text_caret_rect(DocumentImpl& doc, int block, Painter* painter) {
 
     const std::string_view text = composed_text_value(doc, block, b);
     const std::uint64_t offset = std::min<std::uint64_t>(composed_caret_offset(doc, block, b), text.size());
-    const auto& offsets = entry->stop_offsets;
-    std::size_t stop = std::size_t(std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin());
-    if (stop == offsets.size()) {
-        stop = offsets.size() - 1;
-    } else if (offsets[stop] != offset && stop > 0) {
-        --stop;
-    }
+    const std::size_t stop = caret_stop_index(*entry, offset);
     const std::size_t line = entry->stop_lines[stop];
     const float left = aligned_line_origin_x(*entry, line);
     const float lh = std::max(entry->line_height, 1.0f);

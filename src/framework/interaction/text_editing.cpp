@@ -177,9 +177,41 @@ bool arrow_key(DocumentImpl& doc, int block, Block& b, const Event& e, bool left
     return move_text_caret(doc, block, b, target, e.shift);
 }
 
+// Home and End in a textarea go to the ends of the caret's visual line; in an
+// input, and with command, to the ends of the text. A soft-wrapped line ends
+// at its last stop, as the break's own offset starts the following line.
+std::uint64_t home_or_end_target(DocumentImpl& doc, int block, const Block& b, const Event& e, Painter* painter) {
+    const std::string_view value = emitted_text_control_value(b);
+    const bool home = e.key == Key::Home;
+    if (b.tag != "textarea" || command_modifier(e) || value.empty()) return home ? 0 : value.size();
+    const std::uint64_t caret = std::min<std::uint64_t>(b.control().caret, value.size());
+    const TextLayoutEntry* layout = find_text_layout_entry(doc, block);
+    if (layout == nullptr && painter != nullptr) {
+        layout = &ensure_text_layout_entry(doc, block, text_control_geometry(doc, block, *painter), b, *painter);
+    }
+    if (layout == nullptr || layout->stop_offsets.empty()) {
+        // Not laid out: the lines between line feeds.
+        if (home) {
+            const std::size_t feed = caret == 0 ? std::string_view::npos : value.rfind('\n', caret - 1);
+            return feed == std::string_view::npos ? 0 : feed + 1;
+        }
+        const std::size_t feed = value.find('\n', caret);
+        return feed == std::string_view::npos ? value.size() : feed;
+    }
+    std::size_t stop = caret_stop_index(*layout, caret);
+    const std::uint16_t line = layout->stop_lines[stop];
+    if (home) {
+        while (stop > 0 && layout->stop_lines[stop - 1] == line) --stop;
+    } else {
+        while (stop + 1 < layout->stop_lines.size() && layout->stop_lines[stop + 1] == line) ++stop;
+    }
+    return layout->stop_offsets[stop];
+}
+
 } // namespace
 
-void text_control_key(DocumentImpl& doc, int block, Block& b, const Event& e, DispatchResult& result) {
+void text_control_key(DocumentImpl& doc, int block, Block& b, const Event& e, Painter* painter,
+                      DispatchResult& result) {
     const bool command = command_modifier(e);
     bool changed = false;
     switch (e.key) {
@@ -218,8 +250,7 @@ void text_control_key(DocumentImpl& doc, int block, Block& b, const Event& e, Di
     case Key::Home:
     case Key::End:
         result.event_consumed = true;
-        changed = move_text_caret(doc, block, b, e.key == Key::Home ? 0 : emitted_text_control_value(b).size(),
-                                  e.shift);
+        changed = move_text_caret(doc, block, b, home_or_end_target(doc, block, b, e, painter), e.shift);
         break;
     default:
         break;

@@ -26,8 +26,10 @@ bool text_control_press(DocumentImpl& doc, int block, const Event& event);
 // release; true when focus or caret changed.
 bool apply_deferred_text_focus(DocumentImpl& doc, const InteractionState::LiveControlDrag& drag, Point pos);
 // The key command table of the focused text control: sets event_consumed and
-// redraw_requested as the command asks.
-void text_control_key(DocumentImpl& doc, int block, Block& control, const Event& event, DispatchResult& result);
+// redraw_requested as the command asks. The painter, when given, lays the
+// control out for line-wise moves when no layout is cached.
+void text_control_key(DocumentImpl& doc, int block, Block& control, const Event& event, Painter* painter,
+                      DispatchResult& result);
 // Whether an input-method composition is in progress on the block.
 bool text_composition_active(const DocumentImpl& doc, int block);
 // Ends any composition; true when that removed anything.

@@ -1,6 +1,6 @@
 // The pointer paths of Document::dispatch on laid-out documents: scrollbar
-// presses and thumb drags, the wheel, right-button presses, and the layout
-// a pointer event ensures.
+// presses and thumb drags, the wheel (also after an overflow change),
+// right-button presses, and the layout a pointer event ensures.
 #include "dispatch_page.hpp"
 #include "interaction/interaction_state.hpp"
 
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace orvaneui {
 namespace {
@@ -121,6 +122,58 @@ TEST_F(PointerDispatch, WheelOverContentThatCannotScrollChangesNothing) {
     move_to("c");
     EXPECT_EQ(test::flags(document.dispatch(test::wheel(700, 500, -1))), "R....");
     EXPECT_EQ(block("s").scroll_y, 24);
+}
+
+// The scroller with `value` in its class or appended to its style.
+std::string overflow_page(const std::string& attribute, const std::string& value) {
+    const std::string box = "height:200px;width:300px";
+    const std::string attrs = attribute == "class" ? "class='" + value + "' style='" + box + "'"
+                                                   : "style='" + box + ";" + value + "'";
+    return "<style>.a{overflow:auto}.h{overflow:hidden}.v{overflow:visible}</style>"
+           "<div id=s data-orv-name=s " + attrs + "><div id=c style='height:1000px'>content</div></div>";
+}
+
+TEST_F(PointerDispatch, OverflowChangesScrollAsAFreshDocumentDoes) {
+    struct Case {
+        const char* attribute;
+        std::vector<std::string> values; // as loaded, then each change in turn
+    };
+    const Case cases[] = {
+        {"class", {"a", "h"}},
+        {"style", {"overflow:scroll", "overflow:visible"}},
+        {"class", {"a", "h", "a"}},
+        {"style", {"overflow:auto", "overflow:hidden", "overflow:scroll"}},
+        {"class", {"v", "a"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.attribute) + " to " + c.values.back();
+        document = Document(); // no scroll offset carried over from the previous case
+        load(overflow_page(c.attribute, c.values.front()));
+        document.dispatch(test::wheel(50, 50, -3));
+        for (std::size_t i = 1; i < c.values.size(); ++i) {
+            const std::string value = c.attribute == std::string("class")
+                                          ? c.values[i]
+                                          : "height:200px;width:300px;" + c.values[i];
+            ASSERT_TRUE(document.set_attribute_by_id("s", c.attribute, value));
+            // As the renderer does: a layout only when the document asks for one.
+            if (document.content_size().width == 0) document.layout(800, 600, nullptr);
+        }
+        Document fresh;
+        fresh.set_html(overflow_page(c.attribute, c.values.back()));
+        fresh.layout(800, 600, nullptr);
+        EXPECT_EQ(document.virtual_scroll_geometry("s", false).offset, fresh.virtual_scroll_geometry("s", false).offset)
+            << what;
+        for (float dy : {-1.0f, -100.0f}) {
+            document.dispatch(test::wheel(50, 50, dy));
+            fresh.dispatch(test::wheel(50, 50, dy));
+            EXPECT_EQ(document.virtual_scroll_geometry("s", false).offset,
+                      fresh.virtual_scroll_geometry("s", false).offset)
+                << what << ", wheel " << dy;
+        }
+        document.dispatch(test::mouse(EventType::MouseMove, 50, 150));
+        fresh.dispatch(test::mouse(EventType::MouseMove, 50, 150));
+        EXPECT_EQ(document.hovered_info().bounds, fresh.hovered_info().bounds) << what;
+    }
 }
 
 TEST_F(PointerDispatch, RightPressMovesHoverActiveAndFocusButStartsNoDrag) {

@@ -466,11 +466,53 @@ TEST_F(TextEditing, CaretRectFollowsTheLayoutAndSoftBreaks) {
     EXPECT_EQ(r.w, 1);
     EXPECT_EQ(document.caret_rect(), r) << "the layout is cached now";
     // At the soft break the caret sits at the start of the following line.
-    key(Key::Home);
+    key(Key::Home, true);
     for (int i = 0; i < 5; ++i) key(Key::ArrowRight);
     const Rect at_break = document.caret_rect(painter);
     EXPECT_EQ(at_break.x, t.x);
     EXPECT_EQ(at_break.y, r.y);
+}
+
+TEST_F(TextEditing, HomeAndEndFollowTheVisualLineOfATextarea) {
+    focus("f");
+    document.set_clipboard([] { return std::string("xy\nz"); }, nullptr);
+    key(Key::V, true);
+    // Lines of 10 characters: "one" | hard break | "aaaa bbbb" | soft break at the space | "cc".
+    focus("t");
+    type("one");
+    key(Key::Enter);
+    type("aaaa bbbb cc");
+    ASSERT_EQ(value("t"), "one\naaaa bbbb cc");
+    struct Case {
+        const char* id;
+        std::uint64_t anchor, caret;
+        Key key;
+        bool command, shift;
+        const char* selection;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"t", 2, 2, Key::Home, false, false, "0..0", "first line"},
+        {"t", 2, 2, Key::End, false, false, "3..3", "before the line feed"},
+        {"t", 6, 6, Key::Home, false, false, "4..4", "after the line feed"},
+        {"t", 6, 6, Key::End, false, false, "13..13", "before the wrapping space"},
+        {"t", 4, 4, Key::Home, false, false, "4..4", "already at the line start"},
+        {"t", 13, 13, Key::End, false, false, "13..13", "already at the line end"},
+        {"t", 14, 14, Key::Home, false, false, "14..14", "the soft break's offset starts the next line"},
+        {"t", 14, 14, Key::End, false, false, "16..16", "last line"},
+        {"t", 6, 6, Key::End, false, true, "6..13", "shift extends"},
+        {"t", 6, 13, Key::Home, false, true, "6..4", "shift keeps the anchor"},
+        {"t", 6, 6, Key::Home, true, false, "0..0", "command: start of the text"},
+        {"t", 6, 6, Key::End, true, false, "16..16", "command: end of the text"},
+        {"f", 4, 4, Key::Home, false, false, "0..0", "an input goes to the start of its text"},
+        {"f", 1, 1, Key::End, false, true, "1..4", "an input goes to the end of its text"},
+    };
+    for (const Case& c : cases) {
+        if (focused_id() != c.id) focus(c.id);
+        detail::set_text_selection(doc(), index(c.id), block(c.id), c.anchor, c.caret);
+        key(c.key, c.command, c.shift);
+        EXPECT_EQ(selection(c.id), c.selection) << c.what;
+    }
 }
 
 TEST_F(TextEditing, DeferredFocusSelectsTheWholeTextFirstAndThenPlacesTheCaret) {

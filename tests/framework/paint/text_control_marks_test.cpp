@@ -63,7 +63,9 @@ TEST_F(TextControlMarks, CaretFollowsTypingAndGivesWayToASelection) {
     // "aaaa bbbb" and "cc", broken at the space.
     type("aaaa bbbb cc");
     EXPECT_EQ(marks(), (Strings{"draw_line 16 42.5 16 58.5 #000000ff w=1"}));
-    document.dispatch(test::key_down(Key::Home), painter);
+    Event home = test::key_down(Key::Home);
+    home.ctrl = true;
+    document.dispatch(home, painter);
     EXPECT_EQ(marks(), (Strings{"draw_line 0 22.5 0 38.5 #000000ff w=1"})) << "the start of the text";
     Event all = test::key_down(Key::A);
     all.ctrl = true;

@@ -214,6 +214,14 @@ const TextLayoutEntry* find_text_layout_entry(const DocumentImpl& doc, int block
     return &entry->second;
 }
 
+std::size_t caret_stop_index(const TextLayoutEntry& entry, std::uint64_t offset) {
+    const auto& offsets = entry.stop_offsets;
+    std::size_t stop = std::size_t(std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin());
+    if (stop == offsets.size()) return offsets.size() - 1;
+    if (offsets[stop] != offset && stop > 0) --stop;
+    return stop;
+}
+
 namespace {
 
 float aligned_x(float origin, float width, std::uint8_t align, const TextLayoutEntry& entry, std::size_t line) {

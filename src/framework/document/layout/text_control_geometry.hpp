@@ -51,6 +51,11 @@ const TextLayoutEntry& ensure_text_layout_entry(DocumentImpl& doc, int block, co
 // text or geometry changed (never builds one).
 const TextLayoutEntry* find_text_layout_entry(const DocumentImpl& doc, int block);
 
+// The stop the caret at `offset` shows at: the stop at the offset, else the
+// one before it (offsets inside skipped break spaces), else the last. A soft
+// break's offset starts the following line. The entry must have stops.
+std::size_t caret_stop_index(const TextLayoutEntry& entry, std::uint64_t offset);
+
 // Left edge of a line: the origin, moved by the free width for centred (half
 // of it) and right-aligned text. A line past the last counts as width 0.
 float aligned_line_origin_x(const TextLayoutEntry& entry, std::size_t line);
