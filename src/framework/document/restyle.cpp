@@ -143,6 +143,10 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
         y = cy + ch - bottom - h;
     }
 
+    // Min and max limits are met by the layout pass alone.
+    const bool limited = c.min_width >= 0 || c.max_width >= 0 || c.min_height > 0 || c.max_height >= 0;
+    if (limited && (w != block.rect.w || h != block.rect.h)) return false;
+
     const int dx = x - block.rect.x, dy = y - block.rect.y;
     if (dx != 0 || dy != 0) {
         // Parents precede their children, so one forward pass finds the subtree.
