@@ -31,9 +31,12 @@ Event mouse(EventType type, int x, int y) {
 
 void BM_SliderDrag(benchmark::State& state) {
     Document document;
+    // The fill and thumb are placed by the sheet: the slider rewrites their
+    // whole style attribute on every move.
     const std::string parts = state.range(1) != 0
-                                  ? "<div class=tvr-slider__fill style='position:absolute;height:4px'></div>"
-                                    "<div class=tvr-slider__thumb style='position:absolute;width:8px;height:8px'></div>"
+                                  ? "<style>.tvr-slider__fill{position:absolute;height:4px}"
+                                    ".tvr-slider__thumb{position:absolute;width:8px;height:8px}</style>"
+                                    "<div class=tvr-slider__fill></div><div class=tvr-slider__thumb></div>"
                                   : "";
     document.set_html("<div id=slider data-tvr-slider data-orv-name=volume min=0 max=1000 "
                       "style='width:200px;height:20px;position:relative'>" +
