@@ -235,6 +235,18 @@ bool class_change_referenced_by_sheets(DocumentImpl& doc, std::string_view old_v
     return any_token(old_value, changed_and_named(new_value)) || any_token(new_value, changed_and_named(old_value));
 }
 
+bool sheets_have_relational_selectors(DocumentImpl& doc) {
+    // "[" starts no attribute name, so the key cannot clash.
+    return memoised(doc.styles.attr_referenced_memo, "[:has", [&] {
+        return any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
+            return any_simple_deep(list, [](const lxb_css_selector_t* s) {
+                return s->type == LXB_CSS_SELECTOR_TYPE_PSEUDO_CLASS_FUNCTION &&
+                       s->u.pseudo.type == LXB_CSS_SELECTOR_PSEUDO_CLASS_FUNCTION_HAS;
+            });
+        });
+    });
+}
+
 bool attribute_has_no_sibling_selectors(DocumentImpl& doc, std::string_view name) {
     return memoised(doc.styles.attr_sibling_free_memo, name, [&] {
         return !any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {

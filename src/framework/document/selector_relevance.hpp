@@ -27,6 +27,10 @@ bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name);
 // A change of tokens no selector names restyles nothing through the sheets.
 bool class_change_referenced_by_sheets(DocumentImpl& doc, std::string_view old_value, std::string_view new_value);
 
+// Whether some selector holds :has() (or a functional pseudo-class this walk
+// does not know), whose match on an element depends on other elements.
+bool sheets_have_relational_selectors(DocumentImpl& doc);
+
 // False when a selector referencing the name has a +, ~ or || combinator.
 bool attribute_has_no_sibling_selectors(DocumentImpl& doc, std::string_view name);
 // False when a selector references the name outside its subject compound.

@@ -5,6 +5,7 @@
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dirty_rects.hpp"
+#include "document/element_styles_rematch.hpp"
 #include "document/document_impl.hpp"
 #include "document/live_mutation.hpp"
 #include "document/restyle.hpp"
@@ -13,9 +14,27 @@
 #include "interaction/class_tokens.hpp"
 #include "interaction/control_attributes.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace orvaneui::detail {
+namespace {
+
+// Sorts the blocks and keeps those not inside another kept block's subtree.
+void outermost_subtrees(const std::vector<Block>& blocks, std::vector<int>& roots) {
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    std::size_t kept = 0;
+    std::size_t end = 0;
+    for (int root : roots) {
+        if (std::size_t(root) < end) continue;
+        end = subtree_end(blocks, root);
+        roots[kept++] = root;
+    }
+    roots.resize(kept);
+}
+
+} // namespace
 
 AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_(doc) {
     root_ = scope != nullptr ? doc.block_index.find(doc, scope) : -1;
@@ -29,8 +48,16 @@ void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std:
     written_.push_back(element);
     if (!attribute_affects_selectors(name)) return;
     if (!generated_) generated_ = attribute_change_hits_generated_content(doc_, name, element, old_value, new_value);
-    if (rematch_ || !attribute_referenced_by_sheets(doc_, name)) return;
-    rematch_ = name != "class" || class_change_referenced_by_sheets(doc_, old_value, new_value);
+    if (!attribute_referenced_by_sheets(doc_, name)) return;
+    if (name == "class" && !class_change_referenced_by_sheets(doc_, old_value, new_value)) return;
+    Reach reach = Reach::Element;
+    if (!attribute_has_no_sibling_selectors(doc_, name)) {
+        reach = Reach::Parent;
+    } else if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML ||
+               !attribute_only_in_subject_compound(doc_, name)) {
+        reach = Reach::Subtree;
+    }
+    rematches_.push_back(Rematch{element, reach});
 }
 
 bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
@@ -75,14 +102,27 @@ bool AttributePass::finish() {
         mark_live_mutation_dirty(doc_, -1, old_rect_, true);
         return true;
     }
-    if (!rematch_) {
+    if (rematches_.empty()) {
         // No style changed, so no box moved: the area before is the area now.
         const std::size_t before = doc_.dirty_rects.size();
         add_dirty_rect(doc_, old_rect_);
         if (doc_.dirty_rects.size() == before) doc_.paint_dirty = true;
         return true;
     }
-    if (!rematch_stylesheet_matches_for_subtree(doc_, root_)) {
+    std::vector<int> roots;
+    std::vector<int> subtrees;
+    std::vector<lxb_dom_element_t*> singles;
+    if (!plan_reached(roots, subtrees, singles)) {
+        roots.assign(1, root_);
+        subtrees.assign(1, root_);
+        singles.clear();
+    }
+    bool rematched = true;
+    for (lxb_dom_element_t* element : singles) {
+        rematched = rematched && rematch_element_styles(element, doc_.styles.rule_index) == LXB_STATUS_OK;
+    }
+    for (int block : subtrees) rematched = rematched && rematch_stylesheet_matches_for_subtree(doc_, block);
+    if (!rematched) {
         // The new values are in the DOM: blocks rebuilt from it stay in step.
         if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
         recollect_blocks_from_current_dom(doc_);
@@ -90,12 +130,43 @@ bool AttributePass::finish() {
         return true;
     }
     if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
-    bool relayout = restyle_subtree(doc_, root_);
-    if (selector_mutation_reveals_hidden_subtree(doc_, root_)) {
-        relayout = true;
-        recollect_blocks_from_current_dom(doc_);
+    bool relayout = false;
+    for (int block : roots) relayout = restyle_subtree(doc_, block) || relayout;
+    for (int block : roots) {
+        if (selector_mutation_reveals_hidden_subtree(doc_, block)) {
+            relayout = true;
+            recollect_blocks_from_current_dom(doc_);
+            break;
+        }
     }
     mark_live_mutation_dirty(doc_, root_, old_rect_, relayout);
+    return true;
+}
+
+bool AttributePass::plan_reached(std::vector<int>& roots, std::vector<int>& subtrees,
+                                 std::vector<lxb_dom_element_t*>& singles) {
+    // :has() makes an element's matches depend on its descendants.
+    if (sheets_have_relational_selectors(doc_)) return false;
+    for (const Rematch& r : rematches_) {
+        lxb_dom_element_t* owner = r.element;
+        if (r.reach == Reach::Parent) {
+            lxb_dom_node_t* parent = lxb_dom_interface_node(r.element)->parent;
+            owner = parent != nullptr && parent->type == LXB_DOM_NODE_TYPE_ELEMENT ? lxb_dom_interface_element(parent)
+                                                                                  : nullptr;
+        }
+        const int block = owner != nullptr ? doc_.block_index.find(doc_, owner) : -1;
+        // A write outside the blocks, or reaching past the scope, takes the
+        // whole scope.
+        if (block < 0 || !is_descendant_of_or_self(doc_.blocks, block, root_)) return false;
+        roots.push_back(block);
+        if (r.reach == Reach::Element) {
+            singles.push_back(r.element);
+        } else {
+            subtrees.push_back(block);
+        }
+    }
+    outermost_subtrees(doc_.blocks, roots);
+    outermost_subtrees(doc_.blocks, subtrees);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Many attribute writes below one element settled at once: a collapse or a
 // range selection over thousands of rows writes each attribute straight into
-// the DOM and then rematches, restyles and dirties the element's subtree a
-// single time, instead of once per write. Inside a view-mutation batch, or
+// the DOM and then rematches and restyles only what the selectors that test
+// the written names can reach, and dirties the element's subtree a single
+// time, instead of once per write. Inside a view-mutation batch, or
 // when the element has no block, every write takes the document's mutation
 // path as it is.
 #pragma once
@@ -34,17 +35,29 @@ public:
     bool finish();
 
 private:
+    // How far the rules matched by a write can change: the element itself,
+    // its subtree, or its parent's subtree (sibling selectors).
+    enum class Reach : unsigned char { Element, Subtree, Parent };
+    struct Rematch {
+        lxb_dom_element_t* element;
+        Reach reach;
+    };
+
     void note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
               std::string_view new_value);
+    // The blocks whose subtrees the writes can restyle, those whose subtrees
+    // need rematching and the elements rematched alone; false when the whole
+    // scope has to be.
+    bool plan_reached(std::vector<int>& roots, std::vector<int>& subtrees, std::vector<lxb_dom_element_t*>& singles);
 
     DocumentImpl& doc_;
     int root_ = -1;
     bool direct_ = false;
     bool changed_ = false;
-    bool rematch_ = false;
     bool generated_ = false;
     Rect old_rect_;
     std::vector<lxb_dom_element_t*> written_;
+    std::vector<Rematch> rematches_;
 };
 
 } // namespace orvaneui::detail
