@@ -44,7 +44,7 @@ void BM_SliderDrag(benchmark::State& state) {
     document.attach_script(DocumentScript::UiControls);
     document.layout(1024, 768, nullptr);
     Rect slider;
-    for (const Block& b : document.impl->blocks) {
+    for (const Block& b : orvaneui::detail::document_impl(document)->blocks) {
         if (b.id == "slider") slider = b.rect;
     }
     const int y = slider.y + slider.h / 2;
@@ -64,7 +64,7 @@ void BM_SliderDrag(benchmark::State& state) {
     document.dispatch(mouse(EventType::MouseUp, slider.x + 1, y));
     state.counters["us/event"] = benchmark::Counter(kMovesPerIteration, benchmark::Counter::kIsIterationInvariantRate |
                                                                             benchmark::Counter::kInvert);
-    state.counters["blocks"] = double(document.impl->blocks.size());
+    state.counters["blocks"] = double(orvaneui::detail::document_impl(document)->blocks.size());
 }
 BENCHMARK(BM_SliderDrag)->Args({1000, 1})->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMicrosecond);
 

@@ -22,7 +22,7 @@ using namespace orvaneui;
 
 // The centre of the n-th row (0-based) whose class has a :hover rule.
 Point hover_row_centre(const Document& document, int n) {
-    for (const Block& b : document.impl->blocks) {
+    for (const Block& b : orvaneui::detail::document_impl(document)->blocks) {
         if (!detail::block_has_class(b, "row")) continue;
         for (const std::string& c : b.classes) {
             if (c.size() < 2 || c[0] != 'c' || std::atoi(c.c_str() + 1) % 5 != 4) continue;
@@ -47,7 +47,7 @@ void laid_out(Document& document, int elements, const char* extra_css = "") {
 void report(benchmark::State& state, const Document& document) {
     state.counters["us/event"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["blocks"] = double(document.impl->blocks.size());
+    state.counters["blocks"] = double(orvaneui::detail::document_impl(document)->blocks.size());
 }
 
 void BM_MouseMoveHoverChange(benchmark::State& state) {

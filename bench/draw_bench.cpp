@@ -22,7 +22,7 @@ void BM_DrawRecorded(benchmark::State& state) {
         builder.end_frame();
         benchmark::DoNotOptimize(builder.list().hash);
     }
-    const double blocks = double(document.impl->blocks.size());
+    const double blocks = double(orvaneui::detail::document_impl(document)->blocks.size());
     state.counters["blocks"] = blocks;
     state.counters["commands"] = double(builder.list().commands.size());
     state.counters["us/block"] =

@@ -2,6 +2,8 @@
 // 300-rule stylesheet through Document::set_html (parse, stylesheets, root
 // style, blocks): time per load and per element, and the bytes that stay live
 // per element afterwards. Cost should grow linearly with the element count.
+// A list of 100,000 and 1,000,000 plain select rows: load, layout and the
+// memory split per row.
 // Also the two rebuild paths that run on a loaded page: recollecting the
 // blocks and rematching the whole body.
 #include "document/block_recollection.hpp"
@@ -42,26 +44,26 @@ void BM_SetHtml(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
     const std::string html = generated_page(elements);
     orvaneui::Document document;
-    document.impl->viewport_width = 800;
-    document.impl->viewport_height = 600;
+    orvaneui::detail::document_impl(document)->viewport_width = 800;
+    orvaneui::detail::document_impl(document)->viewport_height = 600;
     document.set_html(html);
     for (auto _ : state) {
         document.set_html(html);
-        benchmark::DoNotOptimize(document.impl->blocks.data());
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     // Live bytes held by the loaded page: a fresh document before and after one load.
     const auto before = orvaneui::mem::stats().live_bytes;
     {
         orvaneui::Document probe;
-        probe.impl->viewport_width = 800;
-        probe.impl->viewport_height = 600;
+        orvaneui::detail::document_impl(probe)->viewport_width = 800;
+        orvaneui::detail::document_impl(probe)->viewport_height = 600;
         probe.set_html(html);
         const auto after = orvaneui::mem::stats().live_bytes;
         state.counters["live_bytes/element"] = double(after - before) / elements;
     }
     state.counters["us/element"] = benchmark::Counter(
         double(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["blocks"] = double(document.impl->blocks.size());
+    state.counters["blocks"] = double(orvaneui::detail::document_impl(document)->blocks.size());
 }
 BENCHMARK(BM_SetHtml)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -74,8 +76,8 @@ void BM_SetHtmlFirstLoad(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<orvaneui::Document>();
-        document->impl->viewport_width = 800;
-        document->impl->viewport_height = 600;
+        orvaneui::detail::document_impl(*document)->viewport_width = 800;
+        orvaneui::detail::document_impl(*document)->viewport_height = 600;
         state.ResumeTiming();
         document->set_html(html);
         state.PauseTiming();
@@ -123,48 +125,95 @@ double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
     return double(bytes);
 }
 
-// One load of a fresh document, once per size: resident growth per element
-// and who holds it (lexbor's DOM, style entries and sheets through the
-// counted allocator; the block list; the rule index; the kept HTML text; the
-// id map; the style store; the rest, which is the resolver's cache, the
-// other maps and allocator overhead).
+// Resident growth per element of one load of a fresh document, and who
+// holds it (lexbor's DOM, style entries and sheets through the counted
+// allocator; the block list; the rule index; the kept HTML text; the id map;
+// the style store; the rest, which is the resolver's cache, the other maps
+// and allocator overhead).
+void count_load_memory(benchmark::State& state, const std::string& html, double elements) {
+    const double rss_before = resident_bytes();
+    const auto lexbor_before = orvaneui::mem::stats().live_bytes;
+    orvaneui::Document document;
+    orvaneui::detail::document_impl(document)->viewport_width = 800;
+    orvaneui::detail::document_impl(document)->viewport_height = 600;
+    document.set_html(html);
+    const double rss = resident_bytes() - rss_before;
+    const double lexbor = double(orvaneui::mem::stats().live_bytes - lexbor_before);
+    const orvaneui::detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
+    const double blocks = block_bytes(doc);
+    const double index = double(doc.styles.rule_index.memory_bytes());
+    const double text = double(doc.html.capacity());
+    const double ids = double(doc.id_map.heap_bytes());
+    const double store = double(doc.styles.style_store.heap_bytes());
+    state.counters["rss/element"] = rss / elements;
+    state.counters["lexbor/element"] = lexbor / elements;
+    state.counters["blocks/element"] = blocks / elements;
+    state.counters["html_text/element"] = text / elements;
+    state.counters["rule_index/element"] = index / elements;
+    state.counters["id_map/element"] = ids / elements;
+    state.counters["style_store/element"] = store / elements;
+    state.counters["rest/element"] = (rss - lexbor - blocks - index - text - ids - store) / elements;
+}
+
+// The generated page, once per size.
 void BM_LoadMemory(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
     const std::string html = generated_page(elements);
-    for (auto _ : state) {
-        const double rss_before = resident_bytes();
-        const auto lexbor_before = orvaneui::mem::stats().live_bytes;
-        orvaneui::Document document;
-        document.impl->viewport_width = 800;
-        document.impl->viewport_height = 600;
-        document.set_html(html);
-        const double rss = resident_bytes() - rss_before;
-        const double lexbor = double(orvaneui::mem::stats().live_bytes - lexbor_before);
-        const orvaneui::detail::DocumentImpl& doc = *document.impl;
-        const double blocks = block_bytes(doc);
-        const double index = double(doc.styles.rule_index.memory_bytes());
-        const double text = double(doc.html.capacity());
-        const double ids = double(doc.id_map.heap_bytes());
-        const double store = double(doc.styles.style_store.heap_bytes());
-        const double n = elements;
-        state.counters["rss/element"] = rss / n;
-        state.counters["lexbor/element"] = lexbor / n;
-        state.counters["blocks/element"] = blocks / n;
-        state.counters["html_text/element"] = text / n;
-        state.counters["rule_index/element"] = index / n;
-        state.counters["id_map/element"] = ids / n;
-        state.counters["style_store/element"] = store / n;
-        state.counters["rest/element"] = (rss - lexbor - blocks - index - text - ids - store) / n;
-    }
+    for (auto _ : state) count_load_memory(state, html, elements);
 }
 BENCHMARK(BM_LoadMemory)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- a list of many select rows -----------------------------------------------
+
+// A multi-select list of `rows` plain rows, each one element with a value and
+// its text.
+std::string select_rows_page(int rows) {
+    std::string html = "<style>body{margin:0} .tvr-list__item{display:flex;height:20px}</style>"
+                       "<div id=list data-tvr-select=multi data-orv-name=list>";
+    for (int i = 0; i < rows; ++i) html += "<div class=tvr-list__item data-tvr-value=v" + std::to_string(i) + ">row</div>";
+    return html + "</div>";
+}
+
+// Loading the list (into a new document) and then laying it out without a
+// painter, each timed once; and the memory split of its load per row.
+void BM_SelectRowsLoad(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string html = select_rows_page(rows);
+    for (auto _ : state) {
+        auto document = std::make_unique<orvaneui::Document>();
+        document->set_html(html);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us/row"] = benchmark::Counter(
+        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SelectRowsLoad)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SelectRowsLayout(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    orvaneui::Document document;
+    document.set_html(select_rows_page(rows));
+    for (auto _ : state) document.layout(800, 600, nullptr);
+    state.counters["us/row"] = benchmark::Counter(
+        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SelectRowsLayout)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SelectRowsMemory(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string html = select_rows_page(rows);
+    for (auto _ : state) count_load_memory(state, html, rows);
+}
+BENCHMARK(BM_SelectRowsMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Recollect(benchmark::State& state) {
     orvaneui::Document document;
     document.set_html(generated_page(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        orvaneui::detail::recollect_blocks_from_current_dom(*document.impl);
-        benchmark::DoNotOptimize(document.impl->blocks.data());
+        orvaneui::detail::recollect_blocks_from_current_dom(*orvaneui::detail::document_impl(document));
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
 }
 BENCHMARK(BM_Recollect)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -173,7 +222,7 @@ void BM_RematchBody(benchmark::State& state) {
     orvaneui::Document document;
     document.set_html(generated_page(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(orvaneui::detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
+        benchmark::DoNotOptimize(orvaneui::detail::rematch_stylesheet_matches_for_subtree(*orvaneui::detail::document_impl(document), -1));
     }
 }
 BENCHMARK(BM_RematchBody)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -194,7 +243,7 @@ void BM_SetHtmlParseErrors(benchmark::State& state) {
     orvaneui::Document document;
     for (auto _ : state) {
         document.set_html(html);
-        benchmark::DoNotOptimize(document.impl->blocks.data());
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     state.SetLabel(errors ? "button-errors" : "span-pairs");
 }

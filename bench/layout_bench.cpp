@@ -26,7 +26,7 @@ std::string nested_page(int depth) {
 void report(benchmark::State& state, const orvaneui::Document& document, int elements) {
     state.counters["us/element"] = benchmark::Counter(
         double(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["blocks"] = double(document.impl->blocks.size());
+    state.counters["blocks"] = double(orvaneui::detail::document_impl(document)->blocks.size());
 }
 
 void BM_Layout(benchmark::State& state) {
@@ -36,7 +36,7 @@ void BM_Layout(benchmark::State& state) {
     document.layout(1024, 768, nullptr);
     for (auto _ : state) {
         document.layout(1024, 768, nullptr);
-        benchmark::DoNotOptimize(document.impl->blocks.data());
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     report(state, document, elements);
 }
@@ -49,7 +49,7 @@ void BM_LayoutNested(benchmark::State& state) {
     document.layout(1024, 768, nullptr);
     for (auto _ : state) {
         document.layout(1024, 768, nullptr);
-        benchmark::DoNotOptimize(document.impl->blocks.data());
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     report(state, document, depth);
 }
@@ -66,7 +66,7 @@ void BM_RelayoutAfterClassChange(benchmark::State& state) {
         wide = !wide;
         document.set_attribute_by_id("e7", "class", wide ? "row c7 wide" : "row c7");
         document.layout(1024, 768, nullptr);
-        benchmark::DoNotOptimize(document.impl->blocks.data());
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     report(state, document, elements);
 }

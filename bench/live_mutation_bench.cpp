@@ -35,14 +35,14 @@ struct LoadedPage {
     orvaneui::Document document;
     double load_us = 0;
     explicit LoadedPage(int elements) {
-        document.impl->viewport_width = 800;
-        document.impl->viewport_height = 600;
+        orvaneui::detail::document_impl(document)->viewport_width = 800;
+        orvaneui::detail::document_impl(document)->viewport_height = 600;
         const std::string html = generated_page(elements);
         const auto start = Clock::now();
         document.set_html(html);
         load_us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }
-    lxb_dom_element_t* by_id(const char* id) { return orvaneui::detail::find_dom_element_by_id(*document.impl, id); }
+    lxb_dom_element_t* by_id(const char* id) { return orvaneui::detail::find_dom_element_by_id(*orvaneui::detail::document_impl(document), id); }
 };
 
 void BM_FullLoad(benchmark::State& state) {
@@ -68,7 +68,7 @@ void BM_ClassChange(benchmark::State& state) {
     bool on = false;
     run_changes(state, page, [&] {
         on = !on;
-        orvaneui::detail::set_attribute_on_element(*page.document.impl, row, "class", on ? "row on" : "row");
+        orvaneui::detail::set_attribute_on_element(*orvaneui::detail::document_impl(page.document), row, "class", on ? "row on" : "row");
     });
 }
 BENCHMARK(BM_ClassChange)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -94,8 +94,8 @@ void BM_FirstClassChangeByIdAfterLoad(benchmark::State& state) {
     const std::string html = generated_page(elements);
     const std::string id = "r" + std::to_string((elements - 100) / 4);
     orvaneui::Document document;
-    document.impl->viewport_width = 800;
-    document.impl->viewport_height = 600;
+    orvaneui::detail::document_impl(document)->viewport_width = 800;
+    orvaneui::detail::document_impl(document)->viewport_height = 600;
     for (auto _ : state) {
         state.PauseTiming();
         document.set_html(html);
@@ -117,7 +117,7 @@ void BM_TextChange(benchmark::State& state) {
     lxb_dom_element_t* span = lxb_dom_interface_element(lxb_dom_node_first_child(lxb_dom_interface_node(row)));
     int n = 0;
     run_changes(state, page, [&] {
-        orvaneui::detail::set_text_on_element(*page.document.impl, span, (n++ & 1) ? "one" : "two");
+        orvaneui::detail::set_text_on_element(*orvaneui::detail::document_impl(page.document), span, (n++ & 1) ? "one" : "two");
     });
 }
 BENCHMARK(BM_TextChange)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -128,7 +128,7 @@ void BM_SubtreeChange(benchmark::State& state) {
     bool dark = false;
     run_changes(state, page, [&] {
         dark = !dark;
-        orvaneui::detail::set_attribute_on_element(*page.document.impl, group, "class", dark ? "dark" : "");
+        orvaneui::detail::set_attribute_on_element(*orvaneui::detail::document_impl(page.document), group, "class", dark ? "dark" : "");
     });
 }
 BENCHMARK(BM_SubtreeChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
@@ -142,14 +142,14 @@ void BM_UnusedClassDeep(benchmark::State& state) {
     html += "x";
     for (int i = 0; i < depth; ++i) html += "</div>";
     orvaneui::Document document;
-    document.impl->viewport_width = 800;
-    document.impl->viewport_height = 600;
+    orvaneui::detail::document_impl(document)->viewport_width = 800;
+    orvaneui::detail::document_impl(document)->viewport_height = 600;
     document.set_html(html);
-    lxb_dom_element_t* mid = orvaneui::detail::find_dom_element_by_id(*document.impl, "mid");
+    lxb_dom_element_t* mid = orvaneui::detail::find_dom_element_by_id(*orvaneui::detail::document_impl(document), "mid");
     bool on = false;
     for (auto _ : state) {
         on = !on;
-        orvaneui::detail::set_attribute_on_element(*document.impl, mid, "class", on ? "unused" : "");
+        orvaneui::detail::set_attribute_on_element(*orvaneui::detail::document_impl(document), mid, "class", on ? "unused" : "");
     }
 }
 BENCHMARK(BM_UnusedClassDeep)->Arg(10000)->Unit(benchmark::kMicrosecond);

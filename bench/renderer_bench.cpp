@@ -6,7 +6,9 @@
 //
 // Goals: an unchanged frame costs under 10% of a first frame; after one class
 // change our CPU work (record, hash, diff: dl_us) stays under 5 ms at 10,000
-// elements.
+// elements. On the 10,000-element page, a frame after a colour change of one
+// visible row costs at most 19.5 ms of process CPU (GL raster threads
+// included), and one after a colour change below the viewport under 1 ms.
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
@@ -47,12 +49,15 @@ struct Scene {
     GLuint buffers[2] = {};
     std::string toggle_id;
     std::string class_off, class_on;
+    std::string below_id; // a row far below the viewport
 
     explicit Scene(int page) {
         if (!test::gl_window() || !(gpu::is_valid() || gpu::setup(gpu::Desc{}))) return;
         if (page == 0) {
-            document.set_html(bench::generated_page(10000));
+            // .hot changes nothing but the background.
+            document.set_html(bench::generated_page(10000) + "<style>.hot{background:#2a4d7a}</style>");
             toggle_id = "e7";
+            below_id = "e500";
             class_off = "row c7";
             class_on = "row c7 c5"; // padding and colour: the row lays out again
         } else {
@@ -90,6 +95,7 @@ struct Scene {
 struct StageTotals {
     double layout = 0, dl = 0, rast = 0, comp = 0, prep = 0;
     int direct = 0, rast_frames = 0;
+    double partial = 0, culled = 0, area = 0, cached = 0;
     void add(const RenderStats& s) {
         layout += s.layout_us;
         dl += s.dl_us;
@@ -98,6 +104,10 @@ struct StageTotals {
         prep += s.prep_us;
         direct += s.direct && !s.rast && !s.reused ? 1 : 0; // direct-path frames
         rast_frames += s.rast;
+        partial += s.partial;
+        culled += s.ops_culled;
+        area += s.dirty_area;
+        cached += s.ops_cached;
     }
     void report(benchmark::State& state) const {
         const auto avg = benchmark::Counter::kAvgIterations;
@@ -108,6 +118,10 @@ struct StageTotals {
         state.counters["composite_us"] = benchmark::Counter(comp, avg);
         state.counters["direct_frames"] = benchmark::Counter(direct, avg);
         state.counters["layer_redraws"] = benchmark::Counter(rast_frames, avg);
+        state.counters["partial_redraws"] = benchmark::Counter(partial, avg);
+        state.counters["ops_culled"] = benchmark::Counter(culled, avg);
+        state.counters["ops_cached"] = benchmark::Counter(cached, avg);
+        state.counters["damage_area"] = benchmark::Counter(area, avg);
     }
 };
 
@@ -164,6 +178,22 @@ void BM_ClassChangeFrame(benchmark::State& state) {
     });
 }
 
+// Background only, no layout: the changed row is visible (toggle_id) or
+// far below the viewport (below_id). Only the 10,000-element page.
+void colour_frames(benchmark::State& state, bool below) {
+    bool on = false;
+    run_frames(state, [&on, below](Scene& scene) {
+        on = !on;
+        const std::string& id = below ? scene.below_id : scene.toggle_id;
+        const std::string base = "row c" + std::to_string(std::stoi(id.substr(1)) % 300); // the page's row classes
+        scene.document.set_attribute_by_id(id, "class", on ? base + " hot" : base);
+        return scene.target();
+    });
+}
+
+void BM_VisibleColourFrame(benchmark::State& state) { colour_frames(state, false); }
+void BM_BelowViewportColourFrame(benchmark::State& state) { colour_frames(state, true); }
+
 // Alternating sizes: every frame lays out again and goes down the direct path
 // when most of it changed.
 void BM_ResizeFrame(benchmark::State& state) {
@@ -178,6 +208,8 @@ void BM_ResizeFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnchangedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClassChangeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VisibleColourFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_BelowViewportColourFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ResizeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

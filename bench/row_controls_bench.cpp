@@ -7,7 +7,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
-#include "interaction/row_controls.hpp"
+#include "controls/row_controls.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 
@@ -53,7 +53,7 @@ void BM_TreeRootCollapseExpand(benchmark::State& state) {
     document.attach_script(DocumentScript::UiControls);
     document.set_html(tree_page(int(state.range(0))));
     document.layout(1024, 768, nullptr);
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
     for (auto _ : state) {
         const int chevron = detail::block_index_for_exact_element(doc, detail::find_dom_element_by_id(doc, "root"));
         if (!detail::toggle_tvr_tree_chevron_control(doc, chevron)) state.SkipWithError("nothing toggled");
@@ -70,7 +70,7 @@ void BM_RangeSelection(benchmark::State& state) {
     document.attach_script(DocumentScript::UiControls);
     document.set_html(list_page(rows));
     document.layout(1024, 768, nullptr);
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
     lxb_dom_element_t* list = detail::find_dom_element_by_id(doc, "list");
     std::vector<lxb_dom_element_t*> items;
     detail::collect_select_rows(list, items);

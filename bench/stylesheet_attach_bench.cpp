@@ -50,7 +50,7 @@ void BM_AttachAuthorSheet(benchmark::State& state) {
         state.PauseTiming();
         previous.reset();
         auto doc = std::make_unique<orvaneui::Document>();
-        orvaneui::detail::DocumentImpl& d = *doc->impl;
+        orvaneui::detail::DocumentImpl& d = *orvaneui::detail::document_impl(*doc);
         d.html_document = lxb_html_document_create();
         lxb_html_document_css_init(d.html_document, true);
         lxb_html_document_parse(d.html_document, reinterpret_cast<const lxb_char_t*>(html.data()), html.size());

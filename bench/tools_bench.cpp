@@ -1,6 +1,6 @@
 // Devtools bridge costs on the UI thread (the per-frame checks and telemetry
 // pushes, which must not allocate) and the server's request parsing.
-#include "core/tools_json.hpp"
+#include "devtools/json.hpp"
 #include "orvaneui/tools.hpp"
 
 #include <benchmark/benchmark.h>

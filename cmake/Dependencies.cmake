@@ -48,8 +48,20 @@ add_library(orv::lexbor_headers ALIAS orv_lexbor_headers)
 
 orvaneui_import_static(orv::yoga "${_deps_lib}/libyogacore.a")
 
-# The setup script's copy with glibc 2.38's strtol alias resolved.
-orvaneui_import_static(orv::nanovg "${_deps_lib}/libnanovg-fixed.a")
+# NanoVG with fontstash, stb_truetype and stb_image (Debian's libstb-dev),
+# compiled from the source tools/setup.sh unpacks. It takes this build's
+# sanitizer and fuzzer flags, and NDEBUG always: no assert in those parsers may
+# end the process.
+set(ORVANEUI_NANOVG_SOURCE "${CMAKE_SOURCE_DIR}/.deps/src/nanovg/src" CACHE PATH "NanoVG source unpacked by tools/setup.sh")
+if(NOT EXISTS "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
+  message(FATAL_ERROR "${ORVANEUI_NANOVG_SOURCE}/nanovg.c not found: run tools/setup.sh first")
+endif()
+add_library(orv_nanovg STATIC "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
+target_include_directories(orv_nanovg SYSTEM PUBLIC "${ORVANEUI_NANOVG_SOURCE}" PRIVATE /usr/include/stb)
+target_compile_definitions(orv_nanovg PRIVATE NDEBUG)
+target_compile_options(orv_nanovg PRIVATE -w)
+target_link_libraries(orv_nanovg PUBLIC m)
+add_library(orv::nanovg ALIAS orv_nanovg)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

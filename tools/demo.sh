@@ -2,10 +2,36 @@
 # Builds the demo and renders the example pages to PNG files headless (SDL's
 # offscreen video driver, Mesa's software OpenGL). Arguments go to the demo:
 #   tools/demo.sh [--out DIR] [--size WxH] [page.html ...]
+# With --window first, the View-built settings page (or the page given)
+# opens in the framework's own window instead (a display is needed), or runs
+# headless for a number of frames and writes the last one to DIR/window.png:
+#   tools/demo.sh --window [--docking | page.html]
+#   tools/demo.sh --window --frames 120 --out DIR [--docking | page.html]
+# (--docking: the View-built docking workspace; floating panels move and
+# resize with the mouse, tabs drag between panes, to the edges and out into
+# floating panels. Headless, the script moves and resizes the palette and
+# drags a tab to the window's right edge.)
+# With --window --lists the list page comes instead: a million-row list and a
+# folder tree; headless, it is scrolled to row 500,000 and a row selected:
+#   tools/demo.sh --window --lists [--frames 30 --out DIR]
+# With --view it builds the settings page with the view builder in the
+# Tavrin personality, as it comes and with an accent and density preset,
+# renders both headless with the File menu open to DIR/view-tavrin.png and
+# DIR/view-tavrin-preset.png, and prints the remote-patch JSON of one pass:
+#   tools/demo.sh --view [--out DIR] [--size WxH]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
+if [[ ${1:-} == --window ]]; then
+  shift
+  ninja -C build ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} orvaneui_window_demo
+  exec build/examples/orvaneui_window_demo "$@"
+fi
+if [[ ${1:-} == --view ]]; then
+  ninja -C build ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} orvaneui_view_demo
+  SDL_VIDEODRIVER=offscreen exec build/examples/orvaneui_view_demo "${@:2}"
+fi
 ninja -C build ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} orvaneui_demo
 SDL_VIDEODRIVER=offscreen exec build/examples/orvaneui_demo "$@"

@@ -9,6 +9,27 @@ Each SYMBOL becomes `extern const unsigned char SYMBOL[]` and
 import sys
 
 
+def byte_array(symbol, data):
+    """The definition of one aligned byte array named `symbol`."""
+    parts = [f"alignas(16) const unsigned char {symbol}[] = {{\n"]
+    for i in range(0, len(data), 24):
+        parts.append(",".join(str(b) for b in data[i:i + 24]) + ",\n")
+    parts.append("};\n")
+    return "".join(parts)
+
+
+def write_if_changed(out_path, text):
+    """Leaves an unchanged output alone, so that nothing rebuilds."""
+    try:
+        with open(out_path, "r") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(out_path, "w") as f:
+        f.write(text)
+
+
 def main(argv):
     if len(argv) < 4:
         sys.exit(__doc__)
@@ -21,21 +42,10 @@ def main(argv):
             data = f.read()
         parts.append(f"\n// {path}\nextern const unsigned char {symbol}[];\n")
         parts.append(f"extern const std::size_t {symbol}_size;\n")
-        parts.append(f"alignas(16) const unsigned char {symbol}[] = {{\n")
-        for i in range(0, len(data), 24):
-            parts.append(",".join(str(b) for b in data[i:i + 24]) + ",\n")
-        parts.append("};\n")
+        parts.append(byte_array(symbol, data))
         parts.append(f"const std::size_t {symbol}_size = {len(data)};\n")
     parts.append(f"\n}} // namespace {namespace}\n")
-    text = "".join(parts)
-    try:
-        with open(out_path, "r") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(out_path, "w") as f:
-        f.write(text)
+    write_if_changed(out_path, "".join(parts))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs: Debian 12 packages into the system, and a few
+# Installs what the build needs: Debian 12 packages into the system, a few
 # newer libraries from Debian unstable unpacked into a private prefix
-# (.deps/prefix) without touching the system's package state.
+# (.deps/prefix), and the NanoVG source from unstable (.deps/src/nanovg), which
+# the build compiles itself; none of it touches the system's package state.
 # Idempotent: a second run only checks and prints versions.
 set -euo pipefail
 
@@ -17,11 +18,13 @@ SYSTEM_PKGS=(
   build-essential cmake ninja-build pkg-config ccache binutils
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3-dev python3-pytest xvfb
+  python3-dev python3-pytest python3-fonttools xvfb
   fonts-roboto-unhinted fonts-dejavu-core fonts-liberation2 fonts-jetbrains-mono fonts-noto-cjk
-  clang-14 libclang-rt-14-dev locales
+  clang-15 locales
 )
-SID_PKGS=(liblexbor-dev liblexbor3 libyoga-dev libnanovg-dev pybind11-dev fonts-ibm-plex)
+SID_PKGS=(liblexbor-dev liblexbor3 libyoga-dev pybind11-dev fonts-ibm-plex)
+NANOVG_SRC="$DEPS/src/nanovg"
+NANOVG_STAMP="$NANOVG_SRC/.complete-v1"
 
 # --- system packages ---------------------------------------------------------
 missing=()
@@ -54,17 +57,29 @@ mirror_uri() {
   done
 }
 
-if [[ ! -f $STAMP ]]; then
+# apt-get over unstable with a private state in $DEPS/apt; AO holds its options.
+APT="$DEPS/apt"
+AO=(-o "Dir::Etc::SourceList=$APT/etc/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o "Dir::State::Lists=$APT/lists" -o Dir::State::Status=/dev/null
+    -o "Dir::Cache=$APT/cache" -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
+unstable_ready=0
+unstable_index() {
+  ((unstable_ready)) && return
+  local uri
   uri=$(mirror_uri)
   [[ -n $uri ]] || fail "no Debian mirror found in the apt sources"
-  APT="$DEPS/apt"
-  mkdir -p "$APT/etc" "$APT/lists/partial" "$APT/cache/archives/partial" "$DEPS/debs"
-  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri sid main" > "$APT/etc/sources.list"
-  AO=(-o "Dir::Etc::SourceList=$APT/etc/sources.list" -o Dir::Etc::SourceParts=/dev/null
-      -o "Dir::State::Lists=$APT/lists" -o Dir::State::Status=/dev/null
-      -o "Dir::Cache=$APT/cache" -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
-  say "fetching from unstable: ${SID_PKGS[*]}"
+  mkdir -p "$APT/etc" "$APT/lists/partial" "$APT/cache/archives/partial"
+  local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  printf 'deb [signed-by=%s] %s sid main\ndeb-src [signed-by=%s] %s sid main\n' \
+    "$keyring" "$uri" "$keyring" "$uri" > "$APT/etc/sources.list"
   apt-get -q "${AO[@]}" update >/dev/null || fail "apt-get update of the unstable index failed"
+  unstable_ready=1
+}
+
+if [[ ! -f $STAMP ]]; then
+  unstable_index
+  mkdir -p "$DEPS/debs"
+  say "fetching from unstable: ${SID_PKGS[*]}"
   (cd "$DEPS/debs" && rm -f ./*.deb && apt-get -q "${AO[@]}" download "${SID_PKGS[@]}" >/dev/null) \
     || fail "apt-get download failed for: ${SID_PKGS[*]}"
   rm -rf "$PREFIX"; mkdir -p "$PREFIX"
@@ -72,18 +87,45 @@ if [[ ! -f $STAMP ]]; then
   for d in "$DEPS"/debs/*.deb; do dpkg-deb -f "$d" Package Version | paste -sd' ' >> "$PREFIX/.versions"; done
 
   LIB="$PREFIX/usr/lib/x86_64-linux-gnu"
-  # NanoVG from unstable was built against glibc 2.38, which renamed strtol.
-  [[ -f $LIB/libnanovg.a ]] || fail "libnanovg.a missing from libnanovg-dev"
-  objcopy --redefine-sym __isoc23_strtol=strtol "$LIB/libnanovg.a" "$LIB/libnanovg-fixed.a" \
-    || fail "objcopy of libnanovg.a failed"
   # Keep lexbor's archive untouched; the build derives its own copy from it.
   [[ -f $LIB/liblexbor_static.a || -f $LIB/liblexbor.a ]] || fail "lexbor static archive missing"
   touch "$STAMP"
 fi
 
+# --- NanoVG source --------------------------------------------------------------
+# The upstream tarball of Debian's nanovg source package (its checksum checked
+# by apt against the signed index). The build compiles nanovg.c with our own
+# flags: asserts off, and the sanitizers and fuzzer coverage of those builds
+# reach fontstash, stb_truetype and stb_image too.
+if [[ ! -f $NANOVG_STAMP ]]; then
+  unstable_index
+  say "fetching the NanoVG source from unstable"
+  work="$DEPS/src/nanovg-download"
+  rm -rf "$work" "$NANOVG_SRC"; mkdir -p "$work" "$NANOVG_SRC"
+  (cd "$work" && apt-get -q "${AO[@]}" source --download-only --tar-only nanovg >/dev/null) \
+    || fail "apt-get source failed for nanovg"
+  tarball=$(ls "$work"/nanovg_*.orig.tar.* 2>/dev/null | head -1)
+  [[ -n $tarball ]] || fail "no nanovg source tarball was fetched"
+  tar -xf "$tarball" -C "$NANOVG_SRC" --strip-components=1 || fail "cannot unpack $tarball"
+  [[ -f $NANOVG_SRC/src/nanovg.c && -f $NANOVG_SRC/src/fontstash.h ]] || fail "nanovg source incomplete"
+  basename "$tarball" | sed 's/^nanovg_/nanovg (source) /; s/\.orig\.tar\..*$//' > "$NANOVG_SRC/.version"
+  rm -rf "$work"
+  touch "$NANOVG_STAMP"
+fi
+
+# --- a comma-decimal locale for the tests -------------------------------------
+# The view builder's numbers must not follow the C locale; its tests switch to
+# de_DE.UTF-8, which Debian's locales package ships as a source only.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  say "generating the de_DE.UTF-8 locale"
+  SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || fail "localedef de_DE.UTF-8 failed"
+fi
+
 # --- report -------------------------------------------------------------------
 say "prefix: $PREFIX"
 while read -r line; do say "  $line"; done < "$PREFIX/.versions"
+say "  $(cat "$NANOVG_SRC/.version")"
 say "  $(cmake --version | head -1)"
 say "  $(g++ --version | head -1)"
 say "  sdl2 $(pkg-config --modversion sdl2)"

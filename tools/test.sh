@@ -16,7 +16,22 @@ run_config() {
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DORVANEUI_WERROR=ON "$@" >/dev/null
   ninja -C "$dir" -j "$JOBS"
-  (cd "$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600) || status=1
+  (cd "$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600 -LE xvfb) || status=1
+  # The window tests that need a real X11 display, one at a time on one Xvfb.
+  (cd "$dir" && xvfb-run -a ctest --output-on-failure --timeout 600 -L xvfb) || status=1
+}
+
+# The window demo headless on the offscreen driver: the settings page for 120
+# frames (a click and typing), the View-built docking workspace for 40 (its
+# floating palette dragged, then resized, and a tab dragged to the window
+# edge) and the list page for 30 (scrolled to row 500,000, a row selected
+# there), each rendered to PNG; it fails when a last frame is blank or the
+# script's effect does not show.
+run_window_demo() {
+  echo "=== window demo ==="
+  build/examples/orvaneui_window_demo --frames 120 --out build/demo-window || status=1
+  build/examples/orvaneui_window_demo --frames 40 --out build/demo-docking --docking || status=1
+  build/examples/orvaneui_window_demo --lists --frames 30 --out build/demo-lists || status=1
 }
 
 # Every libFuzzer target for a bounded time each, seeded with the inputs of
@@ -25,17 +40,26 @@ run_config() {
 run_fuzz() {
   local dir=build-fuzz seconds="${ORVANEUI_FUZZ_SECONDS:-30}"
   echo "=== $dir ==="
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-15 -DCMAKE_CXX_COMPILER=clang++-15 \
     -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF >/dev/null
-  ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz
-  for name in css document tools_json woff svg; do
+  ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz font_fuzz font_fuzz_seeds \
+    view_output_fuzz virtual_change_fuzz text_lines_fuzz
+  # The font seeds are fonts built by a program, not files kept in the tree.
+  "$dir/tests/font_fuzz_seeds" "$dir/seeds/font" || status=1
+  for name in css document tools_json woff svg font view_output virtual_change text_lines; do
     mkdir -p "$dir/corpus/$name"
+    local seeds=()
+    for s in "tests/fuzz/corpus/$name" "$dir/seeds/$name"; do [[ -d $s ]] && seeds+=("$s"); done
     "$dir/tests/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "tests/fuzz/corpus/$name" || status=1
+      -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "${seeds[@]}" || status=1
   done
 }
 
-run_config build
-run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+# Line tables only: full debug info in both builds took some 8 GB of disk.
+run_config build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+run_window_demo
+run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 run_fuzz
 exit $status

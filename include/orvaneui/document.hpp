@@ -6,6 +6,7 @@
 // empty, false or null, as for a document without HTML.
 #pragma once
 
+#include "orvaneui/dock_layout.hpp"
 #include "orvaneui/dom_handle.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/types.hpp"
@@ -20,12 +21,17 @@
 
 namespace orvaneui {
 
+class Document;
 class Painter;
 class ViewSink;
 
 namespace detail {
 struct DocumentImpl;
-}
+// The record behind a document, for the library's own layers; null after a
+// move. Not part of the interface an application uses.
+DocumentImpl* document_impl(Document& document) noexcept;
+const DocumentImpl* document_impl(const Document& document) noexcept;
+} // namespace detail
 
 // Built-in document behaviours.
 enum class DocumentScript {
@@ -41,18 +47,10 @@ public:
         bool live = false; // an intermediate value while a drag goes on
     };
 
-    // Where a dock panel is at run time; present false means none recorded.
-    struct DockPlacement {
-        bool present = false;
-        bool floating = false;
-        std::string parent; // panel id docked against; empty for the document
-        int side = 0;       // 0 left, 1 right, 2 top, 3 bottom, 4 tab
-        int size = 0;
-        int x = 0;
-        int y = 0;
-        int w = 0;
-        int h = 0;
-    };
+    // The dock records (dock_layout.hpp), under the names the document's
+    // dock calls use.
+    using DockPlacement = orvaneui::DockPlacement;
+    using DockLayout = orvaneui::DockLayout;
 
     // The open popovers and menus of the live DOM, captured before new HTML
     // replaces it and re-applied to the new DOM by element id. Holds no
@@ -157,8 +155,6 @@ public:
     // serves only the layout the dispatch may have to run (text measuring).
     DispatchResult dispatch(const Event& event);
     DispatchResult dispatch(const Event& event, Painter& painter);
-    // The router both overloads forward to.
-    DispatchResult dispatch_impl(const Event& event, Painter* painter);
 
     // The cursor for the current pointer state (a CursorCode value).
     int hovered_cursor() const;
@@ -236,9 +232,28 @@ public:
     void reset_dock_state();
     // The panel id of the pane's selected tab; "" when none is stored.
     std::string dock_active_tab(std::string_view pane_id) const;
+    // The dock arrangement read from the DOM: the first float host's root
+    // split and its floating panels. has_root false (and no panels) without
+    // a float host or a split in it.
+    DockLayout dock_layout() const;
+    // True once after a dock gesture restructured the DOM (then rebuild the
+    // whole view rather than diffing it); clears the flag.
+    bool take_dock_structure_changed();
+
+private:
+    friend detail::DocumentImpl* detail::document_impl(Document& document) noexcept;
+    friend const detail::DocumentImpl* detail::document_impl(const Document& document) noexcept;
+
+    // The router both dispatch overloads forward to.
+    DispatchResult dispatch_impl(const Event& event, Painter* painter);
 
     // The record every subsystem works on; null only after a move.
     std::unique_ptr<detail::DocumentImpl> impl;
 };
+
+namespace detail {
+inline DocumentImpl* document_impl(Document& document) noexcept { return document.impl.get(); }
+inline const DocumentImpl* document_impl(const Document& document) noexcept { return document.impl.get(); }
+} // namespace detail
 
 } // namespace orvaneui

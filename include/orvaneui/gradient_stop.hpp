@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace orvaneui::detail {
+namespace orvaneui {
 
 // Stored contiguously so a style's stop vector passes to the painter as a span.
 struct GradientStop {
@@ -12,4 +12,4 @@ struct GradientStop {
     std::uint32_t color = 0; // style word: red in the high byte, alpha in the low one
 };
 
-} // namespace orvaneui::detail
+} // namespace orvaneui

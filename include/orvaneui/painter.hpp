@@ -127,10 +127,10 @@ public:
                                       float center_y_percent, float radius_percent) = 0;
     // Multi-stop gradients; the base implementations (detail::fill_gradient_stops_default,
     // detail::fill_radial_gradient_stops_default) draw through the operations above.
-    virtual void fill_linear_gradient_stops(const Rect& rect, std::span<const detail::GradientStop> stops,
+    virtual void fill_linear_gradient_stops(const Rect& rect, std::span<const GradientStop> stops,
                                             float angle, float top_left, float top_right, float bottom_right,
                                             float bottom_left);
-    virtual void fill_radial_gradient_stops(const Rect& rect, std::span<const detail::GradientStop> stops,
+    virtual void fill_radial_gradient_stops(const Rect& rect, std::span<const GradientStop> stops,
                                             float top_left, float top_right, float bottom_right,
                                             float bottom_left, float center_x_percent, float center_y_percent,
                                             float radius_percent, float radius_x_percent, float radius_y_percent);

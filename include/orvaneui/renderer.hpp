@@ -23,10 +23,15 @@
 namespace orvaneui {
 
 class Document;
+class Renderer;
 
 namespace detail {
 struct RendererImpl;
-}
+// The record behind a renderer, for the library's own layers; null after a
+// move. Not part of the interface an application uses.
+RendererImpl* renderer_impl(Renderer& renderer) noexcept;
+const RendererImpl* renderer_impl(const Renderer& renderer) noexcept;
+} // namespace detail
 
 // Corner of the debug overlay panel, clockwise from the top left.
 enum class DebugOverlayCorner : std::uint32_t { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };
@@ -136,8 +141,17 @@ public:
     void draw_debug_overlay(std::string_view text, std::span<const float> samples, int width, int height,
                             float dpr, DebugOverlayCorner corner);
 
+private:
+    friend detail::RendererImpl* detail::renderer_impl(Renderer& renderer) noexcept;
+    friend const detail::RendererImpl* detail::renderer_impl(const Renderer& renderer) noexcept;
+
     // The implementation record; null only after a move.
     std::unique_ptr<detail::RendererImpl> impl;
 };
+
+namespace detail {
+inline RendererImpl* renderer_impl(Renderer& renderer) noexcept { return renderer.impl.get(); }
+inline const RendererImpl* renderer_impl(const Renderer& renderer) noexcept { return renderer.impl.get(); }
+} // namespace detail
 
 } // namespace orvaneui

@@ -44,8 +44,33 @@ using StableId = std::uint64_t;
 // The root's id: the FNV-1a offset basis, the hash of no bytes.
 inline constexpr StableId kRootStableId = 0xcbf29ce484222325ull;
 
+// One retained node, held by value in its parent's child vector: its address
+// changes when that vector grows, so code that keeps a node across calls keeps
+// its id. Destroying a node frees its subtree without recursion, so trees as
+// deep as a document can hold are safe to drop.
 struct WidgetNode {
     using Attribute = std::pair<std::string, std::string>;
+
+    WidgetNode() = default;
+    WidgetNode(const WidgetNode&) = default;
+    WidgetNode& operator=(const WidgetNode&) = default;
+    // Moving takes every field; the source keeps no attributes or children.
+    WidgetNode(WidgetNode&&) noexcept = default;
+    WidgetNode& operator=(WidgetNode&&) noexcept = default;
+    ~WidgetNode() {
+        if (children.empty()) return;
+        // Detach each level's child vectors before the level dies, so every
+        // destructor below this one meets an empty vector.
+        std::vector<std::vector<WidgetNode>> pending;
+        pending.push_back(std::move(children));
+        while (!pending.empty()) {
+            std::vector<WidgetNode> level = std::move(pending.back());
+            pending.pop_back();
+            for (WidgetNode& child : level) {
+                if (!child.children.empty()) pending.push_back(std::move(child.children));
+            }
+        }
+    }
 
     StableId id = 0;
     WidgetKind kind = WidgetKind::Container;

@@ -1,5 +1,5 @@
 // libFuzzer entry (clang -fsanitize=fuzzer); built by tests/CMakeLists.txt.
-#include "css_fuzz_input.hpp"
+#include "fuzz/css_fuzz_input.hpp"
 
 #include "orvaneui/memory.hpp"
 

@@ -11,11 +11,13 @@
 // the page; view nodes come from a pool of eight, numbered by one byte.
 #pragma once
 
+#include "dock/dock_hit_test.hpp"
 #include "document/hit_test.hpp"
 #include "paint/display_list_builder.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/view_sink.hpp"
 #include "orvaneui/widget_node.hpp"
+#include "support/document_probe.hpp"
 
 #include <array>
 #include <cstddef>
@@ -145,9 +147,9 @@ inline void run_document_input(const std::uint8_t* data, std::size_t size) {
         }
         case 6: {
             const int x = in.byte() * 4, y = in.byte() * 4;
-            const int block = detail::hit_test_blocks(*document.impl, x, y);
-            detail::hit_chain_summary(*document.impl, block);
-            detail::hit_test_blocks_for_dock_target(*document.impl, x, y);
+            const int block = detail::hit_test_blocks(*probe::record_of(document), x, y);
+            detail::hit_chain_summary(*probe::record_of(document), block);
+            detail::hit_test_blocks_for_dock_target(*probe::record_of(document), x, y);
             break;
         }
         case 7: document.reload_stylesheets(); break;

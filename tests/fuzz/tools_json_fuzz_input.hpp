@@ -4,7 +4,7 @@
 // the same tree.
 #pragma once
 
-#include "core/tools_json.hpp"
+#include "devtools/json.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -11,6 +11,7 @@
 // only when log_queries is set, so layout tests see drawing alone.
 #pragma once
 
+#include "support/line_log.hpp"
 #include "orvaneui/image_handle.hpp"
 #include "orvaneui/painter.hpp"
 
@@ -37,14 +38,7 @@ public:
     std::vector<std::string> registered_faces;
 
     // The whole log, one call per line.
-    std::string log() const {
-        std::string out;
-        for (const std::string& line : calls) {
-            out += line;
-            out += '\n';
-        }
-        return out;
-    }
+    std::string log() const { return join_lines(calls); }
     void clear() { calls.clear(); }
 
     // --- the font model ---------------------------------------------------------------

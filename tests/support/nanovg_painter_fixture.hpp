@@ -4,6 +4,7 @@
 
 #include "orvaneui/nanovg_backend.hpp"
 #include "paint/nanovg_painter.hpp"
+#include "render/texture_wrapper.hpp"
 #include "support/gl_fixture.hpp"
 
 #include <functional>
@@ -18,7 +19,7 @@ protected:
         if (HasFatalFailure()) return;
         vg = nvgCreateSokol(NVSG_ANTIALIAS | NVSG_STENCIL_STROKES);
         ASSERT_NE(vg, nullptr);
-        painter = std::make_unique<detail::NanoVGPainter>(vg);
+        painter = std::make_unique<detail::NanoVGPainter>(vg, detail::wrap_gpu_texture);
     }
     void TearDown() override {
         painter.reset();

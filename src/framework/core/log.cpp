@@ -1,6 +1,6 @@
 #include "orvaneui/log.hpp"
 
-#include "trace_line.hpp"
+#include "core/trace_line.hpp"
 
 #include <atomic>
 #include <mutex>

@@ -1,9 +1,9 @@
 #include "orvaneui/telemetry.hpp"
 
-#include "env_switch.hpp"
-#include "text_buffer.hpp"
-#include "trace_line.hpp"
-#include "utc_timestamp.hpp"
+#include "core/env_switch.hpp"
+#include "core/text_buffer.hpp"
+#include "core/trace_line.hpp"
+#include "core/utc_timestamp.hpp"
 
 #include <charconv>
 #include <cstdio>

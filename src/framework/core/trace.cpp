@@ -1,7 +1,7 @@
-#include "trace.hpp"
+#include "core/trace.hpp"
 
-#include "env_switch.hpp"
-#include "text_buffer.hpp"
+#include "core/env_switch.hpp"
+#include "core/text_buffer.hpp"
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Trace output to standard error.
-#include "trace_line.hpp"
+#include "core/trace_line.hpp"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Wall-clock stamps for session headers.
-#include "utc_timestamp.hpp"
+#include "core/utc_timestamp.hpp"
 
 #include <ctime>
 

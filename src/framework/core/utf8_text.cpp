@@ -7,9 +7,20 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xef\xbf\xbd";
 
-// Length of the well-formed sequence at `i` (1 to 4); 0 when the bytes there
-// begin an ill-formed one, with `bad` set to the length of its maximal subpart.
-std::size_t sequence_length(std::string_view s, std::size_t i, std::size_t& bad) {
+bool is_valid(std::string_view s) {
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] == '\0') return false;
+        const std::size_t n = utf8_sequence_length(s, i, bad);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i, std::size_t& bad) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);
     bad = 1;
@@ -39,19 +50,6 @@ std::size_t sequence_length(std::string_view s, std::size_t i, std::size_t& bad)
     return need + 1;
 }
 
-bool is_valid(std::string_view s) {
-    std::size_t bad = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        if (s[i] == '\0') return false;
-        const std::size_t n = sequence_length(s, i, bad);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
-} // namespace
-
 std::string_view valid_utf8_text(std::string_view text, std::string& storage) {
     if (is_valid(text)) return text;
     storage.clear();
@@ -62,7 +60,7 @@ std::string_view valid_utf8_text(std::string_view text, std::string& storage) {
             ++i;
             continue;
         }
-        const std::size_t n = sequence_length(text, i, bad);
+        const std::size_t n = utf8_sequence_length(text, i, bad);
         if (n == 0) {
             storage.append(kReplacement);
             i += bad;

@@ -2,6 +2,7 @@
 // parser produces from any bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,10 @@ namespace orvaneui::detail {
 // Returns `text` itself when it is already in that form, else a view of
 // `storage`, which then holds the result.
 std::string_view valid_utf8_text(std::string_view text, std::string& storage);
+
+// The length (1 to 4) of the well-formed UTF-8 sequence that starts at byte
+// `i` (< text size; NUL counts as well-formed); 0 when the bytes there begin
+// an ill-formed one, with `bad` set to the length of its maximal subpart.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i, std::size_t& bad);
 
 } // namespace orvaneui::detail

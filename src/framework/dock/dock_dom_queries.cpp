@@ -7,9 +7,6 @@
 #include "document/dom_walk.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
-#include <system_error>
 
 namespace orvaneui::detail {
 
@@ -18,8 +15,28 @@ namespace {
 constexpr std::string_view kPanePrefix = "pane-";
 constexpr std::string_view kBodySuffix = "-body";
 
+constexpr std::string_view kPanels = "panels";
+constexpr std::string_view kDocuments = "documents";
+
 bool has_class(lxb_dom_element_t* element, std::string_view token) {
     return class_tokens_contain(attr_view(element, "class"), token);
+}
+
+// Calls `visit` with each child element in order while it answers true.
+template <class Visit>
+void for_each_child_element(lxb_dom_element_t* parent, Visit visit) {
+    for (lxb_dom_node_t* c = lxb_dom_interface_node(parent)->first_child; c != nullptr; c = c->next) {
+        if (is_element_node(c) && !visit(lxb_dom_interface_element(c))) return;
+    }
+}
+
+lxb_dom_element_t* first_child_with_class(lxb_dom_element_t* parent, std::string_view token) {
+    lxb_dom_element_t* found = nullptr;
+    for_each_child_element(parent, [&](lxb_dom_element_t* child) {
+        if (has_class(child, token)) found = child;
+        return found == nullptr;
+    });
+    return found;
 }
 
 } // namespace
@@ -65,27 +82,49 @@ std::vector<std::string> dock_pane_tab_ids(const DocumentImpl& doc, lxb_dom_elem
     return ids;
 }
 
-int dock_int_attr(lxb_dom_element_t* element, std::string_view name, int fallback) {
-    if (element == nullptr) return fallback;
-    std::string_view text = attr_view(element, name);
-    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))) {
-        text.remove_prefix(1);
+std::string dock_kind_of(lxb_dom_element_t* pane) {
+    if (pane == nullptr) return std::string(kPanels);
+    const std::string_view kind = attr_view(pane, "data-tvr-dock-kind");
+    if (!kind.empty()) return std::string(kind);
+    return std::string(has_class(pane, "tvr-dockpane--center") ? kDocuments : kPanels);
+}
+
+lxb_dom_element_t* dock_tab_strip(lxb_dom_element_t* pane) {
+    if (pane == nullptr) return nullptr;
+    if (lxb_dom_element_t* bar = first_child_with_class(pane, "tvr-dockpane__tabbar")) {
+        if (lxb_dom_element_t* strip = first_child_with_class(bar, "tvr-dockpane__tabs")) return strip;
     }
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
+    return first_child_with_class(pane, "tvr-dockpane__tabs");
+}
+
+lxb_dom_element_t* dock_title_tab(lxb_dom_element_t* pane) {
+    if (pane == nullptr) return nullptr;
+    lxb_dom_element_t* title_bar = first_child_with_class(pane, "tvr-dockpane__titlebar");
+    if (title_bar == nullptr) return nullptr;
+    lxb_dom_element_t* found = nullptr;
+    for_each_child_element(title_bar, [&](lxb_dom_element_t* child) {
+        if (has_class(child, "tvr-dockpane__tab") && has_attr(child, "data-tvr-title-tab")) found = child;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<lxb_dom_element_t*> dock_tabs(lxb_dom_element_t* pane) {
+    std::vector<lxb_dom_element_t*> tabs;
+    if (pane == nullptr) return tabs;
+    if (lxb_dom_element_t* title = dock_title_tab(pane)) tabs.push_back(title);
+    if (lxb_dom_element_t* strip = dock_tab_strip(pane)) {
+        for_each_child_element(strip, [&](lxb_dom_element_t* child) {
+            if (has_class(child, "tvr-dockpane__tab")) tabs.push_back(child);
+            return true;
+        });
     }
-    // Digits only: from_chars would take a second sign.
-    std::size_t digits = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-    if (digits == 0) return fallback;
-    long long value = 0;
-    if (std::from_chars(text.data(), text.data() + digits, value).ec == std::errc::result_out_of_range) {
-        value = LLONG_MAX;
-    }
-    if (negative) value = -value;
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    return tabs;
+}
+
+lxb_dom_element_t* dock_root_split(lxb_dom_element_t* host) {
+    if (host == nullptr) return nullptr;
+    return has_class(host, "tvr-dock") ? host : first_child_with_class(host, "tvr-dock");
 }
 
 } // namespace orvaneui::detail

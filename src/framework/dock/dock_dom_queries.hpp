@@ -6,7 +6,6 @@
 #include <lexbor/dom/interfaces/element.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -27,10 +26,26 @@ std::string pane_panel_id(lxb_dom_element_t* pane);
 // in block order (tabs without a block are not seen). Empty for null.
 std::vector<std::string> dock_pane_tab_ids(const DocumentImpl& doc, lxb_dom_element_t* pane);
 
-// An attribute read as a base-10 integer from its start (leading white space
-// and a sign allowed, trailing text ignored), clamped to the int range;
-// `fallback` when the element is null, the attribute missing or empty, or no
-// digit was read.
-int dock_int_attr(lxb_dom_element_t* element, std::string_view name, int fallback);
+// The pane's dock kind: its data-tvr-dock-kind when not empty; else
+// "documents" for the centre pane (class "tvr-dockpane--center"); else
+// "panels", also for null. A tab is only dropped on a pane of its own kind.
+std::string dock_kind_of(lxb_dom_element_t* pane);
+
+// The strip that holds the pane's tabs: the first "tvr-dockpane__tabs" child
+// of the pane's first tab bar, else the first such child of the pane itself;
+// null when none (or for null).
+lxb_dom_element_t* dock_tab_strip(lxb_dom_element_t* pane);
+
+// The pane's title tab: the first child of its first title bar that is a
+// "tvr-dockpane__tab" with data-tvr-title-tab; null when none (or for null).
+lxb_dom_element_t* dock_title_tab(lxb_dom_element_t* pane);
+
+// The pane's tabs in order: the title tab of its first title bar (at most
+// one), then every "tvr-dockpane__tab" child of its tab strip. Empty for null.
+std::vector<lxb_dom_element_t*> dock_tabs(lxb_dom_element_t* pane);
+
+// The root split of a float host: the host itself when it is a split
+// ("tvr-dock"), else its first child that is one; null when none (or for null).
+lxb_dom_element_t* dock_root_split(lxb_dom_element_t* host);
 
 } // namespace orvaneui::detail

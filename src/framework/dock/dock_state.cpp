@@ -1,7 +1,9 @@
-// What dock's record does when the document loads or loses an element, and
-// the offset its gestures give a box.
+// What dock's record does when the document loads or loses an element, the
+// offset its gestures give a box, and the rest of its document extension.
 #include "dock/dock_state.hpp"
 
+#include "dock/dock_hit_test.hpp"
+#include "dock/dock_state_text.hpp"
 #include "document/effective_transform.hpp"
 
 namespace orvaneui::detail {
@@ -47,15 +49,29 @@ void displace(const void* record, const lxb_dom_element_t* element, int block, T
     }
 }
 
+// Only a floating panel's move changes what a hit test finds: the ghost never
+// takes the pointer (its style turns pointer events off, and it has no boxes
+// below it), so hover keeps the hit index while it follows the pointer.
 bool displacing(const void* record) {
     const DockState& s = *static_cast<const DockState*>(record);
-    return s.float_drag.element != nullptr || s.tab_ghost.element != nullptr;
+    return s.float_drag.element != nullptr;
 }
+
+// Layout lies below docking, so docking traces its state from here.
+void trace_state_after_layout(DocumentImpl& doc) { dock_trace_state_if_changed(doc, "layout"); }
 
 } // namespace
 
-const StateSlotOps DockState::kOps{
-    delete_slot_record<DockState>, notify, holds_elements, element_leaving, displace, displacing,
+const DocumentExtension DockState::kExtension{
+    .make = make_extension_record<DockState>,
+    .destroy = destroy_extension_record<DockState>,
+    .notify = notify,
+    .holds_elements = holds_elements,
+    .element_leaving = element_leaving,
+    .displace = displace,
+    .displacing = displacing,
+    .after_layout_pass = trace_state_after_layout,
+    .hit_test_skips = dock_hit_test_skips,
 };
 
 } // namespace orvaneui::detail

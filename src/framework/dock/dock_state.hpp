@@ -1,6 +1,7 @@
 // Docking's own state in a document: the gestures on dock tabs and floating
 // panels and what the user changed at run time (placements, active tabs).
-// Held in the document's Dock slot (document/state_slots.hpp).
+// Held in the document's extension table (document/extension.hpp) at the
+// slot the assembly hands out.
 //
 // Invariants:
 // - Every element pointer names an element in the document's DOM: when an
@@ -13,8 +14,9 @@
 //   that offset through the slot's displace operation.
 #pragma once
 
+#include "dock/drop_target.hpp"
 #include "document/document_impl.hpp"
-#include "document/state_slots.hpp"
+#include "document/extension.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/types.hpp"
 
@@ -28,8 +30,10 @@
 namespace orvaneui::detail {
 
 struct DockState {
-    static constexpr StateSlot kSlot = StateSlot::Dock;
-    static const StateSlotOps kOps;
+    // Dock's plug into the document: the record's operations, the offset its
+    // gestures give a box, the state trace after each layout pass and the
+    // decorations hit testing passes over.
+    static const DocumentExtension kExtension;
 
     explicit DockState(const DocumentImpl& /*doc*/) {}
 
@@ -57,7 +61,7 @@ struct DockState {
 
     struct DropTarget {
         std::string parent;
-        std::uint8_t zone = 0; // none 0, left 1, right 2, top 3, bottom 4, tab 5
+        DropZone zone = DropZone::None;
         Rect preview;
         bool valid = false;
     };
@@ -107,7 +111,10 @@ struct DockState {
 };
 
 // The document's dock record, made idle on first ask.
-inline DockState& dock_state(DocumentImpl& doc) { return slot_record<DockState>(doc); }
-inline const DockState& dock_state(const DocumentImpl& doc) { return slot_record<DockState>(doc); }
+// Dock's place in every document's extension table.
+extern const ExtensionSlot kDockSlot;
+
+inline DockState& dock_state(DocumentImpl& doc) { return extension_record<DockState>(doc, kDockSlot); }
+inline const DockState& dock_state(const DocumentImpl& doc) { return extension_record<DockState>(doc, kDockSlot); }
 
 } // namespace orvaneui::detail

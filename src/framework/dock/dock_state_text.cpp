@@ -8,6 +8,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
+#include "document/int_attributes.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -76,7 +77,7 @@ std::unordered_map<std::string, Edge> build_graph(const DocumentImpl& doc, const
             graph[pane.id] = Edge{true, {}, 0};
         } else if (!side.empty()) {
             graph[pane.id] = Edge{false, parent_or_document(attr_view(pane.element, "data-orv-dock-parent")),
-                                  dock_int_attr(pane.element, "data-orv-dock-side", 0)};
+                                  int_attr(pane.element, "data-orv-dock-side", 0)};
         }
         for (const std::string& tab : pane.tabs) {
             if (tab != pane.id) graph[tab] = Edge{false, pane.id, 4};
@@ -123,7 +124,7 @@ std::string rendered_placement(const Pane& pane) {
     if (floating_pane(pane.element)) return "float";
     if (attr_view(pane.element, "data-orv-dock-side").empty()) return "unplaced";
     return parent_or_document(attr_view(pane.element, "data-orv-dock-parent")) + ":" +
-           dock_side_name(dock_int_attr(pane.element, "data-orv-dock-side", 0));
+           dock_side_name(int_attr(pane.element, "data-orv-dock-side", 0));
 }
 
 void write_state_line(DocumentImpl& doc, std::string_view reason, std::string text) {

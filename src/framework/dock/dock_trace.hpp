@@ -9,8 +9,10 @@
 // is named or it cannot be opened.
 //
 // Numbers are process-wide, start at 1 and are taken only by lines that are
-// written. Any thread may write; the capture callback runs under a
-// non-recursive lock and must not write dock trace lines itself.
+// written. Any thread may write and install a callback: one lock serialises
+// the callback, the file and the log, and the callback runs under it. A line
+// the callback writes itself (on its own thread) is dropped, and a callback
+// it installs takes over when it returns.
 #pragma once
 
 #include <functional>
@@ -25,8 +27,8 @@ bool dock_trace_enabled();
 // goes nowhere else.
 void dock_trace(std::string message);
 
-// Replaces the capture callback; an empty function removes it. For hosts and
-// test harnesses; install it while no line is being written.
+// Replaces the capture callback; an empty function removes it. Waits while
+// another thread's line is being delivered. For hosts and test harnesses.
 void set_dock_trace_capture(std::function<void(const std::string&)> capture);
 
 } // namespace orvaneui::detail

@@ -8,19 +8,14 @@
 namespace orvaneui {
 namespace {
 
-constexpr std::uint8_t kReverse = 1;
-constexpr std::uint8_t kAlternate = 2;
-constexpr std::uint8_t kAlternateReverse = 3;
-
-constexpr std::uint8_t kFillForwards = 1;
-constexpr std::uint8_t kFillBackwards = 2;
-constexpr std::uint8_t kFillBoth = 3;
+using Direction = detail::ResolvedStyle::CssAnimation::Direction;
+using FillMode = detail::ResolvedStyle::CssAnimation::FillMode;
 
 // fmod keeps the parity test defined for iteration numbers beyond any integer.
-double directed(double position, double iteration, std::uint8_t direction) {
+double directed(double position, double iteration, Direction direction) {
     const bool odd = std::fmod(iteration, 2.0) == 1.0;
-    const bool mirror = direction == kReverse || (direction == kAlternate && odd) ||
-                        (direction == kAlternateReverse && !odd);
+    const bool mirror = direction == Direction::Reverse || (direction == Direction::Alternate && odd) ||
+                        (direction == Direction::AlternateReverse && !odd);
     return mirror ? 1.0 - position : position;
 }
 
@@ -34,20 +29,21 @@ bool animation_progress_at(const detail::ResolvedStyle::CssAnimation& animation,
     const bool running = animation.paused == 0;
     const double duration = animation.duration;
     const double local = (running ? seconds : 0.0) - double(animation.delay);
-    const std::uint8_t fill = animation.fill_mode;
-    const std::uint8_t direction = animation.direction;
+    const FillMode fill = animation.fill_mode;
+    const Direction direction = animation.direction;
+    const auto timing = std::uint8_t(animation.timing);
 
     if (local < 0.0) {
-        if (fill != kFillBackwards && fill != kFillBoth) return running;
-        const bool starts_reversed = direction == kReverse || direction == kAlternateReverse;
+        if (fill != FillMode::Backwards && fill != FillMode::Both) return running;
+        const bool starts_reversed = direction == Direction::Reverse || direction == Direction::AlternateReverse;
         active = true;
-        progress = ease_animation_progress(animation.timing, starts_reversed ? 1.0f : 0.0f);
+        progress = ease_animation_progress(timing, starts_reversed ? 1.0f : 0.0f);
         return running;
     }
 
     const double count = animation.iteration_count;
     if (count != 0.0 && local >= duration * count) {
-        if (fill != kFillForwards && fill != kFillBoth) return false;
+        if (fill != FillMode::Forwards && fill != FillMode::Both) return false;
         const double n = std::max(count, 0.0);
         const double whole = std::floor(n);
         double position = 1.0;
@@ -57,14 +53,14 @@ bool animation_progress_at(const detail::ResolvedStyle::CssAnimation& animation,
             iteration = whole;
         }
         active = true;
-        progress = ease_animation_progress(animation.timing, float(directed(position, iteration, direction)));
+        progress = ease_animation_progress(timing, float(directed(position, iteration, direction)));
         return false;
     }
 
     const double iteration = std::floor(local / duration);
     const double position = (local - iteration * duration) / duration;
     active = true;
-    progress = ease_animation_progress(animation.timing, float(directed(position, iteration, direction)));
+    progress = ease_animation_progress(timing, float(directed(position, iteration, direction)));
     return running;
 }
 

@@ -60,6 +60,10 @@ struct Block {
     bool placeholder_shown = false;
     bool checked = false;
     bool disabled = false;
+    // The element has a direct child svg, which its box phase draws. Set
+    // where the block is built from its element: a child added or removed
+    // later rebuilds the block list.
+    bool inline_svg = false;
     // Empty fields for a block without control data; edit_control() adds it.
     const BlockControl& control() const { return control_record.get(); }
     BlockControl& edit_control() { return control_record.edit(); }
@@ -67,7 +71,7 @@ struct Block {
     // Shared with the resolved style they came from; null when absent.
     std::shared_ptr<const detail::CustomPropertyMap> custom_props;
     std::shared_ptr<const std::vector<detail::BoxShadowLayer>> box_shadows;
-    std::shared_ptr<const std::vector<detail::GradientStop>> gradient_stops;
+    std::shared_ptr<const std::vector<GradientStop>> gradient_stops;
     std::shared_ptr<const std::vector<detail::BackgroundLayer>> background_layers;
     detail::GridTrackHint grid_tracks[detail::kMaxGridTracks] = {};
     std::uint8_t grid_track_count = 0; // 0: no template

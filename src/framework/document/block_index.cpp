@@ -1,6 +1,6 @@
-#include "block_index.hpp"
+#include "document/block_index.hpp"
 
-#include "document_impl.hpp"
+#include "document/document_impl.hpp"
 
 namespace orvaneui::detail {
 

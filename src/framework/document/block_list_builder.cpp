@@ -8,7 +8,6 @@
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_var_expansion.hpp"
 #include "document/block_helpers.hpp"
-#include "document/text_control_built_hook.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
@@ -113,6 +112,38 @@ bool raw_first_last_ws(lxb_dom_node_t* text_node, bool& first, bool& last) {
     return true;
 }
 
+// The text content of a leaf without the subtrees the walk skips (an inline
+// svg's title or text, a script): those never show as the leaf's text.
+std::string leaf_text(lxb_dom_element_t* element, ComputedStyle::WhiteSpace mode) {
+    lxb_dom_node_t* root = lxb_dom_interface_node(element);
+    bool skips = false;
+    std::string raw;
+    lxb_dom_node_t* node = root->first_child;
+    while (node != nullptr) {
+        bool descend = true;
+        if (node->type == LXB_DOM_NODE_TYPE_TEXT) {
+            std::size_t length = 0;
+            const lxb_char_t* data = lxb_dom_node_text_content(node, &length);
+            if (data != nullptr) {
+                raw.append(reinterpret_cast<const char*>(data), length);
+                lxb_dom_document_destroy_text(node->owner_document, const_cast<lxb_char_t*>(data));
+            }
+            descend = false;
+        } else if (node->type == LXB_DOM_NODE_TYPE_ELEMENT && is_skipped_tag(tag_name(lxb_dom_interface_element(node)))) {
+            skips = true;
+            descend = false;
+        }
+        if (descend && node->first_child != nullptr) {
+            node = node->first_child;
+            continue;
+        }
+        while (node != root && node->next == nullptr) node = node->parent;
+        node = node == root ? nullptr : node->next;
+    }
+    if (!skips) return node_text(root, mode);
+    return display_text(raw, mode);
+}
+
 // What a leaf block or a textarea shows: control values, select text, or the
 // element's own text.
 void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& style, Block& b) {
@@ -140,14 +171,13 @@ void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const Resolv
             b.text = b.control().placeholder;
             b.placeholder_shown = true;
         }
-        run_text_control_built_hook(doc, element, b);
+        doc.extensions.text_control_built(doc, element, b);
     } else if (b.tag == "select") {
         b.text = select_display_text(element);
     } else if (b.tag == "img") {
         // An image shows its source, not text.
     } else {
-        b.text = apply_text_transform(node_text(lxb_dom_interface_node(element), white_space_of(style)),
-                                      transform_of(style));
+        b.text = apply_text_transform(leaf_text(element, white_space_of(style)), transform_of(style));
     }
 }
 
@@ -177,6 +207,14 @@ void apply_inline_cursor_and_resize(lxb_dom_element_t* element, ResolvedStyle& s
 
 namespace {
 
+// What the box phase looks for: a child element named exactly "svg".
+bool has_direct_svg_child(lxb_dom_element_t* element) {
+    for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->first_child; n != nullptr; n = n->next) {
+        if (n->type == LXB_DOM_NODE_TYPE_ELEMENT && n->local_name == LXB_TAG_SVG) return true;
+    }
+    return false;
+}
+
 // An element that becomes a block. Returns its index.
 int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element, std::string tag,
                          ResolvedStyle& style) {
@@ -186,6 +224,7 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
     const std::uint8_t state = doc.styles.style_store.state_bits(b.element);
     b.tag = std::move(tag);
     refresh_block_metadata_from_element(b, element);
+    b.inline_svg = has_direct_svg_child(element);
     b.parent = f.parent;
     apply_pseudo_overlay(doc, b, style);
 
@@ -242,6 +281,14 @@ bool chain_matches(lxb_dom_element_t* element, const std::vector<CompoundSelecto
             }
         }
         if (current == nullptr) return false;
+    }
+    return true;
+}
+
+// Whether every class the compound names is in the class list.
+bool subject_classes_in(const CompoundSelector& subject, std::string_view classes) {
+    for (const CompoundSelector::Part& part : subject.parts) {
+        if (part.kind == CompoundSelector::Part::Kind::Class && !class_tokens_contain(classes, part.name)) return false;
     }
     return true;
 }
@@ -316,8 +363,11 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
     std::uint32_t color = 0;
     int padding_left = 0;
     int padding_right = 0;
+    // The class list is read once: most rules name a class the element lacks,
+    // and an attribute lookup per rule and element is what loading costs then.
+    const std::string_view classes = attr_view(element, "class");
     for (const GeneratedContentRule& rule : rules) {
-        if (rule.after != which || !rule_applies(element, rule)) continue;
+        if (rule.after != which || !subject_classes_in(rule.subject, classes) || !rule_applies(element, rule)) continue;
         if (!any) {
             pseudo = doc.styles.resolver != nullptr ? doc.styles.resolver->resolve(nullptr, element_style) : element_style;
             any = true;

@@ -39,10 +39,10 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     doc.active_animation_count = count_animated_blocks(doc);
 
     doc.relayout_roots.clear();
-    doc.content_size = {};
+    doc.layout_dirty = true;
     // Hover, active and focus name no block now; the chains follow the kept
     // state bits.
-    doc.state_slots.notify(doc, DocumentEvent::BlocksRecollected);
+    doc.extensions.notify(doc, DocumentEvent::BlocksRecollected);
     doc.paint_dirty = true;
 }
 
@@ -62,7 +62,7 @@ bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index) 
 }
 
 void mark_rebuilt_document_dirty(DocumentImpl& doc, const Rect& old_rect) {
-    doc.state_slots.notify(doc, DocumentEvent::HoverForgotten);
+    doc.extensions.notify(doc, DocumentEvent::HoverForgotten);
     mark_live_mutation_dirty(doc, -1, old_rect, true);
     doc.paint_dirty = true;
 }

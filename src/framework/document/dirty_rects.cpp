@@ -160,6 +160,10 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
 
 } // namespace
 
+Rect block_visual_rect_at(const DocumentImpl& doc, int block, int scroll_y, const Transform2D& transform) {
+    return visual_rect_with(doc, block, scroll_y, transform);
+}
+
 Rect block_visual_rect(const DocumentImpl& doc, int block) {
     if (!in_range(doc, block)) return {};
     return visual_rect_with(doc, block, scroll_offset_y_for(doc.blocks, doc.styles.style_store, block),
@@ -185,7 +189,7 @@ void mark_live_mutation_dirty(DocumentImpl& doc, int block, const Rect& old_rect
         return;
     }
     if (block >= 0) doc.relayout_roots.push_back(block);
-    doc.content_size = {0, 0};
+    doc.layout_dirty = true;
 }
 
 } // namespace orvaneui::detail

@@ -2,6 +2,7 @@
 // rectangles live mutations leave for the renderer.
 #pragma once
 
+#include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 
 namespace orvaneui::detail {
@@ -22,10 +23,12 @@ Rect block_border_visual_rect(const DocumentImpl& doc, int block);
 Rect block_visual_rect(const DocumentImpl& doc, int block);
 Rect subtree_visual_rect(const DocumentImpl& doc, int block);
 Rect document_visual_rect(const DocumentImpl& doc);
+// block_visual_rect for a caller that already knows the block's scroll
+// correction and effective transform. `block` must be in range.
+Rect block_visual_rect_at(const DocumentImpl& doc, int block, int scroll_y, const Transform2D& transform);
 
 // Records the old area and either the new one or, with relayout, the block
-// as a root to repaint after the next layout (which content_size {0, 0}
-// asks for).
+// as a root to repaint after the next layout (which it asks for).
 void mark_live_mutation_dirty(DocumentImpl& doc, int block, const Rect& old_rect, bool relayout);
 
 } // namespace orvaneui::detail

@@ -43,11 +43,8 @@ DocumentImpl::~DocumentImpl() {
 
 } // namespace detail
 
-Document::Document() {
-    // Every lexbor allocation of this document goes through the memory front.
-    mem::install_lexbor_hooks();
-    impl = std::make_unique<detail::DocumentImpl>();
-}
+// Document::Document is the assembly's (assembly/document_assembly.cpp): it
+// installs the extensions of the layers above the document.
 
 Document::~Document() = default;
 

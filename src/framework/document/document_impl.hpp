@@ -3,15 +3,15 @@
 // the control values the blocks show, animation). Layout and the view layer
 // read and write its members on the document's thread.
 //
-// The subsystems above the document own their state: interaction and dock
-// keep their records in `state_slots` (document/state_slots.hpp) and reach
-// them through their own accessors (interaction_state(doc), dock_state(doc));
-// nothing in document/ knows those types.
+// The layers above the document own their state: each keeps its record in
+// `extensions` (document/extension.hpp) and reaches it through its own
+// accessor (input_state(doc), dock_state(doc), ...); nothing in
+// document/ knows those types.
 //
 // Members are built in declaration order and destroyed in reverse, except that
 // the destructor first drops the resolver and then the lexbor document, so
 // everything that refers to the DOM goes before it and everything the DOM's
-// hooks touch (weak slots, style store, the slot records) outlives it.
+// hooks touch (weak slots, style store, the layers' records) outlives it.
 #pragma once
 
 #include "css/cascade/style_sources.hpp"
@@ -19,7 +19,7 @@
 #include "document/block_index.hpp"
 #include "document/hit_index.hpp"
 #include "document/id_map.hpp"
-#include "document/state_slots.hpp"
+#include "document/extension.hpp"
 #include "document/text_layout_entry.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/transform_2d.hpp"
@@ -45,7 +45,6 @@ class Painter;
 namespace detail {
 
 class DocumentViewSink;
-class ImmRuntime;
 
 // Owner of an object whose class the subsystem that makes it completes; the
 // maker hands over its deleter together with the object.
@@ -109,9 +108,17 @@ struct DocumentImpl {
     std::function<std::string(std::string_view)> resource_loader;
     std::function<std::string()> clipboard_get;
     std::function<void(std::string_view)> clipboard_set;
-    std::string clipboard_text;
 
     // --- blocks, invalidation and layout results ------------------------------
+    // Set by every change that a layout must follow; a finished layout pass
+    // clears it.
+    bool layout_dirty = true;
+    // The painter the last layout measured text with (null: the fixed rule).
+    // Only compared, never called: the renderer lays out again when it is
+    // not its own painter.
+    const Painter* layout_painter = nullptr;
+    // The last layout's content size; while a layout is pending the document
+    // shows {0, 0} (laid_out_size).
     Size content_size;
     std::vector<Block> blocks;
     BlockIndex block_index;
@@ -137,8 +144,6 @@ struct DocumentImpl {
     std::vector<int> structure_roots;
     std::unordered_map<std::string, CustomPaint> custom_paint;
 
-    ForeignOwned<ImmRuntime> imm_runtime;
-
     // --- styles and the DOM ----------------------------------------------------------
     StyleSources styles;
     int viewport_width = 0;
@@ -156,7 +161,7 @@ struct DocumentImpl {
     lxb_dom_document_mutation_cb_t dom_hooks{};
     // Elements by id, kept by the hooks above and by every change of an id.
     IdMap id_map;
-    // --- control values the blocks show (interaction writes them, block
+    // --- control values the blocks show (editing and the controls write them, block
     // building reads them; entries go when their element leaves the DOM) ---------
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> text_carets;
@@ -167,7 +172,7 @@ struct DocumentImpl {
     std::unordered_map<const lxb_dom_element_t*, TextareaSize> user_textarea_sizes;
 
     // --- animation -----------------------------------------------------------
-    // When the record was made (the caret blink of interaction counts from it).
+    // When the record was made (the caret blink of editing counts from it).
     std::chrono::steady_clock::time_point made_at = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point animation_epoch = std::chrono::steady_clock::now();
     int active_animation_count = 0;
@@ -179,13 +184,16 @@ struct DocumentImpl {
     // Which slot holds a node, so that forgetting a node does not scan them all.
     std::unordered_map<const lxb_dom_node_t*, std::uint32_t> weak_slot_of_node;
 
-    // --- the state of the subsystems above the document ----------------------
-    // Interaction (interaction/interaction_state.hpp: interaction_state(doc)),
-    // dock (dock/dock_state.hpp: dock_state(doc)) and room for drawing. Declared
-    // last of the members the DOM's hooks touch, it is destroyed after the
-    // destructor body has dropped the lexbor document.
-    StateSlots state_slots;
+    // --- the layers above the document ------------------------------------------
+    // Their extensions and records, installed by the assembly. Declared last of
+    // the members the DOM's hooks touch, it is destroyed after the destructor
+    // body has dropped the lexbor document.
+    Extensions extensions;
 };
+
+// The content size as the document shows it: {0, 0} while a layout is
+// pending (what Document::content_size answers).
+inline Size laid_out_size(const DocumentImpl& doc) { return doc.layout_dirty ? Size{} : doc.content_size; }
 
 } // namespace detail
 } // namespace orvaneui

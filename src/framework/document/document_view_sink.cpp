@@ -95,16 +95,11 @@ lxb_dom_element_t* element_parent(lxb_dom_node_t* node) {
                                                                           : nullptr;
 }
 
-// Puts a new node at child position `index` of the container; past the end
-// it is appended, so a view that inserts before siblings keeps DOM order.
-void insert_at(lxb_dom_element_t* container, lxb_dom_node_t* node, std::uint64_t index) {
-    lxb_dom_node_t* before = lxb_dom_interface_node(container)->first_child;
-    for (std::uint64_t i = 0; before != nullptr && i < index; ++i) before = before->next;
-    if (before != nullptr) {
-        lxb_dom_node_insert_before(before, node);
-    } else {
-        lxb_dom_node_insert_child(lxb_dom_interface_node(container), node);
-    }
+// A new node always goes last in its container: a View creates only behind
+// the children it already sent, and its positions are not DOM positions (a
+// raw HTML node may stand for several DOM nodes, or none).
+void append_to(lxb_dom_element_t* container, lxb_dom_node_t* node) {
+    lxb_dom_node_insert_child(lxb_dom_interface_node(container), node);
 }
 
 bool inside_svg(lxb_dom_element_t* element) {
@@ -177,7 +172,7 @@ void DocumentViewSink::forget_node(lxb_dom_node_t* node) {
     if (auto it = raw_nodes.find(dom_id); it != raw_nodes.end()) std::erase(it->second, node);
 }
 
-void DocumentViewSink::create_element(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) {
+void DocumentViewSink::create_element(const WidgetNode& node, const WidgetNode* parent, std::uint64_t) {
     lxb_dom_element_t* container = container_for(parent);
     if (container == nullptr) return;
     lxb_dom_document_t* dom = dom_document();
@@ -194,13 +189,13 @@ void DocumentViewSink::create_element(const WidgetNode& node, const WidgetNode* 
         lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size());
     }
     parse_inline_style_attr(element);
-    insert_at(container, lxb_dom_interface_node(element), index);
+    append_to(container, lxb_dom_interface_node(element));
     map_element(node.dom_id, element);
     if (doc->styles.resolver) doc->styles.resolver->invalidate_cache(element);
     note_structure_root(*this, container);
 }
 
-void DocumentViewSink::create_text(const WidgetNode& node, const WidgetNode* parent, std::uint64_t index) {
+void DocumentViewSink::create_text(const WidgetNode& node, const WidgetNode* parent, std::uint64_t) {
     lxb_dom_element_t* container = container_for(parent);
     if (container == nullptr) return;
     lxb_dom_document_t* dom = dom_document();
@@ -209,7 +204,7 @@ void DocumentViewSink::create_text(const WidgetNode& node, const WidgetNode* par
     const std::string_view content = valid_utf8_text(node.text, valid);
     lxb_dom_text_t* text = lxb_dom_document_create_text_node(dom, bytes(content), content.size());
     if (text == nullptr) return;
-    insert_at(container, lxb_dom_interface_node(text), index);
+    append_to(container, lxb_dom_interface_node(text));
     map_text(node.dom_id, lxb_dom_interface_node(text));
     note_structure_root(*this, container);
 }

@@ -24,8 +24,8 @@ void erase_key(Map& map, const lxb_dom_element_t* key) {
 // walk over the detached subtree.
 bool holds_node_references(const DocumentImpl& doc) {
     return !doc.weak_slot_of_node.empty() || !doc.live_text_values.empty() || !doc.text_carets.empty() ||
-           !doc.text_selections.empty() || !doc.text_layout_cache.keys.empty() || !doc.user_textarea_sizes.empty() ||
-           (doc.state_slots.any() && doc.state_slots.holds_elements());
+           !doc.text_selections.empty() || doc.text_layout_cache.names_elements() || !doc.user_textarea_sizes.empty() ||
+           (doc.extensions.any_record() && doc.extensions.holds_elements());
 }
 
 void release_style_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
@@ -116,10 +116,10 @@ void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
     erase_key(doc.live_text_values, el);
     erase_key(doc.text_carets, el);
     erase_key(doc.text_selections, el);
-    erase_key(doc.text_layout_cache.keys, el);
+    doc.text_layout_cache.forget(el);
     erase_key(doc.user_textarea_sizes, el);
-    // Interaction's and dock's records drop what names the element.
-    if (doc.state_slots.any() && is_element_node(node)) doc.state_slots.element_leaving(el);
+    // The layers' records drop what names the element.
+    if (doc.extensions.any_record() && is_element_node(node)) doc.extensions.element_leaving(el);
 
     auto found = doc.weak_slot_of_node.find(node);
     if (found != doc.weak_slot_of_node.end()) {

@@ -84,7 +84,7 @@ Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform
     Transform2D m = outer;
     if (const lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element)) {
         // A dock gesture moving the box.
-        if (doc.state_slots.any()) doc.state_slots.displace(element, block, m);
+        if (doc.extensions.any_record()) doc.extensions.displace(element, block, m);
     }
     RectF box = b.rectf;
     box.y -= scroll_y;

@@ -21,9 +21,9 @@ void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::strin
         if (!rule.font_family.empty()) {
             computed.font_family = doc.styles.style_store.intern_font_family(rule.font_family);
         }
-        if (rule.has_resize) computed.resize = ComputedStyle::Resize(rule.resize & 3);
-        if (rule.has_cursor) computed.cursor = ComputedStyle::Cursor(rule.cursor & 7);
-        if (rule.has_background_clip) computed.background_clip = ComputedStyle::BackgroundClip(rule.background_clip & 3);
+        if (rule.has_resize) computed.resize = rule.resize;
+        if (rule.has_cursor) computed.cursor = rule.cursor;
+        if (rule.has_background_clip) computed.background_clip = rule.background_clip;
         if (rule.grid_track_count != 0 && tracks_out != nullptr && track_count_out != nullptr) {
             std::copy(std::begin(rule.grid_tracks), std::end(rule.grid_tracks), std::begin(*tracks_out));
             *track_count_out = rule.grid_track_count;

@@ -3,6 +3,7 @@
 
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
+#include "document/hit_inheritance.hpp"
 #include "document/hit_test.hpp"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ constexpr std::int64_t kBandHeight = 32;
 // A box crossing more bands than this is tested at every point instead.
 constexpr std::int64_t kMaxBandsPerEntry = 256;
 
-// Per block, what hit_test_blocks hands down to descendants.
-struct Inherited {
-    std::int64_t scroll_from_here = 0;
-    int z_index = 0;
-    Transform2D transform;
-};
-
 std::int64_t floor_band(std::int64_t y, std::int64_t origin) {
     const std::int64_t d = y - origin;
     return d >= 0 ? d / kBandHeight : -((-d + kBandHeight - 1) / kBandHeight);
@@ -32,8 +26,8 @@ std::int64_t floor_band(std::int64_t y, std::int64_t origin) {
 } // namespace
 
 bool HitIndex::usable(const DocumentImpl& doc) {
-    // A dragged floating panel or tab ghost moves its box without a relayout.
-    return doc.active_animation_count == 0 && !doc.state_slots.displacing();
+    // A dragged floating panel moves its box without a relayout.
+    return doc.active_animation_count == 0 && !doc.extensions.displacing();
 }
 
 void HitIndex::build_statics(const DocumentImpl& doc) const {
@@ -43,7 +37,7 @@ void HitIndex::build_statics(const DocumentImpl& doc) const {
     for (std::size_t i = 0; i < n; ++i) {
         const Block& b = doc.blocks[i];
         if (overflow_scrolls(doc.styles.style_store.computed(b.element).overflow)) scrollers_.push_back(int(i));
-        skips_[i] = block_ignores_hit_test(b) ? 1 : 0;
+        skips_[i] = hit_test_skips(doc, b) ? 1 : 0;
     }
     statics_built_ = true;
 }
@@ -54,28 +48,39 @@ void HitIndex::build(const DocumentImpl& doc) const {
     block_of_.clear();
     entries_.clear();
     transforms_.clear();
-    band_items_.clear();
-    band_start_.clear();
-    tall_.clear();
-    std::vector<Inherited> inherited(n);
-    std::vector<int> banded; // entries that go into bands
-    std::int64_t lo = 0, hi = 0;
+    groups_.assign(1, Group{}); // group 0: boxes no scroll container moves
+    std::vector<HitInheritance> inherited(n);
+    // The group each block's box moves with, and the group a scroll
+    // container's children move with (-1 until one is seen).
+    std::vector<int> group_of_block(n, 0);
+    std::vector<int> group_of_scroller(n, -1);
+    std::vector<std::vector<int>> members(1);
+    const StyleStore& store = doc.styles.style_store;
     for (std::size_t i = 0; i < n; ++i) {
         const Block& b = doc.blocks[i];
-        const ComputedStyle& style = doc.styles.style_store.computed(b.element);
-        const Inherited* up = (b.parent >= 0 && std::size_t(b.parent) < i) ? &inherited[std::size_t(b.parent)] : nullptr;
-        const bool fixed = style.position == ComputedStyle::Position::Fixed;
-        const std::int64_t scroll = fixed || up == nullptr ? 0 : up->scroll_from_here;
-        const bool scrolls = overflow_scrolls(style.overflow);
-        Inherited& own = inherited[i];
-        own.scroll_from_here = (scrolls ? b.scroll_y : 0) + (fixed || up == nullptr ? 0 : up->scroll_from_here);
-        own.z_index = std::max<int>(up != nullptr ? up->z_index : 0, style.z_index);
-        const bool local = has_local_transform(doc.styles.style_store.animated(b.element));
         // Without drags (see usable()) only local transforms extend the chain.
-        if (local || (up != nullptr && !up->transform.is_identity())) {
-            own.transform = extend_transform(doc, int(i), up != nullptr ? up->transform : Transform2D{},
-                                             local ? float(scroll) : 0.0f);
+        const std::int64_t scroll = inherit_for_hit(doc, i, inherited, false);
+        const HitInheritance& own = inherited[i];
+        const int p = b.parent;
+        int group = 0;
+        if (p >= 0 && std::size_t(p) < i && store.computed(b.element).position != ComputedStyle::Position::Fixed) {
+            if (overflow_scrolls(store.computed(doc.blocks[std::size_t(p)].element).overflow)) {
+                int& made = group_of_scroller[std::size_t(p)];
+                if (made < 0) {
+                    made = int(groups_.size());
+                    Group g;
+                    g.block = p;
+                    g.parent = group_of_block[std::size_t(p)];
+                    g.built_scroll = inherited[std::size_t(p)].scroll_from_here;
+                    groups_.push_back(std::move(g));
+                    members.emplace_back();
+                }
+                group = made;
+            } else {
+                group = group_of_block[std::size_t(p)];
+            }
         }
+        group_of_block[i] = group;
 
         if (skips_[i] != 0 || b.rect.w <= 0 || b.rect.h <= 0) continue;
         Entry e;
@@ -88,6 +93,7 @@ void HitIndex::build(const DocumentImpl& doc) const {
             e.y0 = top;
             e.y1 = top + b.rect.h;
         } else {
+            groups_[std::size_t(group)].transformed = true;
             const Transform2D& m = own.transform;
             e.transform = int(transforms_.size());
             transforms_.push_back({m, b.rect.x, top, b.rect.w, b.rect.h});
@@ -129,26 +135,30 @@ void HitIndex::build(const DocumentImpl& doc) const {
             // Tested exactly at every point; the bounds say nothing.
             entries_.back().x0 = INT64_MIN;
             entries_.back().x1 = INT64_MAX;
-            tall_.push_back(entry);
+            groups_[std::size_t(group)].tall.push_back(entry);
             continue;
         }
-        if (banded.empty() && tall_.empty()) {
-            lo = e.y0;
-            hi = e.y1;
-        }
-        banded.push_back(entry);
-        lo = std::min(lo, e.y0);
-        hi = std::max(hi, e.y1);
+        members[std::size_t(group)].push_back(entry);
     }
+    for (std::size_t g = 0; g < groups_.size(); ++g) band_group(groups_[g], members[g], n);
+    built_ = true;
+}
 
-    band_origin_ = lo;
+void HitIndex::band_group(Group& g, const std::vector<int>& banded, std::size_t blocks) const {
+    std::int64_t lo = 0, hi = 0;
+    for (std::size_t k = 0; k < banded.size(); ++k) {
+        const Entry& e = entries_[std::size_t(banded[k])];
+        lo = k == 0 ? e.y0 : std::min(lo, e.y0);
+        hi = k == 0 ? e.y1 : std::max(hi, e.y1);
+    }
+    g.band_origin = lo;
     const std::int64_t bands = banded.empty() ? 0 : floor_band(hi - 1, lo) + 1;
     // Too many bands for the extent: everything becomes tall, still exact.
-    const std::int64_t band_count = std::min<std::int64_t>(bands, std::int64_t(4) * std::int64_t(n) + 1024);
-    band_start_.assign(std::size_t(band_count) + 1, 0);
+    const std::int64_t band_count = std::min<std::int64_t>(bands, std::int64_t(4) * std::int64_t(blocks) + 1024);
+    g.band_start.assign(std::size_t(band_count) + 1, 0);
     auto band_span = [&](const Entry& e, std::int64_t& first, std::int64_t& last) {
-        first = floor_band(e.y0, band_origin_);
-        last = floor_band(e.y1 - 1, band_origin_);
+        first = floor_band(e.y0, g.band_origin);
+        last = floor_band(e.y1 - 1, g.band_origin);
         return last - first + 1 <= kMaxBandsPerEntry && last < band_count;
     };
     std::vector<int> into_bands;
@@ -156,25 +166,24 @@ void HitIndex::build(const DocumentImpl& doc) const {
     for (int entry : banded) {
         std::int64_t first = 0, last = 0;
         if (!band_span(entries_[std::size_t(entry)], first, last)) {
-            tall_.push_back(entry);
+            g.tall.push_back(entry);
             continue;
         }
         into_bands.push_back(entry);
-        for (std::int64_t k = first; k <= last; ++k) ++band_start_[std::size_t(k) + 1];
+        for (std::int64_t k = first; k <= last; ++k) ++g.band_start[std::size_t(k) + 1];
     }
-    std::sort(tall_.begin(), tall_.end());
-    for (std::size_t k = 1; k < band_start_.size(); ++k) band_start_[k] += band_start_[k - 1];
-    band_items_.resize(std::size_t(band_start_.back()));
-    std::vector<int> fill(band_start_.begin(), band_start_.end() - 1);
+    std::sort(g.tall.begin(), g.tall.end());
+    for (std::size_t k = 1; k < g.band_start.size(); ++k) g.band_start[k] += g.band_start[k - 1];
+    g.band_items.resize(std::size_t(g.band_start.back()));
+    std::vector<int> fill(g.band_start.begin(), g.band_start.end() - 1);
     for (int entry : into_bands) {
         std::int64_t first = 0, last = 0;
         band_span(entries_[std::size_t(entry)], first, last);
-        for (std::int64_t k = first; k <= last; ++k) band_items_[std::size_t(fill[std::size_t(k)]++)] = entry;
+        for (std::int64_t k = first; k <= last; ++k) g.band_items[std::size_t(fill[std::size_t(k)]++)] = entry;
     }
-    built_ = true;
 }
 
-bool HitIndex::hits(const Entry& e, int x, int y) const {
+bool HitIndex::hits(const Entry& e, int x, std::int64_t y) const {
     if (x < e.x0 || x >= e.x1) return false;
     if (e.transform < 0) return e.y0 <= y && y < e.y1;
     // The exact test of hit_test_blocks: the point mapped back into the box.
@@ -191,28 +200,48 @@ bool HitIndex::hits(const Entry& e, int x, int y) const {
     return left <= lx && lx < left + float(t.w) && top <= ly && ly < top + float(t.h);
 }
 
+bool HitIndex::measure_shifts(const DocumentImpl& doc) const {
+    shifts_.assign(groups_.size(), 0);
+    scrolls_.assign(groups_.size(), 0);
+    for (std::size_t g = 1; g < groups_.size(); ++g) {
+        const Group& group = groups_[g];
+        scrolls_[g] = std::int64_t(doc.blocks[std::size_t(group.block)].scroll_y) + scrolls_[std::size_t(group.parent)];
+        shifts_[g] = scrolls_[g] - group.built_scroll;
+        if (shifts_[g] != 0 && group.transformed) return false;
+    }
+    return true;
+}
+
 int HitIndex::hit(const DocumentImpl& doc, int x, int y) const {
     if (!usable(doc)) {
         built_ = false;
         return hit_test_blocks(doc, x, y);
     }
-    if (!built_) build(doc);
+    if (!built_ || !measure_shifts(doc)) {
+        build(doc);
+        measure_shifts(doc);
+    }
     // The highest z wins and, among equals, the later block: the largest
-    // (z, block) pair, whatever order the candidates come in.
+    // (z, block) pair, whatever order the candidates come in. A group's boxes
+    // sit where they were built; the point moves by how far it scrolled since.
     int best_entry = -1;
-    auto consider = [&](int entry) {
+    auto consider = [&](int entry, std::int64_t gy) {
         const Entry& e = entries_[std::size_t(entry)];
-        if (!hits(e, x, y)) return;
+        if (!hits(e, x, gy)) return;
         if (best_entry < 0 || e.z > entries_[std::size_t(best_entry)].z ||
             (e.z == entries_[std::size_t(best_entry)].z && entry > best_entry)) {
             best_entry = entry;
         }
     };
-    for (int entry : tall_) consider(entry);
-    const std::int64_t band = floor_band(y, band_origin_);
-    if (band >= 0 && band + 1 < std::int64_t(band_start_.size())) {
-        for (int k = band_start_[std::size_t(band)]; k < band_start_[std::size_t(band) + 1]; ++k) {
-            consider(band_items_[std::size_t(k)]);
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const Group& group = groups_[g];
+        const std::int64_t gy = std::int64_t(y) + shifts_[g];
+        for (int entry : group.tall) consider(entry, gy);
+        const std::int64_t band = floor_band(gy, group.band_origin);
+        if (band >= 0 && band + 1 < std::int64_t(group.band_start.size())) {
+            for (int k = group.band_start[std::size_t(band)]; k < group.band_start[std::size_t(band) + 1]; ++k) {
+                consider(group.band_items[std::size_t(k)], gy);
+            }
         }
     }
     return best_entry < 0 ? -1 : block_of_[std::size_t(best_entry)];

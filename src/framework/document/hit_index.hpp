@@ -5,10 +5,15 @@
 //
 // The index is built on first use and kept until invalidate(), which every
 // change to what a hit test reads must call: the block list (rebuild),
-// rectangles (layout), scroll offsets, a restyle that changes position,
-// overflow, z-index or transform, and block attributes. While CSS animations
-// run, a floating panel is dragged or the tab ghost moves, transforms change
-// without such a call, so the index is bypassed (every query is a full pass).
+// rectangles (layout), a restyle that changes position, overflow, z-index or
+// transform, and block attributes. A change of scroll offsets calls
+// scrolled(): the boxes are kept in groups by the scroll container they move
+// with, and a query moves the point by how far each group scrolled since the
+// build, so scrolling rebuilds nothing (unless a group that moved holds a
+// transformed box, or there are too many groups to visit per query). While CSS
+// animations run or a layer displaces a box that takes the pointer (a floating
+// panel being dragged), transforms change without such a call, so the index is
+// bypassed (every query is a full pass).
 #pragma once
 
 #include "orvaneui/transform_2d.hpp"
@@ -27,7 +32,9 @@ public:
         statics_built_ = false;
     }
     // A scroll offset changed: the boxes move, nothing else does.
-    void scrolled() { built_ = false; }
+    void scrolled() {
+        if (groups_.size() > kMaxGroups) built_ = false;
+    }
     // Whether queries may use the index now (see above).
     static bool usable(const DocumentImpl& doc);
 
@@ -48,18 +55,35 @@ private:
         std::int64_t x = 0, y = 0, w = 0, h = 0; // the box before the transform
     };
 
+    // The entries that move with one scroll container (block -1: with none).
+    struct Group {
+        int block = -1;
+        int parent = 0;                // the group the container itself moves with
+        std::int64_t built_scroll = 0; // how far its boxes were scrolled at the build
+        bool transformed = false;      // holds a transformed entry: a shift is not exact
+        std::vector<int> band_start;   // entries of band k: band_items[band_start[k] .. band_start[k+1])
+        std::vector<int> band_items;
+        std::vector<int> tall;         // entries tested at every point
+        std::int64_t band_origin = 0;
+    };
+    // Beyond this many groups a query would visit too many: scrolling rebuilds.
+    static constexpr std::size_t kMaxGroups = 32;
+
     void build(const DocumentImpl& doc) const;
     void build_statics(const DocumentImpl& doc) const;
-    bool hits(const Entry& e, int x, int y) const;
+    void band_group(Group& g, const std::vector<int>& members, std::size_t blocks) const;
+    bool hits(const Entry& e, int x, std::int64_t y) const;
+    // Fills shifts_ with how far each group scrolled since the build; false
+    // when a group holding a transformed box moved (the index must be rebuilt).
+    bool measure_shifts(const DocumentImpl& doc) const;
 
     mutable std::vector<int> block_of_;      // entry -> block
     mutable std::vector<Entry> entries_;     // blocks that can be hit, in block order
     mutable std::vector<Transformed> transforms_;
-    mutable std::vector<int> band_start_;    // entries of band k: band_items_[band_start_[k] .. band_start_[k+1])
-    mutable std::vector<int> band_items_;
-    mutable std::vector<int> tall_;          // entries tested at every point
+    mutable std::vector<Group> groups_;
+    mutable std::vector<std::int64_t> scrolls_; // per group, how far its boxes are scrolled now
+    mutable std::vector<std::int64_t> shifts_;  // and how much further than at the build
     mutable std::vector<int> scrollers_;
-    mutable std::int64_t band_origin_ = 0;
     mutable bool built_ = false;
     // What only an invalidate() changes: which blocks skip hit testing and
     // which may scroll.

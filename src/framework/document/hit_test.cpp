@@ -3,6 +3,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
+#include "document/hit_inheritance.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -15,22 +16,6 @@
 
 namespace orvaneui::detail {
 namespace {
-
-
-// What a block hands down to its descendants. Computing it once per block in
-// list order (parents come first) keeps the test linear in the number of
-// blocks however deep they nest; the values are those of scroll_offset_y_for,
-// effective_z_index and effective_transform_for.
-struct Inherited {
-    std::int64_t scroll_from_here = 0; // scroll offsets of this block and its scrolling ancestors
-    int z_index = 0;                   // the largest of the chain, at least 0
-    Transform2D transform;
-};
-
-bool is_dock_decoration(const Block& block) {
-    return block.id == "__dropind" || block.id == "__dockghost" || block_has_class(block, "tvr-drop") ||
-           block_has_class(block, "tvr-dockpane__tab-ghost") || block_has_class(block, "tvr-panel__resize-zone");
-}
 
 bool contains(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t px, std::int64_t py) {
     return x <= px && px < x + w && y <= py && py < y + h;
@@ -49,29 +34,20 @@ bool transformed_contains(const Transform2D& m, std::int64_t x, std::int64_t y, 
     return left <= lx && lx < left + float(w) && top <= ly && ly < top + float(h);
 }
 
-int hit_test(const DocumentImpl& doc, int px, int py, bool for_dock_target) {
+int hit_test(const DocumentImpl& doc, int px, int py, bool (*also_skips)(const Block&)) {
     const std::size_t n = doc.blocks.size();
     if (n == 0) return -1;
-    std::vector<Inherited> inherited(n);
+    std::vector<HitInheritance> inherited(n);
     int best = -1;
     int best_z = INT_MIN;
     for (std::size_t i = 0; i < n; ++i) {
         const Block& b = doc.blocks[i];
-        const ComputedStyle& style = doc.styles.style_store.computed(b.element);
-        // Parents point backwards; anything else counts as none.
-        const Inherited* up = (b.parent >= 0 && std::size_t(b.parent) < i) ? &inherited[std::size_t(b.parent)] : nullptr;
-        const bool fixed = style.position == ComputedStyle::Position::Fixed;
-        const std::int64_t scroll = fixed || up == nullptr ? 0 : up->scroll_from_here;
+        // Gestures may move boxes: every transform is composed.
+        const std::int64_t scroll = inherit_for_hit(doc, i, inherited, true);
+        const HitInheritance& own = inherited[i];
 
-        Inherited& own = inherited[i];
-        const bool scrolls = overflow_scrolls(style.overflow);
-        own.scroll_from_here = (scrolls ? b.scroll_y : 0) + (fixed || up == nullptr ? 0 : up->scroll_from_here);
-        own.z_index = std::max<int>(up != nullptr ? up->z_index : 0, style.z_index);
-        const float transform_scroll = has_local_transform(doc.styles.style_store.animated(b.element)) ? float(scroll) : 0.0f;
-        own.transform = extend_transform(doc, int(i), up != nullptr ? up->transform : Transform2D{}, transform_scroll);
-
-        if (block_ignores_hit_test(b)) continue;
-        if (for_dock_target && is_dock_decoration(b)) continue;
+        if (hit_test_skips(doc, b)) continue;
+        if (also_skips != nullptr && also_skips(b)) continue;
         const std::int64_t top = std::int64_t(b.rect.y) - scroll;
         const bool hit = own.transform.is_identity()
                              ? contains(b.rect.x, top, b.rect.w, b.rect.h, px, py)
@@ -119,12 +95,17 @@ void append_entry(std::string& out, const Block& b) {
 
 } // namespace
 
-int hit_test_blocks(const DocumentImpl& doc, int x, int y) { return hit_test(doc, x, y, false); }
+int hit_test_blocks(const DocumentImpl& doc, int x, int y) { return hit_test(doc, x, y, nullptr); }
 
-int hit_test_blocks_for_dock_target(const DocumentImpl& doc, int x, int y) { return hit_test(doc, x, y, true); }
+int hit_test_blocks_skipping(const DocumentImpl& doc, int x, int y, bool (*also_skips)(const Block&)) {
+    return hit_test(doc, x, y, also_skips);
+}
+
+bool hit_test_skips(const DocumentImpl& doc, const Block& block) {
+    return block_ignores_hit_test(block) || doc.extensions.hit_test_skips(block);
+}
 
 bool block_ignores_hit_test(const Block& block) {
-    if (block_has_class(block, "tvr-panel__resize-zones") || block_has_class(block, "tvr-panel__resize")) return true;
     const std::string* style = block_attr_value(block, "style");
     if (style == nullptr) return false;
     return style->find("pointer-events:none") != std::string::npos ||

@@ -15,12 +15,15 @@ struct DocumentImpl;
 
 // Index of the block under the point (document CSS pixels), or -1.
 int hit_test_blocks(const DocumentImpl& doc, int x, int y);
-// The same, looking through the drop indicator, the tab-drag ghost and the
-// floating panels' resize zones, so the drop target underneath is found.
-int hit_test_blocks_for_dock_target(const DocumentImpl& doc, int x, int y);
-// Resize-zone containers and blocks whose style attribute switches pointer
-// events off; their descendants are tested on their own.
+// The same, passing over the blocks `also_skips` names as well (a layer's
+// decorations that must not hide what lies under them).
+int hit_test_blocks_skipping(const DocumentImpl& doc, int x, int y, bool (*also_skips)(const Block&));
+// Blocks whose style attribute switches pointer events off; their
+// descendants are tested on their own.
 bool block_ignores_hit_test(const Block& block);
+// Whether hit testing passes over the block: pointer events off, or an
+// installed layer skips it (document/extension.hpp).
+bool hit_test_skips(const DocumentImpl& doc, const Block& block);
 // The block and at most seven ancestors as one diagnostic line, nearest
 // first: tag#id[name].class@(x,y,wxh) joined by " <- "; "none" for an index
 // outside the list.

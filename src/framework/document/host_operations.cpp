@@ -144,7 +144,7 @@ View::ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bo
     return out;
 }
 
-Size Document::content_size() const { return impl ? impl->content_size : Size{}; }
+Size Document::content_size() const { return impl ? laid_out_size(*impl) : Size{}; }
 
 bool Document::has_active_animations() const {
     if (!impl) return false;

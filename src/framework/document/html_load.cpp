@@ -34,15 +34,15 @@ void forget_previous_content(DocumentImpl& doc) {
     clear_blocks(doc);
     doc.styles.style_store.reset();
     doc.paint_dirty = true;
-    doc.content_size = {};
+    doc.layout_dirty = true;
     doc.dirty_rects.clear();
     doc.relayout_roots.clear();
     doc.activated_widgets.clear();
     doc.widget_changes.clear();
     doc.active_animation_count = 0;
-    // Interaction's drags, text layouts, hover and focus; dock's gestures;
-    // drawing's SVG geometry and failed images.
-    doc.state_slots.notify(doc, DocumentEvent::ContentForgotten);
+    // Input's hover and focus, editing's drag selection, the controls' and
+    // dock's gestures, drawing's SVG geometry and failed images.
+    doc.extensions.notify(doc, DocumentEvent::ContentForgotten);
     invalidate_all_dom_weak_slots(doc);
     doc.styles.resolver.reset();
     doc.styles.stylesheets.clear();
@@ -85,6 +85,7 @@ void attach_matching_media_blocks_for_viewport(DocumentImpl& doc) {
 
 void refresh_root_style(DocumentImpl& doc) {
     doc.styles.root_style = root_style_start();
+    doc.styles.root_background = 0;
     if (doc.html_document == nullptr || doc.styles.resolver == nullptr) return;
     lxb_html_body_element_t* body_element = lxb_html_document_body_element(doc.html_document);
     if (body_element == nullptr) return;
@@ -96,6 +97,7 @@ void refresh_root_style(DocumentImpl& doc) {
         parent = doc.styles.resolver->resolve(lxb_dom_interface_element(above), doc.styles.root_style);
     }
     doc.styles.root_style = doc.styles.resolver->resolve(body, parent);
+    doc.styles.root_background = doc.styles.resolver->resolve(body, doc.styles.root_style).animated.background_color;
     const std::vector<std::string> classes = split_classes(attr_view(body, "class"));
     apply_font_family_fills(doc, "body", attr_view(body, "id"), classes, -1, 0, doc.styles.root_style, nullptr, nullptr);
 }
@@ -198,7 +200,7 @@ void Document::detach_script(DocumentScript script) {
     if (!impl) return;
     if (script != DocumentScript::UiControls) return;
     impl->ui_controls = false;
-    impl->state_slots.notify(*impl, detail::DocumentEvent::ControlsDetached);
+    impl->extensions.notify(*impl, detail::DocumentEvent::ControlsDetached);
 }
 
 void Document::clear_scripts() {

@@ -19,7 +19,8 @@ lxb_dom_node_t* block_list_start(DocumentImpl& doc);
 // Blocks whose CSS animation runs (a set, non-zero name).
 int count_animated_blocks(const DocumentImpl& doc);
 
-// Recomputes `root_style` from the html and body elements.
+// Recomputes `root_style` from the html and body elements, and with it the
+// body background painting reads (`root_background`).
 void refresh_root_style(DocumentImpl& doc);
 
 // At the first layout of a loaded document: attaches the @media blocks that

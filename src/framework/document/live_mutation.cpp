@@ -17,6 +17,7 @@
 #include "document/reveal_tests.hpp"
 #include "document/selector_relevance.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -77,9 +78,9 @@ ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     s.affects = attribute_affects_selectors(name);
     const bool sibling = s.affects && !attribute_has_no_sibling_selectors(doc, name);
     s.root = s.owner;
-    if (sibling && s.exact >= 0 && doc.blocks[std::size_t(s.exact)].parent >= 0) {
-        s.root = doc.blocks[std::size_t(s.exact)].parent;
-    }
+    // A sibling selector reaches the parent's other children; those of a
+    // top-level block are the whole document (root -1).
+    if (sibling && s.exact >= 0) s.root = doc.blocks[std::size_t(s.exact)].parent;
     const double pred_ms = watch.lap_ms();
     s.old_rect = s.root >= 0 ? subtree_visual_rect(doc, s.root) : document_visual_rect(doc);
     const double rect_ms = watch.lap_ms();
@@ -330,11 +331,6 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     const int own = exact_block_of(doc, element);
     if (own < 0) return false;
 
-    const Rect old_rect = subtree_visual_rect(doc, own);
-    if (lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size()) != LXB_STATUS_OK) {
-        return false;
-    }
-
     int text_block = -1;
     bool stopped = false;
     const std::size_t end = subtree_end(doc.blocks, own);
@@ -350,6 +346,23 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
             stopped = true;
             break;
         }
+    }
+    // Text replacing other boxes, or coming into an empty element (which a
+    // load gives a run and a text block), changes the blocks themselves.
+    const std::string_view tag = doc.blocks[std::size_t(own)].tag;
+    const bool plain_leaf = tag != "input" && tag != "textarea" && tag != "select" && tag != "img";
+    const bool reshaped = stopped || (text_block < 0 && !text.empty() && plain_leaf);
+    // Inside a batch the caller records the structure change for the settle.
+    if (reshaped && doc.batch_active) return false;
+
+    const Rect old_rect = subtree_visual_rect(doc, own);
+    if (lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size()) != LXB_STATUS_OK) {
+        return false;
+    }
+    if (reshaped) {
+        recollect_blocks_from_current_dom(doc);
+        mark_live_mutation_dirty(doc, -1, old_rect, true);
+        return true;
     }
 
     Block& block = doc.blocks[std::size_t(own)];
@@ -367,6 +380,26 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     }
     mark_live_mutation_dirty(doc, own, old_rect, relayout);
     return true;
+}
+
+void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name) {
+    if (element == nullptr) return;
+    static constexpr std::string_view kDerived[] = {"id",   "class",    "src",  "placeholder",
+                                                    "role", "disabled", "type", "checked"};
+    for (std::string_view derived : kDerived) {
+        if (name == derived) return refresh_block_metadata_from_element(block, element);
+    }
+    // lexbor changes a value in place, appends a new attribute and unlinks a
+    // removed one: the list keeps DOM order.
+    const auto at = std::find_if(block.attrs.begin(), block.attrs.end(),
+                                 [&](const std::pair<std::string, std::string>& a) { return a.first == name; });
+    if (!has_attr(element, name)) {
+        if (at != block.attrs.end()) block.attrs.erase(at);
+    } else if (at != block.attrs.end()) {
+        at->second = attr_view(element, name);
+    } else {
+        block.attrs.emplace_back(std::string(name), std::string(attr_view(element, name)));
+    }
 }
 
 void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element) {

@@ -38,8 +38,14 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
                               std::string_view value);
 bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name);
 // The text is stored as valid UTF-8 without NUL (see core/utf8_text.hpp).
+// Text that replaces other boxes, or comes into an empty element, rebuilds
+// the block list; inside a view batch such a change answers false and leaves
+// the DOM as it was, for the caller to record as a structure change.
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
 // Copies what the block keeps of its element's attributes.
 void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element);
+// The same after a change of the one attribute: only its entry in the list
+// when no other field of the block derives from it.
+void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name);
 
 } // namespace orvaneui::detail

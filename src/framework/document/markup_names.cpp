@@ -1,5 +1,7 @@
 #include "document/markup_names.hpp"
 
+#include "core/ascii.hpp"
+
 #include <algorithm>
 
 namespace orvaneui::detail {
@@ -19,8 +21,6 @@ bool is_name_char(unsigned char c) {
     }
 }
 
-bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
-
 } // namespace
 
 bool is_valid_attribute_name(std::string_view name) {
@@ -31,15 +31,15 @@ bool is_valid_attribute_name(std::string_view name) {
 bool is_valid_element_name(std::string_view name) {
     if (name.empty()) return false;
     const char first = name.front();
-    if (!((first >= 'a' && first <= 'z') || is_ascii_upper(first))) return false;
+    if (!((first >= 'a' && first <= 'z') || ascii_is_upper(first))) return false;
     return is_valid_attribute_name(name);
 }
 
 std::string_view ascii_lower_name(std::string_view name, std::string& storage) {
-    if (std::none_of(name.begin(), name.end(), is_ascii_upper)) return name;
+    if (std::none_of(name.begin(), name.end(), ascii_is_upper)) return name;
     storage.assign(name);
     for (char& c : storage) {
-        if (is_ascii_upper(c)) c = static_cast<char>(c - 'A' + 'a');
+        if (ascii_is_upper(c)) c = static_cast<char>(c - 'A' + 'a');
     }
     return storage;
 }

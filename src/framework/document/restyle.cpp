@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace orvaneui::detail {
@@ -92,7 +93,7 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
         cx = 0;
         cy = 0;
         cw = doc.viewport_width;
-        ch = doc.viewport_height >= 1 ? doc.viewport_height : std::max(doc.content_size.height, parent.rect.h);
+        ch = doc.viewport_height >= 1 ? doc.viewport_height : std::max(laid_out_size(doc).height, parent.rect.h);
     }
 
     const bool width_given = c.width_percent >= 0 || c.width >= 0;
@@ -171,6 +172,40 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     return true;
 }
 
+bool same_custom_properties(const std::shared_ptr<const CustomPropertyMap>& a,
+                            const std::shared_ptr<const CustomPropertyMap>& b) {
+    if (a == b) return true;
+    const bool a_empty = a == nullptr || a->empty();
+    const bool b_empty = b == nullptr || b->empty();
+    if (a_empty || b_empty) return a_empty && b_empty;
+    return *a == *b;
+}
+
+// Whether a child's restyle can come out different: what it reads of its
+// parent is the inherited fields, the text fields and colours an anonymous
+// run or text copies, the border colours `border-color: inherit` copies, and
+// the custom properties.
+bool context_for_children_differs(const ComputedStyle& old_c, const AnimatedStyle& old_a,
+                                  const std::shared_ptr<const CustomPropertyMap>& old_props,
+                                  const ComputedStyle& new_c, const AnimatedStyle& new_a,
+                                  const std::shared_ptr<const CustomPropertyMap>& new_props) {
+    if (!(inherited_part(old_c) == inherited_part(new_c))) return true;
+    if (!(inherited_part(old_a) == inherited_part(new_a))) return true;
+    ComputedStyle old_text;
+    ComputedStyle new_text;
+    inherit_text_fields(old_text, old_c);
+    inherit_text_fields(new_text, new_c);
+    if (!(old_text == new_text)) return true;
+    if (old_a.color != new_a.color || old_a.text_decoration_color != new_a.text_decoration_color ||
+        old_a.border_color != new_a.border_color || old_a.border_top_color != new_a.border_top_color ||
+        old_a.border_right_color != new_a.border_right_color ||
+        old_a.border_bottom_color != new_a.border_bottom_color ||
+        old_a.border_left_color != new_a.border_left_color || old_a.border_side_colors != new_a.border_side_colors) {
+        return true;
+    }
+    return !same_custom_properties(old_props, new_props);
+}
+
 void count_animation_change(DocumentImpl& doc, Block& block, const ResolvedStyle::CssAnimation& old_anim,
                             const ResolvedStyle::CssAnimation& new_anim) {
     if (old_anim == new_anim) return;
@@ -185,7 +220,7 @@ void count_animation_change(DocumentImpl& doc, Block& block, const ResolvedStyle
     block.animation_start = std::chrono::steady_clock::now();
 }
 
-bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* element) {
+bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* element, bool* children_see_change) {
     Block& block = doc.blocks[std::size_t(index)];
     const ResolvedStyle parent = parent_style_context(doc, index);
     ResolvedStyle style = doc.styles.resolver->resolve(element, parent);
@@ -211,6 +246,10 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
     const bool same_grid = same_grid_track_hints(block.grid_tracks, block.grid_track_count, tracks, track_count);
     const bool changed = layout_style_changed(old_c, style.computed);
+    if (children_see_change != nullptr) {
+        *children_see_change = context_for_children_differs(old_c, old_a, block.custom_props, style.computed,
+                                                            style.animated, style.custom_properties);
+    }
 
     doc.styles.style_store.computed(block.element) = style.computed;
     doc.styles.style_store.animated(block.element) = style.animated;
@@ -332,7 +371,9 @@ std::size_t subtree_end(const std::vector<Block>& blocks, int root) {
 bool restyle_block(DocumentImpl& doc, int index) {
     if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
     lxb_dom_element_t* element = live_element(doc, doc.blocks[std::size_t(index)]);
-    if (element != nullptr && doc.styles.resolver != nullptr) return restyle_element_block(doc, index, element);
+    if (element != nullptr && doc.styles.resolver != nullptr) {
+        return restyle_element_block(doc, index, element, nullptr);
+    }
     if (element != nullptr) return false;
     return restyle_anonymous_block(doc, index);
 }
@@ -342,6 +383,38 @@ bool restyle_subtree(DocumentImpl& doc, int index) {
     bool relayout = restyle_block(doc, index);
     const std::size_t end = subtree_end(doc.blocks, index);
     for (std::size_t i = std::size_t(index) + 1; i < end; ++i) relayout = restyle_block(doc, int(i)) || relayout;
+    return relayout;
+}
+
+bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockRange>& rematched,
+                           bool& children_restyled) {
+    if (root < 0 || std::size_t(root) >= doc.blocks.size()) return false;
+    const std::size_t first = std::size_t(root);
+    const std::size_t end = subtree_end(doc.blocks, root);
+    // Per block of the subtree: whether its children see a changed parent.
+    std::vector<char> passes_on(end - first, 0);
+    auto range = std::lower_bound(rematched.begin(), rematched.end(), first,
+                                  [](const BlockRange& r, std::size_t i) { return r.end <= i; });
+    bool relayout = false;
+    for (std::size_t i = first; i < end; ++i) {
+        while (range != rematched.end() && range->end <= i) ++range;
+        const bool matches_changed = range != rematched.end() && range->begin <= i;
+        const int parent = doc.blocks[i].parent;
+        const bool parent_changed = i != first && passes_on[std::size_t(parent) - first] != 0;
+        if (i != first && !matches_changed && !parent_changed) continue;
+        if (i != first) children_restyled = true;
+        lxb_dom_element_t* element = live_element(doc, doc.blocks[i]);
+        bool changed = false;
+        if (element != nullptr && doc.styles.resolver != nullptr) {
+            relayout = restyle_element_block(doc, int(i), element, &changed) || relayout;
+        } else if (element == nullptr) {
+            // Blocks without an element take their style from the nearest
+            // element above them, so they pass its change on.
+            relayout = restyle_anonymous_block(doc, int(i)) || relayout;
+            changed = parent_changed;
+        }
+        passes_on[i - first] = changed ? 1 : 0;
+    }
     return relayout;
 }
 

@@ -33,4 +33,20 @@ bool restyle_block(DocumentImpl& doc, int index);
 bool restyle_subtree(DocumentImpl& doc, int index);
 bool restyle_all_blocks(DocumentImpl& doc);
 
+// Blocks [begin, end) of the list.
+struct BlockRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Restyles the root and, below it, only the blocks whose style can come out
+// different: every block inside `rematched` (sorted, disjoint ranges whose
+// elements' matches were redone) and the children of a block whose style, as
+// children read it (inherited fields, text fields, colours, custom
+// properties), changed. The rest keep their records, which equal what a
+// full restyle would write. `children_restyled` turns true when a block
+// below the root was restyled.
+bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockRange>& rematched,
+                           bool& children_restyled);
+
 } // namespace orvaneui::detail

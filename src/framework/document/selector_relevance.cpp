@@ -1,5 +1,7 @@
 #include "document/selector_relevance.hpp"
 
+#include "core/ascii.hpp"
+
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 
@@ -21,7 +23,21 @@ std::string_view str_view(const lexbor_str_t& s) {
     return {reinterpret_cast<const char*>(s.data), s.length};
 }
 
+// Pseudo-classes whose match follows one of the element's attributes, so a
+// change of that attribute restyles like an attribute selector's would.
+bool pseudo_class_follows(const lxb_css_selector_t* sel, std::string_view name) {
+    if (sel->type != LXB_CSS_SELECTOR_TYPE_PSEUDO_CLASS) return false;
+    switch (sel->u.pseudo.type) {
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_CHECKED:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_DEFAULT: return name == "checked";
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_DISABLED:
+    case LXB_CSS_SELECTOR_PSEUDO_CLASS_ENABLED: return name == "disabled";
+    default: return false;
+    }
+}
+
 bool simple_references(const lxb_css_selector_t* sel, std::string_view name) {
+    if (pseudo_class_follows(sel, name)) return true;
     const bool is_attr = sel->type == LXB_CSS_SELECTOR_TYPE_ATTRIBUTE;
     if (name == "id") return sel->type == LXB_CSS_SELECTOR_TYPE_ID || (is_attr && str_view(sel->name) == "id");
     if (name == "class") {
@@ -117,18 +133,6 @@ bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name) {
 }
 
 namespace {
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The selector lists inside a functional pseudo-class (null for one that
 // holds none); `known` turns false for a function this walk does not know.

@@ -8,7 +8,7 @@
 #include "css/text/css_whitespace.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
-#include "document/layout/clip_geometry.hpp"
+#include "layout/clip_geometry.hpp"
 #include "paint/border_line.hpp"
 #include "paint/document_images.hpp"
 #include "paint/svg_paint.hpp"
@@ -157,16 +157,16 @@ void paint_background_color(const BlockPaint& p, const Rect& r, const Radii& rad
 
 void paint_gradient(const BlockPaint& p, const Rect& r, const Radii& q) {
     const AnimatedStyle& a = p.animated;
-    if (a.gradient_kind == 0 || !positive(r)) return;
+    if (a.gradient_kind == GradientKind::None || !positive(r)) return;
     const Block& b = p.doc.blocks[std::size_t(p.block)];
-    const bool multi = b.gradient_stops && b.gradient_stops->size() >= 3 && a.gradient_kind != 3;
+    const bool multi = b.gradient_stops && b.gradient_stops->size() >= 3 && a.gradient_kind != GradientKind::Striped;
     const Color first = color_of(a.gradient_start_color), last = color_of(a.gradient_end_color);
     Painter& painter = p.painter;
     switch (a.gradient_kind) {
-    case 3:
+    case GradientKind::Striped:
         painter.fill_stripe_pattern(r, first, a.gradient_angle, float(r.h), q[0], q[1], q[2], q[3]);
         break;
-    case 2:
+    case GradientKind::Radial:
         if (multi) {
             painter.fill_radial_gradient_stops(r, first_stops(*b.gradient_stops), q[0], q[1], q[2], q[3],
                                                a.gradient_center_x, a.gradient_center_y, 100, 0, 0);
@@ -175,7 +175,7 @@ void paint_gradient(const BlockPaint& p, const Rect& r, const Radii& q) {
                                          a.gradient_center_y, a.gradient_radius);
         }
         break;
-    case 1:
+    case GradientKind::Linear:
         if (multi) {
             painter.fill_linear_gradient_stops(r, first_stops(*b.gradient_stops), a.gradient_angle, q[0], q[1], q[2],
                                                q[3]);
@@ -183,7 +183,7 @@ void paint_gradient(const BlockPaint& p, const Rect& r, const Radii& q) {
             painter.fill_linear_gradient(r, first, last, a.gradient_angle, q[0], q[1], q[2], q[3]);
         }
         break;
-    default: break;
+    case GradientKind::None: break;
     }
 }
 
@@ -201,9 +201,9 @@ void paint_background_layers(const BlockPaint& p, const Rect& r, const Radii& q)
     const auto& layers = *b.background_layers;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         if (it->stops.empty()) continue;
-        if (it->kind == 1) {
+        if (it->kind == GradientKind::Linear) {
             p.painter.fill_linear_gradient_stops(r, first_stops(it->stops), it->angle, q[0], q[1], q[2], q[3]);
-        } else if (it->kind == 2) {
+        } else if (it->kind == GradientKind::Radial) {
             p.painter.fill_radial_gradient_stops(r, first_stops(it->stops), q[0], q[1], q[2], q[3], it->x, it->y, 100,
                                                  it->width, it->height);
         }
@@ -425,7 +425,7 @@ void paint_block_box(const BlockPaint& p) {
 
     const Block& b = p.doc.blocks[std::size_t(p.block)];
     lxb_dom_element_t* element = p.doc.styles.style_store.element_of(b.element);
-    if (element != nullptr) {
+    if (element != nullptr && b.inline_svg) {
         paint_direct_child_svgs(p.doc, b, p.box, p.computed, p.animated, p.painter, element);
     }
     paint_custom(p, element);

@@ -3,7 +3,7 @@
 // (inside the block's clip and opacity); the track is not painted.
 #include "paint/block_paint.hpp"
 
-#include "document/layout/scroll_geometry.hpp"
+#include "layout/scroll_geometry.hpp"
 
 namespace orvaneui::detail {
 

@@ -7,8 +7,9 @@
 
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
-#include "document/layout/box_edges.hpp"
-#include "document/layout/text_control_geometry.hpp"
+#include "layout/box_edges.hpp"
+#include "layout/text_control_geometry.hpp"
+#include "layout/text_wrap_width.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ struct TextPlacement {
     int x = 0, y = 0;
     float fx = 0, fy = 0;
     float width = 0; // available width A
-    std::uint8_t align = 0;
+    TextAlign align = TextAlign::Left;
     bool unwrapped = false;
     float max_width = 0;
     std::uint8_t clips = 0; // clips pushed for a textarea or select
@@ -100,8 +101,8 @@ void apply_text_indent(const BlockPaint& p, const Block& b, TextPlacement& t) {
 // A lone aligned piece of an anonymous run aligns across its first real
 // ancestor's content box when that is wider (or when justified).
 void widen_lone_piece(const BlockPaint& p, const Block& b, TextPlacement& t) {
-    const auto align = std::uint8_t(p.computed.text_align);
-    if (b.parent < 0 || b.anonymous_run || align == 0) return;
+    const ComputedStyle::TextAlign align = p.computed.text_align;
+    if (b.parent < 0 || b.anonymous_run || align == ComputedStyle::TextAlign::Left) return;
     const std::vector<Block>& blocks = p.doc.blocks;
     if (!blocks[std::size_t(b.parent)].anonymous_run) return;
     if (drawing_state(p.doc).paint_child_count[std::size_t(b.parent)] >= 2) return;
@@ -111,7 +112,7 @@ void widen_lone_piece(const BlockPaint& p, const Block& b, TextPlacement& t) {
     const Block& ancestor = blocks[std::size_t(a)];
     const Edges e = content_edges(p.doc.styles.style_store.computed(ancestor.element));
     const float content = float(ancestor.rect.w - e.left - e.right);
-    if (content > t.width + 1 || align == 3) {
+    if (content > t.width + 1 || align == ComputedStyle::TextAlign::Justify) {
         t.x = ancestor.rect.x + e.left;
         t.width = content;
     }
@@ -130,9 +131,9 @@ Rect padding_box_clip(const BlockPaint& p) {
 }
 
 void align_by_hand(TextPlacement& t, float measured) {
-    if (t.align == 1) t.x += int(std::lround((t.width - measured) / 2));
-    if (t.align == 2) t.x += int(std::lround(t.width - measured));
-    t.align = 0;
+    if (t.align == TextAlign::Center) t.x += int(std::lround((t.width - measured) / 2));
+    if (t.align == TextAlign::Right) t.x += int(std::lround(t.width - measured));
+    t.align = TextAlign::Left;
 }
 
 // Whether the text wraps, aligning unwrapped centred or right text by hand,
@@ -144,7 +145,7 @@ void settle_wrapping(const BlockPaint& p, const Block& b, const std::string& tex
     const bool select = b.tag == "select";
     const bool run_piece = b.parent >= 0 && p.doc.blocks[std::size_t(b.parent)].anonymous_run &&
                            drawing_state(p.doc).paint_child_count[std::size_t(b.parent)] >= 2;
-    const bool aligned = t.align == 1 || t.align == 2;
+    const bool aligned = t.align == TextAlign::Center || t.align == TextAlign::Right;
     if (ws == WhiteSpace::Pre || ws == WhiteSpace::Nowrap) {
         t.unwrapped = true;
         if (aligned) align_by_hand(t, text_width(painter, t, text));
@@ -161,10 +162,12 @@ void settle_wrapping(const BlockPaint& p, const Block& b, const std::string& tex
     }
     if (t.unwrapped) {
         t.max_width = kUnbounded;
-    } else if (b.text_entry || select || t.align != 0) {
+    } else if (b.text_entry || select || t.align != TextAlign::Left) {
         t.max_width = t.width;
     } else {
-        t.max_width = t.width + 4;
+        // The width layout measured the text at: the content width of the
+        // unrounded box.
+        t.max_width = text_wrap_width(t.width + (b.rectf.w - float(b.rect.w)));
     }
 }
 
@@ -207,7 +210,7 @@ void paint_block_text(const BlockPaint& p) {
     t.fx = fraction(b.rectf.x);
     t.fy = fraction(b.rectf.y);
     t.width = float(p.box.w - e.left - e.right);
-    t.align = std::uint8_t(c.text_align);
+    t.align = static_cast<TextAlign>(c.text_align);
 
     // Asked only of the blocks the answer matters to: it walks the ancestors.
     auto in_textarea = [&] { return nearest_block_with_tag(p.doc.blocks, p.block, "textarea") >= 0; };
@@ -230,7 +233,7 @@ void paint_block_text(const BlockPaint& p) {
         t.x = geometry.x;
         t.y = geometry.y;
         t.width = geometry.width;
-        t.align = geometry.align;
+        t.align = static_cast<TextAlign>(geometry.align);
         if (b.tag == "textarea") {
             painter.push_clip(padding_box_clip(p));
             ++t.clips;
@@ -249,13 +252,13 @@ void paint_block_text(const BlockPaint& p) {
     const TextLayoutEntry* layout = nullptr;
     TextCaretMarks marks;
     if (b.text_entry) {
-        marks = text_caret_marks(p.doc, p.block, b);
+        marks = p.doc.extensions.caret_marks(p.doc, p.block, b);
         if (b.control().sel_start != b.control().sel_end || marks.focused) {
             layout = &ensure_text_layout_entry(p.doc, p.block, geometry, b, painter);
         }
     }
     if (layout != nullptr) paint_text_selection(p, *layout, t.y);
-    painter.draw_text_box(t.font, text, color_from_style_word(p.animated.color), static_cast<TextAlign>(t.align),
+    painter.draw_text_box(t.font, text, color_from_style_word(p.animated.color), t.align,
                           float(t.x) + t.fx, float(t.y) + t.fy, t.max_width, t.factor, t.spacing);
     if (layout != nullptr) paint_text_caret(p, *layout, t.y, marks);
     paint_decorations(p, text, t);

@@ -4,7 +4,7 @@
 // found them.
 #pragma once
 
-#include "document/layout/text_caret_marks.hpp"
+#include "document/extension.hpp"
 #include "document/text_layout_entry.hpp"
 #include "paint/block_paint.hpp"
 

@@ -55,12 +55,6 @@ void DisplayList::clear() {
     hash = 0;
 }
 
-std::uint64_t fnv1a_continue(std::uint64_t h, const std::uint8_t* p, std::size_t n) {
-    constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * kFnvPrime;
-    return h;
-}
-
 std::uint64_t display_list_hash(const DisplayList& list) {
     std::uint64_t h = kFnvOffsetBasis;
     if (!list.commands.empty()) {

@@ -8,6 +8,7 @@
 // values x, y, w, h.
 #pragma once
 
+#include "core/hash.hpp"
 #include "orvaneui/image_handle.hpp"
 #include "orvaneui/types.hpp"
 
@@ -145,11 +146,6 @@ private:
 // 64-bit FNV-1a over the record bytes, continued over the payload. Side tables
 // and images are not hashed.
 std::uint64_t display_list_hash(const DisplayList& list);
-
-inline constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
-
-// Continues a 64-bit FNV-1a hash over n bytes.
-std::uint64_t fnv1a_continue(std::uint64_t hash, const std::uint8_t* bytes, std::size_t n);
 
 // A payload slice is valid when offset + length, computed in 32 bits, does not
 // exceed the payload size; an invalid slice reads as empty (null, 0).

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace orvaneui::detail {
 
@@ -124,6 +125,93 @@ DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayLis
         }
     }
     return diff;
+}
+
+namespace {
+
+// The clip, opacity and transform pushes still open before command `end`.
+struct OpenPushes {
+    std::vector<std::uint32_t> clip, opacity, transform;
+};
+
+void follow_pushes(const DisplayList& list, std::size_t end, OpenPushes& open) {
+    auto pop = [](std::vector<std::uint32_t>& v) {
+        if (!v.empty()) v.pop_back();
+    };
+    for (std::size_t i = 0; i < end; ++i) {
+        switch (DisplayOp(list.commands[i].op())) {
+        case DisplayOp::PushClip: open.clip.push_back(std::uint32_t(i)); break;
+        case DisplayOp::PopClip: pop(open.clip); break;
+        case DisplayOp::PushOpacity: open.opacity.push_back(std::uint32_t(i)); break;
+        case DisplayOp::PopOpacity: pop(open.opacity); break;
+        case DisplayOp::PushTransform: open.transform.push_back(std::uint32_t(i)); break;
+        case DisplayOp::PopTransform: pop(open.transform); break;
+        default: break;
+        }
+    }
+}
+
+bool same_pushes(const DisplayList& a, const std::vector<std::uint32_t>& pa, const DisplayList& b,
+                 const std::vector<std::uint32_t>& pb) {
+    if (pa.size() != pb.size()) return false;
+    for (std::size_t k = 0; k < pa.size(); ++k) {
+        if (!display_commands_equal(a, a.commands[pa[k]], b, b.commands[pb[k]])) return false;
+    }
+    return true;
+}
+
+bool is_drawing(const DisplayCommand& c) {
+    switch (DisplayOp(c.op())) {
+    case DisplayOp::PushClip:
+    case DisplayOp::PopClip:
+    case DisplayOp::PushOpacity:
+    case DisplayOp::PopOpacity:
+    case DisplayOp::PushTransform:
+    case DisplayOp::PopTransform: return false;
+    default: return c.op() < kDisplayOpCount;
+    }
+}
+
+// Unions the bounds of the drawing commands in [first, end); false when one has none.
+bool union_run(const DisplayList& list, std::size_t first, std::size_t end, Rect& damage) {
+    if (first >= end) return true;
+    std::vector<Rect> bounds;
+    std::vector<std::uint8_t> known;
+    display_command_bounds(list, bounds, known);
+    for (std::size_t i = first; i < end; ++i) {
+        if (!is_drawing(list.commands[i])) continue;
+        if (known[i] == 0) return false;
+        damage = rect_union(damage, bounds[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+bool aligned_display_list_damage(const DisplayList& previous, const DisplayList& next, Rect& damage) {
+    const std::size_t np = previous.commands.size(), nn = next.commands.size();
+    std::size_t head = 0;
+    while (head < np && head < nn &&
+           display_commands_equal(previous, previous.commands[head], next, next.commands[head])) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < np - head && tail < nn - head &&
+           display_commands_equal(previous, previous.commands[np - 1 - tail], next, next.commands[nn - 1 - tail])) {
+        ++tail;
+    }
+    OpenPushes open_p, open_n;
+    follow_pushes(previous, np - tail, open_p);
+    follow_pushes(next, nn - tail, open_n);
+    if (!same_pushes(previous, open_p.clip, next, open_n.clip) ||
+        !same_pushes(previous, open_p.opacity, next, open_n.opacity) ||
+        !same_pushes(previous, open_p.transform, next, open_n.transform)) {
+        return false;
+    }
+    Rect d{};
+    if (!union_run(previous, head, np - tail, d) || !union_run(next, head, nn - tail, d)) return false;
+    damage = d;
+    return true;
 }
 
 } // namespace orvaneui::detail

@@ -28,4 +28,13 @@ bool display_commands_equal(const DisplayList& a, const DisplayCommand& command_
 // the bounds of commands removed from or added at the end.
 DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next);
 
+// Damage from `previous` to `next` when the two agree on a common head and
+// tail of commands and differ only in the run between: the union of the
+// device bounds of the drawing commands in that run, in both lists. A command
+// inserted or removed thus damages only its own area, where the diff by
+// position damages everything after it. False when the run cannot be bounded:
+// a drawing command in it without bounds, or the clip, opacity or transform
+// stacks entering the tail differ between the lists.
+bool aligned_display_list_damage(const DisplayList& previous, const DisplayList& next, Rect& damage);
+
 } // namespace orvaneui::detail

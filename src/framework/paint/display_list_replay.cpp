@@ -126,4 +126,61 @@ void replay_display_list(const DisplayList& list, Painter& painter) {
     for (const DisplayCommand& c : list.commands) replay_display_command(list, c, painter);
 }
 
+namespace {
+
+// Room for antialiased edges around a command's bounds.
+constexpr std::int64_t kEdgeRoom = 2;
+
+bool is_state_op(DisplayOp op) {
+    switch (op) {
+    case DisplayOp::PushClip:
+    case DisplayOp::PopClip:
+    case DisplayOp::PushOpacity:
+    case DisplayOp::PopOpacity:
+    case DisplayOp::PushTransform:
+    case DisplayOp::PopTransform: return true;
+    default: return false;
+    }
+}
+
+bool meets(const Rect& r, std::int64_t room, const Rect& area) {
+    const std::int64_t x0 = std::int64_t(r.x) - room, y0 = std::int64_t(r.y) - room;
+    const std::int64_t x1 = std::int64_t(r.x) + r.w + room, y1 = std::int64_t(r.y) + r.h + room;
+    return x0 < std::int64_t(area.x) + area.w && area.x < x1 && y0 < std::int64_t(area.y) + area.h && area.y < y1;
+}
+
+std::int64_t room_for(const DisplayCommand& c) {
+    const DisplayOp op = DisplayOp(c.op());
+    if (op != DisplayOp::Text && op != DisplayOp::TextBox) return kEdgeRoom;
+    return kEdgeRoom + std::int64_t(c.u32(4) & 0xFFFFu) / 2; // font handle: pixel size in the low 16 bits
+}
+
+} // namespace
+
+std::uint32_t replay_display_list_within(const DisplayList& list, Painter& painter, const Rect& area,
+                                         std::vector<Rect>& bounds, std::vector<std::uint8_t>& known) {
+    display_command_bounds(list, bounds, known);
+    const std::size_t n = list.commands.size();
+    std::uint32_t left_out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DisplayCommand& c = list.commands[i];
+        const DisplayOp op = DisplayOp(c.op());
+        if (op == DisplayOp::PushTransform && known[i] != 0 && !meets(bounds[i], kEdgeRoom, area)) {
+            // The whole group, its pop included, lies elsewhere.
+            const std::uint32_t pop = i < list.transform_groups.size() ? list.transform_groups[i].pop_index : 0xFFFFFFFFu;
+            if (pop != 0xFFFFFFFFu && pop > i && pop < n) {
+                for (std::size_t k = i + 1; k < pop; ++k) left_out += is_state_op(DisplayOp(list.commands[k].op())) ? 0 : 1;
+                i = pop;
+                continue;
+            }
+        }
+        if (!is_state_op(op) && known[i] != 0 && !meets(bounds[i], room_for(c), area)) {
+            ++left_out;
+            continue;
+        }
+        replay_display_command(list, c, painter);
+    }
+    return left_out;
+}
+
 } // namespace orvaneui::detail

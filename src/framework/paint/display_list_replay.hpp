@@ -4,6 +4,9 @@
 #include "orvaneui/painter.hpp"
 #include "paint/display_list.hpp"
 
+#include <cstdint>
+#include <vector>
+
 namespace orvaneui::detail {
 
 // Issues the command's Painter call with its fields converted back. Invalid
@@ -13,5 +16,14 @@ void replay_display_command(const DisplayList& list, const DisplayCommand& comma
 
 // Every command in order.
 void replay_display_list(const DisplayList& list, Painter& painter);
+
+// The commands that can draw inside `area` (the list's coordinates), in
+// order: clip, opacity and transform commands always, drawing commands whose
+// device bounds (grown for antialiasing, and for text by half its pixel size
+// for glyphs that reach past the measured box) meet the area or are unknown,
+// and transform groups whose bounds meet it. `bounds` and `known` are
+// scratch. Returns how many drawing commands were left out.
+std::uint32_t replay_display_list_within(const DisplayList& list, Painter& painter, const Rect& area,
+                                         std::vector<Rect>& bounds, std::vector<std::uint8_t>& known);
 
 } // namespace orvaneui::detail

@@ -1,22 +1,21 @@
-// Document::draw: preparation (fonts, body background, per-block tables, the
-// paint list) and the per-item loop with its transform, clip and opacity.
+// Document::draw: the animation tick, then the recording: preparation (fonts,
+// body background, per-block tables, the paint list) and the per-item loop
+// with its transform, clip and opacity. Recording reads the document and
+// writes nothing but the drawing record.
 #include "paint/document_draw.hpp"
 #include "paint/drawing_state.hpp"
 
 #include "core/env_switch.hpp"
 #include "core/trace_line.hpp"
-#include "css/cascade/style_resolver.hpp"
-#include "document/animation_progress.hpp"
 #include "document/block_helpers.hpp"
+#include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/document_styles.hpp"
 #include "document/effective_transform.hpp"
-#include "document/layout/clip_geometry.hpp"
-#include "document/layout/keyframe_sampling.hpp"
-#include "document/layout/scroll_geometry.hpp"
+#include "layout/clip_geometry.hpp"
+#include "layout/keyframe_sampling.hpp"
+#include "layout/scroll_geometry.hpp"
 #include "orvaneui/document.hpp"
-
-#include <lexbor/html/interfaces/document.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +24,9 @@
 namespace orvaneui {
 
 void Document::draw(Painter& painter) {
-    if (impl) detail::draw_document(*impl, painter);
+    if (!impl) return;
+    detail::sample_running_animations(*impl, std::chrono::steady_clock::now());
+    detail::draw_document(*impl, painter);
 }
 
 namespace detail {
@@ -49,14 +50,11 @@ std::uint64_t pack_item(std::size_t block, PaintPhase phase) {
 
 // --- preparation -----------------------------------------------------------------------
 
-void paint_root_background(DocumentImpl& doc, Painter& painter) {
-    if (doc.html_document == nullptr || !doc.styles.resolver) return;
-    lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
-    if (body == nullptr) return;
-    const ResolvedStyle style = doc.styles.resolver->resolve(lxb_dom_interface_element(body), doc.styles.root_style);
-    const std::uint32_t background = style.animated.background_color;
+void paint_root_background(const DocumentImpl& doc, Painter& painter) {
+    const std::uint32_t background = doc.styles.root_background;
     if (style_alpha_zero(background)) return;
-    painter.fill_rect(Rect{0, 0, doc.content_size.width, doc.content_size.height}, color_from_style_word(background));
+    const Size content = laid_out_size(doc);
+    painter.fill_rect(Rect{0, 0, content.width, content.height}, color_from_style_word(background));
 }
 
 void fill_child_tables(DocumentImpl& doc) {
@@ -148,29 +146,40 @@ void append_runs(DocumentImpl& doc) {
 
 // --- one item ----------------------------------------------------------------------------
 
-// The block's base style, or its keyframes at the current progress, written
-// into the style store, whose copy everything after reads.
-const AnimatedStyle& sample_animation(DocumentImpl& doc, std::size_t i, std::chrono::steady_clock::time_point now) {
+bool spans_miss(std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1) { return a1 <= b0 || b1 <= a0; }
+
+// Whether nothing the block paints can land in the viewport (0, 0, viewport
+// width, viewport height), or inside it in the block's clip, so that its
+// items may be skipped. Text may run past its box: sideways always, and up or
+// down out of a box whose height is set or limited.
+bool misses_viewport(const DocumentImpl& doc, std::size_t i, const DrawScratch::BlockFrame& f) {
+    std::int64_t ax0 = 0, ay0 = 0, ax1 = doc.viewport_width, ay1 = doc.viewport_height;
+    if (ax1 <= 0 || ay1 <= 0) return false;
+    if (f.clipped && f.transform.is_identity()) {
+        const Rect& c = f.clip;
+        ax0 = std::max<std::int64_t>(ax0, c.x);
+        ay0 = std::max<std::int64_t>(ay0, c.y);
+        ax1 = std::min<std::int64_t>(ax1, std::int64_t(c.x) + std::max(c.w, 0));
+        ay1 = std::min<std::int64_t>(ay1, std::int64_t(c.y) + std::max(c.h, 0));
+        if (ax1 <= ax0 || ay1 <= ay0) return true;
+    }
     const Block& b = doc.blocks[i];
-    AnimatedStyle& stored = doc.styles.style_store.animated(b.element);
-    float progress = 0;
-    bool active = false;
-    if (b.animation().runs()) {
-        const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now - b.animation_start).count();
-        animation_progress_at(b.animation(), double(nanos) / 1e9, progress, active);
+    const Rect r = block_visual_rect_at(doc, int(i), f.scroll_y, f.transform);
+    const std::int64_t top = std::int64_t(r.y) - kPaintOverhang;
+    const std::int64_t bottom = std::int64_t(r.y) + std::max(r.h, 0) + kPaintOverhang;
+    if (b.text.empty() && !b.text_entry) {
+        const std::int64_t left = std::int64_t(r.x) - kPaintOverhang;
+        const std::int64_t right = std::int64_t(r.x) + std::max(r.w, 0) + kPaintOverhang;
+        return spans_miss(left, right, ax0, ax1) || spans_miss(top, bottom, ay0, ay1);
     }
-    // Without an animation the store already holds the base.
-    if (active) {
-        stored = sample_keyframes(doc, int(i), progress);
-    } else if (const AnimatedStyle* base = b.animation_base()) {
-        stored = *base;
-    }
-    return stored;
+    const ComputedStyle& c = doc.styles.style_store.computed(b.element);
+    const bool sized = c.height >= 0 || c.max_height >= 0 || c.height_percent != 255;
+    return !sized && spans_miss(top, bottom, ay0, ay1);
 }
 
 // The block's frame from its parent's, which must be computed already. The
-// opacity reads the store as it stands: ancestors paint first, so theirs are
-// sampled this call (anonymous runs keep what the store holds).
+// opacity reads the store as the animation tick left it (anonymous runs keep
+// what the store holds).
 void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
     DrawScratch& s = drawing_state(doc);
     const StyleStore& store = doc.styles.style_store;
@@ -182,6 +191,7 @@ void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
     f.transform = extend_transform(doc, int(i), outer, has_local_transform(animated) ? float(f.scroll_y) : 0.0f);
     f.clipped = clip_rect_for_block(doc, int(i), f.clip);
     f.opacity = animated.opacity * (parent < 0 ? 1.0f : s.frames[std::size_t(parent)].opacity);
+    f.off_view = misses_viewport(doc, i, f);
     s.framed[i] = 1;
 }
 
@@ -225,15 +235,16 @@ void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint)
         .emit();
 }
 
-void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item, std::chrono::steady_clock::time_point now) {
+void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) {
     const std::size_t i = std::size_t(item.block);
     const Block& b = doc.blocks[i];
     if (drawing_state(doc).hidden[i] != 0 || b.anonymous_run) return;
-    const AnimatedStyle& animated = sample_animation(doc, i, now);
+    const AnimatedStyle& animated = doc.styles.style_store.animated(b.element);
     const ComputedStyle& computed = doc.styles.style_store.computed(b.element);
     if (computed.display == ComputedStyle::Display::None || computed.visibility != ComputedStyle::Visibility::Visible) return;
 
     const DrawScratch::BlockFrame& frame = block_frame(doc, i);
+    if (frame.off_view) return;
     BlockPaint paint{doc,   painter,        item.block, computed, animated, {}, frame.clipped, frame.clip,
                      false, frame.transform};
     paint.box = Rect{b.rect.x, b.rect.y - frame.scroll_y, b.rect.w, b.rect.h};
@@ -280,8 +291,7 @@ void draw_document(DocumentImpl& doc, Painter& painter) {
     build_paint_list(doc);
     drawing_state(doc).frames.resize(doc.blocks.size());
     drawing_state(doc).framed.assign(doc.blocks.size(), 0);
-    const auto now = std::chrono::steady_clock::now();
-    for (const std::uint64_t packed : drawing_state(doc).paint_items) draw_item(doc, painter, paint_item(packed), now);
+    for (const std::uint64_t packed : drawing_state(doc).paint_items) draw_item(doc, painter, paint_item(packed));
 }
 
 } // namespace detail

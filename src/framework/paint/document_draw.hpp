@@ -13,6 +13,12 @@ namespace orvaneui::detail {
 
 struct DocumentImpl;
 
+// How far a block may paint beyond its visual rectangle (list markers,
+// decorations, focus marks, antialiased edges): a block whose visual rectangle
+// grown by this misses the viewport is not drawn, and a change there shows
+// nowhere on screen.
+inline constexpr int kPaintOverhang = 32;
+
 // One step of the paint list.
 struct PaintItem {
     std::int32_t block = -1;

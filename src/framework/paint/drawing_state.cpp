@@ -26,8 +26,12 @@ void element_leaving(void* record, const lxb_dom_element_t* element) {
 
 } // namespace
 
-const StateSlotOps DrawScratch::kOps{
-    delete_slot_record<DrawScratch>, notify, holds_elements, element_leaving, nullptr,
+const DocumentExtension DrawScratch::kExtension{
+    .make = make_extension_record<DrawScratch>,
+    .destroy = destroy_extension_record<DrawScratch>,
+    .notify = notify,
+    .holds_elements = holds_elements,
+    .element_leaving = element_leaving,
 };
 
 } // namespace orvaneui::detail

@@ -1,6 +1,6 @@
 // What Document::draw keeps between calls: the document's drawing record,
-// held in its Drawing slot (document/state_slots.hpp). Every drawing file
-// reaches it through `drawing_state`.
+// held in its extension table (document/extension.hpp) at the slot the
+// assembly hands out. Every drawing file reaches it through `drawing_state`.
 //
 // Invariants:
 // - The per-block tables are refilled on every draw call; only their
@@ -13,7 +13,7 @@
 #pragma once
 
 #include "document/document_impl.hpp"
-#include "document/state_slots.hpp"
+#include "document/extension.hpp"
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 
@@ -30,8 +30,9 @@ namespace orvaneui::detail {
 // refills on every call (capacity kept), the inline SVG geometry cache
 // and the painter images of img sources.
 struct DrawScratch {
-    static constexpr StateSlot kSlot = StateSlot::Drawing;
-    static const StateSlotOps kOps;
+    // Painting's plug into the document: what the record forgets with the
+    // content and with an element.
+    static const DocumentExtension kExtension;
 
     explicit DrawScratch(const DocumentImpl& /*doc*/) {}
 
@@ -57,6 +58,7 @@ struct DrawScratch {
         bool clipped = false;
         float opacity = 1; // product over the block and its ancestors
         int scroll_y = 0;  // sum of the scrolling ancestors' offsets
+        bool off_view = false; // nothing it paints can reach the viewport
     };
 
     std::vector<std::int32_t> paint_child_count;
@@ -78,7 +80,12 @@ struct DrawScratch {
     const void* image_owner = nullptr;
 };
 
-inline DrawScratch& drawing_state(DocumentImpl& doc) { return slot_record<DrawScratch>(doc); }
-inline const DrawScratch& drawing_state(const DocumentImpl& doc) { return slot_record<DrawScratch>(doc); }
+// Painting's place in every document's extension table.
+extern const ExtensionSlot kDrawingSlot;
+
+inline DrawScratch& drawing_state(DocumentImpl& doc) { return extension_record<DrawScratch>(doc, kDrawingSlot); }
+inline const DrawScratch& drawing_state(const DocumentImpl& doc) {
+    return extension_record<DrawScratch>(doc, kDrawingSlot);
+}
 
 } // namespace orvaneui::detail

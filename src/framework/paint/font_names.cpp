@@ -1,6 +1,8 @@
 // Face keys, generic family names and family-list pieces.
 #include "paint/font_names.hpp"
 
+#include "core/ascii.hpp"
+
 #include <array>
 
 namespace orvaneui::detail {
@@ -16,20 +18,10 @@ std::string font_face_name(std::string_view family, int weight, bool italic) {
     return key;
 }
 
-static char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool equals_ascii_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool is_generic_font_family(std::string_view family) {
     static constexpr std::array<std::string_view, 4> generic = {"sans", "sans-serif", "ui-sans-serif", "system-ui"};
     for (std::string_view g : generic) {
-        if (equals_ascii_nocase(family, g)) return true;
+        if (ascii_iequal(family, g)) return true;
     }
     return false;
 }

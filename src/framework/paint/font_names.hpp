@@ -14,9 +14,6 @@ std::string font_face_name(std::string_view family, int weight, bool italic);
 // "monospace" is not generic here: it has its own alias face.
 bool is_generic_font_family(std::string_view family);
 
-// True when a and b are equal ignoring ASCII case.
-bool equals_ascii_nocase(std::string_view a, std::string_view b);
-
 // Calls visit(family) for each family of a CSS font-family list, in order,
 // until visit returns true; returns whether one did. The list is cut at commas
 // outside quoted parts (a ' or " opens a part that the same quote closes); a

@@ -1,6 +1,8 @@
 // Default faces, aliases, font-face data, font resolution and CJK fallback.
 #include "paint/font_registry.hpp"
 
+#include "core/ascii.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <orvaneui/embedded_font.hpp>
 
 #include "paint/font_names.hpp"
+#include "paint/font_validation.hpp"
 #include "paint/system_font_table.hpp"
 #include "paint/woff_unwrap.hpp"
 
@@ -173,7 +176,7 @@ int FontRegistry::face_for_family(std::string_view f, int weight, bool italic) c
         if (id >= 0) return id;
     }
     if (const int id = styled(""); id >= 0) return id;
-    if (equals_ascii_nocase(f, "monospace") || equals_ascii_nocase(f, "ui-monospace")) {
+    if (ascii_iequal(f, "monospace") || ascii_iequal(f, "ui-monospace")) {
         if (const int id = nvgFindFont(vg_, "monospace"); id >= 0) return id;
     }
     return generic ? default_regular() : -1;
@@ -187,7 +190,7 @@ std::uint32_t FontRegistry::resolve_font(std::string_view families, int px, int 
     });
     if (face < 0) face = default_regular();
     if (face < 0) return 0;
-    return (std::uint32_t(face) << 16) | (std::uint32_t(px) & 0xFFFFu);
+    return (std::uint32_t(face) << 16) | std::uint32_t(std::clamp(px, 0, kMaxFontPx));
 }
 
 bool FontRegistry::register_font_face(std::string_view family, int weight, bool italic,
@@ -204,6 +207,10 @@ bool FontRegistry::register_font_face(std::string_view family, int weight, bool 
     weight = std::clamp(weight, 1, 1000);
     std::string key = font_face_name(family, weight, italic);
     if (css_face_keys_.count(key)) return true;
+    // These bytes come from a page: the rasteriser reads only what passes.
+    if (validate_font_face_data(bytes.empty() ? data : std::span<const std::uint8_t>(bytes)) != FontFault::none) {
+        return false;
+    }
     if (bytes.empty()) bytes.assign(data.begin(), data.end());
 
     const std::string name = "__orv_css_font_" + key;

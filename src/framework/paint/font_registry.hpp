@@ -16,6 +16,11 @@ struct NVGcontext;
 
 namespace orvaneui::detail {
 
+// The largest font size text is set in: fontstash keeps sizes in tenths of a
+// pixel in 16 bits (3276.7 px at most), so larger sizes draw and measure at
+// this one.
+inline constexpr int kMaxFontPx = 3000;
+
 // Registers the default faces on a new context: the embedded Roboto Regular
 // as "sans", "sans-serif" and "Roboto" and Roboto Bold as "sans-bold",
 // "sans-serif-bold" and "Roboto-bold"; only when the embedded regular face is
@@ -56,11 +61,14 @@ public:
 
     // A CSS font-family list, size, weight and style to a font handle; 0 when
     // no face fits and no default regular face exists. Bold means weight > 599.
+    // The size is held to 0..kMaxFontPx.
     std::uint32_t resolve_font(std::string_view families, int px, int weight, bool italic) const;
 
     // Registers font-face data (TrueType, OpenType, collections, WOFF 1.0)
     // for the family, weight (clamped to 1..1000) and style. True when the
-    // face is registered now or was before under the same key.
+    // face is registered now or was before under the same key. The data is
+    // untrusted: a font that fails validate_font_face_data (CFF outlines
+    // among them) is refused before NanoVG sees it.
     bool register_font_face(std::string_view family, int weight, bool italic, std::span<const std::uint8_t> data);
 
     // Registers the CJK fallback faces, ordered by the locale, the first time

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace orvaneui::detail {
 
@@ -61,6 +62,56 @@ void add_outer_shadow_hole(NVGcontext* vg, float x, float y, float w, float h, f
     if (tl > 0 || tr > 0 || br > 0 || bl > 0) nvgRoundedRectVarying(vg, left, top, right - left, bottom - top, tl, tr, br, bl);
     else nvgRect(vg, left, top, right - left, bottom - top);
     nvgPathWinding(vg, NVG_HOLE);
+}
+
+struct RoundBox {
+    float x, y, w, h, r;
+};
+
+// The shadow box S minus the element box E, where E reaches or crosses an
+// edge of S. A hole there would share that edge with S, and the two
+// anti-aliased fringes would paint a hairline inside the element. So S is
+// filled under scissors: in four disjoint bands around E's bounding box (its
+// edges held inside S, so a translucent shadow is blended once), then in E's
+// rounded corners outside E's arcs (there S's own corners are taken as
+// square).
+void fill_shadow_outside_box(NVGcontext* vg, NVGcolor color, const RoundBox& e, const RoundBox& s) {
+    const float s_right = s.x + s.w, s_bottom = s.y + s.h;
+    auto fill_clipped = [&](float x0, float y0, float x1, float y1, const std::function<void()>& path) {
+        x0 = std::max(x0, s.x), y0 = std::max(y0, s.y);
+        x1 = std::min(x1, s_right), y1 = std::min(y1, s_bottom);
+        if (x1 <= x0 || y1 <= y0) return;
+        nvgSave(vg);
+        nvgIntersectScissor(vg, x0, y0, x1 - x0, y1 - y0);
+        nvgBeginPath(vg);
+        path();
+        nvgFillColor(vg, color);
+        nvgFill(vg);
+        nvgRestore(vg);
+    };
+    auto shadow = [&] { add_box(vg, s.x, s.y, s.w, s.h, s.r); };
+    const float top = std::clamp(e.y, s.y, s_bottom), bottom = std::clamp(e.y + e.h, top, s_bottom);
+    const float left = std::clamp(e.x, s.x, s_right), right = std::clamp(e.x + e.w, left, s_right);
+    fill_clipped(s.x, s.y, s_right, top, shadow);
+    fill_clipped(s.x, bottom, s_right, s_bottom, shadow);
+    fill_clipped(s.x, top, left, bottom, shadow);
+    fill_clipped(right, top, s_right, bottom, shadow);
+    if (e.r <= 0) return;
+    // Each corner: the corner square less the quarter disc, from the corner
+    // point along both edges and back round the arc.
+    const float r = std::min(e.r, std::min(e.w, e.h) * 0.5f), k = r * 0.5522848f; // cubic handle of a quarter circle
+    const float ex1 = e.x + e.w, ey1 = e.y + e.h;
+    const float corners[4][4] = {{e.x, e.y, 1, 1}, {ex1, e.y, -1, 1}, {ex1, ey1, -1, -1}, {e.x, ey1, 1, -1}};
+    for (const auto& c : corners) {
+        const float cx = c[0], cy = c[1], ux = c[2], uy = c[3];
+        const float x0 = std::min(cx, cx + ux * r), y0 = std::min(cy, cy + uy * r);
+        fill_clipped(x0, y0, x0 + r, y0 + r, [&] {
+            nvgMoveTo(vg, cx, cy);
+            nvgLineTo(vg, cx + ux * r, cy);
+            nvgBezierTo(vg, cx + ux * (r - k), cy, cx, cy + uy * (r - k), cx, cy + uy * r);
+            nvgClosePath(vg);
+        });
+    }
 }
 
 } // namespace
@@ -210,6 +261,11 @@ void NanoVGPainter::draw_unblurred_shadow(const Rect& rect, Color color, bool in
     if (!inset) {
         float sx = x + dx - s, sy = y + dy - s, sw = w + 2 * s, sh = h + 2 * s;
         if (sw <= 0 || sh <= 0) return;
+        const bool inside = x > sx && y > sy && x + w < sx + sw && y + h < sy + sh;
+        if (!inside) {
+            fill_shadow_outside_box(vg_, nvg_color(color), {x, y, w, h, r}, {sx, sy, sw, sh, s + r});
+            return;
+        }
         nvgBeginPath(vg_);
         add_box(vg_, sx, sy, sw, sh, s + r);
         add_outer_shadow_hole(vg_, x, y, w, h, r, sx, sy, sw, sh, s + r);

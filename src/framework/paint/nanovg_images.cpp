@@ -3,8 +3,9 @@
 // GPU textures wrapped for the frame that draws them.
 #include "paint/nanovg_painter.hpp"
 
+#include "paint/image_decode.hpp"
+
 #include "orvaneui/image_handle.hpp"
-#include "orvaneui/nanovg_backend.hpp"
 
 #include <limits>
 #include <string>
@@ -15,8 +16,12 @@ int NanoVGPainter::load_image(std::string_view path) {
     std::string key(path);
     auto it = image_cache_.find(key);
     if (it != image_cache_.end()) return it->second;
-    int id = nvgCreateImage(vg_, key.c_str(), 0);
-    if (id <= 0) return 0; // not cached: tried again next time
+    // Decoded here rather than by nvgCreateImage, so the header is checked
+    // against the pixel budget before any pixel is.
+    DecodedImage decoded;
+    if (!decode_image_file_rgba(path, decoded)) return 0; // not cached: tried again next time
+    int id = nvgCreateImageRGBA(vg_, decoded.width, decoded.height, 0, decoded.rgba.data());
+    if (id <= 0) return 0;
     image_cache_.emplace(std::move(key), id);
     return id;
 }
@@ -59,9 +64,8 @@ void NanoVGPainter::draw_image_handle(const ImageHandle& image, const Rect& dest
 void NanoVGPainter::draw_texture(std::uint64_t texture, int width, int height, bool flip_y, const Rect& destination) {
     // GPU-layer image ids are 32-bit: a larger value names no image.
     if (texture == 0 || texture > std::numeric_limits<std::uint32_t>::max()) return;
-    if (width <= 0 || height <= 0 || destination.w <= 0 || destination.h <= 0) return;
-    int flags = NVSG_IMAGE_NODELETE | (flip_y ? NVG_IMAGE_FLIPY : 0);
-    int id = nvsgCreateImageFromHandle(vg_, std::uint32_t(texture), 0, width, height, flags);
+    if (width <= 0 || height <= 0 || destination.w <= 0 || destination.h <= 0 || wrap_texture_ == nullptr) return;
+    const int id = wrap_texture_(vg_, std::uint32_t(texture), width, height, flip_y);
     if (id <= 0) return;
     wrapped_textures_.push_back(id);
     draw_image(id, destination, Rect{0, 0, width, height});

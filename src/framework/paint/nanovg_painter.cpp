@@ -27,9 +27,12 @@ float half_short_side(const Rect& r) { return float(std::min(r.w, r.h)) * 0.5f; 
 
 } // namespace
 
-std::unique_ptr<Painter> make_nanovg_painter(NVGcontext* vg) { return std::make_unique<NanoVGPainter>(vg); }
+std::unique_ptr<Painter> make_nanovg_painter(NVGcontext* vg, TextureWrapper wrap_texture) {
+    return std::make_unique<NanoVGPainter>(vg, wrap_texture);
+}
 
-NanoVGPainter::NanoVGPainter(NVGcontext* vg) : vg_(vg), fonts_(vg) {}
+NanoVGPainter::NanoVGPainter(NVGcontext* vg, TextureWrapper wrap_texture)
+    : vg_(vg), wrap_texture_(wrap_texture), fonts_(vg) {}
 
 // --- frames ------------------------------------------------------------------
 

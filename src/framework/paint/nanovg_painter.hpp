@@ -18,9 +18,16 @@
 
 namespace orvaneui::detail {
 
+// How the painter gets an external GPU texture into NanoVG for the frame that
+// draws it: the layer that made the NanoVG context (render, whose backend can
+// wrap its GPU images) answers with a NanoVG image id that never deletes the
+// texture, or 0 when it cannot. The painter deletes the image when the frame
+// ends. Without one, textures draw nothing.
+using TextureWrapper = int (*)(NVGcontext* vg, std::uint32_t texture, int width, int height, bool flip_y);
+
 // Looks up the default faces ("sans", "sans-bold", ... or their "sans-serif"
 // names) registered on the context before.
-std::unique_ptr<Painter> make_nanovg_painter(NVGcontext* vg);
+std::unique_ptr<Painter> make_nanovg_painter(NVGcontext* vg, TextureWrapper wrap_texture);
 
 // The rounded rectangle minus the inner box inset by width and shifted by
 // (dx, dy); the whole outer shape when the inner box is empty.
@@ -65,7 +72,7 @@ std::vector<std::uint8_t> shadow_texels(const ShadowTexture& plan, Color color, 
 
 class NanoVGPainter final : public Painter {
 public:
-    explicit NanoVGPainter(NVGcontext* vg);
+    explicit NanoVGPainter(NVGcontext* vg, TextureWrapper wrap_texture = nullptr);
 
     void begin_frame(int width, int height, float device_pixel_ratio) override;
     void end_frame() override;
@@ -145,6 +152,7 @@ private:
                               float spread);
 
     NVGcontext* vg_;
+    TextureWrapper wrap_texture_;
     int frame_width_ = 0;
     int frame_height_ = 0;
     FontRegistry fonts_; // default faces, CSS faces, CJK fallback

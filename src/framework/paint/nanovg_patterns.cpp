@@ -3,6 +3,8 @@
 // input of its texels.
 #include "paint/nanovg_painter.hpp"
 
+#include "core/hash.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,8 +14,6 @@ namespace orvaneui::detail {
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 
 NVGcolor nvg_color(Color c) { return nvgRGBA(c.r, c.g, c.b, c.a); }
 
@@ -22,12 +22,6 @@ void put(std::vector<std::uint8_t>& px, std::size_t texel, Color c) {
     px[texel * 4 + 1] = c.g;
     px[texel * 4 + 2] = c.b;
     px[texel * 4 + 3] = c.a;
-}
-
-std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * kFnvPrime;
-    return h;
 }
 
 // roundf(period) when at least 2, else 1; at most 128.
@@ -148,21 +142,21 @@ Color sample_gradient_stops(const PathPaint& paint, float t) {
 
 std::uint64_t gradient_key(const PathPaint& paint) {
     int n = std::min<int>(paint.stop_count, PathPaint::kMaxStops);
-    std::uint64_t h = kFnvBasis;
+    std::uint64_t h = kFnvOffsetBasis;
     std::uint8_t kind = std::uint8_t(paint.kind), count = paint.stop_count;
-    h = fnv(h, &kind, 1);
-    h = fnv(h, &count, 1);
+    h = fnv1a_continue(h, &kind, 1);
+    h = fnv1a_continue(h, &count, 1);
     for (int i = 0; i < n; ++i) {
         std::uint32_t bits;
         std::memcpy(&bits, &paint.stop_offsets[i], 4);
         std::uint8_t le[4] = {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16),
                               std::uint8_t(bits >> 24)};
-        h = fnv(h, le, 4);
+        h = fnv1a_continue(h, le, 4);
     }
     for (int i = 0; i < n; ++i) {
         const Color& c = paint.stop_colors[i];
         std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
-        h = fnv(h, bytes, 4);
+        h = fnv1a_continue(h, bytes, 4);
     }
     if (paint.kind == PathPaintKind::Radial) {
         float ratio = paint.radius_x <= 0 ? 0.0f : paint.inner_radius / paint.radius_x;
@@ -170,7 +164,7 @@ std::uint64_t gradient_key(const PathPaint& paint) {
         std::memcpy(&bits, &ratio, 4);
         std::uint8_t le[4] = {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16),
                               std::uint8_t(bits >> 24)};
-        h = fnv(h, le, 4);
+        h = fnv1a_continue(h, le, 4);
     }
     return h;
 }

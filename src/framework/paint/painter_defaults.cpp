@@ -7,14 +7,14 @@
 
 namespace orvaneui {
 
-void Painter::fill_linear_gradient_stops(const Rect& rect, std::span<const detail::GradientStop> stops,
+void Painter::fill_linear_gradient_stops(const Rect& rect, std::span<const GradientStop> stops,
                                          float angle, float top_left, float top_right, float bottom_right,
                                          float bottom_left) {
     detail::fill_gradient_stops_default(*this, rect, stops, angle, top_left, top_right, bottom_right,
                                         bottom_left);
 }
 
-void Painter::fill_radial_gradient_stops(const Rect& rect, std::span<const detail::GradientStop> stops,
+void Painter::fill_radial_gradient_stops(const Rect& rect, std::span<const GradientStop> stops,
                                          float top_left, float top_right, float bottom_right, float bottom_left,
                                          float center_x_percent, float center_y_percent, float radius_percent,
                                          float radius_x_percent, float radius_y_percent) {

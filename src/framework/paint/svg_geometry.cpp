@@ -303,6 +303,9 @@ void svg_arc_to_cubics(SvgPath& path, bool large_arc, bool sweep, double x1, dou
 bool parse_svg_points(std::string_view points, bool closed, SvgPath& path) {
     std::vector<double> v;
     if (!parse_number_list(points, v) || v.size() < 4) return false;
+    // The list reader takes "nan" and "inf" as numbers; a point list holds
+    // none, and the path's bounds could not hold such a point.
+    if (!std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); })) return false;
     path.move_to(v[0], v[1]);
     for (std::size_t i = 2; i + 1 < v.size(); i += 2) path.line_to(v[i], v[i + 1]);
     if (closed) path.close();

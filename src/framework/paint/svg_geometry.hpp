@@ -61,7 +61,8 @@ void svg_arc_to_cubics(SvgPath& path, bool large_arc, bool sweep, double x1, dou
                        double angle_degrees, double x2, double y2);
 
 // A points attribute as a move and lines (closed for a polygon); false with
-// nothing appended for fewer than two pairs. An odd last number is ignored.
+// nothing appended for fewer than two pairs or a number that is not finite.
+// An odd last number is ignored.
 bool parse_svg_points(std::string_view points, bool closed, SvgPath& path);
 
 // Clockwise from (cx + rx, cy), four cubics, closed.

@@ -4,6 +4,7 @@
 #include "paint/svg_paint.hpp"
 #include "paint/drawing_state.hpp"
 
+#include "core/hash.hpp"
 #include "css/compute/raw_css_color.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/text/leading_number.hpp"
@@ -74,15 +75,6 @@ lxb_dom_element_t* as_element(lxb_dom_node_t* node) {
 }
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-
-std::uint64_t hash_text(std::string_view text) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (char c : text) {
-        h ^= std::uint8_t(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
 
 // --- gradients ------------------------------------------------------------------------------
 
@@ -330,8 +322,8 @@ bool is_shape(const std::string& name) {
 std::uint64_t shape_key(lxb_dom_element_t* e, const std::string& name) {
     static constexpr std::string_view kShapeAttrs[] = {"d",     "cx",     "cy", "r",  "rx", "ry", "x",     "y",
                                                        "width", "height", "x1", "y1", "x2", "y2", "points"};
-    std::uint64_t key = hash_text(name);
-    for (std::string_view a : kShapeAttrs) key = (key * 0x100000001b3ull) ^ hash_text(attr(e, a));
+    std::uint64_t key = fnv1a(name);
+    for (std::string_view a : kShapeAttrs) key = (key * kFnvPrime) ^ fnv1a(attr(e, a));
     return key;
 }
 

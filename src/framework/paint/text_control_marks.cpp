@@ -4,7 +4,8 @@
 #include "paint/content_paint.hpp"
 
 #include "document/document_impl.hpp"
-#include "document/layout/text_control_geometry.hpp"
+#include "layout/text_control_geometry.hpp"
+#include "layout/text_line_stops.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -28,32 +29,32 @@ LineBands bands(const BlockPaint& p, const TextLayoutEntry& layout, int text_y) 
     return {float(text_y), std::max(1.0f, layout.line_height), std::max(1.0f, font_px(p.computed))};
 }
 
-// The first stop at or after the offset; the last stop past the end.
-std::size_t stop_at_or_after(const TextLayoutEntry& layout, std::uint64_t offset) {
-    const auto& stops = layout.stop_offsets;
-    const auto it = std::lower_bound(stops.begin(), stops.end(), offset);
-    return it == stops.end() ? stops.size() - 1 : std::size_t(it - stops.begin());
-}
+// A control's stops, measured with the painter drawing it.
+struct Stops {
+    const TextLayoutEntry& layout;
+    StopMeasure measure;
 
-// The stop at the offset, or the one before when the offset falls inside a glyph.
-std::size_t caret_stop(const TextLayoutEntry& layout, std::uint64_t offset) {
-    const std::size_t at = stop_at_or_after(layout, offset);
-    return (layout.stop_offsets[at] > offset && at > 0) ? at - 1 : at;
-}
+    TextStop at_or_after(std::uint64_t offset) const { return with_x(stop_place_at_or_after(layout, measure.text, offset)); }
+    TextStop caret(std::uint64_t offset) const { return with_x(caret_stop_place(layout, measure.text, offset)); }
+    TextStop with_x(StopPlace place) const {
+        return {place.offset, place.line, stop_x(layout, measure, place).value_or(0.0f)};
+    }
+};
 
-float line_width(const TextLayoutEntry& layout, std::size_t line) {
-    return line < layout.line_widths.size() ? layout.line_widths[line] : 0.0f;
+Stops stops_of(const BlockPaint& p, const TextLayoutEntry& layout) {
+    const Block& control = p.doc.blocks[std::size_t(p.block)];
+    return {layout, {laid_out_text(p.doc, p.block, control), &p.painter}};
 }
 
 // The byte range [begin, end) underlined line by line at the foot of each band.
-void underline_range(const BlockPaint& p, const TextLayoutEntry& layout, const LineBands& b, std::uint64_t begin,
+void underline_range(const BlockPaint& p, const Stops& stops, const LineBands& b, std::uint64_t begin,
                      std::uint64_t end, float width) {
+    const TextLayoutEntry& layout = stops.layout;
     const Color color = color_from_style_word(p.animated.color);
-    const std::size_t first = stop_at_or_after(layout, begin), last = stop_at_or_after(layout, end);
-    const std::size_t first_line = layout.stop_lines[first], last_line = layout.stop_lines[last];
-    for (std::size_t line = first_line; line <= last_line; ++line) {
-        const float from = line == first_line ? layout.stop_x[first] : 0.0f;
-        const float to = line == last_line ? layout.stop_x[last] : line_width(layout, line);
+    const TextStop first = stops.at_or_after(begin), last = stops.at_or_after(end);
+    for (std::size_t line = first.line; line <= last.line; ++line) {
+        const float from = line == first.line ? first.x : 0.0f;
+        const float to = line == last.line ? last.x : layout.line_width(line);
         if (to - from <= 0) continue;
         const float origin = aligned_line_origin_x(layout, line);
         const float y = std::ceil(b.top(line) + b.fpx - 1.5f) + 0.5f;
@@ -65,16 +66,16 @@ void underline_range(const BlockPaint& p, const TextLayoutEntry& layout, const L
 
 void paint_text_selection(const BlockPaint& p, const TextLayoutEntry& layout, int text_y) {
     const Block& control = p.doc.blocks[std::size_t(p.block)];
-    if (control.control().sel_start == control.control().sel_end || layout.stop_offsets.empty()) return;
+    if (control.control().sel_start == control.control().sel_end) return;
     const std::uint64_t start = std::min(control.control().sel_start, control.control().sel_end);
     const std::uint64_t end = std::max(control.control().sel_start, control.control().sel_end);
     const LineBands b = bands(p, layout, text_y);
-    const std::size_t first = stop_at_or_after(layout, start), last = stop_at_or_after(layout, end);
-    const std::size_t first_line = layout.stop_lines[first], last_line = layout.stop_lines[last];
+    const Stops stops = stops_of(p, layout);
+    const TextStop first = stops.at_or_after(start), last = stops.at_or_after(end);
     const int height = std::max(1, int(std::ceil(b.fpx)));
-    for (std::size_t line = first_line; line <= last_line; ++line) {
-        const float from = line == first_line ? layout.stop_x[first] : 0.0f;
-        const float to = line == last_line ? layout.stop_x[last] : line_width(layout, line);
+    for (std::size_t line = first.line; line <= last.line; ++line) {
+        const float from = line == first.line ? first.x : 0.0f;
+        const float to = line == last.line ? last.x : layout.line_width(line);
         const int x = int(std::floor(aligned_line_origin_x(layout, line) + from));
         const int y = int(std::floor(b.top(line)));
         p.painter.fill_rect(Rect{x, y, std::max(1, int(std::ceil(to - from))), height}, kSelection);
@@ -83,19 +84,19 @@ void paint_text_selection(const BlockPaint& p, const TextLayoutEntry& layout, in
 
 void paint_text_caret(const BlockPaint& p, const TextLayoutEntry& layout, int text_y, const TextCaretMarks& marks) {
     const Block& control = p.doc.blocks[std::size_t(p.block)];
-    if (control.control().sel_start != control.control().sel_end || layout.stop_offsets.empty()) return;
+    if (control.control().sel_start != control.control().sel_end) return;
     if (!marks.focused || !marks.caret_visible) return;
     const LineBands b = bands(p, layout, text_y);
-    const std::size_t stop = caret_stop(layout, marks.caret_offset);
-    const std::size_t line = layout.stop_lines[stop];
-    const float x = aligned_line_origin_x(layout, line) + layout.stop_x[stop];
-    p.painter.draw_line(color_from_style_word(p.animated.color), x, std::floor(b.top(line)) + 0.5f, x,
-                        std::ceil(b.top(line) + b.fpx) + 0.5f, 1);
+    const Stops stops = stops_of(p, layout);
+    const TextStop caret = stops.caret(marks.caret_offset);
+    const float x = aligned_line_origin_x(layout, caret.line) + caret.x;
+    p.painter.draw_line(color_from_style_word(p.animated.color), x, std::floor(b.top(caret.line)) + 0.5f, x,
+                        std::ceil(b.top(caret.line) + b.fpx) + 0.5f, 1);
 
     if (marks.marked_end <= marks.marked_begin || marks.hangul) return;
-    underline_range(p, layout, b, marks.marked_begin, marks.marked_end, 1);
+    underline_range(p, stops, b, marks.marked_begin, marks.marked_end, 1);
     if (marks.clause_end > marks.clause_begin) {
-        underline_range(p, layout, b, marks.marked_begin + marks.clause_begin, marks.marked_begin + marks.clause_end,
+        underline_range(p, stops, b, marks.marked_begin + marks.clause_begin, marks.marked_begin + marks.clause_end,
                         2);
     }
 }

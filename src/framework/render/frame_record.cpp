@@ -3,9 +3,12 @@
 // the frame hash and the diff against the retained list, and the frame stats.
 #include "render/renderer_state.hpp"
 
+#include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
+#include "paint/display_list_bounds.hpp"
 #include "paint/display_list_diff.hpp"
 #include "paint/display_list_replay.hpp"
+#include "paint/document_draw.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -47,6 +50,15 @@ Rect bounding_box(const Rect& a, const Rect& b) {
                 std::int32_t(std::min<std::int64_t>(bottom - top, INT32_MAX))};
 }
 
+// Whether the rectangle, grown by what a block may paint beyond it, reaches
+// into (0, 0, width, height).
+bool shows_in(const Rect& r, int width, int height) {
+    if (empty(r)) return false;
+    const std::int64_t x0 = std::int64_t(r.x) - kPaintOverhang, y0 = std::int64_t(r.y) - kPaintOverhang;
+    const std::int64_t x1 = std::int64_t(r.x) + r.w + kPaintOverhang, y1 = std::int64_t(r.y) + r.h + kPaintOverhang;
+    return x0 < width && 0 < x1 && y0 < height && 0 < y1;
+}
+
 std::uint32_t clamp_u32(std::uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : std::uint32_t(v); }
 
 // Records the document into the builder and installs the new list as the
@@ -75,6 +87,15 @@ void record_and_compare(RendererImpl& r, Document& document, FrameRecord& f) {
         f.largest_changed_op = diff.largest_changed_op;
         f.largest_changed_rect = diff.largest_changed_rect;
         if (f.has_damage) f.diff_damage = widen_and_clamp(diff.damage, 4, f.logical_width, f.logical_height);
+        Rect aligned{};
+        const bool aligned_ok = aligned_display_list_damage(r.retained, next, aligned);
+        f.partial_redraw = aligned_ok || diff.partial != 0;
+        if (f.partial_redraw) {
+            const Rect& least = !aligned_ok ? diff.damage
+                                : diff.partial == 0 || rect_area(aligned) <= rect_area(diff.damage) ? aligned
+                                                                                                     : diff.damage;
+            if (!empty(least)) f.redraw = widen_and_clamp(least, 4, f.logical_width, f.logical_height);
+        }
     }
     // The old list's buffers go back to the builder for the next recording.
     std::swap(r.retained, builder.list());
@@ -139,7 +160,11 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
     // `!(a == b)` so that a NaN scale counts as a change.
     f.viewport_changed = pixel_width != r.laid_out_width || pixel_height != r.laid_out_height ||
                          !(dpr == r.laid_out_dpr) || r.force_layout;
-    f.layout_needed = document.content_size().width == 0;
+    const DocumentImpl* laid_out = document_impl(document);
+    // A layout measured by another painter (or by none, as element lookups
+    // and painterless dispatch lay out) is never painted as if it were ours.
+    f.layout_needed = laid_out == nullptr || laid_out->layout_dirty || // a moved-from document shows {0, 0}
+                      laid_out->layout_painter != r.painter.get();
     if (f.layout_needed || f.viewport_changed) {
         const FrameClock::time_point layout_start = FrameClock::now();
         document.layout(f.logical_width, f.logical_height, r.painter.get());
@@ -159,7 +184,12 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
     f.paint_dirty = document.take_paint_dirty();
     f.anim = document.has_active_animations();
 
-    const bool record = f.viewport_changed || f.layout_needed || f.paint_dirty || !dirty.empty() || f.anim ||
+    // Blocks off screen are not drawn, so changes that all lie there leave
+    // the recording as it is.
+    const bool dirt_shows = std::any_of(dirty.begin(), dirty.end(), [&f](const Rect& rect) {
+        return shows_in(rect, f.logical_width, f.logical_height);
+    });
+    const bool record = f.viewport_changed || f.layout_needed || f.paint_dirty || dirt_shows || f.anim ||
                         !r.has_retained || r.last_anim;
     if (record) record_and_compare(r, document, f);
     r.last_anim = f.anim;
@@ -170,6 +200,12 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
         if (empty(both)) both = f.diff_damage;
         else if (!empty(f.diff_damage)) both = bounding_box(both, f.diff_damage);
         f.damage = widen_and_clamp(both, 2, f.logical_width, f.logical_height);
+    }
+    if (f.partial_redraw) {
+        Rect both = f.dirty_union;
+        if (empty(both)) both = f.redraw;
+        else if (!empty(f.redraw)) both = bounding_box(both, f.redraw);
+        f.redraw = empty(both) ? Rect{} : widen_and_clamp(both, 2, f.logical_width, f.logical_height);
     }
     fill_stats(r, f, start);
     return f;

@@ -101,8 +101,14 @@ void Renderer::render_to(Document& document, const FrameTarget& target) {
         begin_target_pass(r, target, vp, samples);
         detail::replay_retained(r, f.logical_width, f.logical_height, dpr);
     } else {
-        if (f.list_changed || f.paint_dirty || !r.layer.valid)
+        // Only what changed is drawn again when the diff bounds every change
+        // and the layer holds the previous list; a paint-dirty document may
+        // have changed what equal commands draw, so it is redrawn whole.
+        if (!r.layer.valid || f.paint_dirty || (f.list_changed && !f.partial_redraw)) {
             detail::redraw_root_layer_full(r, f.logical_width, f.logical_height, dpr);
+        } else if (f.list_changed && f.redraw.w > 0 && f.redraw.h > 0) {
+            detail::redraw_root_layer_damage(r, f.logical_width, f.logical_height, dpr, f.redraw);
+        }
         begin_target_pass(r, target, vp, samples);
         detail::composite_root_layer(r, vp.w, vp.h, f.logical_width, f.logical_height, dpr, samples);
     }
@@ -124,6 +130,8 @@ void Renderer::render(Document& document, int width, int height, float dpr) {
     if (!impl->ready) return;
     detail::RendererImpl& r = *impl;
     const detail::FrameRecord f = detail::record_frame(r, document, width, height, dpr);
+    // The layer no longer holds the list the next diff starts from.
+    if (f.list_changed) r.layer.valid = false;
     detail::replay_retained(r, f.logical_width, f.logical_height, dpr);
 }
 

@@ -7,6 +7,7 @@
 #include "orvaneui/nanovg_backend.hpp"
 #include "paint/font_registry.hpp"
 #include "paint/nanovg_painter.hpp"
+#include "render/texture_wrapper.hpp"
 
 #include <nanovg.h>
 
@@ -95,7 +96,7 @@ void Renderer::init_gl() {
     r.vg = vg;
     detail::register_default_font(vg);
     r.builder.reset();
-    r.painter = detail::make_nanovg_painter(vg);
+    r.painter = detail::make_nanovg_painter(vg, detail::wrap_gpu_texture);
     r.builder = std::make_unique<detail::DisplayListBuilder>(r.painter.get());
     r.images->attach(r.painter.get());
     r.ready = true;

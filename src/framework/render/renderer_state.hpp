@@ -14,12 +14,13 @@
 #include "paint/display_list.hpp"
 #include "paint/display_list_builder.hpp"
 #include "render/gpu/gpu.hpp"
-#include "render/image_registry.hpp"
+#include "paint/image_registry.hpp"
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 struct NVGcontext;
 
@@ -82,6 +83,9 @@ struct RendererImpl {
     // Records each frame; its list swaps with the retained one, so neither
     // allocates again once both have grown. Remade with the painter.
     std::unique_ptr<DisplayListBuilder> builder;
+    // Scratch of a damage redraw: the bounds of the retained commands.
+    std::vector<Rect> replay_bounds;
+    std::vector<std::uint8_t> replay_known;
 };
 
 // --- the frame pipeline's steps ---------------------------------------------
@@ -95,6 +99,11 @@ struct FrameRecord {
     bool recorded = false;
     bool list_changed = false;
     bool has_damage = false;
+    // A diff ran and `redraw` covers every change: the layer may be redrawn
+    // there alone. `redraw` is the smaller of the positional diff's damage and
+    // the aligned one, with the dirty rectangles, widened and clamped.
+    bool partial_redraw = false;
+    Rect redraw{};
     bool viewport_changed = false;
     bool layout_needed = false;
     bool paint_dirty = false;
@@ -140,6 +149,12 @@ void replay_retained(RendererImpl& r, int logical_width, int logical_height, flo
 // cannot be made (no layer is left then).
 bool ensure_root_layer(RendererImpl& r, int width, int height);
 void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_height, float dpr);
+// Redraws only `damage` (logical pixels) of a valid layer: the area is
+// cleared and the retained commands that meet it are replayed, scissored to
+// it. The pixels are those a full redraw gives, as long as every change since
+// the layer was drawn lies inside the damage.
+void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_height, float dpr,
+                              const Rect& damage);
 void destroy_root_layer(RendererImpl& r);
 
 // Shows the root layer in the open pass: the composite pipeline, or NanoVG

@@ -3,8 +3,10 @@
 #include "render/renderer_state.hpp"
 
 #include "orvaneui/nanovg_backend.hpp"
+#include "paint/display_list_replay.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nanovg.h>
 
@@ -103,6 +105,49 @@ void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_heig
     ++r.stats.layer_redraws;
     r.stats.rast = 1;
     r.stats.rast_us = micros_since(start);
+}
+
+void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_height, float dpr,
+                              const Rect& damage) {
+    const FrameClock::time_point start = FrameClock::now();
+    RootLayer& l = r.layer;
+    const float scale = dpr > 0.0f ? dpr : 1.0f;
+    const int pw = std::clamp(int(float(logical_width) * scale + 0.5f), 0, l.capacity_width);
+    const int ph = std::clamp(int(float(logical_height) * scale + 0.5f), 0, l.capacity_height);
+    // Whole pixels covering the damage.
+    const int x0 = std::clamp(int(std::floor(float(damage.x) * scale)), 0, pw);
+    const int y0 = std::clamp(int(std::floor(float(damage.y) * scale)), 0, ph);
+    const int x1 = std::clamp(int(std::ceil(float(damage.x + damage.w) * scale)), 0, pw);
+    const int y1 = std::clamp(int(std::ceil(float(damage.y + damage.h) * scale)), 0, ph);
+    if (x1 <= x0 || y1 <= y0) return;
+
+    gpu::PassDesc pass;
+    pass.action.color_load = gpu::LoadAction::Load;
+    pass.action.depth_load = gpu::LoadAction::Load;
+    pass.action.stencil_load = gpu::LoadAction::Load;
+    pass.color_attachment = l.color_view;
+    pass.depth_stencil_attachment = l.depth_view;
+    pass.label = "orvaneui-root-layer";
+    gpu::begin_pass(pass);
+    gpu::apply_viewport(0, 0, pw, ph, true);
+    const float transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    gpu::clear_rect(x0, y0, x1 - x0, y1 - y0, true, transparent, 1.0f, 0);
+    Painter& painter = *r.painter;
+    painter.begin_frame(logical_width, logical_height, scale);
+    const std::uint32_t left_out =
+        replay_display_list_within(r.retained, painter, damage, r.replay_bounds, r.replay_known);
+    painter.end_frame();
+    gpu::end_pass();
+
+    RenderStats& s = r.stats;
+    ++s.frames_replayed;
+    ++s.layer_redraws;
+    ++s.partial_redraws;
+    s.ops_culled = left_out;
+    s.ops_culled_total += left_out;
+    s.rast = 1;
+    s.partial = 1;
+    s.rast_us = micros_since(start);
 }
 
 } // namespace orvaneui::detail

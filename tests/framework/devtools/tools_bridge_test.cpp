@@ -1,6 +1,6 @@
 // Devtools bridge lifecycle: start and stop, the discovery file with its
 // folder and modes, the environment switch, port bounds and the random source.
-#include "tools_test_support.hpp"
+#include "support/tools_test_support.hpp"
 
 #include <gtest/gtest.h>
 

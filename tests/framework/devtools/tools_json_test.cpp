@@ -1,7 +1,7 @@
 // Devtools JSON reader: valid and invalid texts, strings, numbers, nesting,
 // the request parameter readers and escaping; plus bounded fuzzing.
 #include "fuzz/tools_json_fuzz_input.hpp"
-#include "tools_test_support.hpp"
+#include "support/tools_test_support.hpp"
 
 #include <gtest/gtest.h>
 

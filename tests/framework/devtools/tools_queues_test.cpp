@@ -1,6 +1,6 @@
 // Devtools queues: ring and log bounds with their drop counts, the command
 // queue's pending count, and the reply texts of the UI thread.
-#include "tools_test_support.hpp"
+#include "support/tools_test_support.hpp"
 
 #include <gtest/gtest.h>
 

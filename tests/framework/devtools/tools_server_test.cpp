@@ -1,8 +1,8 @@
 // Devtools server over real sockets on 127.0.0.1: framing, hello, method
 // replies, the UI-thread round trip, pushes, generations and shutdown.
-#include "tools_test_support.hpp"
+#include "support/tools_test_support.hpp"
 
-#include "core/tools_server.hpp"
+#include "devtools/server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,21 @@ TEST_F(ToolsServerTest, RequestsBeforeAGoodHelloEndTheConnection) {
     EXPECT_FALSE(tools_has_pending());
     // The server still serves the right token afterwards.
     authenticated_client();
+}
+
+TEST_F(ToolsServerTest, AHalfSentHelloIsCutOffAtTheDeadline) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    ToolsClient stalled(tools_port());
+    ASSERT_TRUE(stalled.send_raw(test::framed("{\"method\":\"hello\"").substr(0, 10))); // prefix and 6 bytes
+    ToolsClient viewer(tools_port());
+    EXPECT_TRUE(viewer.closed_by_server()) << "one client at a time, even a stalled one";
+    EXPECT_TRUE(stalled.closed_by_server(detail::kToolsHelloDeadlineMs + 2000));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(detail::kToolsHelloDeadlineMs));
+    // The viewer gets in now, and once it said hello the deadline no longer applies.
+    auto client = authenticated_client();
+    std::this_thread::sleep_for(std::chrono::milliseconds(detail::kToolsHelloDeadlineMs + 200));
+    EXPECT_EQ(client->ask(ping(4)), pong(4));
 }
 
 // --- framing ------------------------------------------------------------------------------

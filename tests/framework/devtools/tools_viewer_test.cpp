@@ -1,5 +1,5 @@
 // Finding and starting the devtools viewer, with fake viewers on disk.
-#include "tools_test_support.hpp"
+#include "support/tools_test_support.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "framework/document/loaded_document.hpp"
+#include "support/loaded_document.hpp"
 #include "dock/dock_state.hpp"
-#include "framework/document/document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +80,14 @@ TEST(DockState, OverridesAndActiveTabs) {
     moved.y = 20;
     moved.w = 300;
     moved.h = 200;
-    detail::dock_state(*d.impl).dock_overrides["inspector"] = moved;
+    detail::dock_state(*probe::record_of(d)).dock_overrides["inspector"] = moved;
     Document::DockPlacement docked;
     docked.present = true;
     docked.parent = "__document__";
     docked.side = 1;
     docked.size = 240;
-    detail::dock_state(*d.impl).dock_overrides["console"] = docked;
-    detail::dock_state(*d.impl).dock_active_tabs["main"] = "console";
+    detail::dock_state(*probe::record_of(d)).dock_overrides["console"] = docked;
+    detail::dock_state(*probe::record_of(d)).dock_active_tabs["main"] = "console";
 
     const Document::DockPlacement got = d.dock_override("inspector");
     EXPECT_TRUE(got.present && got.floating);
@@ -109,8 +109,8 @@ TEST(DockState, OutlivesAReloadUntilReset) {
     d.set_html(pane("pane-left", "flex:0 0 240px"));
     Document::DockPlacement p;
     p.present = true;
-    detail::dock_state(*d.impl).dock_overrides["a"] = p;
-    detail::dock_state(*d.impl).dock_active_tabs["left"] = "a";
+    detail::dock_state(*probe::record_of(d)).dock_overrides["a"] = p;
+    detail::dock_state(*probe::record_of(d)).dock_active_tabs["left"] = "a";
 
     d.set_html(pane("pane-left", "flex:0 0 120px") + pane("pane-right", "flex:0 0 80px"));
     EXPECT_TRUE(d.dock_override("a").present);

@@ -4,12 +4,13 @@
 #include "dock/dock_state.hpp"
 #include "dock/dock_state_text.hpp"
 
-#include "../../support/child_process.hpp"
-#include "dock_trace_env.hpp"
+#include "support/child_process.hpp"
+#include "support/dock_trace_env.hpp"
 
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "orvaneui/document.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ constexpr std::string_view kWorkspaceRendered =
     "inspector@(300,50,240x160):float:tabs=[inspector];"
     "outline@(604,0,196x300):files:right:tabs=[outline]";
 
-std::string state_of(Document& d) { return detail::dock_state_text(*d.impl); }
+std::string state_of(Document& d) { return detail::dock_state_text(*probe::record_of(d)); }
 
 // The text between "<name>={" and the next "}".
 std::string segment(const std::string& text, std::string_view name) {
@@ -76,10 +77,10 @@ std::string segment(const std::string& text, std::string_view name) {
 
 // Runtime dock records as the gestures leave them.
 void override_placement(Document& d, const std::string& panel, const P& placement) {
-    dock_state(*d.impl).dock_overrides[panel] = placement;
+    dock_state(*probe::record_of(d)).dock_overrides[panel] = placement;
 }
 void remember_active_tab(Document& d, const std::string& pane, const std::string& panel) {
-    dock_state(*d.impl).dock_active_tabs[pane] = panel;
+    dock_state(*probe::record_of(d)).dock_active_tabs[pane] = panel;
 }
 
 Document laid_out(std::string_view html) {
@@ -180,7 +181,7 @@ TEST(DockStateText, PaneAndTabIds) {
       <div class="tvr-panel--floating" data-tvr-dock-id="float-id">
         <section id=inner class="tvr-dockpane"><div class="tvr-dockpane__tab" data-tvr-target="#x-body">x</div></section>
       </div>)");
-    detail::DocumentImpl& impl = *d.impl;
+    detail::DocumentImpl& impl = *probe::record_of(d);
     const auto el = [&](std::string_view id) { return detail::find_dom_element_by_id(impl, id); };
     EXPECT_EQ(detail::dockpane_tab_panel_id(el("t1")), "-body");
     EXPECT_EQ(detail::dockpane_tab_panel_id(el("t2")), "log");
@@ -226,13 +227,13 @@ TEST_F(DockTraceTest, LayoutWritesTheStateOnlyWhenItChanged) {
 TEST_F(DockTraceTest, GestureStateLineIsNotRepeatedByTheNextLayout) {
     capture_lines();
     Document d = laid_out(kWorkspace);
-    detail::dock_trace_state(*d.impl, "after-active-tab");
+    detail::dock_trace_state(*probe::record_of(d), "after-active-tab");
     d.layout(800, 600, nullptr);
     ASSERT_EQ(captured.size(), 2u);
     EXPECT_TRUE(captured[1].ends_with("] state reason=after-active-tab " + state_of(d)));
 
     // A gesture always writes its line, even when nothing changed.
-    detail::dock_trace_state(*d.impl, "after-float-move");
+    detail::dock_trace_state(*probe::record_of(d), "after-float-move");
     EXPECT_EQ(captured.size(), 3u);
 
     remember_active_tab(d, "files", "search");
@@ -243,7 +244,7 @@ TEST_F(DockTraceTest, GestureStateLineIsNotRepeatedByTheNextLayout) {
 
 TEST_F(DockTraceTest, NothingWhileTracingIsOff) {
     Document d = laid_out(kWorkspace);
-    detail::dock_trace_state(*d.impl, "after-dock-surgery");
+    detail::dock_trace_state(*probe::record_of(d), "after-dock-surgery");
     d.layout(800, 600, nullptr);
     EXPECT_TRUE(logged.empty());
 

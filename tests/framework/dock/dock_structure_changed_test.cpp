@@ -1,13 +1,13 @@
 // The settle after the docking code wrote the DOM directly, on documents
 // loaded through set_html.
 #include "dock/dock_structure_changed.hpp"
-#include "interaction/interaction_state.hpp"
+#include "input/input_state.hpp"
 
-#include "../../support/child_process.hpp"
-#include "../document/loaded_document.hpp"
+#include "support/child_process.hpp"
+#include "support/loaded_document.hpp"
 
 #include "document/dirty_rects.hpp"
-#include "framework/document/document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/element.h>
@@ -47,7 +47,7 @@ constexpr const char* kPage = "<style>.late{z-index:7} #moved{z-index:2} .pane .
 class DockStructureChanged : public ::testing::Test {
 protected:
     void SetUp() override { d.set_html(kPage); }
-    detail::DocumentImpl& doc() { return *d.impl; }
+    detail::DocumentImpl& doc() { return *probe::record_of(d); }
     int z_of(std::string_view id) { return test::computed_of(d, id).z_index; }
     void lay_out_by_hand() {
         int x = 0;
@@ -94,16 +94,16 @@ TEST_F(DockStructureChanged, ReparsesStyleAttributesWrittenDirectly) {
 }
 
 TEST_F(DockStructureChanged, ForgetsHoverAndActive) {
-    interaction_state(doc()).hovered_block = 2;
-    interaction_state(doc()).active_block = 1;
-    interaction_state(doc()).hover_chain = {2, 0};
-    interaction_state(doc()).active_chain = {1, 0};
-    interaction_state(doc()).focused_block = 1;
+    input_state(doc()).hovered_block = 2;
+    input_state(doc()).active_block = 1;
+    input_state(doc()).hover_chain = {2, 0};
+    input_state(doc()).active_chain = {1, 0};
+    input_state(doc()).focused_block = 1;
     detail::dock_structure_changed(doc());
-    EXPECT_EQ(interaction_state(doc()).hovered_block, -1);
-    EXPECT_EQ(interaction_state(doc()).active_block, -1);
-    EXPECT_TRUE(interaction_state(doc()).hover_chain.empty());
-    EXPECT_TRUE(interaction_state(doc()).active_chain.empty());
+    EXPECT_EQ(input_state(doc()).hovered_block, -1);
+    EXPECT_EQ(input_state(doc()).active_block, -1);
+    EXPECT_TRUE(input_state(doc()).hover_chain.empty());
+    EXPECT_TRUE(input_state(doc()).active_chain.empty());
 }
 
 TEST_F(DockStructureChanged, MarksTheOldAreaDirtyAndAsksForRelayoutAndPaint) {
@@ -111,6 +111,7 @@ TEST_F(DockStructureChanged, MarksTheOldAreaDirtyAndAsksForRelayoutAndPaint) {
     const Rect old = detail::document_visual_rect(doc());
     ASSERT_GT(old.w, 0);
     doc().content_size = {800, 600};
+    doc().layout_dirty = false;
     doc().paint_dirty = false;
     doc().dirty_rects.clear();
     doc().relayout_roots.clear();
@@ -120,8 +121,8 @@ TEST_F(DockStructureChanged, MarksTheOldAreaDirtyAndAsksForRelayoutAndPaint) {
     EXPECT_EQ(doc().dirty_rects[0].y, old.y);
     EXPECT_EQ(doc().dirty_rects[0].w, old.w);
     EXPECT_EQ(doc().dirty_rects[0].h, old.h);
-    EXPECT_EQ(doc().content_size.width, 0);
-    EXPECT_EQ(doc().content_size.height, 0);
+    EXPECT_EQ(detail::laid_out_size(doc()).width, 0);
+    EXPECT_EQ(detail::laid_out_size(doc()).height, 0);
     EXPECT_TRUE(doc().relayout_roots.empty());
     EXPECT_TRUE(doc().paint_dirty);
 }
@@ -151,9 +152,9 @@ TEST_F(DockStructureChanged, SkipsTheRematchOnlyWhenBothFlagsAreSet) {
 
 TEST_F(DockStructureChanged, WithoutHtmlItOnlyMarks) {
     Document empty;
-    probe::content_size(empty) = {10, 10};
+    probe::set_laid_out(empty, {10, 10});
     probe::paint_dirty(empty) = false;
-    detail::dock_structure_changed(*empty.impl);
+    detail::dock_structure_changed(*probe::record_of(empty));
     EXPECT_TRUE(probe::blocks(empty).empty());
     EXPECT_TRUE(probe::paint_dirty(empty));
     EXPECT_EQ(probe::content_size(empty).width, 0);
@@ -173,14 +174,14 @@ TEST(DISABLED_DockStructureChangedScenario, SettleTwice) {
     d.set_html(kPage);
     {
         test::StderrCapture capture;
-        detail::dock_structure_changed(*d.impl);
+        detail::dock_structure_changed(*probe::record_of(d));
         std::ofstream(std::string(dir) + "/full") << capture.text();
     }
     probe::dock_structure_dirty(d) = true;
     probe::view_batches_seen(d) = true;
     {
         test::StderrCapture capture;
-        detail::dock_structure_changed(*d.impl);
+        detail::dock_structure_changed(*probe::record_of(d));
         std::ofstream(std::string(dir) + "/skipped") << capture.text();
     }
     std::ofstream(std::string(dir) + "/blocks") << probe::blocks(d).size();

@@ -3,14 +3,19 @@
 #include "dock/dock_trace.hpp"
 #include "dock/dock_trace_summaries.hpp"
 
-#include "../../support/child_process.hpp"
-#include "dock_trace_env.hpp"
+#include "support/child_process.hpp"
+#include "support/dock_trace_env.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvaneui {
@@ -182,6 +187,73 @@ TEST_F(DockTraceTest, CaptureExceptionReachesTheWriterAndReleasesTheSink) {
     ASSERT_EQ(captured.size(), 1u);
     EXPECT_TRUE(captured[0].ends_with("] next"));
     EXPECT_EQ(logged, captured);
+}
+
+// In a child with a time limit: a deadlock ends it by SIGALRM.
+int within_seconds(unsigned seconds, const std::function<bool()>& body) {
+    return test::run_in_child([&] {
+        alarm(seconds);
+        return body() ? 0 : 1;
+    });
+}
+
+TEST(DockTraceCapture, ALineTheCallbackWritesItselfIsDropped) {
+    const int status = within_seconds(10, [] {
+        std::vector<std::string> got;
+        detail::set_dock_trace_capture([&](const std::string& line) {
+            got.push_back(line);
+            detail::dock_trace("nested");
+        });
+        detail::dock_trace("outer");
+        detail::dock_trace("second");
+        detail::set_dock_trace_capture({});
+        return got.size() == 2 && got[0].ends_with("] outer") && got[1].ends_with("] second") &&
+               line_number(got[1]) == line_number(got[0]) + 1;
+    });
+    EXPECT_EQ(status, 0) << "-1: the nested line deadlocked";
+}
+
+TEST(DockTraceCapture, ACallbackInstalledFromTheCallbackTakesOverWhenItReturns) {
+    const int status = within_seconds(10, [] {
+        std::vector<std::string> first, second;
+        detail::set_dock_trace_capture([&](const std::string& line) {
+            first.push_back(line);
+            detail::set_dock_trace_capture([&](const std::string& l) { second.push_back(l); });
+            first.push_back("still running");
+        });
+        detail::dock_trace("one");
+        detail::dock_trace("two");
+        detail::set_dock_trace_capture({});
+        const bool off = !detail::dock_trace_enabled();
+        return off && first.size() == 2 && first[1] == "still running" && second.size() == 1 &&
+               second[0].ends_with("] two");
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST(DockTraceCapture, InstallingWaitsForTheLineBeingDelivered) {
+    const int status = within_seconds(10, [] {
+        std::promise<void> entered, release;
+        std::shared_future<void> released = release.get_future().share();
+        detail::set_dock_trace_capture([&, released](const std::string&) {
+            entered.set_value();
+            released.wait();
+        });
+        std::thread writer([] { detail::dock_trace("slow"); });
+        entered.get_future().wait();
+        std::atomic<bool> installed{false};
+        std::thread installer([&] {
+            detail::set_dock_trace_capture({});
+            installed = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const bool waited = !installed;
+        release.set_value();
+        writer.join();
+        installer.join();
+        return waited && installed && !detail::dock_trace_enabled();
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // Run only in a fresh process by FirstLineOfAProcessIsNumberOne.

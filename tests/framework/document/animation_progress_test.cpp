@@ -26,9 +26,9 @@ Animation named(float duration, float delay = 0, float count = 1, std::uint8_t d
     a.duration = duration;
     a.delay = delay;
     a.iteration_count = count;
-    a.direction = direction;
-    a.fill_mode = fill;
-    a.timing = timing;
+    a.direction = Animation::Direction(direction);
+    a.fill_mode = Animation::FillMode(fill);
+    a.timing = Animation::Timing(timing);
     return a;
 }
 

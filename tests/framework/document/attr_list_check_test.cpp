@@ -3,9 +3,9 @@
 // expected (addresses are only known there) into files the test compares.
 #include "document/attr_list_check.hpp"
 
-#include "../../support/child_process.hpp"
-#include "loaded_document.hpp"
-#include "document_probe.hpp"
+#include "support/child_process.hpp"
+#include "support/loaded_document.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/attr.h>
 #include <lexbor/dom/interfaces/attr_const.h>
@@ -57,7 +57,7 @@ Outcome run_checked(bool switch_on, const std::function<std::string(std::string&
 
 std::string sweep(Document& d, const char* label) {
     test::StderrCapture capture;
-    detail::debug_validate_attr_lists(*d.impl, label);
+    detail::debug_validate_attr_lists(*probe::record_of(d), label);
     return capture.text();
 }
 

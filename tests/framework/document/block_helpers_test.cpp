@@ -1,6 +1,6 @@
 #include "document/block_helpers.hpp"
 
-#include "document_fixture.hpp"
+#include "support/document_fixture.hpp"
 
 #include "support/child_process.hpp"
 

@@ -1,4 +1,4 @@
-#include "block_list_fixture.hpp"
+#include "support/block_list_fixture.hpp"
 
 #include "css/grammar/cursor_keyword.hpp"
 #include "css/compute/animated_style.hpp"

@@ -289,12 +289,13 @@ TEST_F(DirtyRectsTest, MarkWithoutRelayoutRecordsOldAndNewArea) {
     int b = add_block({10, 10, 20, 20});
     doc.paint_dirty = false;
     doc.content_size = {300, 200};
+    doc.layout_dirty = false;
     mark_live_mutation_dirty(doc, b, {0, 0, 5, 5}, false);
     ASSERT_EQ(doc.dirty_rects.size(), 2u);
     EXPECT_TRUE(RectIs(doc.dirty_rects[0], {0, 0, 5, 5}));
     EXPECT_TRUE(RectIs(doc.dirty_rects[1], {10, 10, 20, 20}));
     EXPECT_FALSE(doc.paint_dirty);
-    EXPECT_EQ(doc.content_size.width, 300);
+    EXPECT_EQ(laid_out_size(doc).width, 300);
     EXPECT_TRUE(doc.relayout_roots.empty());
 }
 
@@ -309,23 +310,25 @@ TEST_F(DirtyRectsTest, MarkWithNothingToRecordSetsThePaintFlag) {
 TEST_F(DirtyRectsTest, MarkWithRelayoutForNoBlockRecordsOldRectAndZeroesContentSize) {
     doc.paint_dirty = false;
     doc.content_size = {300, 200};
+    doc.layout_dirty = false;
     mark_live_mutation_dirty(doc, -1, {1, 1, 4, 4}, true);
     ASSERT_EQ(doc.dirty_rects.size(), 1u);
     EXPECT_TRUE(RectIs(doc.dirty_rects[0], {1, 1, 4, 4}));
     EXPECT_TRUE(doc.relayout_roots.empty());
-    EXPECT_EQ(doc.content_size.width, 0);
-    EXPECT_EQ(doc.content_size.height, 0);
+    EXPECT_EQ(laid_out_size(doc).width, 0);
+    EXPECT_EQ(laid_out_size(doc).height, 0);
     EXPECT_FALSE(doc.paint_dirty);
 }
 
 TEST_F(DirtyRectsTest, MarkWithRelayoutQueuesTheBlockAsRoot) {
     int b = add_block({10, 10, 20, 20});
     doc.content_size = {300, 200};
+    doc.layout_dirty = false;
     mark_live_mutation_dirty(doc, b, {}, true);
     EXPECT_TRUE(doc.dirty_rects.empty());
     ASSERT_EQ(doc.relayout_roots.size(), 1u);
     EXPECT_EQ(doc.relayout_roots[0], b);
-    EXPECT_EQ(doc.content_size.width, 0);
+    EXPECT_EQ(laid_out_size(doc).width, 0);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
+#include "app/view/imm_runtime.hpp"
 #include "document/block.hpp"
-#include "interaction/interaction_state.hpp"
+#include "input/input_state.hpp"
 #include "dock/dock_state.hpp"
 #include "document/document_id.hpp"
 #include "document/document_impl.hpp"
-#include "document_fixture.hpp"
+#include "support/document_fixture.hpp"
 
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
+#include "controls/controls_state.hpp"
+#include "editing/editing_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -93,24 +97,24 @@ TEST(Document, FreshRecordHasItsIdleValues) {
     const auto before = std::chrono::steady_clock::now();
     Document doc;
     const auto after = std::chrono::steady_clock::now();
-    ASSERT_NE(doc.impl, nullptr);
-    const detail::DocumentImpl& d = *doc.impl;
+    ASSERT_NE(probe::record_of(doc), nullptr);
+    const detail::DocumentImpl& d = *probe::record_of(doc);
 
     EXPECT_TRUE(d.paint_dirty);
-    EXPECT_EQ(d.content_size.width, 0);
-    EXPECT_EQ(d.content_size.height, 0);
+    EXPECT_EQ(detail::laid_out_size(d).width, 0);
+    EXPECT_EQ(detail::laid_out_size(d).height, 0);
     EXPECT_TRUE(d.blocks.empty());
     EXPECT_EQ(d.html_document, nullptr);
     EXPECT_EQ(d.styles.resolver, nullptr);
     EXPECT_EQ(d.view_sink, nullptr);
-    EXPECT_EQ(d.imm_runtime, nullptr);
+    EXPECT_EQ(detail::existing_imm_runtime(d), nullptr);
     EXPECT_TRUE(d.styles.stylesheets.empty());
     EXPECT_TRUE(d.weak_slots.empty());
-    EXPECT_EQ(interaction_state(d).caret_blink_interval_ms, 500.0);
-    EXPECT_TRUE(interaction_state(d).caret_visible);
-    EXPECT_EQ(interaction_state(d).hovered_block, -1);
-    EXPECT_EQ(interaction_state(d).active_block, -1);
-    EXPECT_EQ(interaction_state(d).focused_block, -1);
+    EXPECT_EQ(editing_state(d).caret_blink_interval_ms, 500.0);
+    EXPECT_TRUE(editing_state(d).caret_visible);
+    EXPECT_EQ(input_state(d).hovered_block, -1);
+    EXPECT_EQ(input_state(d).active_block, -1);
+    EXPECT_EQ(input_state(d).focused_block, -1);
     EXPECT_FALSE(d.ui_controls);
     EXPECT_FALSE(d.dock_structure_dirty);
     EXPECT_FALSE(d.view_batches_seen);
@@ -122,16 +126,16 @@ TEST(Document, FreshRecordHasItsIdleValues) {
     EXPECT_EQ(d.saved_remove_hook, nullptr);
     EXPECT_EQ(d.saved_destroy_hook, nullptr);
     EXPECT_EQ(d.saved_insert_hook, nullptr);
-    EXPECT_GE(interaction_state(d).caret_blink_epoch, before);
-    EXPECT_LE(interaction_state(d).caret_blink_epoch, after);
+    EXPECT_GE(editing_state(d).caret_blink_epoch, before);
+    EXPECT_LE(editing_state(d).caret_blink_epoch, after);
     EXPECT_GE(d.animation_epoch, before);
     EXPECT_LE(d.animation_epoch, after);
 
     // Drag and press records start idle.
-    EXPECT_EQ(interaction_state(d).scrollbar_drag.block, -1);
-    EXPECT_EQ(interaction_state(d).splitter_drag.block, -1);
-    EXPECT_EQ(interaction_state(d).splitter_drag.previous, nullptr);
-    EXPECT_EQ(interaction_state(d).splitter_drag.min_size, 24);
+    EXPECT_EQ(input_state(d).scrollbar_drag.block, -1);
+    EXPECT_EQ(controls_state(d).splitter_drag.block, -1);
+    EXPECT_EQ(controls_state(d).splitter_drag.previous, nullptr);
+    EXPECT_EQ(controls_state(d).splitter_drag.min_size, 24);
     EXPECT_EQ(dock_state(d).float_drag.element, nullptr);
     EXPECT_EQ(dock_state(d).float_drag.block, -1);
     EXPECT_EQ(dock_state(d).float_resize.element, nullptr);
@@ -141,77 +145,84 @@ TEST(Document, FreshRecordHasItsIdleValues) {
     EXPECT_EQ(dock_state(d).tab_ghost.element, nullptr);
     EXPECT_EQ(dock_state(d).tab_ghost.block, -1);
     EXPECT_TRUE(dock_state(d).pending_tab_press.panel_id.empty());
-    EXPECT_EQ(interaction_state(d).pressed_menu_item.item, nullptr);
-    EXPECT_EQ(interaction_state(d).pressed_element, nullptr);
-    EXPECT_EQ(interaction_state(d).color_drag.mode, 0);
-    EXPECT_EQ(interaction_state(d).tree_drag.row, nullptr);
-    EXPECT_EQ(interaction_state(d).live_control.kind, 0);
-    EXPECT_EQ(interaction_state(d).live_control.element, nullptr);
-    EXPECT_EQ(interaction_state(d).live_control.block, -1);
-    EXPECT_EQ(interaction_state(d).live_control.min, 0.0);
-    EXPECT_EQ(interaction_state(d).live_control.max, 1.0);
-    EXPECT_EQ(interaction_state(d).live_control.value, 0.0);
-    EXPECT_EQ(interaction_state(d).live_control.step, 0.01);
-    EXPECT_EQ(interaction_state(d).live_control.focus_block, -1);
-    EXPECT_EQ(interaction_state(d).text_drag.block, -1);
-    EXPECT_FALSE(interaction_state(d).last_text_click.valid);
-    EXPECT_EQ(interaction_state(d).edit_history.element, nullptr);
-    EXPECT_EQ(interaction_state(d).composition.element, nullptr);
+    EXPECT_EQ(controls_state(d).pressed_menu_item.item, nullptr);
+    EXPECT_EQ(controls_state(d).pressed_element, nullptr);
+    EXPECT_EQ(int(controls_state(d).color_drag.mode), 0);
+    EXPECT_EQ(controls_state(d).tree_drag.row, nullptr);
+    EXPECT_EQ(int(controls_state(d).live_control.kind), 0);
+    EXPECT_EQ(controls_state(d).live_control.element, nullptr);
+    EXPECT_EQ(controls_state(d).live_control.block, -1);
+    EXPECT_EQ(controls_state(d).live_control.min, 0.0);
+    EXPECT_EQ(controls_state(d).live_control.max, 1.0);
+    EXPECT_EQ(controls_state(d).live_control.value, 0.0);
+    EXPECT_EQ(controls_state(d).live_control.step, 0.01);
+    EXPECT_EQ(controls_state(d).live_control.focus_block, -1);
+    EXPECT_EQ(editing_state(d).text_drag.block, -1);
+    EXPECT_FALSE(editing_state(d).last_text_click.valid);
+    EXPECT_EQ(editing_state(d).edit_history.element, nullptr);
+    EXPECT_EQ(editing_state(d).composition.element, nullptr);
 }
 
 TEST(Document, MoveConstructionTakesTheRecord) {
     Document a;
-    detail::DocumentImpl* record = a.impl.get();
+    detail::DocumentImpl* record = probe::record_of(a);
     Document b(std::move(a));
-    EXPECT_EQ(b.impl.get(), record);
-    EXPECT_EQ(a.impl, nullptr); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(probe::record_of(b), record);
+    EXPECT_EQ(probe::record_of(a), nullptr); // NOLINT(bugprone-use-after-move)
 }
 
 TEST(Document, DestroyingAMovedFromDocumentDoesNothing) {
     auto a = std::make_unique<Document>();
-    detail::DocumentImpl* record = a->impl.get();
+    detail::DocumentImpl* record = probe::record_of(*a);
     Document b(std::move(*a));
     a.reset();
-    ASSERT_EQ(b.impl.get(), record);
+    ASSERT_EQ(probe::record_of(b), record);
     EXPECT_TRUE(probe::paint_dirty(b));
 }
 
 // Records the order in which owned objects go; the objects are never touched.
 std::vector<std::string>* g_destroyed = nullptr;
-template <class T>
-void note_imm_runtime(T*) {
-    g_destroyed->push_back("imm_runtime");
-}
 int g_marker = 0;
+
+// Notes its name when the last copy goes: handed to the immediate-mode view
+// inside its view function, it notes when the document's runtime goes.
+struct DestroyNote {
+    const char* name;
+    ~DestroyNote() { g_destroyed->push_back(name); }
+};
+
+void note_imm_runtime_teardown(Document& document) {
+    std::shared_ptr<DestroyNote> note(new DestroyNote{"imm_runtime"});
+    document.set_imm_view([note] {});
+}
 
 TEST(Document, MoveAssignmentTakesTheRecordThenDestroysTheOldOne) {
     std::vector<std::string> destroyed;
     g_destroyed = &destroyed;
     Document a;
     Document b;
-    detail::DocumentImpl* record_a = a.impl.get();
-    probe::imm_runtime(b) = {reinterpret_cast<detail::ImmRuntime*>(&g_marker),
-                           {&note_imm_runtime<detail::ImmRuntime>}};
+    detail::DocumentImpl* record_a = probe::record_of(a);
+    note_imm_runtime_teardown(b);
     b = std::move(a);
-    EXPECT_EQ(b.impl.get(), record_a);
-    EXPECT_EQ(a.impl, nullptr); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(probe::record_of(b), record_a);
+    EXPECT_EQ(probe::record_of(a), nullptr); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(destroyed, std::vector<std::string>{"imm_runtime"});
     g_destroyed = nullptr;
 }
 
 TEST(Document, MovingOntoItselfKeepsTheRecord) {
     Document a;
-    detail::DocumentImpl* record = a.impl.get();
+    detail::DocumentImpl* record = probe::record_of(a);
     Document& alias = a;
     a = std::move(alias);
-    EXPECT_EQ(a.impl.get(), record);
+    EXPECT_EQ(probe::record_of(a), record);
 }
 
 TEST(Document, AMovedFromDocumentCanBeAssignedAgain) {
     Document a;
     Document b(std::move(a));
     a = Document();
-    ASSERT_NE(a.impl, nullptr);
+    ASSERT_NE(probe::record_of(a), nullptr);
     EXPECT_NE(probe::document_id(a), probe::document_id(b));
 }
 
@@ -222,7 +233,7 @@ TEST(Document, TeardownDropsTheDomBeforeTheViewRecordsAndTheBlocksAfterThem) {
     std::uint64_t live_before = 0;
     {
         auto doc = std::make_unique<Document>();
-        detail::DocumentImpl& d = *doc->impl;
+        detail::DocumentImpl& d = *probe::record_of(*doc);
         std::string html = "<html><body>";
         for (int i = 0; i < 2000; ++i) html += "<div class=row><span>cell</span></div>";
         html += "</body></html>";
@@ -241,12 +252,12 @@ TEST(Document, TeardownDropsTheDomBeforeTheViewRecordsAndTheBlocksAfterThem) {
                            *live_slot = mem::stats().live_bytes;
                            g_destroyed->push_back("view_sink");
                        }}};
-        d.imm_runtime = {reinterpret_cast<detail::ImmRuntime*>(&g_marker),
-                         {+[](detail::ImmRuntime*) { g_destroyed->push_back("imm_runtime"); }}};
+        note_imm_runtime_teardown(*doc);
         live_before = mem::stats().live_bytes;
         doc.reset();
     }
-    // imm_runtime is declared after view_sink, the blocks before it.
+    // The layers' records (the immediate-mode runtime among them) are
+    // declared after view_sink, the blocks before it.
     EXPECT_EQ(destroyed, (std::vector<std::string>{"imm_runtime", "view_sink", "blocks"}));
     // The parsed DOM (thousands of nodes) was gone when the view sink went.
     EXPECT_LT(live_at_view_sink + 100000, live_before);
@@ -258,13 +269,13 @@ TEST(Document, TeardownReturnsEveryLexborAllocation) {
     const std::uint64_t live_before = mem::stats().live_blocks;
     {
         Document doc;
-        test::load_test_html(*doc.impl, "<html><head><style>p{color:red} .a > p{margin:1px}</style></head>"
+        test::load_test_html(*probe::record_of(doc), "<html><head><style>p{color:red} .a > p{margin:1px}</style></head>"
                                         "<body><div class=a><p id=p style='padding:2px'>t</p></div></body></html>");
-        test::build_test_blocks(*doc.impl);
+        test::build_test_blocks(*probe::record_of(doc));
         EXPECT_TRUE(doc.weak_handle_valid(doc.weak_handle_for_id("p")));
         EXPECT_GT(mem::stats().live_blocks, live_before);
         // A reload drops the first DOM before the second is made.
-        test::load_test_html(*doc.impl, "<html><body><p>again</p></body></html>");
+        test::load_test_html(*probe::record_of(doc), "<html><body><p>again</p></body></html>");
     }
     EXPECT_EQ(mem::stats().live_blocks, live_before);
 }
@@ -342,7 +353,7 @@ TEST(Document, EveryCallOnAMovedFromDocumentIsANoOp) {
     EXPECT_TRUE(a.dock_overrides().empty());
     a.reset_dock_state();
     EXPECT_EQ(a.dock_active_tab("p"), "");
-    EXPECT_EQ(a.impl, nullptr);
+    EXPECT_EQ(probe::record_of(a), nullptr);
     // NOLINTEND(bugprone-use-after-move)
     EXPECT_NE(b.weak_handle_for_id("x"), DomHandle{});
 }

@@ -1,11 +1,13 @@
 #include "document/dom_node_hooks.hpp"
-#include "interaction/interaction_state.hpp"
+#include "controls/controls_state.hpp"
+#include "editing/editing_state.hpp"
 #include "dock/dock_state.hpp"
 #include "document/dom_queries.hpp"
-#include "document_fixture.hpp"
+#include "support/document_fixture.hpp"
 
 #include "orvaneui/document.hpp"
 #include "orvaneui/dom_handle.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/element.h>
@@ -26,7 +28,7 @@ using test::node;
 class DomHandleTest : public ::testing::Test {
 protected:
     void load(std::string_view html) { test::load_test_html(d(), html); }
-    detail::DocumentImpl& d() { return *doc.impl; }
+    detail::DocumentImpl& d() { return *probe::record_of(doc); }
     lxb_dom_element_t* el(std::string_view id) {
         lxb_dom_element_t* e = by_id(d(), id);
         EXPECT_NE(e, nullptr) << id;
@@ -157,11 +159,11 @@ TEST_F(DomHandleTest, RemovingASubtreeForgetsEveryNodeBelowIt) {
 
 TEST_F(DomHandleTest, RemovingAnAncestorEndsADragOnADescendant) {
     load(kPage);
-    interaction_state(d()).live_control.kind = 1;
-    interaction_state(d()).live_control.element = el("field"); // nothing else points at any node
+    controls_state(d()).live_control.kind = detail::LiveControlKind::RangeInput;
+    controls_state(d()).live_control.element = el("field"); // nothing else points at any node
     lxb_dom_node_remove(node(el("outer")));
-    EXPECT_EQ(interaction_state(d()).live_control.kind, 0);
-    EXPECT_EQ(interaction_state(d()).live_control.element, nullptr);
+    EXPECT_EQ(int(controls_state(d()).live_control.kind), 0);
+    EXPECT_EQ(controls_state(d()).live_control.element, nullptr);
 }
 
 TEST_F(DomHandleTest, MovingAnElementInvalidatesItsHandleAndDropsItsEditingEntries) {
@@ -238,7 +240,7 @@ TEST_F(DomHandleTest, ReloadInvalidatesEveryEarlierHandleAlsoForTheSameIds) {
 TEST_F(DomHandleTest, HandlesOfAnotherDocumentAreInvalidHere) {
     load(kPage);
     Document other;
-    test::load_test_html(*other.impl, kPage);
+    test::load_test_html(*probe::record_of(other), kPage);
     const DomHandle mine = doc.weak_handle_for_id("outer");
     const DomHandle theirs = other.weak_handle_for_id("outer");
     ASSERT_EQ(mine.node_slot, theirs.node_slot);
@@ -250,7 +252,7 @@ TEST_F(DomHandleTest, HandlesOfAnotherDocumentAreInvalidHere) {
     EXPECT_FALSE(other.weak_handle_valid(mine));
 
     // Removing in one document leaves the other's slots alone.
-    lxb_dom_node_remove(node(by_id(*other.impl, "outer")));
+    lxb_dom_node_remove(node(by_id(*probe::record_of(other), "outer")));
     EXPECT_FALSE(other.weak_handle_valid(theirs));
     EXPECT_TRUE(doc.weak_handle_valid(mine));
 }
@@ -260,7 +262,7 @@ TEST_F(DomHandleTest, HandlesSurviveMovingTheDocument) {
     const DomHandle h = doc.weak_handle_for_id("leaf");
     Document moved(std::move(doc));
     EXPECT_TRUE(moved.weak_handle_valid(h));
-    lxb_dom_node_remove(node(by_id(*moved.impl, "leaf")));
+    lxb_dom_node_remove(node(by_id(*probe::record_of(moved), "leaf")));
     EXPECT_FALSE(moved.weak_handle_valid(h));
     doc = Document();
 }
@@ -269,7 +271,7 @@ TEST_F(DomHandleTest, TeardownWithOutstandingHandlesAndEditingState) {
     load(kPage);
     const DomHandle h = doc.weak_handle_for_id("field");
     d().live_text_values[el("field")] = "x";
-    interaction_state(d()).splitter_drag.previous = el("inner");
+    controls_state(d()).splitter_drag.previous = el("inner");
     doc = Document(); // the old record and its DOM go
     EXPECT_FALSE(doc.weak_handle_valid(h));
 }
@@ -320,7 +322,7 @@ struct EarlierHooks {
 
 TEST(DomHandleHooks, EarlierHooksRunAfterOurs) {
     Document doc;
-    detail::DocumentImpl& d = *doc.impl;
+    detail::DocumentImpl& d = *probe::record_of(doc);
     d.html_document = lxb_html_document_create();
     lxb_dom_document_t* dom = lxb_dom_interface_document(d.html_document);
     lxb_dom_document_mutation_cb_t earlier{};
@@ -377,20 +379,20 @@ TEST_F(DomHandleTest, RemovingAnElementEndsTheDragsThatPointAtIt) {
     const Case cases[] = {
         {"splitter previous",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).splitter_drag.block = 3;
-             interaction_state(d).splitter_drag.previous = e;
-             interaction_state(d).splitter_drag.min_size = 50;
+             controls_state(d).splitter_drag.block = 3;
+             controls_state(d).splitter_drag.previous = e;
+             controls_state(d).splitter_drag.min_size = 50;
          },
          [](const Impl& d) {
-             return interaction_state(d).splitter_drag.block == -1 && interaction_state(d).splitter_drag.previous == nullptr &&
-                    interaction_state(d).splitter_drag.min_size == 24;
+             return controls_state(d).splitter_drag.block == -1 && controls_state(d).splitter_drag.previous == nullptr &&
+                    controls_state(d).splitter_drag.min_size == 24;
          }},
         {"splitter next",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).splitter_drag.block = 3;
-             interaction_state(d).splitter_drag.next = e;
+             controls_state(d).splitter_drag.block = 3;
+             controls_state(d).splitter_drag.next = e;
          },
-         [](const Impl& d) { return interaction_state(d).splitter_drag.block == -1 && interaction_state(d).splitter_drag.next == nullptr; }},
+         [](const Impl& d) { return controls_state(d).splitter_drag.block == -1 && controls_state(d).splitter_drag.next == nullptr; }},
         {"float drag",
          [](Impl& d, lxb_dom_element_t* e) {
              dock_state(d).float_drag.element = e;
@@ -438,63 +440,63 @@ TEST_F(DomHandleTest, RemovingAnElementEndsTheDragsThatPointAtIt) {
          }},
         {"pressed menu item",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).pressed_menu_item.item = e;
-             interaction_state(d).pressed_menu_item.was_active = true;
-             interaction_state(d).pressed_menu_item.rect = {1, 2, 3, 4};
+             controls_state(d).pressed_menu_item.item = e;
+             controls_state(d).pressed_menu_item.was_active = true;
+             controls_state(d).pressed_menu_item.rect = {1, 2, 3, 4};
          },
          [](const Impl& d) {
-             return interaction_state(d).pressed_menu_item.item == nullptr && !interaction_state(d).pressed_menu_item.was_active &&
-                    interaction_state(d).pressed_menu_item.rect.w == 0;
+             return controls_state(d).pressed_menu_item.item == nullptr && !controls_state(d).pressed_menu_item.was_active &&
+                    controls_state(d).pressed_menu_item.rect.w == 0;
          }},
-        {"pressed element", [](Impl& d, lxb_dom_element_t* e) { interaction_state(d).pressed_element = e; },
-         [](const Impl& d) { return interaction_state(d).pressed_element == nullptr; }},
+        {"pressed element", [](Impl& d, lxb_dom_element_t* e) { controls_state(d).pressed_element = e; },
+         [](const Impl& d) { return controls_state(d).pressed_element == nullptr; }},
         {"colour field",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).color_drag.mode = 2;
-             interaction_state(d).color_drag.field = e;
+             controls_state(d).color_drag.mode = detail::ColorFieldPart::Square;
+             controls_state(d).color_drag.field = e;
          },
-         [](const Impl& d) { return interaction_state(d).color_drag.mode == 0 && interaction_state(d).color_drag.field == nullptr; }},
+         [](const Impl& d) { return controls_state(d).color_drag.mode == detail::ColorFieldPart::None && controls_state(d).color_drag.field == nullptr; }},
         {"colour part",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).color_drag.mode = 3;
-             interaction_state(d).color_drag.part = e;
+             controls_state(d).color_drag.mode = detail::ColorFieldPart::HueBar;
+             controls_state(d).color_drag.part = e;
          },
-         [](const Impl& d) { return interaction_state(d).color_drag.mode == 0 && interaction_state(d).color_drag.part == nullptr; }},
+         [](const Impl& d) { return controls_state(d).color_drag.mode == detail::ColorFieldPart::None && controls_state(d).color_drag.part == nullptr; }},
         {"tree target",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).tree_drag.target = e;
-             interaction_state(d).tree_drag.position = 3;
+             controls_state(d).tree_drag.target = e;
+             controls_state(d).tree_drag.position = detail::TreeDropPosition::Into;
          },
-         [](const Impl& d) { return interaction_state(d).tree_drag.target == nullptr && interaction_state(d).tree_drag.position == 0; }},
+         [](const Impl& d) { return controls_state(d).tree_drag.target == nullptr && controls_state(d).tree_drag.position == detail::TreeDropPosition::None; }},
         {"tree select row",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).tree_drag.select_row = e;
-             interaction_state(d).tree_drag.moved = true;
+             controls_state(d).tree_drag.select_row = e;
+             controls_state(d).tree_drag.moved = true;
          },
-         [](const Impl& d) { return interaction_state(d).tree_drag.select_row == nullptr && !interaction_state(d).tree_drag.moved; }},
+         [](const Impl& d) { return controls_state(d).tree_drag.select_row == nullptr && !controls_state(d).tree_drag.moved; }},
         {"live control",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).live_control.kind = 5;
-             interaction_state(d).live_control.element = e;
-             interaction_state(d).live_control.max = 10;
-             interaction_state(d).live_control.focus_block = 2;
+             controls_state(d).live_control.kind = detail::LiveControlKind::Slider;
+             controls_state(d).live_control.element = e;
+             controls_state(d).live_control.max = 10;
+             controls_state(d).live_control.focus_block = 2;
          },
          [](const Impl& d) {
-             return interaction_state(d).live_control.kind == 0 && interaction_state(d).live_control.element == nullptr && interaction_state(d).live_control.max == 1.0 &&
-                    interaction_state(d).live_control.focus_block == -1 && interaction_state(d).live_control.step == 0.01;
+             return controls_state(d).live_control.kind == detail::LiveControlKind::None && controls_state(d).live_control.element == nullptr && controls_state(d).live_control.max == 1.0 &&
+                    controls_state(d).live_control.focus_block == -1 && controls_state(d).live_control.step == 0.01;
          }},
         {"undo history",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).edit_history.element = e;
-             interaction_state(d).edit_history.undo.push_back({"a", 1, 1, 1});
+             editing_state(d).edit_history.element = e;
+             editing_state(d).edit_history.undo.push_back({"a", 1, 1, 1});
          },
-         [](const Impl& d) { return interaction_state(d).edit_history.element == nullptr && interaction_state(d).edit_history.undo.empty(); }},
+         [](const Impl& d) { return editing_state(d).edit_history.element == nullptr && editing_state(d).edit_history.undo.empty(); }},
         {"composition",
          [](Impl& d, lxb_dom_element_t* e) {
-             interaction_state(d).composition.element = e;
-             interaction_state(d).composition.marked = "ka";
+             editing_state(d).composition.element = e;
+             editing_state(d).composition.marked = "ka";
          },
-         [](const Impl& d) { return interaction_state(d).composition.element == nullptr && interaction_state(d).composition.marked.empty(); }},
+         [](const Impl& d) { return editing_state(d).composition.element == nullptr && editing_state(d).composition.marked.empty(); }},
     };
     for (const Case& c : cases) {
         load(kPage);
@@ -515,13 +517,13 @@ TEST_F(DomHandleTest, SelectAnchorsGoWithTheirContainerOrTheirRow) {
     load(kPage);
     lxb_dom_element_t* list = el("list");
     lxb_dom_element_t* outer = el("outer");
-    interaction_state(d()).select_anchors[list] = el("row1");
-    interaction_state(d()).select_anchors[outer] = el("row2");
+    controls_state(d()).select_anchors[list] = el("row1");
+    controls_state(d()).select_anchors[outer] = el("row2");
     lxb_dom_node_remove(node(el("row2"))); // an anchor row
-    ASSERT_EQ(interaction_state(d()).select_anchors.size(), 1u);
-    EXPECT_EQ(interaction_state(d()).select_anchors.count(list), 1u);
+    ASSERT_EQ(controls_state(d()).select_anchors.size(), 1u);
+    EXPECT_EQ(controls_state(d()).select_anchors.count(list), 1u);
     lxb_dom_node_remove(node(list)); // a container
-    EXPECT_TRUE(interaction_state(d()).select_anchors.empty());
+    EXPECT_TRUE(controls_state(d()).select_anchors.empty());
 }
 
 TEST_F(DomHandleTest, SubtreeInvalidationForTheImmediateModeRuntime) {

@@ -1,8 +1,9 @@
 #include "document/dom_queries.hpp"
 #include "document/block_recollection.hpp"
-#include "document_fixture.hpp"
+#include "support/document_fixture.hpp"
 
 #include "orvaneui/document.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using test::node;
 class DomQueriesTest : public ::testing::Test {
 protected:
     void load(std::string_view html) { test::load_test_html(d(), html); }
-    detail::DocumentImpl& d() { return *doc.impl; }
+    detail::DocumentImpl& d() { return *probe::record_of(doc); }
     lxb_dom_element_t* el(std::string_view id) {
         lxb_dom_element_t* e = by_id(d(), id);
         EXPECT_NE(e, nullptr) << id;
@@ -108,7 +109,7 @@ TEST_F(DomQueriesTest, BlockIndexForExactElement) {
 TEST_F(DomQueriesTest, BlockIndexFollowsLiveMutationAndReload) {
     Document page;
     page.set_html("<div id=a class=x><p id=b>one</p></div><div id=c><p id=d>two</p></div>");
-    detail::DocumentImpl& impl = *page.impl;
+    detail::DocumentImpl& impl = *probe::record_of(page);
     auto find = [&](std::string_view id) {
         return detail::block_index_for_exact_element(impl, detail::find_dom_element_by_id(impl, id));
     };

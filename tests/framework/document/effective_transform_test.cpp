@@ -3,6 +3,8 @@
 
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
+#include "orvaneui/document.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
@@ -32,7 +34,8 @@ protected:
     }
     detail::AnimatedStyle& anim(int block) { return doc.styles.style_store.animated(doc.blocks[std::size_t(block)].element); }
 
-    detail::DocumentImpl doc;
+    Document document; // made by the assembly, so dock's record has its slot
+    detail::DocumentImpl& doc = *probe::record_of(document);
 };
 
 void expect_transform(const Transform2D& got, const Transform2D& want, float tolerance = 1e-4f) {

@@ -10,7 +10,7 @@
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
 #include "orvaneui/document.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/style/dom/interfaces/element.h>
 #include <lexbor/style/html/interfaces/document.h>
@@ -143,7 +143,7 @@ TEST_P(ElementMajorMatching, LoadRecordsWhatRuleMajorApplyRecords) {
     probe::viewport_height(document) = 600;
     document.set_user_stylesheet("label{color:#777} .row > label{margin:1px} input{padding:3px}");
     document.set_html(pages()[GetParam()]);
-    DocumentImpl& doc = *document.impl;
+    DocumentImpl& doc = *probe::record_of(document);
     ASSERT_NE(doc.styles.resolver, nullptr);
     ASSERT_GE(doc.styles.stylesheets.size(), 3u);
 
@@ -164,7 +164,7 @@ TEST_P(ElementMajorMatching, IndexedRematchEqualsFullRematch) {
     Document document;
     probe::viewport_width(document) = 800;
     document.set_html(pages()[GetParam()]);
-    DocumentImpl& doc = *document.impl;
+    DocumentImpl& doc = *probe::record_of(document);
     for (lxb_dom_element_t* element : all_elements(doc)) {
         ASSERT_EQ(lxb_html_document_element_styles_rematch(element), LXB_STATUS_OK);
         ElementRecord full;

@@ -1,12 +1,14 @@
 // Hit testing on documents loaded through set_html, with the border boxes
 // laid out by hand.
 #include "document/hit_test.hpp"
+#include "dock/dock_hit_test.hpp"
 #include "dock/dock_state.hpp"
 
-#include "loaded_document.hpp"
+#include "support/loaded_document.hpp"
 
 #include "document/block_helpers.hpp"
 #include "document/effective_transform.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ namespace {
 class HitTest : public ::testing::Test {
 protected:
     void load(const std::string& html) { document.set_html(html); }
-    detail::DocumentImpl& doc() { return *document.impl; }
+    detail::DocumentImpl& doc() { return *probe::record_of(document); }
     int index(std::string_view id) {
         const int i = test::block_index(document, id);
         EXPECT_GE(i, 0) << id;
@@ -325,18 +327,17 @@ protected:
         return best;
     }
 
-    detail::DocumentImpl doc;
-};
-
-TEST_F(HitTestAgainstTheRules, RandomTreesAgree) {
-    std::uint32_t state = 12345;
-    auto next = [&](std::uint32_t bound) {
+    int next(std::uint32_t bound) {
         state = state * 1664525u + 1013904223u;
         return int((state >> 8) % bound);
-    };
-    for (int round = 0; round < 40; ++round) {
+    }
+
+    // A random list of boxes: nested, scrolled, fixed, layered and (unless
+    // `flat`) transformed.
+    void random_tree(bool flat = false) {
         orvaneui::detail::clear_blocks(doc);
         doc.styles.style_store.reset();
+        doc.hit_index.invalidate();
         const int count = 5 + next(60);
         for (int i = 0; i < count; ++i) {
             Block b;
@@ -351,7 +352,7 @@ TEST_F(HitTestAgainstTheRules, RandomTreesAgree) {
             c.position = detail::ComputedStyle::Position(next(4));
             c.z_index = std::int16_t(next(4) == 0 ? next(9) - 4 : 0);
             detail::AnimatedStyle& a = doc.styles.style_store.animated(b.element);
-            switch (next(6)) {
+            switch (flat ? 5 : next(6)) {
             case 0: a.rotate = float(next(628)) / 100.0f; break;
             case 1: a.scale_x = a.scale_y = float(next(30)) / 10.0f; break;
             case 2: a.translate_x = float(next(40) - 20); break;
@@ -359,12 +360,42 @@ TEST_F(HitTestAgainstTheRules, RandomTreesAgree) {
             }
             doc.blocks.push_back(std::move(b));
         }
+    }
+
+    detail::DocumentImpl doc;
+    std::uint32_t state = 12345;
+};
+
+TEST_F(HitTestAgainstTheRules, RandomTreesAgree) {
+    for (int round = 0; round < 40; ++round) {
+        random_tree();
         for (int k = 0; k < 60; ++k) {
             const int px = next(320) - 10;
             const int py = next(320) - 10;
             ASSERT_EQ(detail::hit_test_blocks(doc, px, py), naive(px, py)) << round << ": " << px << "," << py;
             // The banded index gives the same answers.
             ASSERT_EQ(doc.hit_index.hit(doc, px, py), naive(px, py)) << round << ": " << px << "," << py;
+        }
+    }
+}
+
+// Scrolling moves the index's groups instead of rebuilding it; the answers
+// stay those of the rules, with and without transformed boxes in the groups.
+TEST_F(HitTestAgainstTheRules, ScrolledIndexAgrees) {
+    for (int round = 0; round < 40; ++round) {
+        random_tree(round % 2 == 0);
+        ASSERT_EQ(doc.hit_index.hit(doc, 0, 0), naive(0, 0)); // built before any scroll
+        for (int step = 0; step < 6; ++step) {
+            for (Block& b : doc.blocks) {
+                if (next(3) == 0) b.scroll_y = next(80);
+            }
+            doc.hit_index.scrolled();
+            for (int k = 0; k < 30; ++k) {
+                const int px = next(320) - 10;
+                const int py = next(320) - 10;
+                ASSERT_EQ(doc.hit_index.hit(doc, px, py), naive(px, py))
+                    << round << "/" << step << ": " << px << "," << py;
+            }
         }
     }
 }

@@ -1,11 +1,12 @@
 // The host's operations on a live document: queues, changes by id, queries,
 // custom painters and the immediate-mode view.
-#include "loaded_document.hpp"
+#include "support/loaded_document.hpp"
 
 #include "css/cascade/style_text.hpp"
+#include "orvaneui/imm_runtime.hpp"
 #include "orvaneui/view_sink.hpp"
 #include "orvaneui/widget_node.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
@@ -40,7 +41,7 @@ std::string shown_text(Document& document, std::string_view id) {
 
 TEST(HostOperations, EachQueueIsMovedOutAndLeftEmpty) {
     Document document;
-    auto& d = *document.impl;
+    auto& d = *probe::record_of(document);
     d.activated_widgets = {"a", "b"};
     d.widget_changes = {{"n", "1", true}};
     d.widget_scrolls = {{"list", "40", false}};
@@ -150,7 +151,7 @@ TEST(HostOperations, SetTextByIdReplacesPlainTextOnly) {
 
     // Already shown: true, and nothing to repaint.
     probe::dirty_rects(document).clear();
-    probe::content_size(document) = {100, 100};
+    probe::set_laid_out(document, {100, 100});
     EXPECT_TRUE(document.set_text_by_id("t", "one"));
     EXPECT_TRUE(probe::dirty_rects(document).empty());
     EXPECT_EQ(probe::content_size(document).width, 100);
@@ -293,20 +294,16 @@ TEST(HostOperations, ImmediateModeViewRunsWhenDirty) {
     EXPECT_FALSE(document.invoke_imm_click("orv-imm-0000000000000001"));
 
     int runs = 0;
+    // Every run makes the same element; what a run does not make again goes.
     document.set_imm_view([&] {
         ++runs;
-        if (runs > 1) return;
-        auto* html = probe::html_document(document);
-        lxb_dom_element_t* p = lxb_dom_document_create_element(lxb_dom_interface_document(html),
-                                                                reinterpret_cast<const lxb_char_t*>("p"), 1, nullptr);
-        lxb_dom_element_set_attribute(p, reinterpret_cast<const lxb_char_t*>("id"), 2,
-                                      reinterpret_cast<const lxb_char_t*>("made"), 4);
-        lxb_dom_node_insert_child(lxb_dom_interface_node(lxb_html_document_body_element(html)),
-                                  lxb_dom_interface_node(p));
+        detail::ImmRuntime& ui = *detail::imm_active_runtime();
+        ui.open_element("p", 1);
+        ui.close_element();
     });
     ASSERT_NE(probe::html_document(document), nullptr); // an empty document was made
     EXPECT_TRUE(document.imm_dirty());
-    EXPECT_EQ(block_index(document, "made"), -1);
+    EXPECT_EQ(block_index(document, "orv-imm-0000000000000001"), -1);
     document.tick_imm();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(document.imm_dirty());
@@ -317,7 +314,7 @@ TEST(HostOperations, ImmediateModeViewRunsWhenDirty) {
     document.tick_imm();
     EXPECT_EQ(runs, 2);
     // The blocks were rebuilt from what the view function made.
-    EXPECT_GE(block_index(document, "made"), 0);
+    EXPECT_GE(block_index(document, "orv-imm-0000000000000001"), 0);
     EXPECT_FALSE(document.invoke_imm_click("orv-imm-0000000000000001"));
 }
 

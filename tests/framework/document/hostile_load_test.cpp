@@ -1,8 +1,8 @@
-#include "loaded_document.hpp"
+#include "support/loaded_document.hpp"
 
 #include "document/block_recollection.hpp"
 #include "document/live_mutation.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,8 @@ TEST(HostileLoad, HundredThousandLevelsLoadRecollectRematchAndReload) {
     ASSERT_NE(probe::html_document(document), nullptr);
     EXPECT_GE(probe::blocks(document).size(), std::size_t(kDepth));
     EXPECT_EQ(computed_of(document, "leaf").width, 3);
-    EXPECT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    EXPECT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), -1));
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_GE(probe::blocks(document).size(), 1u);
     const DomHandle leaf = document.weak_handle_for_id("leaf");
     document.reload_stylesheets();
@@ -55,10 +55,10 @@ TEST(HostileLoad, HundredThousandLevelsChangeInPlace) {
     document.set_html("<section id=top>" + nested_spans(kDepth) + "</section>");
     lxb_dom_element_t* top = test::by_id_in(document, "top");
     ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, top, "title", "t"));
-    EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, top, "style", "color:#ff0000"));
+    EXPECT_TRUE(detail::set_attribute_on_element(*probe::record_of(document), top, "title", "t"));
+    EXPECT_TRUE(detail::set_attribute_on_element(*probe::record_of(document), top, "style", "color:#ff0000"));
     EXPECT_EQ(test::animated_of(document, "leaf").color, 0xff0000ffu);
-    probe::content_size(document) = {800, 600};
+    probe::set_laid_out(document, {800, 600});
     EXPECT_TRUE(document.set_text_by_id("leaf", "changed"));
     EXPECT_EQ(probe::content_size(document).width, 0); // asks for layout
 }
@@ -95,8 +95,8 @@ TEST_P(MalformedCss, LoadsAndKeepsTheRulesAround) {
                       "</style><p id=ok style='" + GetParam().css + "'>x</p>");
     ASSERT_NE(probe::html_document(document), nullptr);
     EXPECT_EQ(computed_of(document, "ok").margin_top, 5);
-    detail::recollect_blocks_from_current_dom(*document.impl);
-    EXPECT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
+    EXPECT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), -1));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,12 +1,13 @@
-#include "loaded_document.hpp"
-#include "interaction/interaction_state.hpp"
+#include "support/loaded_document.hpp"
+#include "input/input_state.hpp"
 
 #include "css/compute/computed_style.hpp"
 #include "css/cascade/font_faces.hpp"
 #include "document/html_load.hpp"
 #include "document/document_styles.hpp"
 #include "support/call_log_painter.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
+#include "controls/controls_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST(HtmlLoad, RootStyleWithoutResolverKeepsItsStartingColour) {
     Document document;
     document.set_html("<p>x</p>");
     probe::styles(document).resolver.reset();
-    detail::refresh_root_style(*document.impl);
+    detail::refresh_root_style(*probe::record_of(document));
     EXPECT_EQ(probe::styles(document).root_style.animated.color, detail::kRootTextColor);
     EXPECT_EQ(probe::styles(document).root_style.computed.font_size, 16);
     EXPECT_EQ(probe::styles(document).root_style.computed.font_weight, 400);
@@ -192,7 +193,7 @@ TEST(HtmlLoad, MediaBlocksWaitForTheFirstViewport) {
     EXPECT_EQ(computed_of(document, "c").margin_top, 0);
     probe::viewport_width(document) = 700;
     probe::viewport_height(document) = 400;
-    detail::attach_matching_media_blocks_for_viewport(*document.impl);
+    detail::attach_matching_media_blocks_for_viewport(*probe::record_of(document));
     EXPECT_EQ(computed_of(document, "c").margin_top, 11);
     EXPECT_EQ(probe::styles(document).media_signature, detail::media_match_signature(probe::styles(document).media_blocks, 700));
 }
@@ -240,7 +241,7 @@ TEST(HtmlLoad, FontSourcesReachOnlyTheLoader) {
     document.set_html("<style>@font-face{font-family:F;src:url('" + font.path + "')}</style><p>x</p>");
     ASSERT_EQ(probe::styles(document).font_faces.size(), 1u);
     RecordingPainter painter;
-    detail::ensure_font_faces_registered(*document.impl, painter);
+    detail::ensure_font_faces_registered(*probe::record_of(document), painter);
     EXPECT_TRUE(painter.faces.empty()) << "no loader: the file on disk is not read";
 
     std::vector<std::string> asked;
@@ -249,7 +250,7 @@ TEST(HtmlLoad, FontSourcesReachOnlyTheLoader) {
         return std::string("bytes from the loader");
     });
     document.reload_stylesheets();
-    detail::ensure_font_faces_registered(*document.impl, painter);
+    detail::ensure_font_faces_registered(*probe::record_of(document), painter);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], font.path);
     EXPECT_EQ(painter.faces, std::vector<std::string>{"F:bytes from the loader"});
@@ -265,8 +266,8 @@ TEST(HtmlLoad, ReloadInvalidatesHandlesAndDropsQueuesButScrolls) {
     probe::activated_widgets(document).push_back("b");
     probe::widget_changes(document).push_back({"c", "1", false});
     probe::widget_scrolls(document).push_back({"d", "2", false});
-    interaction_state(*document.impl).hovered_block = 0;
-    interaction_state(*document.impl).hover_chain = {0};
+    input_state(*probe::record_of(document)).hovered_block = 0;
+    input_state(*probe::record_of(document)).hover_chain = {0};
 
     document.set_html("<div id=x>b</div>");
     EXPECT_FALSE(document.weak_handle_valid(before)) << "same id, new element";
@@ -274,8 +275,8 @@ TEST(HtmlLoad, ReloadInvalidatesHandlesAndDropsQueuesButScrolls) {
     EXPECT_TRUE(probe::activated_widgets(document).empty());
     EXPECT_TRUE(probe::widget_changes(document).empty());
     EXPECT_EQ(probe::widget_scrolls(document).size(), 1u);
-    EXPECT_EQ(interaction_state(*document.impl).hovered_block, -1);
-    EXPECT_TRUE(interaction_state(*document.impl).hover_chain.empty());
+    EXPECT_EQ(input_state(*probe::record_of(document)).hovered_block, -1);
+    EXPECT_TRUE(input_state(*probe::record_of(document)).hover_chain.empty());
     EXPECT_TRUE(probe::paint_dirty(document));
 }
 
@@ -347,19 +348,19 @@ TEST(HtmlLoad, DetachingTheControlsEndsADrag) {
     document.attach_script(static_cast<DocumentScript>(7));
     EXPECT_FALSE(probe::ui_controls(document));
     document.attach_script(DocumentScript::UiControls);
-    interaction_state(*document.impl).live_control.kind = 1;
-    interaction_state(*document.impl).live_control.block = 0;
-    interaction_state(*document.impl).color_drag.mode = 2;
-    interaction_state(*document.impl).tree_drag.moved = true;
+    controls_state(*probe::record_of(document)).live_control.kind = detail::LiveControlKind::RangeInput;
+    controls_state(*probe::record_of(document)).live_control.block = 0;
+    controls_state(*probe::record_of(document)).color_drag.mode = detail::ColorFieldPart::Square;
+    controls_state(*probe::record_of(document)).tree_drag.moved = true;
     document.detach_script(static_cast<DocumentScript>(7));
     EXPECT_TRUE(probe::ui_controls(document));
-    EXPECT_EQ(interaction_state(*document.impl).live_control.kind, 1);
+    EXPECT_EQ(int(controls_state(*probe::record_of(document)).live_control.kind), 1);
     document.detach_script(DocumentScript::UiControls);
     EXPECT_FALSE(probe::ui_controls(document));
-    EXPECT_EQ(interaction_state(*document.impl).live_control.kind, 0);
-    EXPECT_EQ(interaction_state(*document.impl).live_control.block, -1);
-    EXPECT_EQ(interaction_state(*document.impl).color_drag.mode, 0);
-    EXPECT_FALSE(interaction_state(*document.impl).tree_drag.moved);
+    EXPECT_EQ(int(controls_state(*probe::record_of(document)).live_control.kind), 0);
+    EXPECT_EQ(controls_state(*probe::record_of(document)).live_control.block, -1);
+    EXPECT_EQ(int(controls_state(*probe::record_of(document)).color_drag.mode), 0);
+    EXPECT_FALSE(controls_state(*probe::record_of(document)).tree_drag.moved);
     document.attach_script(DocumentScript::UiControls);
     document.clear_scripts();
     EXPECT_FALSE(probe::ui_controls(document));

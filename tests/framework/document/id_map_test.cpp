@@ -4,11 +4,12 @@
 // first in tree order when ids repeat.
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
-#include "document_fixture.hpp"
-#include "loaded_document.hpp"
+#include "support/document_fixture.hpp"
+#include "support/loaded_document.hpp"
 
 #include "orvaneui/document.hpp"
 #include "orvaneui/view_sink.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,13 @@ const std::vector<std::string> kIds = {"a", "b", "c", "d", "e", "orv-root", "t",
 
 // The reference: pre-order from the body, the body included.
 lxb_dom_element_t* scanned(Document& document, std::string_view id) {
-    lxb_html_body_element_t* body = lxb_html_document_body_element(document.impl->html_document);
+    lxb_html_body_element_t* body = lxb_html_document_body_element(probe::record_of(document)->html_document);
     return detail::find_dom_element_by_id(lxb_dom_interface_node(body), id);
 }
 
 void expect_map_matches_scan(Document& document, const std::string& step) {
     for (const std::string& id : kIds) {
-        EXPECT_EQ(detail::find_dom_element_by_id(*document.impl, id), scanned(document, id))
+        EXPECT_EQ(detail::find_dom_element_by_id(*probe::record_of(document), id), scanned(document, id))
             << "id " << id << " after " << step;
     }
 }
@@ -41,7 +42,7 @@ std::string class_of(lxb_dom_element_t* element) {
 }
 
 std::string class_by_id(Document& document, std::string_view id) {
-    return class_of(detail::find_dom_element_by_id(*document.impl, id));
+    return class_of(detail::find_dom_element_by_id(*probe::record_of(document), id));
 }
 
 WidgetNode view_element(std::string dom_id, std::string id, std::string cls) {
@@ -91,7 +92,7 @@ TEST(IdMap, RepeatedIdsAnswerTheFirstInTreeOrder) {
 
 TEST(IdMap, FollowsTheViewSinkAndRawFragments) {
     Document document;
-    document.set_html("<body><div id=orv-root><b id=c class=old></b></div></body>");
+    document.set_html("<body><div id=orv-root></div><b id=c class=old></b></body>");
     ViewSink* sink = document.begin_view_mutations();
     ASSERT_NE(sink, nullptr);
     const WidgetNode early = view_element("orv-1", "c", "early");
@@ -152,10 +153,10 @@ TEST(IdMap, AgreesWithAScanThroughRandomMutations) {
         std::string what;
         if (op == 0 && !elements.empty()) {
             lxb_dom_element_t* e = elements[next(std::uint32_t(elements.size()))];
-            detail::set_attribute_on_element(*document.impl, e, "id", kIds[next(5)]);
+            detail::set_attribute_on_element(*probe::record_of(document), e, "id", kIds[next(5)]);
             what = "set id";
         } else if (op == 1 && !elements.empty()) {
-            detail::remove_attribute_on_element(*document.impl, elements[next(std::uint32_t(elements.size()))], "id");
+            detail::remove_attribute_on_element(*probe::record_of(document), elements[next(std::uint32_t(elements.size()))], "id");
             what = "remove id";
         } else if (op == 2 || made.empty()) {
             // By index: the push may move the nodes.

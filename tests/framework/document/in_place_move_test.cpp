@@ -1,6 +1,6 @@
 // A live style change that skips the layout pass must leave every block where
 // a full layout of the same final markup puts it, and mark old and new places dirty.
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include "orvaneui/document.hpp"
 

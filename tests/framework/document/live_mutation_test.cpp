@@ -1,8 +1,8 @@
-#include "loaded_document.hpp"
+#include "support/loaded_document.hpp"
 
 #include "document/live_mutation.hpp"
 #include "document/restyle.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/element.h>
@@ -21,7 +21,7 @@ using test::by_id_in;
 using test::computed_of;
 
 bool set_attr(Document& document, std::string_view id, std::string_view name, std::string_view value) {
-    return detail::set_attribute_on_element(*document.impl, by_id_in(document, id), name, value);
+    return detail::set_attribute_on_element(*probe::record_of(document), by_id_in(document, id), name, value);
 }
 
 // A value no restyle would compute; it survives only when the block is left alone.
@@ -63,9 +63,9 @@ TEST(LiveMutation, MissingAttributeSetToEmptyIsAdded) {
 TEST(LiveMutation, NullElementOrEmptyNameIsRefused) {
     Document document;
     document.set_html("<div id=a>x</div>");
-    EXPECT_FALSE(detail::set_attribute_on_element(*document.impl, nullptr, "class", "x"));
+    EXPECT_FALSE(detail::set_attribute_on_element(*probe::record_of(document), nullptr, "class", "x"));
     EXPECT_FALSE(set_attr(document, "a", "", "x"));
-    EXPECT_FALSE(detail::remove_attribute_on_element(*document.impl, by_id_in(document, "a"), "class"));
+    EXPECT_FALSE(detail::remove_attribute_on_element(*probe::record_of(document), by_id_in(document, "a"), "class"));
 }
 
 TEST(LiveMutation, AttributeInADescendantSelectorRestylesTheSubtree) {
@@ -93,7 +93,7 @@ TEST(LiveMutation, DataAttributeSelectorsFollowSetAndRemove) {
     document.set_html("<style>[data-x]{width:30px}</style><div id=a>x</div>");
     EXPECT_TRUE(set_attr(document, "a", "data-x", "1"));
     EXPECT_EQ(computed_of(document, "a").width, 30);
-    EXPECT_TRUE(detail::remove_attribute_on_element(*document.impl, by_id_in(document, "a"), "data-x"));
+    EXPECT_TRUE(detail::remove_attribute_on_element(*probe::record_of(document), by_id_in(document, "a"), "data-x"));
     EXPECT_EQ(computed_of(document, "a").width, -1);
     EXPECT_TRUE(probe::blocks(document)[std::size_t(block_index(document, "a"))].attrs ==
                 (std::vector<std::pair<std::string, std::string>>{{"id", "a"}}));
@@ -128,8 +128,8 @@ TEST(LiveMutation, InABatchTheChangeIsQueued) {
 TEST(LiveMutation, TextChangeMovesTextIntoTheBlock) {
     Document document;
     document.set_html("<p id=p>old</p><span id=s style='position:absolute'>x</span>");
-    EXPECT_FALSE(detail::set_text_on_element(*document.impl, by_id_in(document, "p"), "old"));
-    EXPECT_TRUE(detail::set_text_on_element(*document.impl, by_id_in(document, "p"), "new"));
+    EXPECT_FALSE(detail::set_text_on_element(*probe::record_of(document), by_id_in(document, "p"), "old"));
+    EXPECT_TRUE(detail::set_text_on_element(*probe::record_of(document), by_id_in(document, "p"), "new"));
     const int p = block_index(document, "p");
     std::string shown;
     int text_blocks = 0;
@@ -148,7 +148,7 @@ TEST(LiveMutation, TextOnAnAbsoluteElementNeedsNoRelayout) {
     Document document;
     document.set_html("<span id=s style='position:absolute'>x</span>");
     probe::relayout_roots(document).clear();
-    EXPECT_TRUE(detail::set_text_on_element(*document.impl, by_id_in(document, "s"), "y"));
+    EXPECT_TRUE(detail::set_text_on_element(*probe::record_of(document), by_id_in(document, "s"), "y"));
     EXPECT_TRUE(probe::relayout_roots(document).empty());
     EXPECT_FALSE(probe::dirty_rects(document).empty() && !probe::paint_dirty(document));
 }
@@ -157,7 +157,7 @@ TEST(LiveMutation, TextOnAnElementWithoutBlockLeavesTheDom) {
     Document document;
     document.set_html("<style>.h{display:none}</style><div id=a><em id=e class=h>old</em></div>");
     ASSERT_LT(block_index(document, "e"), 0);
-    EXPECT_FALSE(detail::set_text_on_element(*document.impl, by_id_in(document, "e"), "new"));
+    EXPECT_FALSE(detail::set_text_on_element(*probe::record_of(document), by_id_in(document, "e"), "new"));
     std::size_t length = 0;
     const lxb_char_t* t = lxb_dom_node_text_content(lxb_dom_interface_node(by_id_in(document, "e")), &length);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(t), length), "old");
@@ -175,14 +175,14 @@ TEST(LiveMutation, FailedRematchRecollectsAndMarksTheOldAreaDirty) {
     Document document;
     document.set_html("<style>.hot{width:50px}</style><div id=a>x</div>");
     plant_sentinel(document, "a");
-    probe::content_size(document) = {100, 100};
+    probe::set_laid_out(document, {100, 100});
     lxb_html_document_t* foreign = lxb_html_document_create();
     ASSERT_NE(foreign, nullptr);
     lxb_dom_element_t* element =
         lxb_dom_document_create_element(lxb_dom_interface_document(foreign), reinterpret_cast<const lxb_char_t*>("div"), 3, nullptr);
     ASSERT_NE(element, nullptr);
 
-    EXPECT_FALSE(detail::set_attribute_on_element(*document.impl, element, "class", "hot"));
+    EXPECT_FALSE(detail::set_attribute_on_element(*probe::record_of(document), element, "class", "hot"));
     EXPECT_TRUE(lxb_dom_element_has_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5))
         << "the DOM keeps the new value";
     EXPECT_EQ(probe::content_size(document).width, 0) << "layout is asked for after the recollection";
@@ -245,7 +245,7 @@ TEST(LiveMutation, BodyChangeInABatchMarksTheRootStyle) {
     document.set_html("<style>body.dark{width:10px}</style><div id=a>x</div>");
     lxb_dom_element_t* body = lxb_dom_interface_element(lxb_html_document_body_element(probe::html_document(document)));
     probe::batch_active(document) = true;
-    EXPECT_TRUE(detail::set_attribute_on_element(*document.impl, body, "class", "dark"));
+    EXPECT_TRUE(detail::set_attribute_on_element(*probe::record_of(document), body, "class", "dark"));
     probe::batch_active(document) = false;
     EXPECT_TRUE(probe::root_style_dirty(document));
     ASSERT_EQ(probe::attr_ops(document).size(), 1u);
@@ -285,7 +285,7 @@ namespace {
 TEST(LiveMutation, RemovingTheStyleAttributeDropsItsDeclarations) {
     Document document;
     document.set_html("<style>div{width:5px}</style><div id=a style='width:10px'>x</div>");
-    EXPECT_TRUE(detail::remove_attribute_on_element(*document.impl, by_id_in(document, "a"), "style"));
+    EXPECT_TRUE(detail::remove_attribute_on_element(*probe::record_of(document), by_id_in(document, "a"), "style"));
     EXPECT_EQ(computed_of(document, "a").width, 5);
     EXPECT_TRUE(set_attr(document, "a", "style", "width:7px"));
     EXPECT_EQ(computed_of(document, "a").width, 7);

@@ -2,10 +2,11 @@
 // print above time thresholds, so the changed element carries a subtree large
 // enough that a subtree restyle or a rematch always crosses them, while a
 // block-local restyle never prints a subtree line at all.
-#include "loaded_document.hpp"
+#include "support/loaded_document.hpp"
 
-#include "../../support/child_process.hpp"
+#include "support/child_process.hpp"
 #include "document/live_mutation.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ TEST(MutationTrace, TheRoadIsReadFromTheAttrLines) {
         for (const Step& step : kSteps) {
             test::StderrCapture capture;
             const bool done = std::string_view(step.op) == "set"
-                                  ? detail::set_attribute_on_element(*document.impl, big, step.name, step.value)
-                                  : detail::remove_attribute_on_element(*document.impl, big, step.name);
+                                  ? detail::set_attribute_on_element(*probe::record_of(document), big, step.name, step.value)
+                                  : detail::remove_attribute_on_element(*probe::record_of(document), big, step.name);
             std::ofstream(dir + "/" + step.label) << (done ? "" : "refused\n") << capture.text();
         }
         return 0;

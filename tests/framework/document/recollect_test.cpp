@@ -1,9 +1,9 @@
-#include "loaded_document.hpp"
-#include "interaction/interaction_state.hpp"
+#include "support/loaded_document.hpp"
+#include "input/input_state.hpp"
 
 #include "document/block_recollection.hpp"
 #include "document/element_styles_rematch.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -32,24 +32,24 @@ TEST(Recollect, HoverAndActiveStatesComeBackInTheirChains) {
     state_of(document, "outer") = 1;
     state_of(document, "b") = 1 | 2;
     state_of(document, "f") = 4;
-    interaction_state(*document.impl).hovered_block = block_index(document, "b");
-    interaction_state(*document.impl).focused_block = block_index(document, "f");
+    input_state(*probe::record_of(document)).hovered_block = block_index(document, "b");
+    input_state(*probe::record_of(document)).focused_block = block_index(document, "f");
     probe::relayout_roots(document) = {0};
-    probe::content_size(document) = {100, 100};
+    probe::set_laid_out(document, {100, 100});
     probe::paint_dirty(document) = false;
 
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
 
     EXPECT_EQ(state_of(document, "outer"), 1);
     EXPECT_EQ(state_of(document, "b"), 3);
     EXPECT_EQ(state_of(document, "f"), 4) << "the focus bit stays in the store";
     EXPECT_EQ(state_of(document, "a"), 0);
-    EXPECT_EQ(interaction_state(*document.impl).hover_chain,
+    EXPECT_EQ(input_state(*probe::record_of(document)).hover_chain,
               (std::vector<int>{block_index(document, "outer"), block_index(document, "b")}));
-    EXPECT_EQ(interaction_state(*document.impl).active_chain, std::vector<int>{block_index(document, "b")});
-    EXPECT_EQ(interaction_state(*document.impl).hovered_block, -1);
-    EXPECT_EQ(interaction_state(*document.impl).active_block, -1);
-    EXPECT_EQ(interaction_state(*document.impl).focused_block, -1);
+    EXPECT_EQ(input_state(*probe::record_of(document)).active_chain, std::vector<int>{block_index(document, "b")});
+    EXPECT_EQ(input_state(*probe::record_of(document)).hovered_block, -1);
+    EXPECT_EQ(input_state(*probe::record_of(document)).active_block, -1);
+    EXPECT_EQ(input_state(*probe::record_of(document)).focused_block, -1);
     EXPECT_TRUE(probe::relayout_roots(document).empty());
     EXPECT_EQ(probe::content_size(document).width, 0);
     EXPECT_TRUE(probe::paint_dirty(document));
@@ -59,7 +59,7 @@ TEST(Recollect, SavedStatesTakeTheFirstSlots) {
     Document document;
     document.set_html("<div id=a>a</div><div id=b>b</div>");
     state_of(document, "b") = 1;
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     const detail::ElementId b = probe::blocks(document)[std::size_t(block_index(document, "b"))].element;
     EXPECT_EQ(detail::element_id_slot(b), 0u);
 }
@@ -70,7 +70,7 @@ TEST(Recollect, ScrollPositionsComeBackByElement) {
     probe::blocks(document)[std::size_t(block_index(document, "s"))].scroll_y = 120;
     // The id changes; the element pointer still finds the block.
     set_attr(by_id_in(document, "s"), "id", "renamed");
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "renamed"))].scroll_y, 120);
     EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "t"))].scroll_y, 0);
 }
@@ -80,7 +80,7 @@ TEST(Recollect, CountsRunningAnimationsAgain) {
     document.set_html("<style>@keyframes k{to{opacity:1}}.a{animation:k 2s}</style>"
                       "<div class=a>x</div><div class=a>y</div>");
     probe::active_animation_count(document) = 0;
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_EQ(probe::active_animation_count(document), 2);
 }
 
@@ -89,7 +89,7 @@ TEST(Recollect, SeesStructureChangesOfTheDom) {
     document.set_html("<div id=a>a</div>");
     const std::size_t before = probe::blocks(document).size();
     lxb_dom_node_remove(lxb_dom_interface_node(by_id_in(document, "a")));
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_LT(probe::blocks(document).size(), before);
     EXPECT_EQ(block_index(document, "a"), -1);
 }
@@ -97,9 +97,9 @@ TEST(Recollect, SeesStructureChangesOfTheDom) {
 TEST(Recollect, WithoutADocumentNothingChanges) {
     Document document;
     probe::blocks(document).resize(2);
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_EQ(probe::blocks(document).size(), 2u);
-    EXPECT_FALSE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
+    EXPECT_FALSE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), -1));
 }
 
 // --- rematch ------------------------------------------------------------------------------
@@ -110,9 +110,9 @@ TEST(Rematch, NewClassesMatchAfterARematch) {
                       "<div id=a style='height:9px'><div id=in class=in>x</div></div><div id=b>b</div>");
     EXPECT_EQ(computed_of(document, "a").width, -1);
     set_attr(by_id_in(document, "a"), "class", "wide");
-    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "a")));
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), block_index(document, "a")));
     probe::styles(document).resolver->clear_cache();
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_EQ(computed_of(document, "a").width, 77);
     EXPECT_EQ(computed_of(document, "a").height, 9) << "the style attribute is matched again";
     EXPECT_EQ(computed_of(document, "in").width, 12) << "descendants are matched again";
@@ -123,9 +123,9 @@ TEST(Rematch, ClassesThatStopMatchingLoseTheirRules) {
     document.set_html("<style>.wide{width:77px}</style><p id=a class=wide>x</p>");
     EXPECT_EQ(computed_of(document, "a").width, 77);
     set_attr(by_id_in(document, "a"), "class", "");
-    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), -1));
     probe::styles(document).resolver->clear_cache();
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_EQ(computed_of(document, "a").width, -1);
     EXPECT_EQ(computed_of(document, "a").margin_top, 16) << "user-agent rules stay matched";
 }
@@ -140,10 +140,10 @@ TEST(Rematch, AnIndexWithoutLiveElementRematchesTheBody) {
         if (probe::styles(document).style_store.element_of(probe::blocks(document)[i].element) == nullptr) text_block = int(i);
     }
     ASSERT_GE(text_block, 0) << "an anonymous text block";
-    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, text_block));
-    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, 100000));
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), text_block));
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), 100000));
     probe::styles(document).resolver->clear_cache();
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_EQ(computed_of(document, "a").width, 5);
     EXPECT_EQ(computed_of(document, "b").width, 5);
 }
@@ -154,7 +154,7 @@ TEST(Rematch, RepeatedRematchesDoNotPileUp) {
     lxb_dom_element_t* p = by_id_in(document, "p");
     for (int i = 0; i < 50; ++i) ASSERT_EQ(lxb_html_document_element_styles_rematch(p), LXB_STATUS_OK);
     probe::styles(document).resolver->clear_cache();
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_EQ(computed_of(document, "p").margin_top, 4);
     EXPECT_EQ(computed_of(document, "p").width, 2);
 }
@@ -165,9 +165,9 @@ TEST(Rematch, CustomPropertiesAreMatchedAgain) {
                       "<div id=d class=a style='--h:4px;height:var(--h)'>x</div>");
     EXPECT_EQ(computed_of(document, "d").width, 21);
     set_attr(by_id_in(document, "d"), "class", "b");
-    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, block_index(document, "d")));
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), block_index(document, "d")));
     probe::styles(document).resolver->clear_cache();
-    detail::recollect_blocks_from_current_dom(*document.impl);
+    detail::recollect_blocks_from_current_dom(*probe::record_of(document));
     EXPECT_EQ(computed_of(document, "d").width, 22);
     EXPECT_EQ(computed_of(document, "d").height, 4);
 }

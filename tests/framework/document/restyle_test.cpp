@@ -1,8 +1,8 @@
-#include "loaded_document.hpp"
+#include "support/loaded_document.hpp"
 
 #include "document/element_styles_rematch.hpp"
 #include "document/restyle.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 #include "document/block_helpers.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
@@ -36,7 +36,7 @@ void set_class(Document& document, std::string_view id, std::string_view classes
 }
 
 bool restyle(Document& document, std::string_view id) {
-    return detail::restyle_block(*document.impl, block_index(document, id));
+    return detail::restyle_block(*probe::record_of(document), block_index(document, id));
 }
 
 TEST(Restyle, BackgroundColourAloneNeedsNoLayout) {
@@ -45,7 +45,7 @@ TEST(Restyle, BackgroundColourAloneNeedsNoLayout) {
     set_class(document, "a", "red");
     EXPECT_FALSE(restyle(document, "a"));
     EXPECT_EQ(animated_of(document, "a").background_color, 0xff0000ffu);
-    EXPECT_EQ(detail::base_animated(*document.impl, block_of(document, "a")).background_color, 0xff0000ffu);
+    EXPECT_EQ(detail::base_animated(*probe::record_of(document), block_of(document, "a")).background_color, 0xff0000ffu);
 }
 
 TEST(Restyle, PaddingNeedsLayout) {
@@ -138,7 +138,7 @@ TEST(Restyle, AbsoluteBlockLandsInsideThePresentParentBorder) {
     Document document;
     document.set_html(kPositioned);
     set_class(document, "p", "framed");
-    detail::restyle_block(*document.impl, block_index(document, "p"));
+    detail::restyle_block(*probe::record_of(document), block_index(document, "p"));
     place(document);
     set_class(document, "abs", "far");
     EXPECT_FALSE(restyle(document, "abs"));
@@ -218,7 +218,7 @@ TEST(Restyle, PseudoStatesGoThroughTheOverlay) {
     for (const char* id : {"sel", "plain"}) {
         probe::styles(document).style_store.state_bits(block_of(document, id).element) = 1 | 2 | 4;
     }
-    detail::restyle_all_blocks(*document.impl);
+    detail::restyle_all_blocks(*probe::record_of(document));
     EXPECT_NE(animated_of(document, "sel").color, 0xff0000ffu) << "hover is suppressed on a selected row";
     EXPECT_EQ(animated_of(document, "sel").background_color, 0x00ff00ffu);
     EXPECT_EQ(animated_of(document, "sel").border_top_color, 0x0000ffffu);
@@ -236,9 +236,9 @@ TEST(Restyle, AncestorHoverReachesDescendantsOnlyThroughTheSubtree) {
     document.set_html("<style>.menu:hover .item{color:#ff0000}</style>"
                       "<div id=m class=menu><div id=i class=item>x</div></div>");
     probe::styles(document).style_store.state_bits(block_of(document, "m").element) = 1;
-    detail::restyle_block(*document.impl, block_index(document, "m"));
+    detail::restyle_block(*probe::record_of(document), block_index(document, "m"));
     EXPECT_NE(animated_of(document, "i").color, 0xff0000ffu);
-    detail::restyle_subtree(*document.impl, block_index(document, "m"));
+    detail::restyle_subtree(*probe::record_of(document), block_index(document, "m"));
     EXPECT_EQ(animated_of(document, "i").color, 0xff0000ffu);
 }
 
@@ -247,7 +247,7 @@ TEST(Restyle, AnimationCountFollowsTheNames) {
     document.set_html("<style>@keyframes spin{from{opacity:0}to{opacity:1}}"
                       ".anim{animation-name:spin;animation-duration:1s}.slow{animation-duration:2s}</style>"
                       "<div id=a>x</div>");
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     ASSERT_EQ(doc.active_animation_count, 0);
     set_class(document, "a", "anim");
     restyle(document, "a");
@@ -281,7 +281,7 @@ TEST(Restyle, GeneratedContentFollowsItsParent) {
     document.set_html("<style>#a::before{content:'x'}.big{font-size:30px}</style><div id=a>y</div>");
     const int before = test::first_block_with_tag(document, "#before");
     ASSERT_GE(before, 0);
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     doc.styles.style_store.computed(doc.blocks[std::size_t(before)].element).padding_left = 3;
     set_class(document, "a", "big");
     EXPECT_TRUE(detail::restyle_subtree(doc, block_index(document, "a")));
@@ -295,7 +295,7 @@ TEST(Restyle, EmptyGeneratedBlockIsLeftAlone) {
     document.set_html("<style>#a::before{content:'x'}</style><div id=a>y</div>");
     const int before = test::first_block_with_tag(document, "#before");
     ASSERT_GE(before, 0);
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     doc.blocks[std::size_t(before)].text.clear();
     doc.styles.style_store.computed(doc.blocks[std::size_t(before)].element).font_size = 77;
     EXPECT_FALSE(detail::restyle_block(doc, before));
@@ -306,7 +306,7 @@ TEST(Restyle, InlineRunsAndTextTakeTheParentsTextValues) {
     Document document;
     document.set_html("<style>.big{font-size:30px;text-align:right;color:#ff0000}</style>"
                       "<div id=a>text <span>x</span> more</div>");
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     int run = -1;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         if (doc.blocks[i].anonymous_run) run = int(i);
@@ -327,7 +327,7 @@ TEST(Restyle, InlineRunsAndTextTakeTheParentsTextValues) {
 TEST(Restyle, SubtreeOfTheLastBlockRestylesOnlyIt) {
     Document document;
     document.set_html("<div id=a>x</div><div id=b>y</div>");
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     const int last = int(doc.blocks.size()) - 1;
     doc.styles.style_store.computed(doc.blocks[0].element).z_index = 99;
     doc.styles.style_store.computed(doc.blocks[std::size_t(last)].element).z_index = 99;
@@ -343,11 +343,11 @@ TEST(Restyle, RestyleAllReportsAnyLayoutChange) {
     document.set_html("<style>.pad{padding-top:2px}.red{color:#ff0000}</style>"
                       "<div id=a>x</div><div id=b>y</div>");
     // Freshly built inline runs carry no font values yet; the first pass gives them their parent's.
-    detail::restyle_all_blocks(*document.impl);
-    EXPECT_FALSE(detail::restyle_all_blocks(*document.impl));
+    detail::restyle_all_blocks(*probe::record_of(document));
+    EXPECT_FALSE(detail::restyle_all_blocks(*probe::record_of(document)));
     set_class(document, "a", "pad");
     set_class(document, "b", "red");
-    EXPECT_TRUE(detail::restyle_all_blocks(*document.impl));
+    EXPECT_TRUE(detail::restyle_all_blocks(*probe::record_of(document)));
     EXPECT_EQ(animated_of(document, "b").color, 0xff0000ffu) << "blocks after the first change are restyled";
 }
 
@@ -376,7 +376,7 @@ TEST(Restyle, HoverChainIsNearestFirst) {
 TEST(Restyle, ParentContextFallsBackToTheRootStyle) {
     Document document;
     document.set_html("<style>#a{font-size:22px;--k:v}</style><div id=a><p id=c>x</p></div>");
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     const detail::ResolvedStyle top = detail::parent_style_context(doc, block_index(document, "a"));
     EXPECT_EQ(top.computed.font_size, doc.styles.root_style.computed.font_size);
     const detail::ResolvedStyle inner = detail::parent_style_context(doc, block_index(document, "c"));

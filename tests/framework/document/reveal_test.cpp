@@ -1,8 +1,8 @@
-#include "loaded_document.hpp"
+#include "support/loaded_document.hpp"
 
 #include "document/block_recollection.hpp"
 #include "document/reveal_tests.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -23,7 +23,7 @@ void set_class(Document& document, std::string_view id, std::string_view classes
     lxb_dom_element_set_attribute(element, reinterpret_cast<const lxb_char_t*>("class"), 5,
                                   reinterpret_cast<const lxb_char_t*>(classes.data()), classes.size());
     // The whole body, so that children matched through their parent see the change.
-    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*document.impl, -1));
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), -1));
     probe::styles(document).resolver->clear_cache();
 }
 
@@ -43,12 +43,12 @@ TEST(Reveal, ClassChangeOnTheParentRevealsTheMenu) {
     const int bar = block_index(document, "bar");
     ASSERT_GE(bar, 0);
     ASSERT_LT(block_index(document, "menu"), 0) << "a hidden element of a non-block tag owns no block";
-    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(*document.impl, bar));
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(*probe::record_of(document), bar));
 
     set_class(document, "bar", "open");
     MenuTrace trace;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(detail::selector_mutation_reveals_hidden_subtree(*document.impl, bar));
+    EXPECT_TRUE(detail::selector_mutation_reveals_hidden_subtree(*probe::record_of(document), bar));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[reveal] blockless child <menu> cls='menu' under blk " + std::to_string(bar) + "\n");
 }
@@ -59,7 +59,7 @@ TEST(Reveal, WithoutTraceNothingIsPrinted) {
     set_class(document, "bar", "open");
     unsetenv("ORVANEUI_MENU_TRACE");
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(detail::selector_mutation_reveals_hidden_subtree(*document.impl, block_index(document, "bar")));
+    EXPECT_TRUE(detail::selector_mutation_reveals_hidden_subtree(*probe::record_of(document), block_index(document, "bar")));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -67,7 +67,7 @@ TEST(Reveal, OtherSubtreesAndBadRootsAnswerFalse) {
     Document document;
     document.set_html(kMenuBar);
     set_class(document, "bar", "open");
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, block_index(document, "other")));
     EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, int(doc.blocks.size())));
     EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(doc, int(doc.blocks.size())));
@@ -78,14 +78,14 @@ TEST(Reveal, SvgChildrenAreNeverResolved) {
     Document document;
     document.set_html("<style>svg{display:block}.h{display:none}</style>"
                       "<div id=a><svg id=s width=4 height=4></svg></div>");
-    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(*document.impl, block_index(document, "a")));
+    EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(*probe::record_of(document), block_index(document, "a")));
 }
 
 TEST(Reveal, WholeDocumentLooksOnlyAtTheBodysChildren) {
     Document document;
     document.set_html("<style>.x{display:none}.x.shown{display:block}</style>"
                       "<em id=top class=x>t</em><div id=w><em id=deep class=x>d</em></div>");
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, -1));
     set_class(document, "deep", "x shown");
     EXPECT_FALSE(detail::selector_mutation_reveals_hidden_subtree(doc, -1)) << "a grandchild of the body";
@@ -100,7 +100,7 @@ constexpr const char* kHoverMenu = "<style>.menu{display:none}.bar:hover > .menu
 TEST(Reveal, HoverOnTheHolderRevealsTheMenu) {
     Document document;
     document.set_html(kHoverMenu);
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     const int bar = block_index(document, "bar");
     ASSERT_GE(bar, 0);
     ASSERT_FALSE(doc.styles.pseudo_rules.empty());
@@ -116,7 +116,7 @@ TEST(Reveal, ActiveStateOfTheSubjectCounts) {
     Document document;
     document.set_html("<style>.tip{display:none}.tip:active{display:block}</style>"
                       "<div id=a>x<em id=t class=tip>t</em></div>");
-    detail::DocumentImpl& doc = *document.impl;
+    detail::DocumentImpl& doc = *probe::record_of(document);
     const int a = block_index(document, "a");
     EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(doc, a));
     doc.styles.style_store.state_bits(doc.styles.style_store.acquire(by_id_in(document, "t"))) = 2;
@@ -128,7 +128,7 @@ TEST(Reveal, NoPseudoRulesMeansNoReveal) {
     document.set_html(kMenuBar);
     set_class(document, "bar", "open");
     ASSERT_TRUE(probe::styles(document).pseudo_rules.empty());
-    EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(*document.impl, block_index(document, "bar")));
+    EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(*probe::record_of(document), block_index(document, "bar")));
 }
 
 } // namespace

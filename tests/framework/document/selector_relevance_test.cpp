@@ -2,7 +2,7 @@
 
 #include "css/cascade/stylesheet_collection.hpp"
 #include "document/document_impl.hpp"
-#include "framework/css/css_document_fixture.hpp"
+#include "support/css_document_fixture.hpp"
 #include "document/document_styles.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Open popovers and menus carried across Document::set_html.
-#include "document_fixture.hpp"
-#include "loaded_document.hpp"
-#include "document_probe.hpp"
+#include "support/document_fixture.hpp"
+#include "support/loaded_document.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST(TransientState, OpenLayersSurviveAReload) {
                       "<div id=gone class=tvr-popover>g</div>");
     const auto state = document.capture_transient_state();
     document.set_html(std::string(kClosed) + "<p id=after>x</p>");
-    probe::content_size(document) = {200, 100};
+    probe::set_laid_out(document, {200, 100});
     document.restore_transient_state(state);
 
     EXPECT_FALSE(has(document, "pop", "hidden"));
@@ -86,7 +86,7 @@ TEST(TransientState, LayersThatChangedKindOrVanishedStayClosed) {
                       "<div id=gone class=tvr-popover>g</div>");
     const auto state = document.capture_transient_state();
     document.set_html("<div id=pop class=plain hidden>p</div><div id=menu class=other hidden>m</div>");
-    probe::content_size(document) = {200, 100};
+    probe::set_laid_out(document, {200, 100});
     document.restore_transient_state(state);
     EXPECT_TRUE(has(document, "pop", "hidden"));
     EXPECT_TRUE(has(document, "menu", "hidden"));

@@ -1,11 +1,11 @@
 // View-mutation batches through the document's sink on real documents.
-#include "loaded_document.hpp"
+#include "support/loaded_document.hpp"
 
-#include "../../support/child_process.hpp"
+#include "support/child_process.hpp"
 #include "css/cascade/style_text.hpp"
 #include "document/view_batch.hpp"
 #include "orvaneui/view_sink.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
@@ -80,7 +80,7 @@ TEST(ViewBatch, CreatedElementsAreStyledAfterOneScopedSettle) {
     // Nothing is rebuilt before the batch ends.
     EXPECT_EQ(block_index(document, "panel"), -1);
     EXPECT_FALSE(probe::structure_roots(document).empty());
-    probe::content_size(document) = {100, 100};
+    probe::set_laid_out(document, {100, 100});
     document.end_view_mutations();
 
     EXPECT_FALSE(probe::batch_active(document));
@@ -95,7 +95,9 @@ TEST(ViewBatch, CreatedElementsAreStyledAfterOneScopedSettle) {
     EXPECT_EQ(by_id_in(document, "orv-0000000000000001"), nullptr);
 }
 
-TEST(ViewBatch, CreationHonoursItsIndexAmongExistingChildren) {
+// The index is a View position, not a DOM one (a raw HTML node may stand
+// for several DOM nodes): creation always appends.
+TEST(ViewBatch, CreationAppendsWhateverTheIndex) {
     Document document;
     document.set_html(kPage);
     ViewSink* sink = document.begin_view_mutations();
@@ -103,13 +105,13 @@ TEST(ViewBatch, CreationHonoursItsIndexAmongExistingChildren) {
     const WidgetNode last = element("orv-b", "last");
     const WidgetNode text = view_node(WidgetKind::Text, "#text", "orv-c", {}, "t");
     sink->create_element(first, nullptr, 0);
-    sink->create_element(last, nullptr, 99); // past the end: appended
+    sink->create_element(last, nullptr, 99);
     sink->create_text(text, nullptr, 0);
     document.end_view_mutations();
-    EXPECT_EQ(child_ids(document, "orv-root"), (std::vector<std::string>{"first", "old", "last"}));
+    EXPECT_EQ(child_ids(document, "orv-root"), (std::vector<std::string>{"old", "first", "last"}));
     lxb_dom_node_t* root = lxb_dom_interface_node(by_id_in(document, "orv-root"));
-    ASSERT_NE(root->first_child, nullptr);
-    EXPECT_EQ(root->first_child->type, LXB_DOM_NODE_TYPE_TEXT);
+    ASSERT_NE(root->last_child, nullptr);
+    EXPECT_EQ(root->last_child->type, LXB_DOM_NODE_TYPE_TEXT);
 }
 
 TEST(ViewBatch, UnknownParentsAndNodesAreDropped) {

@@ -1,10 +1,10 @@
 // Document::set_widget_value and text_editing_active on real pages.
-#include "document_fixture.hpp"
-#include "interaction/interaction_state.hpp"
-#include "loaded_document.hpp"
+#include "support/document_fixture.hpp"
+#include "input/input_state.hpp"
+#include "support/loaded_document.hpp"
 
 #include "document/document_impl.hpp"
-#include "document_probe.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,9 +109,9 @@ TEST(WidgetValue, TextEditingFollowsTheFocusedTextControl) {
     Document document;
     document.set_html(kPage);
     EXPECT_FALSE(document.text_editing_active());
-    interaction_state(*document.impl).focused_block = block_index(document, "t");
+    input_state(*probe::record_of(document)).focused_block = block_index(document, "t");
     EXPECT_TRUE(document.text_editing_active());
-    interaction_state(*document.impl).focused_block = block_index(document, "plain");
+    input_state(*probe::record_of(document)).focused_block = block_index(document, "plain");
     EXPECT_FALSE(document.text_editing_active());
 }
 

@@ -1,6 +1,9 @@
 // Block flow through set_html and layout: stacking, collapsed margins,
 // paddings of the body, display:none and percentages.
-#include "layout_fixture.hpp"
+#include "support/layout_fixture.hpp"
+
+#include "layout/layout_limits.hpp"
+#include "support/call_log_painter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +108,33 @@ TEST_F(BlockFlow, EmptyDocumentReportsTheViewport) {
 }
 
 } // namespace
+// Lengths past any screen lay out inside the finite range and draw: no box
+// wraps round to a negative size or position.
+TEST_F(BlockFlow, HugeLengthsStayInTheLayoutRange) {
+    const std::string next = "<div id=b style='height:5px'>b</div>";
+    const std::string pages[] = {
+        "<div id=a style='width:1e30px;height:1e30px'></div>" + next,
+        "<div id=a style='margin-top:1e30px;height:1e30px;padding:1e30px'></div>" + next,
+        "<div id=a style='display:flex;flex-direction:column'><div style='height:1e30px'></div>" + next + "</div>",
+        "<div id=a style='position:absolute;left:-1e30px;top:1e30px;width:1e30px'>" + next + "</div>",
+        "<div id=a style='display:grid;grid-template-columns:1e30px 1e30px'><div>x</div>" + next + "</div>",
+        "<p id=a style='font-size:1e30px;line-height:1e30px'>huge</p>" + next,
+        "<textarea id=a style='line-height:1e30px;height:auto'>a\nb</textarea>" + next,
+    };
+    test::CallLogPainter painter;
+    for (const std::string& page : pages) {
+        load(page, 800, 600, &painter);
+        for (const Block& b : doc().blocks) {
+            EXPECT_LE(std::abs(b.rect.x), detail::kMaxLayoutPx) << page;
+            EXPECT_LE(std::abs(b.rect.y), detail::kMaxLayoutPx) << page;
+            EXPECT_GE(b.rect.w, 0) << page;
+            EXPECT_LE(b.rect.w, detail::kMaxLayoutPx) << page;
+            EXPECT_GE(b.rect.h, 0) << page;
+            EXPECT_LE(b.rect.h, detail::kMaxLayoutPx) << page;
+        }
+        EXPECT_GE(rect("b").y, 0) << page;
+        document.draw(painter);
+    }
+}
+
 } // namespace orvaneui

@@ -1,6 +1,6 @@
 // Flex rows and columns, grid columns, tables, floats, fixed positioning and
 // the intrinsic sizes of form controls, through set_html and layout.
-#include "layout_fixture.hpp"
+#include "support/layout_fixture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
 // Keyframe sampling on documents with real @keyframes rules: interpolated
 // transforms and opacity, colours that switch at their offsets, tolerances.
-#include "document/layout/keyframe_sampling.hpp"
+#include "layout/keyframe_sampling.hpp"
 
-#include "layout_fixture.hpp"
+#include "support/layout_fixture.hpp"
 #include "document/block_helpers.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace orvaneui {
 namespace {
@@ -32,6 +34,20 @@ TEST_F(KeyframeSampling, ColoursSwitchAtTheirOffsets) {
     EXPECT_EQ(sample_keyframes(doc(), a, 0.5f).background_color, 0xff0000ffu);
     EXPECT_EQ(sample_keyframes(doc(), a, 0.999f).background_color, 0xff0000ffu);
     EXPECT_EQ(sample_keyframes(doc(), a, 1.0f - 5e-7f).background_color, 0x0000ffffu);
+}
+
+// Step bodies are written with blanks and comments before the first
+// declaration as often as without; each form applies the same values.
+TEST_F(KeyframeSampling, StepBodiesMayStartWithBlanksOrComments) {
+    const char* const bodies[] = {"opacity:.5;background-color:#ff0000", " opacity: .5; background-color: #ff0000 ",
+                                  "\n  opacity: .5;\n  background-color: #ff0000;\n",
+                                  "/* start */ opacity:.5; background-color:#ff0000"};
+    for (const char* body : bodies) {
+        load(std::string("<style>@keyframes k{0%{") + body + "}100%{opacity:1}}#a{animation:k 1s}</style><div id=a></div>");
+        const int a = index("a");
+        EXPECT_FLOAT_EQ(sample_keyframes(doc(), a, 0.0f).opacity, 0.5f) << body;
+        EXPECT_EQ(sample_keyframes(doc(), a, 0.5f).background_color, 0xff0000ffu) << body;
+    }
 }
 
 TEST_F(KeyframeSampling, StepsBeforeTheFirstOffsetStartFromTheBase) {

@@ -1,11 +1,13 @@
 // The layout driver as a whole: the dump lines, the bounded re-run after
 // vector-field compression, deep documents, dirty rectangles and the
 // element-rectangle lookup.
-#include "layout_fixture.hpp"
+#include "support/layout_fixture.hpp"
 
 #include "document/dirty_rects.hpp"
-#include "document/layout/vector_compression_step.hpp"
+#include "document/document_impl.hpp"
+#include "document/extension.hpp"
 #include "support/child_process.hpp"
+#include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +46,14 @@ bool always_compress(detail::DocumentImpl&, const std::vector<std::vector<int>>&
     return true;
 }
 
+const detail::DocumentExtension kAlwaysCompress{.layout_step = always_compress};
+
 TEST(DISABLED_DumpScenario, CompressionAlwaysAsksAgain) {
-    detail::set_vector_compression_step(always_compress);
     Document d;
+    probe::record_of(d)->extensions.install(kAlwaysCompress);
     d.set_html("<div id=a style='height:10px'></div><div id=b></div>");
     d.layout(100, 100, nullptr);
     std::fprintf(stderr, "calls=%d content=%d\n", compression_calls, d.content_size().height);
-    detail::set_vector_compression_step(nullptr);
 }
 
 TEST_F(LayoutDriver, DumpLinesAreGolden) {

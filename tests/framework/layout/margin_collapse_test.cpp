@@ -1,6 +1,6 @@
 // The margin rewrite on hand-made block lists: which margins merge, which
 // blocks take part, and the 16-bit clamp.
-#include "document/layout/margin_collapse.hpp"
+#include "layout/margin_collapse.hpp"
 
 #include <gtest/gtest.h>
 

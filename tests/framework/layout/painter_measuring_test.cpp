@@ -2,7 +2,7 @@
 // font, text measured through the painter and minimum widths of row items.
 // The call-log painter's font advances half its pixel size per code point
 // and spaces lines 1.2 times its size.
-#include "layout_fixture.hpp"
+#include "support/layout_fixture.hpp"
 
 #include "support/call_log_painter.hpp"
 

@@ -1,9 +1,9 @@
 // Scrollbar numbers, scroll offsets with their notifications, clip chains
 // and focusable ancestors on laid-out documents.
-#include "layout_fixture.hpp"
+#include "support/layout_fixture.hpp"
 
-#include "document/layout/clip_geometry.hpp"
-#include "document/layout/scroll_geometry.hpp"
+#include "layout/clip_geometry.hpp"
+#include "layout/scroll_geometry.hpp"
 
 #include <gtest/gtest.h>
 

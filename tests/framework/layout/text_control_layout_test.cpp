@@ -1,14 +1,22 @@
 // Text-control geometry and line layouts on real documents laid out with the
 // call-log painter (a font of size s advances s/2 per code point).
-#include "framework/layout/layout_fixture.hpp"
+#include "support/layout_fixture.hpp"
 
 #include "support/call_log_painter.hpp"
-#include "document/layout/text_control_geometry.hpp"
-#include "document/layout/text_line_layout.hpp"
-#include "interaction/text_control_value.hpp"
+#include "layout/text_control_geometry.hpp"
+#include "layout/text_line_layout.hpp"
+#include "layout/text_line_stops.hpp"
+#include "core/utf8_boundaries.hpp"
+#include "editing/text_control_value.hpp"
+#include "editing/text_caret.hpp"
+#include "editing/text_editing.hpp"
+#include "editing/text_selection.hpp"
+#include "input/pointer_state.hpp"
+#include "orvaneui/event.hpp"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +25,7 @@ namespace {
 
 using detail::TextControlGeometry;
 using detail::TextLayoutEntry;
+using detail::TextStop;
 
 // A textarea whose text box is `width` px wide at 16 px (8 px per character).
 std::string textarea_page(const std::string& value, int width, const std::string& extra_style = "") {
@@ -39,17 +48,26 @@ protected:
         static const TextLayoutEntry none;
         return entry != nullptr ? *entry : none;
     }
+    // Every stop of the control's layout, measured.
+    std::vector<TextStop> stops_of(const std::string& id) {
+        const TextLayoutEntry& e = layout_of(id);
+        const detail::StopMeasure measure{detail::laid_out_text(doc(), index(id), block(id)), &painter};
+        std::vector<TextStop> stops;
+        for (std::size_t line = 0; line < e.line_count(); ++line) {
+            for (const TextStop& s : detail::line_stops(e, measure, line)) stops.push_back(s);
+        }
+        return stops;
+    }
     // Lines as the byte ranges between the first stops of consecutive lines.
     static std::vector<int> line_starts(const TextLayoutEntry& e) {
         std::vector<int> starts;
-        int line = -1;
-        for (std::size_t i = 0; i < e.stop_offsets.size(); ++i) {
-            if (int(e.stop_lines[i]) != line) {
-                line = e.stop_lines[i];
-                starts.push_back(int(e.stop_offsets[i]));
-            }
-        }
+        for (const detail::TextLine& line : e.lines) starts.push_back(int(line.begin));
         return starts;
+    }
+    static std::vector<float> line_widths(const TextLayoutEntry& e) {
+        std::vector<float> widths;
+        for (const detail::TextLine& line : e.lines) widths.push_back(line.width);
+        return widths;
     }
     CallLogPainter painter;
 };
@@ -58,9 +76,10 @@ TEST_F(TextControlLayout, EmptyValueHasOneLineAndOneStop) {
     load(textarea_page("", 100), 800, 600, &painter);
     const TextLayoutEntry& e = layout_of("t");
     ASSERT_EQ(e.line_count(), 1u);
-    ASSERT_EQ(e.stop_offsets.size(), 1u);
-    EXPECT_EQ(e.stop_offsets[0], 0u);
-    EXPECT_EQ(e.stop_x[0], 0.0f);
+    const std::vector<TextStop> stops = stops_of("t");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].offset, 0u);
+    EXPECT_EQ(stops[0].x, 0.0f);
 }
 
 TEST_F(TextControlLayout, SoftBreakAfterSpaceStartsNextLineAtSecondWord) {
@@ -68,7 +87,7 @@ TEST_F(TextControlLayout, SoftBreakAfterSpaceStartsNextLineAtSecondWord) {
     load(textarea_page("aaaa bbbb", 48), 800, 600, &painter);
     const TextLayoutEntry& e = layout_of("t");
     EXPECT_EQ(line_starts(e), (std::vector<int>{0, 5}));
-    EXPECT_EQ(e.line_widths, (std::vector<float>{32, 32}));
+    EXPECT_EQ(line_widths(e), (std::vector<float>{32, 32}));
 }
 
 TEST_F(TextControlLayout, LineBreakingCases) {
@@ -94,19 +113,19 @@ TEST_F(TextControlLayout, LineBreakingCases) {
         EXPECT_EQ(line_starts(layout_of("t")), c.starts) << c.name;
     }
     load_value("ab\n", 100);
-    const TextLayoutEntry& e = layout_of("t");
-    EXPECT_EQ(e.stop_offsets.back(), 3u);
-    EXPECT_EQ(e.stop_x.back(), 0.0f) << "the last empty line's only stop";
+    const std::vector<TextStop> stops = stops_of("t");
+    EXPECT_EQ(stops.back().offset, 3u);
+    EXPECT_EQ(stops.back().x, 0.0f) << "the last empty line's only stop";
 }
 
 TEST_F(TextControlLayout, SharedOffsetAtASoftBreakBelongsToTheNextLine) {
     load(textarea_page("abcdef", 24), 800, 600, &painter);
-    const TextLayoutEntry& e = layout_of("t");
     // Stops 0..3 on line 0 would end with 3; it starts line 1 instead.
-    ASSERT_EQ(e.stop_offsets.size(), 7u);
-    EXPECT_EQ(e.stop_offsets[3], 3u);
-    EXPECT_EQ(e.stop_lines[3], 1);
-    EXPECT_EQ(e.stop_x[3], 0.0f);
+    const std::vector<TextStop> stops = stops_of("t");
+    ASSERT_EQ(stops.size(), 7u);
+    EXPECT_EQ(stops[3].offset, 3u);
+    EXPECT_EQ(stops[3].line, 1u);
+    EXPECT_EQ(stops[3].x, 0.0f);
 }
 
 TEST_F(TextControlLayout, NowrapBreaksOnlyAtLineFeedsAndCentresByShifting) {
@@ -116,13 +135,13 @@ TEST_F(TextControlLayout, NowrapBreaksOnlyAtLineFeedsAndCentresByShifting) {
          "padding:0;border:0;text-align:center;white-space:nowrap'></body></html>",
          800, 600, &painter);
     const TextControlGeometry g = detail::text_control_geometry(doc(), index("i"), painter);
-    EXPECT_EQ(g.align, 0);
+    EXPECT_EQ(int(g.align), 0);
     EXPECT_EQ(g.x, rect("i").x + 34) << "(100 - 32) / 2";
     // Single-line inputs centre vertically: (40 - 19.2) / 2 rounds to 10.
     EXPECT_EQ(g.y, rect("i").y + 10);
 }
 
-TEST_F(TextControlLayout, TextareaScrollMovesTheTextUpAndTheCacheIsBounded) {
+TEST_F(TextControlLayout, TextareaScrollMovesTheTextUpAndTheControlKeepsOneLayout) {
     load(textarea_page("x", 100), 800, 600, &painter);
     const int t = index("t");
     const int top = detail::text_control_geometry(doc(), t, painter).y;
@@ -130,28 +149,36 @@ TEST_F(TextControlLayout, TextareaScrollMovesTheTextUpAndTheCacheIsBounded) {
     EXPECT_EQ(detail::text_control_geometry(doc(), t, painter).y, top - 7);
     EXPECT_EQ(top, rect("t").y) << "a textarea is not centred";
 
-    // Every scroll offset is a new layout; past 256 entries the cache is cleared.
+    // Every scroll offset is a layout of its own, and the control keeps only
+    // its newest.
     for (int y = 0; y <= 256; ++y) {
         doc().blocks[std::size_t(t)].scroll_y = y;
         const TextControlGeometry g = detail::text_control_geometry(doc(), t, painter);
         detail::ensure_text_layout_entry(doc(), t, g, doc().blocks[std::size_t(t)], painter);
     }
-    EXPECT_EQ(doc().text_layout_cache.entries.size(), 257u);
-    doc().blocks[std::size_t(t)].scroll_y = 1000;
-    const TextControlGeometry g = detail::text_control_geometry(doc(), t, painter);
-    detail::ensure_text_layout_entry(doc(), t, g, doc().blocks[std::size_t(t)], painter);
     EXPECT_EQ(doc().text_layout_cache.entries.size(), 1u);
-    EXPECT_NE(detail::find_text_layout_entry(doc(), t), nullptr);
+    const TextLayoutEntry* e = detail::find_text_layout_entry(doc(), t);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->origin_y, top - 256);
+}
+
+TEST_F(TextControlLayout, PastTheBoundTheCacheIsClearedWholesale) {
+    std::string page = "<html><body>";
+    for (int i = 0; i < 258; ++i) page += "<textarea id='t" + std::to_string(i) + "'></textarea>";
+    load(page + "</body></html>", 800, 600, &painter);
+    EXPECT_EQ(doc().text_layout_cache.entries.size(), 1u) << "the 258th layout found 257 and cleared them";
+    EXPECT_EQ(detail::find_text_layout_entry(doc(), index("t0")), nullptr);
+    EXPECT_NE(detail::find_text_layout_entry(doc(), index("t257")), nullptr);
 }
 
 TEST_F(TextControlLayout, AlignedLineOrigins) {
     TextLayoutEntry e;
     e.origin_x = 10;
     e.width = 100;
-    e.line_widths = {40, 100};
+    e.lines = {{0, 0, 0, 40}, {0, 0, 0, 100}};
     const std::pair<std::uint8_t, std::vector<float>> cases[] = {{0, {10, 10, 10}}, {1, {40, 10, 60}}, {2, {70, 10, 110}}};
     for (const auto& [align, xs] : cases) {
-        e.align = align;
+        e.align = detail::TextLineAlign(align);
         for (std::size_t line = 0; line < 3; ++line) {
             EXPECT_EQ(detail::aligned_line_origin_x(e, line), xs[line]) << int(align) << " line " << line;
         }
@@ -161,10 +188,146 @@ TEST_F(TextControlLayout, AlignedLineOrigins) {
 TEST_F(TextControlLayout, LongLinesMeasureInChunksAndMatchTheWholeMeasureForAdditiveFonts) {
     const std::string value(1000, 'a');
     load(textarea_page(value, 100000, "white-space:nowrap"), 800, 600, &painter);
+    const std::vector<TextStop> stops = stops_of("t");
+    ASSERT_EQ(stops.size(), 1001u);
+    for (std::size_t i = 0; i <= 1000; i += 97) EXPECT_EQ(stops[i].x, float(8 * i));
+    EXPECT_EQ(line_widths(layout_of("t"))[0], 8000.0f);
+}
+
+// --- edits, bounds and hostile text --------------------------------------------------------
+
+// The lines a fresh break of `text` gives at 8 px per character.
+std::vector<detail::TextLine> fresh_lines(std::string_view text, const TextControlGeometry& g, Painter& painter) {
+    TextLayoutEntry e;
+    detail::build_text_lines(e, text, g, {g.font, 0, 0, false}, painter);
+    return e.lines;
+}
+
+// Brings `e` (broken from `before`) to `after` as an edit does.
+void edit_lines(TextLayoutEntry& e, std::string_view before, std::string_view after, const TextControlGeometry& g,
+                Painter& painter) {
+    std::uint64_t head = 0, tail = 0;
+    while (head < std::min(before.size(), after.size()) && before[head] == after[head]) ++head;
+    while (tail < std::min(before.size(), after.size()) - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+    }
+    detail::update_text_lines(e, after, head, tail, g, {g.font, 0, 0, false}, painter);
+}
+
+TEST_F(TextControlLayout, EditedLinesEqualAFreshBreak) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::size_t at, erase;
+        std::string insert;
+        float width;
+        bool nowrap;
+    };
+    const std::string words = "aaaa bbb cc d eeeee\nff gggg hh\n\niiiiiiiiiiiiiiiiii jj kk ll mm";
+    const std::string chunks = std::string(500, 'a') + " " + std::string(300, 'b');
+    const Case cases[] = {
+        {"typed at the start", words, 0, 0, "x", 48, false},
+        {"typed inside a word pushes the wrap on", words, 2, 0, "xyz", 48, false},
+        {"a space splits a long word", words, 40, 0, " ", 48, false},
+        {"a line feed joins two lines", words, 19, 1, "", 48, false},
+        {"a line feed added", words, 7, 0, "\n", 48, false},
+        {"everything erased", words, 0, words.size(), "", 48, false},
+        {"typed at the end", words, words.size(), 0, "zz zz", 48, false},
+        {"the long word shortened", words, 35, 10, "", 48, false},
+        {"nowrap", words, 10, 3, "q", 48, true},
+        {"CJK with a closing mark", "漢字漢字漢字。漢字", 6, 0, "字", 24, false},
+        {"a line of many measure chunks", chunks, 250, 0, " ", 160, false},
+    };
+    for (const Case& c : cases) {
+        const TextControlGeometry g{CallLogPainter::font_handle(1, 16), 0, 0, c.width, 0, 0, {}, c.nowrap};
+        std::string after = c.before;
+        after.replace(c.at, c.erase, c.insert);
+        TextLayoutEntry e;
+        detail::build_text_lines(e, c.before, g, {g.font, 0, 0, false}, painter);
+        edit_lines(e, c.before, after, g, painter);
+        EXPECT_EQ(e.lines, fresh_lines(after, g, painter)) << c.name;
+        EXPECT_EQ(e.text_size, after.size()) << c.name;
+    }
+    // And a long run of edits anywhere, each on top of the last.
+    std::mt19937 random(32);
+    const TextControlGeometry g{CallLogPainter::font_handle(1, 16), 0, 0, 80, 0, 0, {}, false};
+    const char* pieces[] = {"a", " ", "\n", "bb cc", "漢", "。", "(", "dddddddddddd", "  "};
+    std::string text = words;
+    TextLayoutEntry e;
+    detail::build_text_lines(e, text, g, {g.font, 0, 0, false}, painter);
+    for (int step = 0; step < 400; ++step) {
+        std::string after = text;
+        const std::size_t at = detail::snap_utf8_boundary(after, random() % (after.size() + 1));
+        const std::size_t erase = detail::next_utf8_boundary(after, at + random() % 4) - at;
+        after.replace(at, random() % 3 == 0 ? erase : 0, pieces[random() % std::size(pieces)]);
+        edit_lines(e, text, after, g, painter);
+        text = after;
+        ASSERT_EQ(e.lines, fresh_lines(text, g, painter)) << "step " << step;
+    }
+}
+
+TEST_F(TextControlLayout, TypingKeepsOneLayoutWithinTwiceItsText) {
+    std::string value;
+    while (value.size() < 64 * 1024) value += "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod\n";
+    load_value(value, 320);
+    const int t = index("t");
+    detail::set_focus(doc(), t);
+    detail::move_text_caret(doc(), t, block("t"), value.size() / 2, false);
+    Event typed;
+    typed.type = EventType::TextInput;
+    typed.text = "x y";
+    for (int key = 0; key < 40; ++key) {
+        document.dispatch(typed, painter);
+        document.layout(800, 600, &painter);
+        ASSERT_EQ(doc().text_layout_cache.entries.size(), 1u) << "key " << key;
+    }
+    const std::string& now = block("t").control().value;
+    ASSERT_EQ(now.size(), value.size() + 120);
+    EXPECT_LE(doc().text_layout_cache.footprint_bytes(), 2 * now.size());
+    const TextControlGeometry g = detail::text_control_geometry(doc(), t, painter);
+    EXPECT_EQ(layout_of("t").lines, fresh_lines(now, g, painter)) << "the edits re-broke what they reached";
+}
+
+// Text the control never stores (a line feed before continuation bytes)
+// still gets lines and stops on character boundaries only.
+TEST_F(TextControlLayout, LinesAndStopsStayOnCharacterBoundariesOfMalformedText) {
+    const std::string texts[] = {"a\n\x80" "b", "\n\x80\x80\n\xBF", "ab \xE6\xBC\n\xA2" "cd", "\x80\x80\x80 xx\n",
+                                 "\n\n\x80", "aa \t\xBF" "bbbbb"};
+    for (const std::string& text : texts) {
+        for (const bool nowrap : {false, true}) {
+            const TextControlGeometry g{CallLogPainter::font_handle(1, 16), 0, 0, 16, 0, 0, {}, nowrap};
+            TextLayoutEntry e;
+            detail::build_text_lines(e, text, g, {g.font, 0, 0, false}, painter);
+            const detail::StopMeasure measure{text, &painter};
+            for (std::size_t line = 0; line < e.line_count(); ++line) {
+                EXPECT_EQ(detail::snap_utf8_boundary(text, e.lines[line].begin), e.lines[line].begin);
+                EXPECT_EQ(detail::snap_utf8_boundary(text, e.lines[line].end), e.lines[line].end);
+                for (const TextStop& stop : detail::line_stops(e, measure, line)) {
+                    EXPECT_EQ(detail::snap_utf8_boundary(text, stop.offset), stop.offset)
+                        << testing::PrintToString(text) << " line " << line;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TextControlLayout, CaretAndClicksPastLine65535) {
+    std::string value;
+    for (int i = 0; i < 70000; ++i) value += "ab\n";
+    load_value(value, 320);
+    const int t = index("t");
     const TextLayoutEntry& e = layout_of("t");
-    ASSERT_EQ(e.stop_offsets.size(), 1001u);
-    for (std::size_t i = 0; i <= 1000; i += 97) EXPECT_EQ(e.stop_x[i], float(8 * i));
-    EXPECT_EQ(e.line_widths[0], 8000.0f);
+    ASSERT_EQ(e.line_count(), 70001u);
+    const std::uint64_t offset = 68000 * 3 + 1; // after the "a" of line 68,000
+    detail::move_text_caret(doc(), t, block("t"), offset, false);
+    const Rect caret = detail::text_caret_rect(doc(), t, &painter);
+    EXPECT_EQ(caret.y, int(std::floor(68000 * e.line_height + float(e.origin_y))));
+    EXPECT_EQ(caret.x, e.origin_x + 8);
+
+    detail::move_text_caret(doc(), t, block("t"), 0, false);
+    EXPECT_TRUE(detail::set_text_caret_from_point(doc(), t, {caret.x + 7, caret.y + 1}, false, 0, &painter));
+    EXPECT_EQ(block("t").control().sel_end, offset + 1) << "the click lands on line 68,000";
 }
 
 } // namespace

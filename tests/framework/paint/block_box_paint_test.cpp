@@ -1,7 +1,7 @@
 // The box phase on parsed, laid-out documents: shadows, backgrounds and
 // their clip radii, gradients, tiles and layers, borders of every style, list
 // markers, drop marks and custom paint; border lines on their own.
-#include "drawn_document_fixture.hpp"
+#include "support/drawn_document_fixture.hpp"
 
 #include "paint/border_line.hpp"
 
@@ -20,11 +20,11 @@ using BoxPaint = test::DrawnDocument;
 // The call log with the multi-stop gradients logged as one line each.
 class StopsLogPainter : public test::CallLogPainter {
 public:
-    void fill_linear_gradient_stops(const Rect& r, std::span<const detail::GradientStop> stops, float angle, float,
+    void fill_linear_gradient_stops(const Rect& r, std::span<const GradientStop> stops, float angle, float,
                                     float, float, float) override {
         add("fill_linear_gradient_stops %s stops=%zu angle=%g", rect(r).c_str(), stops.size(), angle);
     }
-    void fill_radial_gradient_stops(const Rect& r, std::span<const detail::GradientStop> stops, float, float, float,
+    void fill_radial_gradient_stops(const Rect& r, std::span<const GradientStop> stops, float, float, float,
                                     float, float cx, float cy, float radius, float rx, float ry) override {
         add("fill_radial_gradient_stops %s stops=%zu at %g%% %g%% radius=%g%% %g%% %g%%", rect(r).c_str(),
             stops.size(), cx, cy, radius, rx, ry);
@@ -153,6 +153,18 @@ TEST_F(BoxPaint, SidesOfMixedBordersAreLines) {
                                "fill_circle 2 62 r=2 #00ff00ff",
                                // double 9: two 3 px strokes with a 3 px gap
                                "fill_rect 0 64 40 3 #0000ffff", "fill_rect 0 70 40 3 #0000ffff"}));
+}
+
+// A double border all round is not a ring: it is painted side by side like
+// any non-solid border, and the corner radius plays no part there.
+TEST_F(BoxPaint, DoubleBorderAllRoundIsFourSidesWhateverTheRadius) {
+    load(page("<div style='width:40px;height:20px;border:6px double #0000ff;border-radius:6px'></div>"));
+    EXPECT_EQ(draw(), (Strings{// top and bottom: two 2 px strokes the full width
+                               "fill_rect 0 0 52 2 #0000ffff", "fill_rect 0 4 52 2 #0000ffff",
+                               "fill_rect 0 26 52 2 #0000ffff", "fill_rect 0 30 52 2 #0000ffff",
+                               // left and right: between the top and bottom widths
+                               "fill_rect 0 6 2 20 #0000ffff", "fill_rect 4 6 2 20 #0000ffff",
+                               "fill_rect 46 6 2 20 #0000ffff", "fill_rect 50 6 2 20 #0000ffff"}));
 }
 
 TEST_F(BoxPaint, CollapsedBordersSitOnTheBoxEdges) {

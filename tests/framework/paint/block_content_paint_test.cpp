@@ -2,9 +2,9 @@
 // how wide it may run, decorations, the control clips, the glyphs of the
 // built-in controls (chevron, check marks, switch knob, knob rings and caps,
 // colour swatch, grips, range) and the scrollbar thumb.
-#include "drawn_document_fixture.hpp"
+#include "support/drawn_document_fixture.hpp"
 
-#include "document/layout/scroll_geometry.hpp"
+#include "layout/scroll_geometry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ TEST_F(ContentPaint, WrappingAndAlignmentByHand) {
                        "draw_text_box font=65552 at 84 20 #000000ff align=0 max=1e+06 lh=0 ls=0 \"fits\"",
                        // justify wraps at the ancestor's content width
                        "draw_text_box font=65552 at 0 40 #000000ff align=3 max=200 lh=0 ls=0 \"just\"",
-                       // left text may run 4 px past its box
-                       "draw_text_box font=65552 at 0 60 #000000ff align=0 max=36 lh=0 ls=0 \"left\"",
+                       // left text wraps at the width layout measured it at
+                       "draw_text_box font=65552 at 0 60 #000000ff align=0 max=32 lh=0 ls=0 \"left\"",
                        "draw_text_box font=65552 at 176 80 #000000ff align=0 max=1e+06 lh=0 ls=0 \"pre\""}));
 }
 
@@ -72,8 +72,8 @@ TEST_F(ContentPaint, TextIndentMovesTheFirstPieceOfARunOnly) {
     const Strings text = drawn({"draw_text_box"});
     ASSERT_EQ(text.size(), 3u) << ::testing::PrintToString(text);
     // Layout made the first piece 10 px wider; its text moves into that room.
-    EXPECT_EQ(text[0], "draw_text_box font=65552 at 10 0 #000000ff align=0 max=12 lh=0 ls=0 \"a\"");
-    EXPECT_EQ(text[1], "draw_text_box font=65552 at 18 0 #000000ff align=0 max=12 lh=0 ls=0 \"b\"");
+    EXPECT_EQ(text[0], "draw_text_box font=65552 at 10 0 #000000ff align=0 max=8 lh=0 ls=0 \"a\"");
+    EXPECT_EQ(text[1], "draw_text_box font=65552 at 18 0 #000000ff align=0 max=8 lh=0 ls=0 \"b\"");
     // 5 % of the available 8 px rounds to 0; of a wider piece it would move.
     EXPECT_NE(text[2].find("\"c\""), std::string::npos);
 }

@@ -1,5 +1,5 @@
 // Local and device bounds of recorded commands, transform groups and finalisation.
-#include "display_list_fixture.hpp"
+#include "support/display_list_fixture.hpp"
 
 #include "paint/display_list_bounds.hpp"
 

@@ -1,5 +1,5 @@
 // Command equality and damage between two recorded frames.
-#include "display_list_fixture.hpp"
+#include "support/display_list_fixture.hpp"
 
 #include "paint/display_list_diff.hpp"
 

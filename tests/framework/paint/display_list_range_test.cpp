@@ -1,6 +1,6 @@
 // What the recorder does with geometry beyond the records' 16-bit coordinates
 // and with text runs longer than their 16-bit length field.
-#include "display_list_fixture.hpp"
+#include "support/display_list_fixture.hpp"
 
 #include "paint/display_list_bounds.hpp"
 #include "paint/display_list_diff.hpp"

@@ -1,8 +1,8 @@
 // Recording painter calls as byte-exact display-list records.
-#include "display_list_fixture.hpp"
+#include "support/display_list_fixture.hpp"
 
 #include "orvaneui/image_handle.hpp"
-#include "render/image_registry.hpp"
+#include "paint/image_registry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ TEST(DisplayListRecord, PathBoundsGrowByHalfTheStrokeWidthPlusOne) {
 TEST(DisplayListRecord, PathBlockIsPaddedAndHoldsHeaderStopsAndFloats) {
     DisplayListBuilder b;
     b.draw_text(1, Point{}, "abc", kRed); // odd length before the block
-    const detail::GradientStop stops[] = {{0, word(kRed)}, {0.5f, word(Color{0, 255, 0, 255})}, {1, word(kBlack)}};
+    const GradientStop stops[] = {{0, word(kRed)}, {0.5f, word(Color{0, 255, 0, 255})}, {1, word(kBlack)}};
     b.fill_linear_gradient_stops(Rect{0, 0, 100, 40}, stops, 90, 30, 0, 0, 0);
     const auto& list = b.list();
     ASSERT_EQ(list.commands.size(), 2u);

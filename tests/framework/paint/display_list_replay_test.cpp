@@ -1,5 +1,5 @@
 // Replaying recorded frames into painters.
-#include "display_list_fixture.hpp"
+#include "support/display_list_fixture.hpp"
 
 #include "paint/display_list_replay.hpp"
 
@@ -33,7 +33,7 @@ void paint_everything(Painter& p) {
     p.fill_linear_gradient(Rect{0, 100, 40, 40}, kRed, kTeal, -30, 1, 2, 3, 4);
     p.fill_radial_gradient(Rect{50, 100, 40, 40}, kRed, kTeal, 5, 6, 7, 8, 25, 75, 60);
     p.pop_opacity();
-    const detail::GradientStop stops[] = {{0, 0xff0000ffu}, {0.4f, 0x00ff00ffu}, {1, 0x0000ffffu}};
+    const GradientStop stops[] = {{0, 0xff0000ffu}, {0.4f, 0x00ff00ffu}, {1, 0x0000ffffu}};
     p.fill_linear_gradient_stops(Rect{100, 100, 40, 40}, stops, 45, 3, 3, 3, 3);
     p.fill_radial_gradient_stops(Rect{150, 100, 40, 40}, stops, 0, 0, 0, 0, 50, 50, 100, 0, 0);
     p.fill_stripe_pattern(Rect{200, 100, 40, 40}, kRed, -60, 8, 2, 2, 2, 2);

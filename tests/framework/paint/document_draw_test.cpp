@@ -2,7 +2,7 @@
 // order by z-index runs and stacking roots, hidden blocks, transform, clip and
 // opacity around each block, animation sampling, the paint trace, and the
 // whole frame recorded into a display list.
-#include "drawn_document_fixture.hpp"
+#include "support/drawn_document_fixture.hpp"
 
 #include "paint/display_list_builder.hpp"
 #include "paint/display_list_replay.hpp"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -200,6 +201,52 @@ TEST_F(DocumentDraw, MovedFromDocumentDrawsNothing) {
     document.draw(p);
     EXPECT_TRUE(p.calls.empty());
     document = std::move(moved);
+}
+
+// Only blocks whose painting can reach the 200 x 100 viewport are drawn: a
+// box by its background, text by its text.
+TEST_F(DocumentDraw, BlocksThatCannotReachTheViewportAreSkipped) {
+    struct Case {
+        const char* name;
+        const char* style; // of an absolutely placed box with background #123456
+        const char* text;
+        bool box_drawn;
+        bool text_drawn;
+    };
+    const Case cases[] = {
+        {"inside", "left:10px;top:10px;width:20px;height:20px", "in", true, true},
+        {"far below", "left:10px;top:300px;width:20px;height:20px", "in", false, false},
+        {"far right", "left:400px;top:10px;width:20px;height:20px", "", false, false},
+        {"far above", "left:10px;top:-200px;width:20px;height:20px", "in", false, false},
+        {"just below, within reach of markers and edges", "left:10px;top:110px;width:20px;height:20px", "", true,
+         false},
+        {"below, its shadow reaching in", "left:10px;top:200px;width:20px;height:20px;box-shadow:0 -120px 0 #000",
+         "", true, false},
+        {"above, its text overflowing a set height into view", "left:10px;top:-60px;width:30px;height:10px",
+         "a b c d e f g h i j k l m n", false, true},
+        {"right, its text may run sideways", "left:400px;top:10px;width:20px;height:20px", "words", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(page(std::string("<div style='position:absolute;background:#123456;") + c.style + "'>" + c.text +
+                  "</div>"),
+             200, 100);
+        const Strings calls = draw();
+        const bool box = std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.starts_with("fill_rect") && call.ends_with("#123456ff");
+        });
+        const bool text = std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.starts_with("draw_text_box");
+        });
+        EXPECT_EQ(box, c.box_drawn);
+        EXPECT_EQ(text, c.text_drawn);
+    }
+    // A child scrolled out of its scroller's clip is not drawn either.
+    load(page("<div style='height:40px;overflow:auto'><div style='height:30px'></div><div style='height:30px'></div>"
+              "<div style='height:30px'></div><div style='height:30px;background:#123456'></div></div>"
+              "<div style='height:200px'></div>"),
+         200, 100);
+    for (const std::string& call : draw()) EXPECT_FALSE(call.ends_with("#123456ff")) << call;
 }
 
 } // namespace

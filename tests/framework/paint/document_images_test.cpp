@@ -1,10 +1,11 @@
 // img sources: through the resource loader and decoded in memory, or without
 // a loader only as contained relative paths; stretched to the content box and
 // loaded once per source and painter.
-#include "drawn_document_fixture.hpp"
+#include "support/drawn_document_fixture.hpp"
 
 #include "paint/display_list_builder.hpp"
 #include "paint/document_images.hpp"
+#include "support/png_builder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,14 @@ TEST_F(DocumentImages, FailedLoadsDrawNothingAndAreTriedAgainAfterNewContent) {
     load(page(img("missing.png")));
     EXPECT_EQ(only(draw(), {"load_image", "draw_image"}),
               (Strings{"load_image \"missing.png\"", "draw_image 1 3 3 40 30 from 0 0 16 16"}));
+}
+
+TEST_F(DocumentImages, ImagesAboveThePixelBudgetDrawNothingLikeAFailedLoad) {
+    document.set_resource_loader([](std::string_view url) {
+        return url == "huge.png" ? test::black_png(20000, 20000) : test::black_png(16384, 1);
+    });
+    load(page(img("huge.png") + img("edge.png")));
+    EXPECT_EQ(draw(), (Strings{"create_image_rgba 16384x1", "draw_image 1 3 39 40 30 from 0 0 16384 1"}));
 }
 
 } // namespace

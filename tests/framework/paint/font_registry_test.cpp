@@ -107,7 +107,8 @@ TEST_F(FontRegistryTest, ResolveRules) {
         EXPECT_EQ(resolve(c.families, c.weight, c.italic), handle(c.expected_face, 16))
             << c.families << " " << c.weight << (c.italic ? " italic" : "");
     }
-    EXPECT_EQ(resolve("sans", 400, false, 0x12345), handle(fonts_.default_regular(), 0x2345));
+    // Sizes past the cap resolve at the cap, not wrapped to 16 bits.
+    EXPECT_EQ(resolve("sans", 400, false, 0x12345), handle(fonts_.default_regular(), kMaxFontPx));
 }
 
 TEST_F(FontRegistryTest, CssFacesScoreByWeightThenStyle) {

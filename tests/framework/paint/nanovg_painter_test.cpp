@@ -296,6 +296,45 @@ TEST_F(PainterTest, UnblurredOuterShadowLeavesTheElementBoxAlone) {
     EXPECT_EQ(at(f, 144, 80), kRed);
 }
 
+// Every pixel under the element stays untouched, also along the edges an
+// offset shadow box shares with the element (the corners' arcs aside, whose
+// edge pixels are anti-aliased); a pixel of the shadow that shows is painted.
+TEST_F(PainterTest, UnblurredOuterShadowNeverPaintsUnderTheElement) {
+    struct Case {
+        const char* what;
+        float radius, dx, dy, spread;
+        Point shows; // a pixel of the visible shadow
+    };
+    const Case cases[] = {
+        {"offset down right", 0, 6, 6, 0, {105, 84}},
+        {"offset with rounded corners", 8, 6, 6, 0, {105, 84}},
+        {"offset left with spread", 6, -4, 0, 2, {45, 65}},
+        {"offset past the element", 6, 70, 0, 0, {150, 65}},
+        {"offset up, exactly the spread", 0, 0, -3, 3, {60, 48}},
+        {"negative spread", 4, 10, 10, -2, {108, 85}},
+        {"spread around", 8, 0, 0, 3, {48, 65}},
+    };
+    const Rect box{50, 50, 60, 30};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto f = frame([&](NanoVGPainter& p) { p.draw_box_shadow(box, cRed, false, c.radius, c.dx, c.dy, 0, c.spread); });
+        const int corner = int(std::ceil(c.radius));
+        int painted = 0;
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            for (int x = box.x; x < box.x + box.w; ++x) {
+                const bool in_corner = (x < box.x + corner || x >= box.x + box.w - corner) &&
+                                       (y < box.y + corner || y >= box.y + box.h - corner);
+                if (!in_corner && at(f, x, y) != kWhite) ++painted;
+            }
+        }
+        EXPECT_EQ(painted, 0);
+        EXPECT_EQ(at(f, c.shows.x, c.shows.y), kRed);
+    }
+    // A translucent shadow beside its element is blended once.
+    auto t = frame([&](NanoVGPainter& p) { p.draw_box_shadow(box, Color{255, 0, 0, 128}, false, 0, 0, 40, 0, 0); });
+    EXPECT_TRUE(near(at(t, 80, 100), Rgba{255, 127, 127, 255})) << at(t, 80, 100);
+}
+
 // --- images ----------------------------------------------------------------------------
 
 std::vector<std::uint8_t> column_image(int w, int h) {

@@ -1,6 +1,6 @@
 #include "paint/display_list_builder.hpp"
 #include "paint/display_list_replay.hpp"
-#include "render/image_registry.hpp"
+#include "paint/image_registry.hpp"
 #include "support/nanovg_painter_fixture.hpp"
 
 namespace orvaneui::test {
@@ -21,7 +21,7 @@ void scene(Painter& p, const ImageHandle& image) {
     p.fill_border_ring({100, 40, 40, 30}, cRed, 6, 3);
     p.fill_linear_gradient({150, 40, 60, 30}, cRed, cBlue, 45, 4, 4, 4, 4);
     p.fill_radial_gradient({4, 80, 60, 40}, cBlue, cRed, 0, 0, 0, 0, 30, 50, 80);
-    const detail::GradientStop stops[] = {{0, 0xff0000ff}, {0.5f, 0x00ff00ff}, {1, 0x0000ffff}};
+    const GradientStop stops[] = {{0, 0xff0000ff}, {0.5f, 0x00ff00ff}, {1, 0x0000ffff}};
     p.fill_linear_gradient_stops({70, 80, 60, 40}, stops, 90, 0, 0, 0, 0);
     p.fill_stripe_pattern({140, 80, 40, 40}, cRed, 45, 8, 6, 6, 6, 6);
     p.fill_tile_pattern({190, 80, 40, 40}, cBlue, 10, 1, 0, 0, 0, 0);

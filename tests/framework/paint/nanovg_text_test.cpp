@@ -64,6 +64,16 @@ TEST_F(NanoVGTextTest, MeasureTextIsTheRoundedUpAdvance) {
     EXPECT_EQ(measure_text(fonts_, sans(), ""), 0);
 }
 
+TEST_F(NanoVGTextTest, SizesPastTheCapMeasureAtTheCap) {
+    const int capped = measure_text(fonts_, sans(kMaxFontPx), "Hello");
+    EXPECT_GT(capped, 100 * measure_text(fonts_, sans(16), "Hello"));
+    for (const int px : {kMaxFontPx + 1, 3277, 8000, 70000}) {
+        EXPECT_EQ(sans(px), sans(kMaxFontPx)) << px;
+        EXPECT_EQ(measure_text(fonts_, sans(px), "Hello"), capped) << px;
+    }
+    EXPECT_EQ(measure_text(fonts_, sans(-5), "Hello"), 0);
+}
+
 TEST_F(NanoVGTextTest, MeasureTextBox) {
     const FontLineMetrics m = font_line_metrics(fonts_, sans());
     const int h = int(m.line_height);

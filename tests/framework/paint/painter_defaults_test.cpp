@@ -75,9 +75,9 @@ TEST(PainterDefaults, PathReaderStopsAtUnknownCodesAndShortCommands) {
 
 TEST(PainterDefaults, LinearStopsWithTwoOrFewerIgnorePositions) {
     CallLogPainter painter;
-    const detail::GradientStop two[] = {{0.3f, word(255, 0, 0)}, {0.7f, word(0, 0, 255)}};
+    const GradientStop two[] = {{0.3f, word(255, 0, 0)}, {0.7f, word(0, 0, 255)}};
     painter.fill_linear_gradient_stops(Rect{0, 0, 10, 10}, two, 90, 1, 2, 3, 4);
-    const detail::GradientStop one[] = {{0.5f, word(0, 255, 0)}};
+    const GradientStop one[] = {{0.5f, word(0, 255, 0)}};
     painter.fill_linear_gradient_stops(Rect{0, 0, 10, 10}, one, 0, 0, 0, 0, 0);
     painter.fill_linear_gradient_stops(Rect{0, 0, 0, 10}, two, 0, 0, 0, 0, 0);
     painter.fill_linear_gradient_stops(Rect{0, 0, 10, 10}, {}, 0, 0, 0, 0, 0);
@@ -88,7 +88,7 @@ TEST(PainterDefaults, LinearStopsWithTwoOrFewerIgnorePositions) {
 
 TEST(PainterDefaults, LinearStopsBeyondTwoFillTheRoundedPathWithAtMostEight) {
     CallLogPainter painter;
-    std::vector<detail::GradientStop> stops;
+    std::vector<GradientStop> stops;
     for (int i = 0; i < 10; ++i) stops.push_back({-0.5f + 0.25f * static_cast<float>(i), word(std::uint8_t(i), 0, 0)});
     painter.fill_linear_gradient_stops(Rect{0, 0, 100, 40}, stops, 90, 0, 0, 0, 0);
     EXPECT_EQ(painter.log(),
@@ -97,7 +97,7 @@ TEST(PainterDefaults, LinearStopsBeyondTwoFillTheRoundedPathWithAtMostEight) {
 }
 
 TEST(PainterDefaults, RadialStopsPickRadiiFromPercentages) {
-    const detail::GradientStop three[] = {{0, word(255, 0, 0)}, {0.5f, word(0, 255, 0)}, {1, word(0, 0, 255)}};
+    const GradientStop three[] = {{0, word(255, 0, 0)}, {0.5f, word(0, 255, 0)}, {1, word(0, 0, 255)}};
     struct Case {
         float radius_percent, rx_percent, ry_percent;
         const char* paint;

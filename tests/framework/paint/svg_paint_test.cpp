@@ -2,7 +2,7 @@
 // svg elements drawn from parsed, laid-out documents (viewBox stretch,
 // inherited paint state, paints and gradients, stroke widths, the geometry
 // cache, viewBoxes without area).
-#include "drawn_document_fixture.hpp"
+#include "support/drawn_document_fixture.hpp"
 
 #include "paint/svg_geometry.hpp"
 #include "paint/svg_paint.hpp"
@@ -92,6 +92,11 @@ TEST(SvgPathData, PointsEllipsesAndRoundedRects) {
     p.clear();
     EXPECT_FALSE(detail::parse_svg_points("0 0", false, p));
     EXPECT_TRUE(p.commands.empty());
+    // Not numbers of a point list, though the list reader takes them.
+    for (const char* points : {"nan0,0  20 10", "0 0 inf 5", "0 0 5 -infinity"}) {
+        EXPECT_FALSE(detail::parse_svg_points(points, false, p)) << points;
+        EXPECT_TRUE(p.commands.empty()) << points;
+    }
 
     p.clear();
     detail::append_svg_rounded_rect(p, 0, 0, 10, 10, 3, 3);

@@ -1,9 +1,9 @@
 // A focused text control's caret line and input-method underlines, painted
 // with its text after real focus, typing and composition through dispatch;
 // the caret follows the blink and disappears with a selection.
-#include "drawn_document_fixture.hpp"
-#include "framework/interaction/dispatch_page.hpp"
-#include "interaction/interaction_state.hpp"
+#include "support/drawn_document_fixture.hpp"
+#include "support/dispatch_page.hpp"
+#include "editing/editing_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
     }
     Strings marks() { return drawn({"draw_line", "fill_rect"}); }
     void hide_caret() {
-        detail::interaction_state(doc()).caret_blink_epoch = std::chrono::steady_clock::now() - std::chrono::milliseconds(600);
+        detail::editing_state(doc()).caret_blink_epoch = std::chrono::steady_clock::now() - std::chrono::milliseconds(600);
         ASSERT_TRUE(document.tick_caret_blink());
     }
 };
@@ -84,7 +84,7 @@ TEST_F(TextControlMarks, CompositionUnderlinesTheMarkedTextAndItsClause) {
     compose("\xe3\x81\x8b\xe3\x81\xaa\xe3\x81\x82", 6, 3, 3);
     EXPECT_EQ(marks(), (Strings{"draw_line 32 2.5 32 18.5 #000000ff w=1", "draw_line 16 17.5 40 17.5 #000000ff w=1"}))
         << "an empty clause draws nothing";
-    detail::interaction_state(doc()).caret_visible = false; // composing keeps the blink steady; the flag alone decides
+    detail::editing_state(doc()).caret_visible = false; // composing keeps the blink steady; the flag alone decides
     EXPECT_EQ(marks(), Strings{}) << "the underline goes with the caret";
 }
 

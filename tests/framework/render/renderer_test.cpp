@@ -8,6 +8,7 @@
 #include "render/renderer_state.hpp"
 
 #include "support/gl_fixture.hpp"
+#include "support/renderer_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,8 @@ TEST_F(RendererTest, ExplicitViewportShowsTheTopLeftOfTheLayerInPlace) {
     EXPECT_EQ(s.layer_height, 256u);
     EXPECT_EQ(s.target_width, 160u);
     EXPECT_EQ(s.target_height, 120u);
-    EXPECT_FLOAT_EQ(renderer.impl->composite.u, 160.0f / 256.0f);
-    EXPECT_FLOAT_EQ(renderer.impl->composite.v, 120.0f / 256.0f);
+    EXPECT_FLOAT_EQ(probe::record_of(renderer)->composite.u, 160.0f / 256.0f);
+    EXPECT_FLOAT_EQ(probe::record_of(renderer)->composite.v, 120.0f / 256.0f);
 }
 
 TEST_F(RendererTest, UnchangedFrameCompositesTheLayerWithoutRedrawing) {
@@ -225,7 +226,7 @@ TEST_F(RendererTest, ResizeTakesTheDirectPathThenTheLayerCatchesUp) {
     EXPECT_EQ(s.reused, 0);
     EXPECT_EQ(s.composites, 1u) << "no composite this frame";
     EXPECT_EQ(s.frames_replayed, 2u);
-    EXPECT_FALSE(renderer.impl->layer.valid);
+    EXPECT_FALSE(probe::record_of(renderer)->layer.valid);
     EXPECT_EQ(framebuffer_at(110, 70), kBlue);
     EXPECT_EQ(framebuffer_at(215, 205), kPage);
     EXPECT_EQ(framebuffer_at(225, 205), kGreen) << "outside the new target";
@@ -237,7 +238,7 @@ TEST_F(RendererTest, ResizeTakesTheDirectPathThenTheLayerCatchesUp) {
     EXPECT_EQ(next.composites, 2u);
     EXPECT_EQ(next.layer_allocated, 0) << "256 still holds 220 x 256";
     EXPECT_EQ(next.target_width, 220u);
-    EXPECT_TRUE(renderer.impl->layer.valid);
+    EXPECT_TRUE(probe::record_of(renderer)->layer.valid);
     EXPECT_EQ(framebuffer_at(110, 70), kBlue);
 }
 
@@ -250,17 +251,17 @@ TEST_F(RendererTest, LayerCapacityGrowsInSteps256AndNeverShrinks) {
     frame(t);
     EXPECT_EQ(renderer.stats().layer_width, 256u);
     EXPECT_EQ(renderer.stats().layer_height, 256u);
-    const detail::RootLayer before = renderer.impl->layer;
+    const detail::RootLayer before = probe::record_of(renderer)->layer;
     t.viewport_w = 256;
     t.viewport_h = 256;
     frame(t);
     EXPECT_EQ(renderer.stats().layer_allocated, 0);
-    EXPECT_EQ(renderer.impl->layer.color.id, before.color.id) << "kept";
+    EXPECT_EQ(probe::record_of(renderer)->layer.color.id, before.color.id) << "kept";
     t.viewport_w = 50;
     frame(t);
     EXPECT_EQ(renderer.stats().layer_width, 256u) << "never shrinks";
     EXPECT_EQ(renderer.stats().target_width, 50u);
-    EXPECT_FLOAT_EQ(renderer.impl->composite.u, 50.0f / 256.0f);
+    EXPECT_FLOAT_EQ(probe::record_of(renderer)->composite.u, 50.0f / 256.0f);
 }
 
 // A 1000 x 700 viewport gives a 1024 x 768 layer, shown with u = 1000/1024,
@@ -283,8 +284,8 @@ TEST_F(RendererTest, FirstLayerIsRoundedUpTo256) {
     EXPECT_EQ(s.rast, 1);
     EXPECT_EQ(s.layer_width, 1024u);
     EXPECT_EQ(s.layer_height, 768u);
-    EXPECT_FLOAT_EQ(renderer.impl->composite.u, 1000.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(renderer.impl->composite.v, 700.0f / 768.0f);
+    EXPECT_FLOAT_EQ(probe::record_of(renderer)->composite.u, 1000.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(probe::record_of(renderer)->composite.v, 700.0f / 768.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     EXPECT_EQ(read_pixels(110, 70, 1, 1, 700)[0], kBlue);
     EXPECT_EQ(read_pixels(990, 690, 1, 1, 700)[0], kPage);
@@ -459,9 +460,9 @@ TEST_F(RendererLifecycle, EmbeddedInitOwnsTheGpuLayerAndShutsItDown) {
         r.init_embedded(context, &hooks);
         ASSERT_TRUE(r.ready());
         EXPECT_TRUE(gpu::is_valid());
-        EXPECT_EQ(r.impl->color_format, gpu::PixelFormat::RGBA8);
-        EXPECT_EQ(r.impl->depth_format, gpu::PixelFormat::DepthStencil);
-        EXPECT_TRUE(r.impl->has_allocator);
+        EXPECT_EQ(probe::record_of(r)->color_format, gpu::PixelFormat::RGBA8);
+        EXPECT_EQ(probe::record_of(r)->depth_format, gpu::PixelFormat::DepthStencil);
+        EXPECT_TRUE(probe::record_of(r)->has_allocator);
         EXPECT_GT(counts.allocs, 0) << "the GPU layer allocates through the host";
         r.init_embedded(context, &hooks); // ready: nothing happens
         EXPECT_TRUE(r.ready());
@@ -482,7 +483,7 @@ TEST_F(RendererLifecycle, EmbeddedInitOwnsTheGpuLayerAndShutsItDown) {
     Renderer r;
     r.init_embedded(context, &half);
     ASSERT_TRUE(r.ready());
-    EXPECT_FALSE(r.impl->has_allocator);
+    EXPECT_FALSE(probe::record_of(r)->has_allocator);
     r.shutdown();
 }
 
@@ -490,9 +491,9 @@ TEST_F(RendererLifecycle, InitGlOnAHostLayerLeavesTheLayerToTheHost) {
     Renderer r;
     r.init_gl();
     ASSERT_TRUE(r.ready());
-    NVGcontext* vg = r.impl->vg;
+    NVGcontext* vg = probe::record_of(r)->vg;
     r.init_gl();
-    EXPECT_EQ(r.impl->vg, vg) << "a second init does nothing";
+    EXPECT_EQ(probe::record_of(r)->vg, vg) << "a second init does nothing";
     r.shutdown();
     EXPECT_FALSE(r.ready());
     EXPECT_TRUE(gpu::is_valid());
@@ -518,10 +519,10 @@ TEST_F(RendererLifecycle, ShutdownAndInitAgainRendersTheSameFrame) {
     r.render_to(doc, whole_target());
     EXPECT_EQ(framebuffer_at(110, 70), kBlue);
     r.shutdown();
-    EXPECT_EQ(r.impl->layer.color.id, 0u);
-    EXPECT_FALSE(r.impl->composite.ready);
+    EXPECT_EQ(probe::record_of(r)->layer.color.id, 0u);
+    EXPECT_FALSE(probe::record_of(r)->composite.ready);
     EXPECT_EQ(r.stats().frames, 1u) << "stats survive shutdown";
-    EXPECT_TRUE(r.impl->has_retained) << "so does the retained list";
+    EXPECT_TRUE(probe::record_of(r)->has_retained) << "so does the retained list";
 
     begin_default_pass({0, 255, 0, 255});
     gpu::end_pass();
@@ -564,7 +565,7 @@ TEST_F(RendererLifecycle, RenderDrawsIntoTheCallersPass) {
     EXPECT_EQ(framebuffer_at(200, 200), kPage);
     EXPECT_EQ(r.stats().frames_replayed, 1u);
     EXPECT_EQ(r.stats().composites, 0u);
-    EXPECT_EQ(r.impl->layer.color.id, 0u);
+    EXPECT_EQ(probe::record_of(r)->layer.color.id, 0u);
     r.shutdown();
 }
 
@@ -610,7 +611,7 @@ TEST_F(RendererOverlay, TopRightAtScale2) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(2, rb);
-    EXPECT_EQ(renderer.stats().ops_cached, renderer.impl->retained.commands.size())
+    EXPECT_EQ(renderer.stats().ops_cached, probe::record_of(renderer)->retained.commands.size())
         << "the overlay never enters the display list";
 }
 
@@ -669,7 +670,7 @@ TEST_F(RendererTest, ImagesMadeBeforeTheFirstFrameDrawAndReleaseOnOtherThreads) 
     ASSERT_TRUE(document.set_attribute_by_id("c", "style", "background:#0000ff"));
     frame(whole_target());
     EXPECT_EQ(framebuffer_at(50, 50), kBlue);
-    EXPECT_EQ(renderer.impl->retained.images.size(), 0u);
+    EXPECT_EQ(probe::record_of(renderer)->retained.images.size(), 0u);
 
     ImageHandle second = renderer.create_image_rgba(4, 4, green);
     ASSERT_TRUE(second.is_valid());
@@ -690,9 +691,9 @@ TEST_F(RendererTest, ImagesReleasedOnAWorkerAreDeletedOnTheOwnerThread) {
         image.reset();
         copy.reset();
     }).join();
-    EXPECT_TRUE(renderer.impl->images->slot_pending(slot));
+    EXPECT_TRUE(probe::record_of(renderer)->images->slot_pending(slot));
     ImageHandle next = renderer.create_image_rgba(2, 2, px);
-    EXPECT_FALSE(renderer.impl->images->slot_pending(slot)) << "flushed by the owner's next create";
+    EXPECT_FALSE(probe::record_of(renderer)->images->slot_pending(slot)) << "flushed by the owner's next create";
     EXPECT_TRUE(next.is_valid());
     EXPECT_EQ(next.lease()->slot, slot);
 }
@@ -724,8 +725,8 @@ namespace {
 TEST_F(RendererTest, FallbackCompositeThroughNanovgShowsTheLayerUpright) {
     frame(whole_target());
     const std::uint64_t pipelined = renderer.stats().pipeline_composites;
-    gpu::destroy_view(renderer.impl->layer.texture_view);
-    renderer.impl->layer.texture_view = gpu::View{};
+    gpu::destroy_view(probe::record_of(renderer)->layer.texture_view);
+    probe::record_of(renderer)->layer.texture_view = gpu::View{};
     paint_framebuffer(kGreen);
     ASSERT_TRUE(document.set_attribute_by_id("b", "class", "box hot"));
     const RenderStats& s = frame(whole_target());
@@ -758,7 +759,7 @@ TEST_F(RendererLifecycle, WithoutARootLayerFramesGoStraightToTheTarget) {
     EXPECT_EQ(r.stats().frames_replayed, 2u) << "each frame replayed into the target";
     EXPECT_EQ(r.stats().rast, 0);
     EXPECT_EQ(r.stats().direct, 0);
-    EXPECT_EQ(r.impl->layer.color.id, 0u) << "nothing of a failed layer is kept";
+    EXPECT_EQ(probe::record_of(r)->layer.color.id, 0u) << "nothing of a failed layer is kept";
     r.shutdown();
 }
 

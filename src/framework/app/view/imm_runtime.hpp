@@ -1,45 +1,19 @@
-// The immediate-mode runtime a document owns: it runs the application's view
-// function when dirty. Element matching, per-key state and click handlers
-// arrive with the view builder; until then the runtime makes no elements, so
-// it handles no clicks.
+// The document's side of the immediate-mode runtime (orvaneui/imm_runtime.hpp):
+// the view layer's record in the document's extension table
+// (document/extension.hpp), made by Document::set_imm_view.
 #pragma once
 
-#include <functional>
-#include <string_view>
-
-struct lxb_html_document;
+#include "document/extension.hpp"
+#include "orvaneui/imm_runtime.hpp"
 
 namespace orvaneui::detail {
 
-struct DocumentImpl;
+// The view layer's place in every document's extension table.
+extern const ExtensionSlot kImmViewSlot;
 
-class ImmRuntime {
-public:
-    ImmRuntime() = default;
-    ImmRuntime(const ImmRuntime&) = delete;
-    ImmRuntime& operator=(const ImmRuntime&) = delete;
-
-    void bind(DocumentImpl* doc, lxb_html_document* html);
-    // Replaces the view function and marks the runtime dirty.
-    void set_view_fn(std::function<void()> fn);
-    // Runs the view function once and clears the dirty flag; does nothing
-    // (the flag stays set) without a function, a document or a body.
-    void run_view_fn();
-    // Runs the click handler of an element this runtime made; false otherwise.
-    bool invoke_click(std::string_view id);
-
-    bool dirty() const { return dirty_; }
-    void mark_dirty() { dirty_ = true; }
-    bool has_view_fn() const { return static_cast<bool>(view_fn_); }
-
-private:
-    DocumentImpl* doc_ = nullptr;
-    lxb_html_document* html_ = nullptr;
-    std::function<void()> view_fn_;
-    bool dirty_ = true;
-};
-
-// The runtime whose view function runs on this thread; null outside a run.
-ImmRuntime*& imm_active_runtime();
+// The document's runtime, made on the first ask.
+ImmRuntime& imm_runtime(DocumentImpl& doc);
+// The runtime when set_imm_view made it, else null.
+ImmRuntime* existing_imm_runtime(const DocumentImpl& doc);
 
 } // namespace orvaneui::detail

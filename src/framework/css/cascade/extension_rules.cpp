@@ -73,19 +73,21 @@ bool read_extension_values(std::string_view body, const CustomPropertyMap& props
 
     const std::uint16_t resize = parse_resize_keyword(value_of("resize"));
     if ((resize >> 8) != 0) {
-        rule.resize = std::uint8_t(resize & 0xff);
+        rule.resize = ComputedStyle::Resize(resize & 0xff);
         rule.has_resize = any = true;
     }
 
     const std::string cursor = value_of("cursor");
     if (const std::string_view word = trim_css_ws(cursor); !word.empty()) {
-        rule.cursor = parse_cursor_keyword(word);
+        rule.cursor = ComputedStyle::Cursor(parse_cursor_keyword(word));
         rule.has_cursor = any = true;
     }
 
     const std::string clip = value_of("background-clip");
     if (const std::string_view word = trim_css_ws(clip); !word.empty()) {
-        rule.background_clip = word == "padding-box" ? 1 : word == "content-box" ? 2 : 0;
+        rule.background_clip = word == "padding-box"   ? ComputedStyle::BackgroundClip::PaddingBox
+                               : word == "content-box" ? ComputedStyle::BackgroundClip::ContentBox
+                                                       : ComputedStyle::BackgroundClip::BorderBox;
         rule.has_background_clip = any = true;
     }
 

@@ -27,11 +27,12 @@ struct ExtensionRule {
     std::string font_family; // empty: not set
     detail::GridTrackHint grid_tracks[detail::kMaxGridTracks] = {};
     std::uint8_t grid_track_count = 0; // 0: not set
-    std::uint8_t resize = 0;           // 0 none, 1 both, 2 horizontal, 3 vertical
+    detail::ComputedStyle::Resize resize = detail::ComputedStyle::Resize::None;
     bool has_resize = false;
-    std::uint8_t cursor = 0; // parse_cursor_keyword code
+    detail::ComputedStyle::Cursor cursor = detail::ComputedStyle::Cursor::Default;
     bool has_cursor = false;
-    std::uint8_t background_clip = 0; // 0 border-box or other, 1 padding-box, 2 content-box
+    // Border box for any word but padding-box and content-box.
+    detail::ComputedStyle::BackgroundClip background_clip = detail::ComputedStyle::BackgroundClip::BorderBox;
     bool has_background_clip = false;
     std::uint8_t state_mask = 0; // 1 hover, 2 active, 4 focus; 0 always
 };

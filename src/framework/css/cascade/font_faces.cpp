@@ -1,5 +1,7 @@
 #include "css/cascade/font_faces.hpp"
 
+#include "core/ascii.hpp"
+
 #include "core/env_switch.hpp"
 #include "core/trace_line.hpp"
 #include "css/text/css_text_scan.hpp"
@@ -41,8 +43,6 @@ std::vector<FontFaceSource> font_face_sources(std::string_view src, std::string_
     return sources;
 }
 
-std::string ascii_lower(std::string_view text) { return lowercase_copy(text.data(), text.size()); }
-
 bool ends_with(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -51,12 +51,12 @@ bool ends_with(std::string_view text, std::string_view suffix) {
 std::string_view url_path(std::string_view url) { return url.substr(0, url.find_first_of("#?")); }
 
 bool readable_font_source(const FontFaceSource& source) {
-    const std::string format = ascii_lower(source.format);
+    const std::string format = ascii_lowercase_copy(source.format);
     if (format == "ttf" || format == "otf" || format == "truetype" || format == "opentype" ||
         format == "collection" || format == "woff") {
         return true;
     }
-    const std::string path = ascii_lower(url_path(source.url));
+    const std::string path = ascii_lowercase_copy(url_path(source.url));
     return ends_with(path, ".ttf") || ends_with(path, ".otf") || ends_with(path, ".ttc") || ends_with(path, ".woff");
 }
 
@@ -129,7 +129,7 @@ std::vector<FontFaceSource> font_face_candidates(const FontFaceRule& rule) {
         if (dot == std::string_view::npos) continue;
         const std::size_t slash = path.find_last_of("/\\");
         if (slash != std::string_view::npos && dot < slash) continue;
-        const std::string extension = ascii_lower(path.substr(dot));
+        const std::string extension = ascii_lowercase_copy(path.substr(dot));
         if (extension == ".ttf" || extension == ".otf" || extension == ".ttc") continue;
         std::string url(path.substr(0, dot));
         url.append(".ttf");

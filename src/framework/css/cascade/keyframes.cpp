@@ -78,8 +78,12 @@ std::vector<KeyframeStep> parse_keyframe_steps(std::string_view block, lxb_css_p
         if (open == std::string_view::npos) break;
         const std::string_view selector = trim_css_ws(block.substr(pos, open - pos));
         const std::size_t close = find_matching_close(block, open, '{', '}');
-        const std::string_view body =
+        std::string_view body =
             close == std::string_view::npos ? block.substr(open + 1) : block.substr(open + 1, close - open - 1);
+        // lexbor's declaration-list parser drops a first declaration that
+        // white space or a comment precedes, as in "from { opacity: 0 }".
+        const std::size_t first = skip_blank(body, 0);
+        body = first == std::string_view::npos ? std::string_view() : body.substr(first);
 
         std::vector<float> offsets;
         if (!selector.empty()) {

@@ -2,6 +2,7 @@
 // reports each element's declarations with their priorities; the order of
 // application, var()/calc() and the conversion into style records are ours.
 #include "css/cascade/style_resolver.hpp"
+#include "css/cascade/cascade_order.hpp"
 
 #include "css/text/calc_evaluation.hpp"
 #include "css/compute/cascade_group.hpp"
@@ -28,17 +29,6 @@ namespace orvaneui::detail {
 
 namespace {
 
-struct CascadeEntry {
-    std::uint32_t priority = 0;
-    const lxb_css_rule_declaration_t* declaration = nullptr;
-};
-
-struct RawDeclaration {
-    std::uintptr_t property = 0;
-    std::string text;
-    std::uint32_t priority = 0;
-};
-
 std::string_view str_view(const lexbor_str_t& s) {
     return s.data != nullptr ? std::string_view(reinterpret_cast<const char*>(s.data), s.length)
                              : std::string_view();
@@ -54,24 +44,14 @@ bool raw_var_or_calc(const lxb_css_rule_declaration_t* declaration, std::uintptr
     return property != ORV_CSS_PROPERTY__UNDEF && !text.empty() && mentions_var_or_calc(text);
 }
 
-std::uintptr_t entry_property(const CascadeEntry& e) { return e.declaration->type; }
-std::uintptr_t entry_property(const RawDeclaration& r) { return r.property; }
-
 template <typename T>
 bool sorts_before(const T& a, const T& b) {
-    if (a.priority != b.priority) return a.priority < b.priority;
-    return property_cascade_group(entry_property(a)) < property_cascade_group(entry_property(b));
-}
-
-// Whether a raw declaration is applied ahead of an entry: lower priority, or
-// equal priority and a lower cascade group. Ties go to the entry.
-bool raw_before_entry(const RawDeclaration& raw, const CascadeEntry& entry) {
-    if (raw.priority != entry.priority) return raw.priority < entry.priority;
-    return property_cascade_group(raw.property) < property_cascade_group(entry_property(entry));
+    return a.key < b.key;
 }
 
 // What one style walk collects for one element.
 struct WalkResult {
+    const lxb_html_document_t* document = nullptr;
     std::vector<CascadeEntry> entries;
     // Unparsed var()/calc() declarations in the walk's order.
     std::vector<RawDeclaration> raws;
@@ -88,7 +68,9 @@ lxb_status_t collect_declaration(lxb_dom_element_t*, const lxb_css_rule_declarat
         // lexbor files every unparsed declaration under one key, so all but one
         // arrive weak whatever property they were written for; each keeps its
         // own priority and the sort decides.
-        walk.raws.push_back(RawDeclaration{property, std::string(text), priority});
+        const CascadeKey key{priority, declaration_sheet_rank(walk.document, declaration),
+                             property_cascade_group(property)};
+        walk.raws.push_back(RawDeclaration{key, property, std::string(text)});
         return LXB_STATUS_OK;
     }
     if (is_weak) return LXB_STATUS_OK;
@@ -106,7 +88,9 @@ lxb_status_t collect_declaration(lxb_dom_element_t*, const lxb_css_rule_declarat
         return LXB_STATUS_OK;
     }
     if (declaration->type == ORV_CSS_PROPERTY__UNDEF) return LXB_STATUS_OK;
-    walk.entries.push_back({priority, declaration});
+    const CascadeKey key{priority, declaration_sheet_rank(walk.document, declaration),
+                         property_cascade_group(declaration->type)};
+    walk.entries.push_back({key, declaration});
     return LXB_STATUS_OK;
 }
 
@@ -203,7 +187,7 @@ private:
     void apply_raw(const RawDeclaration& raw, const CustomPropertyMap& properties,
                    ResolvedStyle& style, const ResolvedStyle* parent, bool font_size_allowed,
                    double em_basis) {
-        apply_raw(raw.property, raw.text, properties, style, parent, font_size_allowed, em_basis);
+        apply_raw(raw.property(), raw.text, properties, style, parent, font_size_allowed, em_basis);
     }
 
     void reparse_declaration(std::uintptr_t property, std::string_view value, ResolvedStyle& style,
@@ -291,6 +275,7 @@ ResolvedStyle LexborResolver::resolve_keeping(lxb_dom_element_t* element, const 
     }
 
     WalkResult walk;
+    walk.document = document_;
     // With the weak ones: see collect_declaration.
     lxb_dom_element_style_walk(element, collect_declaration, &walk, true);
 
@@ -315,52 +300,25 @@ ResolvedStyle LexborResolver::resolve_keeping(lxb_dom_element_t* element, const 
 
     // Pass 1: font sizes, against the inherited size.
     const double inherited_em = em_basis_of(result);
-    std::size_t next_raw = 0;
-    auto font_raws_before = [&](const CascadeEntry* entry) {
-        for (; next_raw < raws.size() && (entry == nullptr || raw_before_entry(raws[next_raw], *entry));
-             ++next_raw) {
-            const RawDeclaration& raw = raws[next_raw];
-            if (is_font(raw.property) || is_font_size(raw.property)) {
-                apply_raw(raw, properties, result, &parent, true, inherited_em);
-            }
-        }
-    };
-    for (const CascadeEntry& entry : entries) {
-        const std::uintptr_t p = entry_property(entry);
-        if (!is_font(p) && !is_font_size(p)) continue;
-        font_raws_before(&entry);
-        apply_parsed(entry.declaration, result, &parent, true, inherited_em);
-    }
-    font_raws_before(nullptr);
+    apply_in_cascade_order(
+        entries, raws, [&](std::uintptr_t p) { return is_font(p) || is_font_size(p); },
+        [&](const CascadeEntry& e) { apply_parsed(e.declaration, result, &parent, true, inherited_em); },
+        [&](const RawDeclaration& r) { apply_raw(r, properties, result, &parent, true, inherited_em); });
 
-    // Pass 2: colour, so currentcolor below sees the final one; raw colours
-    // come after all parsed ones.
+    // Pass 2: colour, so currentcolor below sees the final one. A colour
+    // written with var() takes its place by priority like any other.
     const double em = em_basis_of(result);
-    for (const CascadeEntry& entry : entries) {
-        if (is_color(entry_property(entry))) apply_parsed(entry.declaration, result, &parent, true, em);
-    }
-    for (const RawDeclaration& raw : raws) {
-        if (is_color(raw.property)) apply_raw(raw, properties, result, &parent, true, em);
-    }
+    apply_in_cascade_order(
+        entries, raws, is_color,
+        [&](const CascadeEntry& e) { apply_parsed(e.declaration, result, &parent, true, em); },
+        [&](const RawDeclaration& r) { apply_raw(r, properties, result, &parent, true, em); });
 
     // Pass 3: everything else against the final font size. The font
     // shorthand runs again without its size to redo line height and weight.
-    next_raw = 0;
-    auto other_raws_before = [&](const CascadeEntry* entry) {
-        for (; next_raw < raws.size() && (entry == nullptr || raw_before_entry(raws[next_raw], *entry));
-             ++next_raw) {
-            const RawDeclaration& raw = raws[next_raw];
-            if (is_color(raw.property) || is_font_size(raw.property)) continue;
-            apply_raw(raw, properties, result, &parent, !is_font(raw.property), em);
-        }
-    };
-    for (const CascadeEntry& entry : entries) {
-        const std::uintptr_t p = entry_property(entry);
-        if (is_color(p) || is_font_size(p)) continue;
-        other_raws_before(&entry);
-        apply_parsed(entry.declaration, result, &parent, !is_font(p), em);
-    }
-    other_raws_before(nullptr);
+    apply_in_cascade_order(
+        entries, raws, [&](std::uintptr_t p) { return !is_color(p) && !is_font_size(p); },
+        [&](const CascadeEntry& e) { apply_parsed(e.declaration, result, &parent, !is_font(e.property()), em); },
+        [&](const RawDeclaration& r) { apply_raw(r, properties, result, &parent, !is_font(r.property()), em); });
 
     if (!keep) return result;
     CacheEntry& entry = cache_[element];

@@ -1,5 +1,7 @@
 #include "css/cascade/rule_index.hpp"
 
+#include "core/ascii.hpp"
+
 #include <lexbor/selectors/selectors.h>
 #include <lexbor/style/dom/interfaces/document.h>
 #include <lexbor/style/dom/interfaces/element.h>
@@ -9,8 +11,6 @@
 namespace orvaneui::detail {
 
 namespace {
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
 // Lowercases into `buffer` (reused: no allocation once it is large enough).
 std::string_view lowered(const void* data, std::size_t len, std::string& buffer) {

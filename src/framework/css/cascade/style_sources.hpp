@@ -53,6 +53,9 @@ struct StyleSources {
     // Refers to the lexbor document: dropped before it.
     std::unique_ptr<StyleResolver> resolver;
     ResolvedStyle root_style;
+    // The body's background colour word, painted under every block; kept
+    // with the root style (transparent without a body).
+    std::uint32_t root_background = 0;
     StyleStore style_store;
 };
 

@@ -1,5 +1,7 @@
 #include "css/cascade/style_text.hpp"
 
+#include "core/ascii.hpp"
+
 #include <lexbor/dom/interfaces/document.h>
 
 #include <string_view>
@@ -24,18 +26,13 @@ bool preserves_whitespace(ComputedStyle::WhiteSpace mode) {
            mode == ComputedStyle::WhiteSpace::PreLine;
 }
 
-char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 std::string node_text(lxb_dom_node_t* node, ComputedStyle::WhiteSpace mode) {
-    const std::string raw = raw_text_content(node);
+    return display_text(raw_text_content(node), mode);
+}
+
+std::string display_text(std::string_view raw, ComputedStyle::WhiteSpace mode) {
     std::string out;
     out.reserve(raw.size());
     if (preserves_whitespace(mode)) {
@@ -108,6 +105,7 @@ void inherit_text_fields(ComputedStyle& c, const ComputedStyle& p) {
     c.text_align = p.text_align;
     c.text_decoration_line = p.text_decoration_line;
     c.text_indent_percent = p.text_indent_percent;
+    c.visibility = p.visibility;
 }
 
 ResolvedStyle anonymous_text_style(const ResolvedStyle& parent) {

@@ -10,6 +10,10 @@
 
 namespace orvaneui::detail {
 
+// What a gradient background draws: the CSS gradient functions, and striped
+// for repeating-linear gradients or hard two-stop edges.
+enum class GradientKind : std::uint8_t { None = 0, Linear = 1, Radial = 2, Striped = 3 };
+
 struct AnimatedStyle {
     std::uint32_t color = 0xffffffffu; // text
     std::uint32_t background_color = 0;
@@ -41,8 +45,7 @@ struct AnimatedStyle {
     float origin_x_percent = 50;
     float origin_y_percent = 50;
     float opacity = 1;
-    // 0 none, 1 linear, 2 radial, 3 striped (repeating-linear or a hard two-stop edge)
-    std::uint8_t gradient_kind = 0;
+    GradientKind gradient_kind = GradientKind::None;
     std::uint8_t gradient_center_x = 50; // percent of the box
     std::uint8_t gradient_center_y = 50;
     std::uint8_t gradient_radius = 100; // percent 1-100 of the distance to the farthest corner

@@ -20,14 +20,17 @@ bool set_name(const lxb_css_property_animation_t& value, ResolvedStyle::CssAnima
 
 float not_negative(double v) { return static_cast<float>(std::max(v, 0.0)); }
 
-std::uint8_t timing(const lxb_css_property_animation_t& v) {
-    return static_cast<std::uint8_t>(v.timing < 7 ? v.timing : 0);
+using Animation = ResolvedStyle::CssAnimation;
+
+// Codes past the keyword lists read as the first keyword.
+Animation::Timing timing(const lxb_css_property_animation_t& v) {
+    return static_cast<Animation::Timing>(v.timing < 7 ? v.timing : 0);
 }
-std::uint8_t direction(const lxb_css_property_animation_t& v) {
-    return static_cast<std::uint8_t>(v.direction < 4 ? v.direction : 0);
+Animation::Direction direction(const lxb_css_property_animation_t& v) {
+    return static_cast<Animation::Direction>(v.direction < 4 ? v.direction : 0);
 }
-std::uint8_t fill_mode(const lxb_css_property_animation_t& v) {
-    return static_cast<std::uint8_t>(v.fill_mode < 4 ? v.fill_mode : 0);
+Animation::FillMode fill_mode(const lxb_css_property_animation_t& v) {
+    return static_cast<Animation::FillMode>(v.fill_mode < 4 ? v.fill_mode : 0);
 }
 std::uint8_t paused(const lxb_css_property_animation_t& v) { return v.play_state == 1 ? 1 : 0; }
 

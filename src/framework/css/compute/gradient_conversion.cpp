@@ -92,7 +92,7 @@ gradient_stops_from_layer(const lxb_css_property_background_layer_t& layer) {
 
 void apply_gradient_layer(ResolvedStyle& style, const lxb_css_property_background_layer_t& layer) {
     AnimatedStyle& a = style.animated;
-    a.gradient_kind = static_cast<std::uint8_t>(layer.kind < 4 ? layer.kind : 0);
+    a.gradient_kind = layer.kind < 4 ? static_cast<GradientKind>(layer.kind) : GradientKind::None;
     a.gradient_angle = folded_angle(layer.angle);
     a.gradient_center_x = static_cast<std::uint8_t>(round_clamped(layer.center_x, 0, 100));
     a.gradient_center_y = static_cast<std::uint8_t>(round_clamped(layer.center_y, 0, 100));
@@ -117,7 +117,7 @@ void apply_background_gradients(const lxb_css_property_background_t& value,
         if (value.last.kind != 0) {
             apply_gradient_layer(style, value.last);
         } else {
-            style.animated.gradient_kind = 0;
+            style.animated.gradient_kind = GradientKind::None;
             style.gradient_stops.reset();
         }
         return;
@@ -136,7 +136,7 @@ void apply_background_gradients(const lxb_css_property_background_t& value,
         const lxb_css_property_background_layer_t& src = value.layers[i];
         if (!is_gradient_kind(src.kind)) continue;
         BackgroundLayer layer;
-        layer.kind = static_cast<std::uint8_t>(src.kind);
+        layer.kind = static_cast<GradientKind>(src.kind);
         layer.angle = folded_angle(src.angle);
         layer.x = static_cast<std::int16_t>(round_clamped(src.center_x, -32768, 32767));
         layer.y = static_cast<std::int16_t>(round_clamped(src.center_y, -32768, 32767));

@@ -34,6 +34,8 @@ struct ResolvedStyle {
             StepStart = 5,
             StepEnd = 6,
         };
+        enum class Direction : std::uint8_t { Normal = 0, Reverse = 1, Alternate = 2, AlternateReverse = 3 };
+        enum class FillMode : std::uint8_t { None = 0, Forwards = 1, Backwards = 2, Both = 3 };
 
         // Hash of the animation name; see animation_name_hash. Never 0 for a
         // set name, so 0 can mean "none".
@@ -41,9 +43,9 @@ struct ResolvedStyle {
         float duration = 0;        // seconds, never negative
         float delay = 0;           // seconds, may be negative
         float iteration_count = 1; // 0 infinite; never negative
-        std::uint8_t timing = 0;   // Timing
-        std::uint8_t direction = 0; // 0 normal, 1 reverse, 2 alternate, 3 alternate-reverse
-        std::uint8_t fill_mode = 0; // 0 none, 1 forwards, 2 backwards, 3 both
+        Timing timing = Timing::Ease;
+        Direction direction = Direction::Normal;
+        FillMode fill_mode = FillMode::None;
         std::uint8_t paused = 0;    // animation-play-state: paused
         std::uint8_t has_name = 0;
 

@@ -2,6 +2,7 @@
 // the gradient fields of AnimatedStyle.
 #pragma once
 
+#include "css/compute/animated_style.hpp"
 #include "css/compute/style_gradient_stop.hpp"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace orvaneui::detail {
 
 struct BackgroundLayer {
-    std::uint8_t kind = 0;    // 1 linear, 2 radial, 3 striped
+    GradientKind kind = GradientKind::None;
     std::int16_t angle = 0;   // degrees 0-359
     std::int16_t x = 0;       // radial centre, percent
     std::int16_t y = 0;

@@ -1,5 +1,7 @@
 #include "css/grammar/grid_template_columns.hpp"
 
+#include "core/ascii.hpp"
+
 #include "css/text/declaration_text.hpp"
 #include "css/text/leading_number.hpp"
 #include "css/text/top_level_scan.hpp"
@@ -12,18 +14,6 @@ namespace {
 
 constexpr double kMaxTrackValue = 32767;
 constexpr double kMaxRepeat = 32;
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 bool ends_with_nocase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && ascii_iequal(text.substr(text.size() - suffix.size()), suffix);

@@ -1,13 +1,9 @@
 #include "css/text/css_text_scan.hpp"
+
+#include "core/ascii.hpp"
 #include "css/text/top_level_scan.hpp"
 
 namespace orvaneui::detail {
-
-namespace {
-
-constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-} // namespace
 
 std::size_t find_matching_close(std::string_view text, std::size_t open, char opener, char closer) {
     if (open >= text.size() || text[open] != opener) return std::string_view::npos;

@@ -13,6 +13,31 @@ std::size_t value_end(std::string_view text, std::size_t pos) {
     return end == std::string_view::npos ? text.size() : end;
 }
 
+// The pieces of `style` split at every ';', trimmed, without the empty ones
+// and those whose name before the first ':' (trimmed) `dropped` names;
+// joined by ';'.
+template <class Dropped>
+std::string kept_declarations(std::string_view style, Dropped dropped) {
+    std::string out;
+    out.reserve(style.size() + 32);
+    std::size_t start = 0;
+    while (start <= style.size()) {
+        std::size_t semi = style.find(';', start);
+        if (semi == std::string_view::npos) semi = style.size();
+        const std::string_view piece = style.substr(start, semi - start);
+        start = semi + 1;
+        if (const std::size_t colon = piece.find(':');
+            colon != std::string_view::npos && dropped(trim_css_ws(piece.substr(0, colon)))) {
+            continue;
+        }
+        const std::string_view kept = trim_css_ws(piece);
+        if (kept.empty()) continue;
+        if (!out.empty()) out += ';';
+        out += kept;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string find_decl_value(std::string_view text, std::string_view name) {
@@ -37,35 +62,12 @@ std::string find_decl_value(std::string_view text, std::string_view name) {
 std::string style_with_properties(
     std::string_view style,
     std::initializer_list<std::pair<std::string, std::string>> props) {
-    std::string out;
-    out.reserve(style.size() + 32);
-    auto append_piece = [&out](std::string_view piece) {
-        if (!out.empty()) out += ';';
-        out += piece;
-    };
-
-    std::size_t start = 0;
-    while (start <= style.size()) {
-        std::size_t semi = style.find(';', start);
-        if (semi == std::string_view::npos) semi = style.size();
-        const std::string_view piece = style.substr(start, semi - start);
-        start = semi + 1;
-
-        bool replaced = false;
-        if (const std::size_t colon = piece.find(':'); colon != std::string_view::npos) {
-            const std::string_view prop = trim_css_ws(piece.substr(0, colon));
-            for (const auto& p : props) {
-                if (prop == p.first) {
-                    replaced = true;
-                    break;
-                }
-            }
+    std::string out = kept_declarations(style, [&](std::string_view name) {
+        for (const auto& p : props) {
+            if (name == p.first) return true;
         }
-        if (replaced) continue;
-        const std::string_view kept = trim_css_ws(piece);
-        if (!kept.empty()) append_piece(kept);
-    }
-
+        return false;
+    });
     for (const auto& p : props) {
         if (!out.empty()) out += ';';
         out += p.first;
@@ -73,6 +75,15 @@ std::string style_with_properties(
         out += p.second;
     }
     return out;
+}
+
+std::string style_without_properties(std::string_view style, std::initializer_list<std::string_view> names) {
+    return kept_declarations(style, [&](std::string_view name) {
+        for (std::string_view n : names) {
+            if (name == n) return true;
+        }
+        return false;
+    });
 }
 
 } // namespace orvaneui::detail

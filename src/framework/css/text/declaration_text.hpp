@@ -22,4 +22,10 @@ std::string style_with_properties(
     std::string_view style,
     std::initializer_list<std::pair<std::string, std::string>> props);
 
+// `style` split at every ';' (quotes not considered): the pieces whose name
+// before the first ':', CSS white space trimmed, is one of `names` dropped,
+// the others trimmed and kept when not empty, joined by ';' with no trailing
+// ';'.
+std::string style_without_properties(std::string_view style, std::initializer_list<std::string_view> names);
+
 } // namespace orvaneui::detail

@@ -1,5 +1,7 @@
 #include "css/text/raw_css_value.hpp"
 
+#include "core/ascii.hpp"
+
 namespace orvaneui::detail {
 
 std::string unquote_css_string(std::string text) {
@@ -13,10 +15,7 @@ std::string lowercase_copy(const char* data, std::size_t len) {
     std::string out;
     if (data == nullptr || len == 0) return out;
     out.assign(data, len);
-    // ASCII only: the C library's tolower would follow the host's locale.
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    ascii_lower_in_place(out);
     return out;
 }
 

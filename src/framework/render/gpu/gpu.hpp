@@ -301,6 +301,11 @@ struct PassDesc {
 void begin_pass(const PassDesc& desc);
 void apply_viewport(int x, int y, int width, int height, bool origin_top_left);
 void apply_scissor_rect(int x, int y, int width, int height, bool origin_top_left);
+// Inside a pass: the scissor becomes the rectangle, and colour, depth and
+// stencil are cleared within it to the given values (all write masks on;
+// the next pipeline applies its own again).
+void clear_rect(int x, int y, int width, int height, bool origin_top_left, const float color[4], float depth,
+                std::uint8_t stencil);
 void apply_pipeline(Pipeline pip);
 
 struct Bindings {

@@ -122,6 +122,26 @@ void apply_scissor_rect(int x, int y, int width, int height, bool origin_top_lef
     glScissor(x, gy, width < 0 ? 0 : width, height < 0 ? 0 : height);
 }
 
+void clear_rect(int x, int y, int width, int height, bool origin_top_left, const float color[4], float depth,
+                std::uint8_t stencil) {
+    State& s = state();
+    if (!s.in_pass || !s.pass_valid) return;
+    apply_scissor_rect(x, y, width, height, origin_top_left);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glDepthMask(GL_TRUE);
+    glClearDepth(depth);
+    glStencilMask(0xFF);
+    glClearStencil(stencil);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The masks are no longer what the cached pipeline set.
+    s.cache.pipeline = 0;
+    s.cache.color_mask = -1;
+    s.cache.depth_key = 0xFFFFFFFF;
+    s.cache.stencil_key = ~0ull;
+    s.pipeline_ok = false;
+}
+
 void apply_pipeline(Pipeline pip) {
     State& s = state();
     if (!s.in_pass || !s.pass_valid) return;

@@ -163,21 +163,10 @@ int append_buffer(Buffer buf, const void* data, std::size_t size) {
     }
     std::size_t offset = b->append_pos;
     bind_array_buffer(b->gl);
-    if (offset == 0) {
-        // A new frame's first append orphans the storage the last frame drew from.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b->size), nullptr, gl_buffer_usage(b->usage));
-        if (size) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(size), data);
-    } else if (size) {
-        // Nothing drawn this frame reads past the append position.
-        void* dst = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size),
-                                     GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-        if (dst) {
-            std::memcpy(dst, data, size);
-            glUnmapBuffer(GL_ARRAY_BUFFER);
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size), data);
-        }
-    }
+    // The storage is kept across frames: orphaning it would make the driver
+    // allocate (and zero) the whole buffer again every frame. A plain
+    // sub-data write is ordered after the draws that still read the range.
+    if (size) glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size), data);
     b->append_pos = offset + padded;
     return int(offset);
 }

@@ -1,0 +1,98 @@
+// Instruction counts of the hot paths on the generated 1,000-element page,
+// for valgrind's callgrind: each run repeats one operation and switches
+// instrumentation on around the operation only, so a structural change can be
+// compared by instructions rather than by a noisy clock. Public API only, so
+// the same driver measures an old and a new tree.
+//
+//   valgrind --tool=callgrind --instr-atstart=no bench/instruction_count <op>
+//
+// <op>: load (set_html on a loaded document), layout, class (a class change
+// by id), text (a text change by id), press (a mouse down and up on a row's
+// label), draw (recording one frame). The total of "Ir" divided by the
+// printed repeat count is the figure per operation.
+#include "generated_page.hpp"
+#include "orvaneui/document.hpp"
+#include "orvaneui/event.hpp"
+#include "paint/display_list_builder.hpp"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace orvaneui;
+
+constexpr int kRepeats = 20;
+constexpr int kWidth = 1024, kHeight = 768;
+
+std::string page() { return orvaneui::bench::generated_page(1000) + "<p id=status>ready</p>"; }
+
+Event mouse(EventType type, Point p) {
+    Event e;
+    e.type = type;
+    e.pos = p;
+    return e;
+}
+
+// Runs `before` uninstrumented and `op` instrumented, kRepeats times after
+// two warm-up rounds.
+template <class Before, class Op>
+void measure(Before before, Op op) {
+    for (int i = 0; i < kRepeats + 2; ++i) {
+        before(i);
+        if (i >= 2) CALLGRIND_START_INSTRUMENTATION;
+        op(i);
+        if (i >= 2) CALLGRIND_STOP_INSTRUMENTATION;
+    }
+    std::printf("repeats %d\n", kRepeats);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* op = argc > 1 ? argv[1] : "";
+    const std::string html = page();
+    Document document;
+    document.set_html(html);
+    document.layout(kWidth, kHeight, nullptr);
+    auto nothing = [](int) {};
+    auto relayout = [&](int) { document.layout(kWidth, kHeight, nullptr); };
+
+    if (!std::strcmp(op, "load")) {
+        measure(nothing, [&](int) { document.set_html(html); });
+    } else if (!std::strcmp(op, "layout")) {
+        measure([&](int) { document.set_attribute_by_id("e3", "class", "row wide"); },
+                [&](int) { document.layout(kWidth, kHeight, nullptr); });
+    } else if (!std::strcmp(op, "class")) {
+        measure(relayout, [&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row c3" : "row c8"); });
+    } else if (!std::strcmp(op, "text")) {
+        measure(relayout, [&](int i) { document.set_text_by_id("status", i % 2 ? "ready" : "busy"); });
+    } else if (!std::strcmp(op, "press")) {
+        const Rect a = document.find_element_rect("#e3"), b = document.find_element_rect("#e4");
+        measure(nothing, [&](int i) {
+            const Rect r = i % 2 ? a : b;
+            const Point p{r.x + 4, r.y + r.h / 2};
+            document.dispatch(mouse(EventType::MouseDown, p));
+            document.dispatch(mouse(EventType::MouseUp, p));
+        });
+    } else if (!std::strcmp(op, "draw")) {
+        detail::DisplayListBuilder builder;
+        measure(nothing, [&](int) {
+            builder.begin_frame(kWidth, kHeight, 1);
+            document.draw(builder);
+            builder.end_frame();
+        });
+    } else {
+        std::fprintf(stderr, "usage: instruction_count load|layout|class|text|press|draw\n");
+        return 2;
+    }
+    return 0;
+}

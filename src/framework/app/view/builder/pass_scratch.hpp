@@ -1,0 +1,36 @@
+// Caches a View keeps for its passes: nothing a later pass depends on for
+// its result, only reused memory and indexes that spare it work.
+#pragma once
+
+#include "app/view/builder/sibling_index.hpp"
+#include "orvaneui/widget_node.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace orvaneui::detail {
+
+struct PassScratch {
+    // One sibling index per depth of the open-node stack.
+    std::vector<SiblingIndex> siblings;
+    // Moves on whenever a node's name may have changed behind open_node.
+    std::uint64_t name_epoch = 0;
+    // name_epoch when the running (or last) pass began, and whether no name
+    // changed between the start of the previous pass and this one.
+    std::uint64_t pass_start_epoch = 0;
+    bool names_settled = false;
+    // The attribute copy open_node lets the personality decorate.
+    std::vector<WidgetNode::Attribute> decorated;
+    // The length of the last page written, with some room: the next write
+    // reserves it at once.
+    std::size_t html_size = 0;
+    // Ids of the nodes an unregister walk met.
+    std::vector<StableId> dropped_ids;
+
+    SiblingIndex& siblings_at(std::size_t depth) {
+        if (siblings.size() <= depth) siblings.resize(depth + 1);
+        return siblings[depth];
+    }
+};
+
+} // namespace orvaneui::detail

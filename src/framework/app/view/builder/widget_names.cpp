@@ -1,0 +1,146 @@
+// Widget names and the name registry, design selectors, event handlers and
+// the bindings the host runs by name.
+#include "orvaneui/view.hpp"
+
+#include "app/view/builder/pass_scratch.hpp"
+#include "app/view/builder/selector_name.hpp"
+#include "app/view/builder/tree_walk.hpp"
+#include "app/view/builder/view_framework.hpp"
+
+#include <unordered_map>
+
+namespace orvaneui {
+
+namespace {
+
+// The first node in document order for each id of the bindings, from one
+// walk (a lookup per binding would walk the tree once each).
+template <class Binding>
+std::unordered_map<StableId, const WidgetNode*> nodes_of(const WidgetNode& root,
+                                                         const std::vector<Binding>& bindings) {
+    std::unordered_map<StableId, const WidgetNode*> nodes;
+    if (bindings.empty()) return nodes;
+    for (const Binding& b : bindings) nodes.emplace(b.id, nullptr);
+    detail::for_each_preorder(root, [&](const WidgetNode& n) {
+        const auto it = nodes.find(n.id);
+        if (it != nodes.end() && it->second == nullptr) it->second = &n;
+    });
+    return nodes;
+}
+
+template <class Handler, class Binding>
+std::vector<std::pair<std::string, Handler>> exported(const WidgetNode& root, const std::vector<Binding>& bindings) {
+    std::vector<std::pair<std::string, Handler>> out;
+    const auto nodes = nodes_of(root, bindings);
+    for (const Binding& b : bindings) {
+        const WidgetNode* node = nodes.at(b.id);
+        if (node == nullptr || node->name.empty() || !b.handler) continue;
+        out.emplace_back(node->name, b.handler);
+    }
+    return out;
+}
+
+template <class Binding, class Handler>
+void bind(std::vector<Binding>& bindings, StableId id, Handler handler) {
+    for (Binding& b : bindings) {
+        if (b.id == id) {
+            b.handler = std::move(handler);
+            return;
+        }
+    }
+    bindings.push_back(Binding{id, std::move(handler)});
+}
+
+} // namespace
+
+void View::set_widget_name(WidgetNode& node, std::string_view name) {
+    // A sibling index may hold the old name.
+    ++scratch_->name_epoch;
+    assign_widget_name(node, name);
+}
+
+void View::assign_widget_name(WidgetNode& node, std::string_view given) {
+    const std::string name(given); // may view the node's name or a registry key
+    if (!node.name.empty()) {
+        const auto entry = names_.find(node.name);
+        if (entry != names_.end() && entry->second == node.id) names_.erase(entry);
+    }
+    node.name = name;
+    if (name.empty()) {
+        remove_attr(node, "data-orv-name");
+        return;
+    }
+    const auto entry = names_.find(name);
+    if (entry == names_.end()) {
+        names_.emplace(name, node.id);
+    } else {
+        if (entry->second != node.id || find_id(entry->second) != &node) {
+            diagnostics_.push_back("Duplicate widget id: " + name);
+        }
+        entry->second = node.id;
+    }
+    set_attr(node, "data-orv-name", name);
+}
+
+WidgetRef View::find_widget(std::string_view key) {
+    if (key.empty()) return WidgetRef(detail::WeakViewRef(this), root_.id, 0, {});
+    if (const auto entry = names_.find(key); entry != names_.end()) {
+        if (const WidgetNode* node = find_id(entry->second)) return ref_for_node(*node, root_.id, key);
+    }
+    if (const WidgetNode* node = detail::find_preorder(root_, [key](const WidgetNode& n) { return n.name == key; })) {
+        return ref_for_node(*node, root_.id, key);
+    }
+    return WidgetRef(detail::WeakViewRef(this), root_.id, 0, key);
+}
+
+void View::set_selector(WidgetNode& node, std::string_view name, std::string_view value) {
+    const std::string normalized = detail::normalize_selector_name(name);
+    if (normalized.empty()) {
+        diagnostics_.push_back("Invalid selector name: " + std::string(name));
+        return;
+    }
+    std::vector<Attribute> written = node.attrs;
+    detail::view_framework(theme_).set_design_attr(normalized, value, written);
+    apply_attrs(node, written);
+}
+
+View& View::selector(std::string_view name, std::string_view value) {
+    const std::string normalized = detail::normalize_selector_name(name);
+    if (normalized.empty()) {
+        diagnostics_.push_back("Invalid selector name: " + std::string(name));
+        return *this;
+    }
+    detail::view_framework(theme_).set_design_attr(normalized, value, document_attrs_);
+    return *this;
+}
+
+void View::set_click_handler(WidgetNode& node, ClickHandler handler) {
+    bind(click_bindings_, node.id, std::move(handler));
+    set_attr(node, "data-orv-clickable", "1");
+    notify_bindings_changed();
+}
+
+void View::set_change_handler(WidgetNode& node, ValueHandler handler) {
+    bind(change_bindings_, node.id, std::move(handler));
+    notify_bindings_changed();
+}
+
+void View::set_commit_handler(WidgetNode& node, ValueHandler handler) {
+    bind(commit_bindings_, node.id, std::move(handler));
+    notify_bindings_changed();
+}
+
+View::ClickExports View::click_bindings() const { return exported<ClickHandler>(root_, click_bindings_); }
+
+View::ValueExports View::change_bindings() const { return exported<ValueHandler>(root_, change_bindings_); }
+
+View::ValueExports View::commit_bindings() const { return exported<ValueHandler>(root_, commit_bindings_); }
+
+void View::note_component_type_mismatch(std::string_view name) {
+    diagnostics_.push_back("component<T>(\"" + std::string(name) +
+                           "\"): widget exists but is not of the requested type");
+}
+
+Color View::background_color() const { return detail::view_framework(theme_).background_color(); }
+
+} // namespace orvaneui

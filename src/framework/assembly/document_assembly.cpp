@@ -1,0 +1,115 @@
+// The assembly: the one place that knows every layer. It makes each document
+// with the extensions of the layers above the document installed, in one
+// fixed order, hands each layer the slot its record sits at, and hands the
+// router its table of gestures and click handlers.
+#include "orvaneui/document.hpp"
+
+#include "app/view/imm_runtime.hpp"
+#include "controls/click_handlers.hpp"
+#include "controls/color_field.hpp"
+#include "controls/controls_state.hpp"
+#include "controls/live_controls.hpp"
+#include "controls/row_controls.hpp"
+#include "controls/splitters.hpp"
+#include "dock/dock_gestures.hpp"
+#include "dock/dock_state.hpp"
+#include "document/document_impl.hpp"
+#include "editing/editing_state.hpp"
+#include "input/input_state.hpp"
+#include "input/router_table.hpp"
+#include "input/scrollbar_gesture.hpp"
+#include "orvaneui/memory.hpp"
+#include "paint/drawing_state.hpp"
+
+#include <cstdint>
+#include <iterator>
+
+namespace orvaneui {
+namespace detail {
+namespace {
+
+// --- the router's table ----------------------------------------------------------
+
+// Presses (each at its stage), motion and releases go to the gestures in this
+// order; a new press cancels those that say so.
+constexpr const Gesture* kGestures[] = {
+    &kScrollbarGesture,   // input
+    &kSplitterGesture,    // controls
+    &kFloatResizeGesture, // dock
+    &kFloatDragGesture,   // dock
+    &kTabDragGesture,     // dock
+    &kPendingTabGesture,  // dock
+    &kColorFieldGesture,  // controls
+    &kTreeDragGesture,    // controls
+    &kLiveControlGesture, // controls
+};
+
+// Presses, the release's settling, clicks, hover and Escape go to the click
+// handlers in this order.
+constexpr const ClickHandler* kClicks[] = {
+    &kTransientLayerClicks, // a click outside closes the open layers first
+    &kCheckboxClicks,
+    &kTreeRowClicks, // foldouts, chevrons and rows act on the press
+    &kDropdownClicks,
+    &kButtonGroupClicks,
+    &kMenuItemClicks,
+    &kMenuTriggerClicks,
+    &kPopoverClicks,
+    &kButtonClicks,
+};
+
+// The gestures asked for the cursor, in this order.
+constexpr const Gesture* kCursors[] = {&kLiveControlGesture, &kScrollbarGesture, &kFloatResizeGesture};
+
+constexpr RouterTable kRouter{kGestures, kClicks, kCursors};
+
+// Edited text values go to these before they become widget changes.
+constexpr TextValueSink kValueSinks[] = {colorfield_takes_text_value};
+constexpr TextValueSinks kEditing{kValueSinks};
+
+// --- every document's extensions ---------------------------------------------------
+
+struct Layer {
+    const DocumentExtension* extension;
+    const void* context; // what the layer's record is made from
+};
+
+// In the order the document calls them: an event reaches input's record
+// before editing's, controls' and dock's; a layout pass runs the controls'
+// step and ends with dock's trace.
+constexpr Layer kLayers[] = {
+    {&InputState::kExtension, &kRouter},     // pointer, hover, focus, the router
+    {&EditingState::kExtension, &kEditing},  // text editing
+    {&ControlsState::kExtension, nullptr},   // the built-in controls
+    {&DockState::kExtension, nullptr},       // docking
+    {&DrawScratch::kExtension, nullptr},     // painting
+    {&ImmRuntime::kExtension, nullptr},      // the immediate-mode view
+};
+
+constexpr std::uint8_t place_of(const DocumentExtension& extension) {
+    for (std::uint8_t i = 0; i < std::size(kLayers); ++i) {
+        if (kLayers[i].extension == &extension) return i;
+    }
+    return 0xff;
+}
+
+} // namespace
+
+// Each layer's slot is its place in the order above.
+const ExtensionSlot kInputSlot{place_of(InputState::kExtension)};
+const ExtensionSlot kEditingSlot{place_of(EditingState::kExtension)};
+const ExtensionSlot kControlsSlot{place_of(ControlsState::kExtension)};
+const ExtensionSlot kDockSlot{place_of(DockState::kExtension)};
+const ExtensionSlot kDrawingSlot{place_of(DrawScratch::kExtension)};
+const ExtensionSlot kImmViewSlot{place_of(ImmRuntime::kExtension)};
+
+} // namespace detail
+
+Document::Document() {
+    // Every lexbor allocation of this document goes through the memory front.
+    mem::install_lexbor_hooks();
+    impl = std::make_unique<detail::DocumentImpl>();
+    for (const detail::Layer& layer : detail::kLayers) impl->extensions.install(*layer.extension, layer.context);
+}
+
+} // namespace orvaneui

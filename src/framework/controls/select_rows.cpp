@@ -1,0 +1,168 @@
+// Select rows: replace, toggle and range selection in ordinary containers,
+// and the presses of virtual rows, chevrons and checks reported to the
+// application.
+#include "controls/row_controls.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/dom_queries.hpp"
+#include "document/dom_walk.hpp"
+#include "document/live_mutation.hpp"
+#include "document/attribute_pass.hpp"
+#include "document/control_attributes.hpp"
+#include "controls/controls_state.hpp"
+#include "controls/row_on_chain.hpp"
+#include "document/widget_changes.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace orvaneui::detail {
+namespace {
+
+bool is_row(lxb_dom_element_t* element) {
+    const std::string_view classes = attr_view(element, "class");
+    return class_tokens_contain(classes, "tvr-list__item") || class_tokens_contain(classes, "tvr-tree__row");
+}
+
+enum class SelectMode { Replace, Toggle, Range };
+
+std::string_view row_value(lxb_dom_element_t* row) {
+    const std::string_view value = attr_view(row, "data-tvr-value");
+    return value.empty() ? attr_view(row, "id") : value;
+}
+
+// The anchor's position among the rows, or -1 when it is stale.
+long anchor_position(DocumentImpl& doc, lxb_dom_element_t* container, const std::vector<lxb_dom_element_t*>& rows) {
+    const auto it = controls_state(doc).select_anchors.find(container);
+    if (it == controls_state(doc).select_anchors.end() || !is_element_node(lxb_dom_interface_node(it->second))) return -1;
+    const auto at = std::find(rows.begin(), rows.end(), it->second);
+    return at == rows.end() ? -1 : long(at - rows.begin());
+}
+
+bool set_selected(AttributePass& pass, lxb_dom_element_t* row, bool on) {
+    return pass.set(row, "aria-selected", on ? "true" : "false");
+}
+
+bool activate_virtual_row(DocumentImpl& doc, lxb_dom_element_t* container, lxb_dom_element_t* row,
+                          const Event& event) {
+    const std::string index = attr_string(row, "data-index");
+    if (index.empty()) return false;
+    const char* mode = event.ctrl || event.super ? "toggle" : event.shift ? "range" : "replace";
+    emit_widget_change(doc, container, "activate:" + index + ":" + mode, false);
+    return true;
+}
+
+// The first block from `block` up the parent chain whose element passes the
+// test; -1 when none.
+template <typename Test>
+int first_on_chain(DocumentImpl& doc, int block, Test test) {
+    const int count = int(doc.blocks.size());
+    for (int i = block; i >= 0 && i < count; i = doc.blocks[std::size_t(i)].parent) {
+        lxb_dom_element_t* e = element_for_block(doc, i);
+        if (e != nullptr && test(e)) return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool select_row_disabled(lxb_dom_element_t* row) {
+    return has_attr(row, "disabled") || attr_view(row, "aria-disabled") == "true" ||
+           class_list_contains(row, "tvr-list__item--disabled") || class_list_contains(row, "tvr-tree__row--disabled");
+}
+
+bool find_tvr_select_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& container, lxb_dom_element_t*& row) {
+    static constexpr RowShape kShape{
+        is_row, select_row_disabled, [](lxb_dom_element_t* e) { return has_attr(e, "data-tvr-select"); }};
+    return find_row_on_chain(doc, block, kShape, container, row);
+}
+
+void collect_select_rows(lxb_dom_element_t* container, std::vector<lxb_dom_element_t*>& rows) {
+    if (container == nullptr) return;
+    const lxb_dom_node_t* root = lxb_dom_interface_node(container);
+    for (lxb_dom_node_t* n = next_in_subtree(lxb_dom_interface_node(container), root); n != nullptr;
+         n = next_in_subtree(n, root)) {
+        if (!is_element_node(n)) continue;
+        lxb_dom_element_t* e = lxb_dom_interface_element(n);
+        if (is_row(e) && !select_row_disabled(e)) rows.push_back(e);
+    }
+}
+
+bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, lxb_dom_element_t* row,
+                               const Event& event) {
+    if (container == nullptr || row == nullptr) return false;
+    if (has_attr(container, "data-orv-virtual")) return activate_virtual_row(doc, container, row, event);
+
+    std::vector<lxb_dom_element_t*> rows;
+    collect_select_rows(container, rows);
+    const auto pressed_at = std::find(rows.begin(), rows.end(), row);
+    if (pressed_at == rows.end()) return false;
+    const long pressed = long(pressed_at - rows.begin());
+
+    const bool multi = attr_view(container, "data-tvr-select") == "multi";
+    SelectMode mode = SelectMode::Replace;
+    long anchor = -1;
+    if (multi && (event.ctrl || event.super)) {
+        mode = SelectMode::Toggle;
+    } else if (multi && event.shift) {
+        anchor = anchor_position(doc, container, rows);
+        if (anchor >= 0) mode = SelectMode::Range;
+    }
+
+    AttributePass pass(doc, container);
+    switch (mode) {
+    case SelectMode::Replace:
+        for (long i = 0; i < long(rows.size()); ++i) set_selected(pass, rows[std::size_t(i)], i == pressed);
+        controls_state(doc).select_anchors[container] = row;
+        break;
+    case SelectMode::Toggle:
+        set_selected(pass, row, attr_view(row, "aria-selected") != "true");
+        controls_state(doc).select_anchors[container] = row;
+        break;
+    case SelectMode::Range: {
+        const long lo = std::min(anchor, pressed);
+        const long hi = std::max(anchor, pressed);
+        for (long i = 0; i < long(rows.size()); ++i) set_selected(pass, rows[std::size_t(i)], lo <= i && i <= hi);
+        break;
+    }
+    }
+
+    const bool changed = pass.finish();
+    std::string values;
+    bool first = true;
+    for (lxb_dom_element_t* r : rows) {
+        if (attr_view(r, "aria-selected") != "true") continue;
+        const std::string_view v = row_value(r);
+        if (v.empty()) continue;
+        if (!first) values += ',';
+        values += v;
+        first = false;
+    }
+    // Queued after every press, also when nothing changed.
+    emit_widget_change(doc, container, values, false);
+    return changed;
+}
+
+bool toggle_virtual_tree_chevron(DocumentImpl& doc, int block) {
+    const int chevron =
+        first_on_chain(doc, block, [](lxb_dom_element_t* e) { return !attr_view(e, "data-orv-chevron").empty(); });
+    if (chevron < 0) return false;
+    const int tree =
+        first_on_chain(doc, chevron, [](lxb_dom_element_t* e) { return attr_view(e, "data-orv-virtual") == "tree"; });
+    if (tree < 0) return false;
+    const std::string key = attr_string(element_for_block(doc, chevron), "data-orv-chevron");
+    emit_widget_change(doc, element_for_block(doc, tree), "toggle:" + key, false);
+    return true;
+}
+
+void emit_virtual_row_check(DocumentImpl& doc, int block, bool checked) {
+    const int row =
+        first_on_chain(doc, block, [](lxb_dom_element_t* e) { return !attr_view(e, "data-index").empty(); });
+    if (row < 0) return;
+    const int list = first_on_chain(doc, row, [](lxb_dom_element_t* e) { return has_attr(e, "data-orv-virtual"); });
+    if (list < 0) return;
+    const std::string index = attr_string(element_for_block(doc, row), "data-index");
+    emit_widget_change(doc, element_for_block(doc, list), "check:" + index + (checked ? ":1" : ":0"), false);
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,191 @@
+// Foldouts and subpanels that collapse from their headers, and tree rows
+// that collapse and expand from their chevrons.
+#include "controls/row_controls.hpp"
+
+#include "css/text/declaration_text.hpp"
+#include "document/block_helpers.hpp"
+#include "document/dom_queries.hpp"
+#include "document/dom_walk.hpp"
+#include "document/live_mutation.hpp"
+#include "document/attribute_pass.hpp"
+#include "document/class_tokens.hpp"
+#include "document/control_attributes.hpp"
+#include "document/widget_changes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace orvaneui::detail {
+namespace {
+
+constexpr int kMaxDepth = 128;
+
+struct Collapsible {
+    const char* container;
+    const char* chevron;
+    const char* collapsed;
+    const char* open;
+};
+
+constexpr Collapsible kSubpanel{"tvr-subpanel", "tvr-subpanel__chevron", "tvr-subpanel--collapsed",
+                                "tvr-subpanel__chevron--open"};
+constexpr Collapsible kFoldout{"tvr-foldout", "tvr-foldout__chevron", "tvr-foldout--collapsed",
+                               "tvr-foldout__chevron--open"};
+
+// Where the visibility pass writes: through one settle of the tree's
+// subtree, or straight into the DOM when the whole document is settled
+// afterwards.
+struct RowWriter {
+    AttributePass* pass = nullptr; // null: direct writes
+
+    bool set_hidden(lxb_dom_element_t* row, bool hidden) const {
+        if (pass != nullptr) return hidden ? pass->set(row, "hidden", "") : pass->remove(row, "hidden");
+        if (has_attr(row, "hidden") == hidden) return false;
+        if (hidden) return lxb_dom_element_set_attribute(row, as_lxb("hidden"), 6, as_lxb(""), 0) != nullptr;
+        return lxb_dom_element_remove_attribute(row, as_lxb("hidden"), 6) == LXB_STATUS_OK;
+    }
+    bool set_class(lxb_dom_element_t* element, std::string_view token, bool on) const {
+        return pass != nullptr ? pass->set_class(element, token, on) : write_class_token(element, token, on);
+    }
+};
+
+// Whether the row at `at` has children: a following row exactly one level
+// deeper comes before any row at its own level or above.
+bool row_has_children(const std::vector<lxb_dom_element_t*>& rows, const std::vector<int>& depths, std::size_t at) {
+    const int depth = depths[at];
+    for (std::size_t i = at + 1; i < rows.size(); ++i) {
+        if (depths[i] <= depth) return false;
+        if (depths[i] == depth + 1) return true;
+    }
+    return false;
+}
+
+bool visibility_pass(const RowWriter& writer, const std::vector<lxb_dom_element_t*>& rows) {
+    std::vector<int> depths(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) depths[i] = tree_row_depth(rows[i]);
+    std::array<bool, kMaxDepth + 1> open;
+    open.fill(true);
+    bool changed = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int m = depths[i];
+        const bool shown = m == 0 || std::all_of(open.begin(), open.begin() + m, [](bool o) { return o; });
+        changed |= writer.set_hidden(rows[i], !shown);
+        lxb_dom_element_t* chevron = first_descendant_with_class(rows[i], "tvr-tree__chevron");
+        if (chevron != nullptr) {
+            const bool children = row_has_children(rows, depths, i);
+            changed |= writer.set_class(chevron, "tvr-tree__chevron--leaf", !children);
+            open[std::size_t(m)] = children && class_list_contains(chevron, "tvr-tree__chevron--open");
+        } else {
+            open[std::size_t(m)] = true;
+        }
+        std::fill(open.begin() + m + 1, open.end(), true);
+    }
+    return changed;
+}
+
+} // namespace
+
+int tree_row_depth(lxb_dom_element_t* row) {
+    if (row == nullptr) return 0;
+    const std::string value = find_decl_value(attr_view(row, "style"), "--depth");
+    int depth = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), depth);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) return value.starts_with('-') ? 0 : kMaxDepth;
+    if (ec != std::errc() || depth <= 0) return 0;
+    return std::min(depth, kMaxDepth);
+}
+
+std::vector<lxb_dom_element_t*> collect_tree_rows(lxb_dom_element_t* tree) {
+    std::vector<lxb_dom_element_t*> rows;
+    if (tree == nullptr) return rows;
+    const lxb_dom_node_t* root = lxb_dom_interface_node(tree);
+    for (lxb_dom_node_t* n = next_in_subtree(lxb_dom_interface_node(tree), root); n != nullptr;
+         n = next_in_subtree(n, root)) {
+        if (is_element_node(n) && class_list_contains(lxb_dom_interface_element(n), "tvr-tree__row")) {
+            rows.push_back(lxb_dom_interface_element(n));
+        }
+    }
+    return rows;
+}
+
+std::vector<lxb_dom_element_t*> tree_row_subtree(lxb_dom_element_t* row) {
+    std::vector<lxb_dom_element_t*> rows;
+    if (!class_list_contains(row, "tvr-tree__row")) return rows;
+    rows.push_back(row);
+    const int depth = tree_row_depth(row);
+    for (lxb_dom_node_t* n = lxb_dom_interface_node(row)->next; n != nullptr; n = n->next) {
+        if (!is_element_node(n)) continue;
+        lxb_dom_element_t* e = lxb_dom_interface_element(n);
+        if (!class_list_contains(e, "tvr-tree__row") || tree_row_depth(e) <= depth) break;
+        rows.push_back(e);
+    }
+    return rows;
+}
+
+void repair_tree_chevrons(lxb_dom_element_t* tree) { visibility_pass(RowWriter{}, collect_tree_rows(tree)); }
+
+bool toggle_tavrin_collapse_control(DocumentImpl& doc, int block) {
+    const int count = int(doc.blocks.size());
+    const Collapsible* kind = nullptr;
+    lxb_dom_element_t* header = nullptr;
+    for (int i = block; i >= 0 && i < count && kind == nullptr; i = doc.blocks[std::size_t(i)].parent) {
+        lxb_dom_element_t* e = element_for_block(doc, i);
+        if (e == nullptr) continue;
+        if (class_list_contains(e, "tvr-subpanel__close") || class_list_contains(e, "tvr-foldout__tools")) return false;
+        if (class_list_contains(e, "tvr-subpanel__header")) {
+            kind = &kSubpanel;
+        } else if (class_list_contains(e, "tvr-foldout__header")) {
+            kind = &kFoldout;
+        }
+        if (kind != nullptr) header = e;
+    }
+    if (kind == nullptr) return false;
+    lxb_dom_element_t* container = nearest_ancestor_with_class(header, kind->container);
+    if (container == nullptr) return false;
+    lxb_dom_element_t* chevron = first_descendant_with_class(container, kind->chevron);
+    const bool was_collapsed = class_list_contains(container, kind->collapsed);
+    bool changed = set_element_class_token(doc, container, kind->collapsed, !was_collapsed);
+    if (chevron != nullptr) changed |= set_element_class_token(doc, chevron, kind->open, was_collapsed);
+    emit_widget_change(doc, container, was_collapsed ? "open" : "closed", false);
+    return changed;
+}
+
+bool toggle_tvr_tree_chevron_control(DocumentImpl& doc, int block) {
+    const int count = int(doc.blocks.size());
+    lxb_dom_element_t* chevron = nullptr;
+    for (int i = block; i >= 0 && i < count && chevron == nullptr; i = doc.blocks[std::size_t(i)].parent) {
+        lxb_dom_element_t* e = element_for_block(doc, i);
+        if (class_list_contains(e, "tvr-tree__chevron")) chevron = e;
+    }
+    if (chevron == nullptr || class_list_contains(chevron, "tvr-tree__chevron--leaf")) return false;
+    lxb_dom_element_t* row = nearest_ancestor_with_class(chevron, "tvr-tree__row");
+    lxb_dom_element_t* tree = nearest_ancestor_with_class(row, "tvr-tree");
+    if (row == nullptr || tree == nullptr) return false;
+
+    const std::vector<lxb_dom_element_t*> rows = collect_tree_rows(tree);
+    const auto at = std::find(rows.begin(), rows.end(), row);
+    if (at == rows.end()) return false;
+    const int depth = tree_row_depth(row);
+    bool children = false;
+    for (auto it = at + 1; it != rows.end(); ++it) {
+        const int d = tree_row_depth(*it);
+        if (d <= depth) break;
+        if (d == depth + 1) {
+            children = true;
+            break;
+        }
+    }
+    if (!children) return false;
+
+    const bool was_open = class_list_contains(chevron, "tvr-tree__chevron--open");
+    AttributePass pass(doc, tree);
+    pass.set_class(chevron, "tvr-tree__chevron--open", !was_open);
+    visibility_pass(RowWriter{&pass}, rows);
+    const bool changed = pass.finish();
+    emit_widget_change(doc, tree, was_open ? "closed" : "open", false);
+    return changed;
+}
+
+} // namespace orvaneui::detail

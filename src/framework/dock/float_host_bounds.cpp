@@ -1,0 +1,36 @@
+// Float host areas from the block list.
+#include "dock/float_host_bounds.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+
+#include <cstdint>
+
+namespace orvaneui::detail {
+
+Rect root_float_host_bounds(const DocumentImpl& doc) {
+    for (const Block& block : doc.blocks) {
+        if (block_has_class(block, "tvr-dock--floathost")) return block.rect;
+    }
+    return {};
+}
+
+Rect document_float_host_bounds(const DocumentImpl& doc) {
+    if (doc.blocks.empty()) return {};
+    const Block* best = nullptr;
+    std::int64_t best_area = 0;
+    for (const Block& block : doc.blocks) {
+        if (block.rect.w <= 0 || block.rect.h <= 0 || !block_has_attr(block, "data-tvr-float-host") ||
+            block_has_class(block, "tvr-dock--floathost")) {
+            continue;
+        }
+        const std::int64_t area = std::int64_t(block.rect.w) * block.rect.h;
+        if (best == nullptr || area < best_area) {
+            best = &block;
+            best_area = area;
+        }
+    }
+    return best != nullptr ? best->rect : root_float_host_bounds(doc);
+}
+
+} // namespace orvaneui::detail

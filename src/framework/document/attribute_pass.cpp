@@ -1,0 +1,184 @@
+// One settle for many attribute writes below one element.
+#include "document/attribute_pass.hpp"
+
+#include "css/cascade/style_resolver.hpp"
+#include "document/block_helpers.hpp"
+#include "document/block_recollection.hpp"
+#include "document/dirty_rects.hpp"
+#include "document/element_styles_rematch.hpp"
+#include "document/document_impl.hpp"
+#include "document/live_mutation.hpp"
+#include "document/restyle.hpp"
+#include "document/reveal_tests.hpp"
+#include "document/selector_relevance.hpp"
+#include "document/class_tokens.hpp"
+#include "document/control_attributes.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace orvaneui::detail {
+namespace {
+
+// Sorts the blocks and keeps those not inside another kept block's subtree.
+void outermost_subtrees(const std::vector<Block>& blocks, std::vector<int>& roots) {
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    std::size_t kept = 0;
+    std::size_t end = 0;
+    for (int root : roots) {
+        if (std::size_t(root) < end) continue;
+        end = subtree_end(blocks, root);
+        roots[kept++] = root;
+    }
+    roots.resize(kept);
+}
+
+} // namespace
+
+AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_(doc) {
+    root_ = scope != nullptr ? doc.block_index.find(doc, scope) : -1;
+    direct_ = root_ >= 0 && !doc.batch_active;
+    if (direct_) old_rect_ = subtree_visual_rect(doc, root_);
+}
+
+void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
+                         std::string_view new_value) {
+    changed_ = true;
+    written_.push_back(Written{element, std::string(name)});
+    if (!attribute_affects_selectors(name)) return;
+    if (!generated_) generated_ = attribute_change_hits_generated_content(doc_, name, element, old_value, new_value);
+    if (!attribute_referenced_by_sheets(doc_, name)) return;
+    if (name == "class" && !class_change_referenced_by_sheets(doc_, old_value, new_value)) return;
+    Reach reach = Reach::Element;
+    if (!attribute_has_no_sibling_selectors(doc_, name)) {
+        reach = Reach::Parent;
+    } else if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML ||
+               !attribute_only_in_subject_compound(doc_, name)) {
+        reach = Reach::Subtree;
+    }
+    rematches_.push_back(Rematch{element, reach});
+}
+
+bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
+    if (element == nullptr) return false;
+    if (!direct_) return changed_ |= set_attribute_on_element(doc_, element, name, value);
+    std::size_t length = 0;
+    const lxb_char_t* old = lxb_dom_element_get_attribute(element, as_lxb(name), name.size(), &length);
+    const std::string old_value = old != nullptr ? std::string(reinterpret_cast<const char*>(old), length) : "";
+    if (old != nullptr && old_value == value) return false;
+    if (lxb_dom_element_set_attribute(element, as_lxb(name), name.size(), as_lxb(value), value.size()) == nullptr) {
+        return false;
+    }
+    note(element, name, old_value, value);
+    return true;
+}
+
+bool AttributePass::remove(lxb_dom_element_t* element, std::string_view name) {
+    if (element == nullptr) return false;
+    if (!direct_) return changed_ |= remove_attribute_on_element(doc_, element, name);
+    if (!has_attr(element, name)) return false;
+    const std::string old_value = attr_string(element, name);
+    if (lxb_dom_element_remove_attribute(element, as_lxb(name), name.size()) != LXB_STATUS_OK) return false;
+    note(element, name, old_value, {});
+    return true;
+}
+
+bool AttributePass::set_class(lxb_dom_element_t* element, std::string_view token, bool on) {
+    if (element == nullptr || class_list_contains(element, token) == on) return false;
+    return set(element, "class", class_text_with_token(element, token, on));
+}
+
+bool AttributePass::finish() {
+    if (!direct_ || !changed_) return changed_;
+    for (const Written& w : written_) {
+        const int block = doc_.block_index.find(doc_, w.element);
+        if (block >= 0) refresh_block_attribute(doc_.blocks[std::size_t(block)], w.element, w.name);
+    }
+    doc_.hit_index.invalidate();
+    if (generated_) {
+        if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
+        recollect_blocks_from_current_dom(doc_);
+        mark_live_mutation_dirty(doc_, -1, old_rect_, true);
+        return true;
+    }
+    if (rematches_.empty()) {
+        // No style changed, so no box moved: the area before is the area now.
+        const std::size_t before = doc_.dirty_rects.size();
+        add_dirty_rect(doc_, old_rect_);
+        if (doc_.dirty_rects.size() == before) doc_.paint_dirty = true;
+        return true;
+    }
+    std::vector<int> roots;
+    std::vector<int> subtrees;
+    std::vector<lxb_dom_element_t*> singles;
+    if (!plan_reached(roots, subtrees, singles)) {
+        roots.assign(1, root_);
+        subtrees.assign(1, root_);
+        singles.clear();
+    }
+    bool rematched = true;
+    for (lxb_dom_element_t* element : singles) {
+        rematched = rematched && rematch_element_styles(element, doc_.styles.rule_index) == LXB_STATUS_OK;
+    }
+    for (int block : subtrees) rematched = rematched && rematch_stylesheet_matches_for_subtree(doc_, block);
+    if (!rematched) {
+        // The new values are in the DOM: blocks rebuilt from it stay in step.
+        if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
+        recollect_blocks_from_current_dom(doc_);
+        mark_live_mutation_dirty(doc_, -1, old_rect_, true);
+        return true;
+    }
+    if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
+    std::vector<BlockRange> matched_again;
+    matched_again.reserve(subtrees.size());
+    for (int block : subtrees) matched_again.push_back(BlockRange{std::size_t(block), subtree_end(doc_.blocks, block)});
+    // Below a root, only blocks whose matches or inherited style changed are
+    // restyled, and only there can an element without a block have turned
+    // visible.
+    bool relayout = false;
+    std::vector<int> reveal_roots;
+    for (int block : roots) {
+        bool below = false;
+        relayout = restyle_changed_below(doc_, block, matched_again, below) || relayout;
+        if (below) reveal_roots.push_back(block);
+    }
+    for (int block : reveal_roots) {
+        if (selector_mutation_reveals_hidden_subtree(doc_, block)) {
+            relayout = true;
+            recollect_blocks_from_current_dom(doc_);
+            break;
+        }
+    }
+    mark_live_mutation_dirty(doc_, root_, old_rect_, relayout);
+    return true;
+}
+
+bool AttributePass::plan_reached(std::vector<int>& roots, std::vector<int>& subtrees,
+                                 std::vector<lxb_dom_element_t*>& singles) {
+    // :has() makes an element's matches depend on its descendants.
+    if (sheets_have_relational_selectors(doc_)) return false;
+    for (const Rematch& r : rematches_) {
+        lxb_dom_element_t* owner = r.element;
+        if (r.reach == Reach::Parent) {
+            lxb_dom_node_t* parent = lxb_dom_interface_node(r.element)->parent;
+            owner = parent != nullptr && parent->type == LXB_DOM_NODE_TYPE_ELEMENT ? lxb_dom_interface_element(parent)
+                                                                                  : nullptr;
+        }
+        const int block = owner != nullptr ? doc_.block_index.find(doc_, owner) : -1;
+        // A write outside the blocks, or reaching past the scope, takes the
+        // whole scope.
+        if (block < 0 || !is_descendant_of_or_self(doc_.blocks, block, root_)) return false;
+        roots.push_back(block);
+        if (r.reach == Reach::Element) {
+            singles.push_back(r.element);
+        } else {
+            subtrees.push_back(block);
+        }
+    }
+    outermost_subtrees(doc_.blocks, roots);
+    outermost_subtrees(doc_.blocks, subtrees);
+    return true;
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,68 @@
+// Many attribute writes below one element settled at once: a collapse or a
+// range selection over thousands of rows writes each attribute straight into
+// the DOM and then rematches and restyles only what the selectors that test
+// the written names can reach, and dirties the element's subtree a single
+// time, instead of once per write. Inside a view-mutation batch, or
+// when the element has no block, every write takes the document's mutation
+// path as it is.
+#pragma once
+
+#include "orvaneui/types.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+class AttributePass {
+public:
+    // `scope` holds every element the pass writes.
+    AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope);
+    AttributePass(const AttributePass&) = delete;
+    AttributePass& operator=(const AttributePass&) = delete;
+
+    // Each answers whether the attribute changed.
+    bool set(lxb_dom_element_t* element, std::string_view name, std::string_view value);
+    bool remove(lxb_dom_element_t* element, std::string_view name);
+    bool set_class(lxb_dom_element_t* element, std::string_view token, bool on);
+
+    // Brings styles, blocks and dirty rectangles up to date; true when any
+    // write changed something. Call once, after the last write.
+    bool finish();
+
+private:
+    // How far the rules matched by a write can change: the element itself,
+    // its subtree, or its parent's subtree (sibling selectors).
+    enum class Reach : unsigned char { Element, Subtree, Parent };
+    struct Rematch {
+        lxb_dom_element_t* element;
+        Reach reach;
+    };
+
+    void note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
+              std::string_view new_value);
+    // The blocks whose subtrees the writes can restyle, those whose subtrees
+    // need rematching and the elements rematched alone; false when the whole
+    // scope has to be.
+    bool plan_reached(std::vector<int>& roots, std::vector<int>& subtrees, std::vector<lxb_dom_element_t*>& singles);
+
+    DocumentImpl& doc_;
+    int root_ = -1;
+    bool direct_ = false;
+    bool changed_ = false;
+    bool generated_ = false;
+    Rect old_rect_;
+    struct Written {
+        lxb_dom_element_t* element;
+        std::string name;
+    };
+    std::vector<Written> written_;
+    std::vector<Rematch> rematches_;
+};
+
+} // namespace orvaneui::detail

@@ -1,0 +1,62 @@
+// Document::dispatch: the single entry of input into a document, the choice
+// of steps by event type, and the two steps every pointer path shares.
+#include "input/dispatch_context.hpp"
+#include "input/input_state.hpp"
+
+#include "document/block_recollection.hpp"
+#include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
+#include "document/hit_index.hpp"
+#include "input/pointer_state.hpp"
+
+namespace orvaneui {
+
+DispatchResult Document::dispatch(const Event& event) { return dispatch_impl(event, nullptr); }
+
+DispatchResult Document::dispatch(const Event& event, Painter& painter) { return dispatch_impl(event, &painter); }
+
+DispatchResult Document::dispatch_impl(const Event& event, Painter* painter) {
+    if (!impl) return {};
+    detail::DispatchContext ctx{*this, *impl, event, painter};
+    switch (event.type) {
+    case EventType::MouseMove: detail::dispatch_mouse_move(ctx); break;
+    case EventType::MouseDown: detail::dispatch_mouse_down(ctx); break;
+    case EventType::MouseUp: detail::dispatch_mouse_up(ctx); break;
+    case EventType::MouseWheel: detail::dispatch_mouse_wheel(ctx); break;
+    case EventType::KeyDown: detail::dispatch_key_down(ctx); break;
+    case EventType::TextInput: detail::dispatch_text_input(ctx); break;
+    case EventType::Composition: detail::dispatch_composition(ctx); break;
+    default: break;
+    }
+    return ctx.result;
+}
+
+namespace detail {
+
+void dispatch_ensure_layout(DispatchContext& ctx) {
+    DocumentImpl& doc = ctx.doc;
+    if (!doc.layout_dirty || doc.viewport_width <= 0) return;
+    ctx.document.layout(doc.viewport_width, doc.viewport_height, ctx.painter);
+}
+
+void dispatch_refresh_after_mutation(DispatchContext& ctx, bool reveal) {
+    if (!reveal) return;
+    DocumentImpl& doc = ctx.doc;
+    // The rebuild renumbers every block, so the pressed and focused blocks
+    // are carried across as their elements. The focus bit survives the
+    // rebuild; keeping the focused block with it keeps typing going to the
+    // control that shows the focus.
+    lxb_dom_element_t* active = element_for_block(doc, input_state(doc).active_block);
+    lxb_dom_element_t* focused = element_for_block(doc, input_state(doc).focused_block);
+    recollect_blocks_from_current_dom(doc);
+    dispatch_ensure_layout(ctx);
+    input_state(doc).hovered_block = doc.hit_index.hit(doc, input_state(doc).last_pointer.x, input_state(doc).last_pointer.y);
+    input_state(doc).active_block = active != nullptr ? block_index_for_exact_element(doc, active) : -1;
+    input_state(doc).focused_block = focused != nullptr ? block_index_for_exact_element(doc, focused) : -1;
+    refresh_hover_chain(doc, nullptr);
+    refresh_active_chain(doc, nullptr);
+    ctx.result.redraw_requested = true;
+}
+
+} // namespace detail
+} // namespace orvaneui

@@ -1,0 +1,183 @@
+// After the Yoga passes: rectangles written to the blocks, floats and fixed
+// boxes placed by our own rules, content size, content heights and the scroll clamp.
+#include "layout/box_edges.hpp"
+#include "layout/layout_run.hpp"
+#include "layout/layout_limits.hpp"
+#include "layout/text_control_geometry.hpp"
+
+#include "document/document_impl.hpp"
+#include "orvaneui/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvaneui::detail {
+
+namespace {
+
+// A floated block's size: its CSS size as a border box, else Yoga's.
+int float_extent(int css, int edges, bool border_box, int yoga) {
+    if (css <= 0) return yoga;
+    return border_box ? css : css + edges;
+}
+
+// Moves a block and everything inside it; the block list is in document
+// order, so its subtree is the run of blocks after it whose parents lie in it.
+void shift_subtree(DocumentImpl& doc, std::size_t index, int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    auto shift = [&](Block& b) {
+        b.rect.x += dx;
+        b.rect.y += dy;
+        b.rectf.x += static_cast<float>(dx);
+        b.rectf.y += static_cast<float>(dy);
+    };
+    shift(doc.blocks[index]);
+    for (std::size_t j = index + 1; j < doc.blocks.size() && doc.blocks[j].parent >= static_cast<int>(index); ++j) {
+        shift(doc.blocks[j]);
+    }
+}
+
+void place_float(DocumentImpl& doc, const LayoutRun& run, int index) {
+    Block& block = doc.blocks[static_cast<std::size_t>(index)];
+    const Block& parent = doc.blocks[static_cast<std::size_t>(block.parent)];
+    const ComputedStyle& c = run.styles[static_cast<std::size_t>(index)];
+    const ComputedStyle& pc = run.styles[static_cast<std::size_t>(block.parent)];
+    const int w = float_extent(c.width, horizontal_edges(c), c.border_box, block.rect.w);
+    const int h = float_extent(c.height, vertical_edges(c), c.border_box, block.rect.h);
+    int x = 0;
+    if (c.float_side == ComputedStyle::FloatSide::Right) {
+        x = parent.rect.x + parent.rect.w - border_px(pc, BoxSide::Right) - std::max<int>(0, pc.padding_right) - w -
+            c.margin_right;
+    } else {
+        x = parent.rect.x + border_px(pc, BoxSide::Left) + std::max<int>(0, pc.padding_left) + c.margin_left;
+    }
+    const int y = parent.rect.y + border_px(pc, BoxSide::Top) + std::max<int>(0, pc.padding_top) + c.margin_top;
+    // Its content moves with it.
+    shift_subtree(doc, static_cast<std::size_t>(index), x - block.rect.x, y - block.rect.y);
+    block.rect = {x, y, w, h};
+    block.rectf = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+}
+
+// A fixed box with an inset is placed against the viewport on that axis, a
+// right or bottom inset from the viewport's far edge; with neither inset of
+// an axis it keeps where Yoga put it.
+void place_fixed(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
+    if (run.width < 1 || run.height < 1) return;
+    const Block& block = doc.blocks[index];
+    const ComputedStyle& c = run.styles[index];
+    int x = block.rect.x, y = block.rect.y;
+    if (inset_given(c, InsetSide::Left)) {
+        x = inset_px(c, InsetSide::Left, run.width) + c.margin_left;
+    } else if (inset_given(c, InsetSide::Right)) {
+        x = run.width - inset_px(c, InsetSide::Right, run.width) - c.margin_right - block.rect.w;
+    }
+    if (inset_given(c, InsetSide::Top)) {
+        y = inset_px(c, InsetSide::Top, run.height) + c.margin_top;
+    } else if (inset_given(c, InsetSide::Bottom)) {
+        y = run.height - inset_px(c, InsetSide::Bottom, run.height) - c.margin_bottom - block.rect.h;
+    }
+    shift_subtree(doc, index, x - block.rect.x, y - block.rect.y);
+}
+
+float line_height_factor(const ComputedStyle& c) {
+    if (c.line_height > 0) return static_cast<float>(c.line_height) / 100.0f;
+    if (c.line_height < 0 && c.font_size != 0) return -static_cast<float>(c.line_height) / c.font_size;
+    return 0;
+}
+
+// With a painter the height of the textarea's value is that of its line
+// layout, which an edit brings up to date by re-breaking only the lines it
+// reaches; a placeholder is measured.
+int textarea_text_height(DocumentImpl& doc, const LayoutRun& run, int index) {
+    const Block& block = doc.blocks[static_cast<std::size_t>(index)];
+    const ComputedStyle& c = run.styles[static_cast<std::size_t>(index)];
+    const int inner = std::max(1, block.rect.w - horizontal_edges(c));
+    const float factor = line_height_factor(c);
+    const float spacing = static_cast<float>(c.letter_spacing) / 100.0f;
+    if (run.painter != nullptr && !block.placeholder_shown) {
+        const TextLayoutEntry& lines = ensure_text_layout_entry(
+            doc, index, text_control_geometry(doc, index, *run.painter), block, *run.painter);
+        return layout_px(std::ceil(double(lines.line_height) * double(lines.line_count())));
+    }
+    if (run.painter != nullptr) {
+        const Size s = run.painter->measure_text_box(resolve_block_font(doc, run.painter, c), block.text,
+                                                     static_cast<float>(inner), factor, spacing);
+        return s.height;
+    }
+    const float size = static_cast<float>(effective_font_size(c));
+    const double per_byte = size * 0.52 + spacing;
+    const int lines = std::max(1, static_cast<int>(std::ceil(per_byte * static_cast<double>(block.text.size()) / inner)));
+    return static_cast<int>(std::ceil((factor > 0 ? factor : 1.32f) * static_cast<float>(lines) * size));
+}
+
+} // namespace
+
+void place_blocks(DocumentImpl& doc, const LayoutRun& run) {
+    const int dx = run.body_padding[3];
+    const int dy = run.body_padding[0];
+    const std::size_t n = doc.blocks.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Block& block = doc.blocks[i];
+        const Rect& r = run.rects[i];
+        const RectF& f = run.rectsf[i];
+        block.rect = {r.x + dx, r.y + dy, r.w, r.h};
+        block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+    }
+    // In block order, so a float or fixed box inside another one sees its
+    // parent placed; each moves its own subtree.
+    for (std::size_t i = 0; i < n; ++i) {
+        const ComputedStyle& c = run.styles[i];
+        if (c.position == ComputedStyle::Position::Fixed) place_fixed(doc, run, i);
+        if (c.float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) {
+            place_float(doc, run, static_cast<int>(i));
+        }
+    }
+}
+
+void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
+    const std::size_t n = doc.blocks.size();
+    const int bottom_padding = run.body_padding[2];
+    doc.layout_dirty = false;
+    if (n == 0) {
+        doc.content_size = {run.width, std::max(run.height, bottom_padding)};
+        return;
+    }
+    // Fixed-position blocks and everything inside them stay out of the
+    // document's height and their parents' content heights.
+    std::vector<char> under_fixed(n, 0);
+    int bottom = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Block& block = doc.blocks[i];
+        const bool fixed = run.styles[i].position == ComputedStyle::Position::Fixed;
+        under_fixed[i] = fixed || (block.parent >= 0 && under_fixed[static_cast<std::size_t>(block.parent)]);
+        if (!under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
+        doc.blocks[i].content_h = block.rect.h;
+    }
+    doc.content_size = {run.width, std::max(run.height, bottom_padding + bottom)};
+
+    for (std::size_t k = n; k-- > 0;) {
+        const Block& block = doc.blocks[k];
+        if (block.parent < 0 || run.styles[k].position == ComputedStyle::Position::Fixed) continue;
+        Block& parent = doc.blocks[static_cast<std::size_t>(block.parent)];
+        parent.content_h = std::max(parent.content_h, block.rect.y - parent.rect.y + block.content_h);
+    }
+
+    for (std::size_t i = 0; i < n; ++i) {
+        Block& block = doc.blocks[i];
+        if (!block.text_entry || block.text.empty() || block.tag != "textarea") continue;
+        const int text_h = textarea_text_height(doc, run, static_cast<int>(i));
+        block.content_h = std::max(block.content_h, vertical_edges(run.styles[i]) + text_h);
+    }
+
+    for (std::size_t i = 0; i < n; ++i) {
+        Block& block = doc.blocks[i];
+        const ComputedStyle::Overflow overflow = run.styles[i].overflow;
+        if (overflow_scrolls(overflow)) {
+            block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));
+        } else {
+            block.scroll_y = 0;
+        }
+    }
+}
+
+} // namespace orvaneui::detail

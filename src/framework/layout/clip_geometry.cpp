@@ -1,0 +1,98 @@
+// Clip chains, clip rectangles and focusable ancestors.
+#include "layout/clip_geometry.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
+#include "layout/box_edges.hpp"
+
+#include <algorithm>
+
+namespace orvaneui::detail {
+
+namespace {
+
+bool valid(const DocumentImpl& doc, int block) {
+    return block >= 0 && static_cast<std::size_t>(block) < doc.blocks.size();
+}
+
+const ComputedStyle& style_of(const DocumentImpl& doc, int block) {
+    return doc.styles.style_store.computed(doc.blocks[static_cast<std::size_t>(block)].element);
+}
+
+// Where a clip chain ends: the parent of the nearest fixed-position block at
+// or above this one. False when there is no such block.
+bool fixed_boundary(const DocumentImpl& doc, int block, int& boundary) {
+    for (int i = block; valid(doc, i); i = doc.blocks[static_cast<std::size_t>(i)].parent) {
+        if (style_of(doc, i).position == ComputedStyle::Position::Fixed) {
+            boundary = doc.blocks[static_cast<std::size_t>(i)].parent;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool block_clips_overflow(const DocumentImpl& doc, int block) {
+    if (!valid(doc, block)) return false;
+    const ComputedStyle::Overflow overflow = style_of(doc, block).overflow;
+    return overflow != ComputedStyle::Overflow::Visible;
+}
+
+int nearest_clip_ancestor_for_block(const DocumentImpl& doc, int block) {
+    if (!valid(doc, block)) return -1;
+    int boundary = -1;
+    const bool has_fixed = fixed_boundary(doc, block, boundary);
+    for (int i = doc.blocks[static_cast<std::size_t>(block)].parent; valid(doc, i);
+         i = doc.blocks[static_cast<std::size_t>(i)].parent) {
+        if (has_fixed && i == boundary) break;
+        if (block_clips_overflow(doc, i)) return i;
+    }
+    return -1;
+}
+
+bool clip_rect_for_block(const DocumentImpl& doc, int block, Rect& out) {
+    if (!valid(doc, block)) return false;
+    const int parent = doc.blocks[static_cast<std::size_t>(block)].parent;
+    if (parent < 0) return false;
+    int boundary = -1;
+    const bool has_fixed = fixed_boundary(doc, block, boundary);
+    if (has_fixed && parent == boundary) return false;
+    bool any = false;
+    Rect clip;
+    for (int i = parent; valid(doc, i); i = doc.blocks[static_cast<std::size_t>(i)].parent) {
+        if (has_fixed && i == boundary) break;
+        if (!block_clips_overflow(doc, i)) continue;
+        const Block& b = doc.blocks[static_cast<std::size_t>(i)];
+        const ComputedStyle& c = style_of(doc, i);
+        const int left = border_px(c, BoxSide::Left), top = border_px(c, BoxSide::Top);
+        const Rect r{b.rect.x + left, b.rect.y + top - scroll_offset_y_for(doc.blocks, doc.styles.style_store, i),
+                     std::max(0, b.rect.w - left - border_px(c, BoxSide::Right)),
+                     std::max(0, b.rect.h - top - border_px(c, BoxSide::Bottom))};
+        if (!any) {
+            clip = r;
+            any = true;
+            continue;
+        }
+        const int x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+        const int x1 = std::min(clip.x + clip.w, r.x + r.w), y1 = std::min(clip.y + clip.h, r.y + r.h);
+        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    if (any) out = clip;
+    return any;
+}
+
+int focusable_ancestor(const DocumentImpl& doc, int block) {
+    for (int i = block; valid(doc, i); i = doc.blocks[static_cast<std::size_t>(i)].parent) {
+        const std::string& tag = doc.blocks[static_cast<std::size_t>(i)].tag;
+        if (tag == "button" || tag == "input" || tag == "textarea" || tag == "select") return i;
+        if (tag == "a") {
+            lxb_dom_element_t* element = element_for_block(doc, i);
+            if (element != nullptr && !attr_view(element, "href").empty()) return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,173 @@
+// Document::layout: settles pending DOM work, follows viewport changes,
+// derives the inputs, runs the Yoga passes and our own table and float
+// rules, then content sizes, the dump, the dirty rectangles and the hook of
+// the layers above.
+#include "layout/layout_run.hpp"
+#include "layout/margin_collapse.hpp"
+#include "layout/text_control_geometry.hpp"
+#include "layout/yoga_bridge.hpp"
+
+#include "core/env_switch.hpp"
+#include "core/trace.hpp"
+#include "core/trace_line.hpp"
+#include "css/cascade/media_block.hpp"
+#include "css/cascade/style_resolver.hpp"
+#include "document/attr_list_check.hpp"
+#include "document/block_recollection.hpp"
+#include "document/dirty_rects.hpp"
+#include "document/document_impl.hpp"
+#include "document/document_styles.hpp"
+#include "document/html_load.hpp"
+#include "document/view_batch.hpp"
+#include "orvaneui/document.hpp"
+
+#include <lexbor/html/interfaces/document.h>
+
+#include <string>
+
+namespace orvaneui {
+
+namespace detail {
+
+namespace {
+
+bool layout_dump_enabled() {
+    static const bool on = env_is_set("ORVANEUI_LAYOUT_DUMP");
+    return on;
+}
+
+void rebuild_resolver_and_blocks(DocumentImpl& doc, std::uint64_t signature) {
+    doc.styles.resolver = make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
+    recollect_blocks_from_current_dom(doc);
+    doc.styles.media_signature = signature;
+}
+
+// Step 3: a new viewport re-resolves styles only when media queries or
+// viewport units depend on what changed.
+void follow_viewport(Document& handle, int width, int height) {
+    DocumentImpl& doc = *document_impl(handle);
+    if (doc.html.empty() || (width == doc.viewport_width && height == doc.viewport_height)) return;
+    const bool first = doc.viewport_width <= 0 || doc.viewport_height <= 0;
+    const std::uint64_t signature = media_match_signature(doc.styles.media_blocks, width);
+    const bool media_changed = first || signature != doc.styles.media_signature;
+    ViewportFlags depends{1, 1};
+    if (doc.styles.resolver) depends = doc.styles.resolver->viewport_dependency();
+    const bool width_changed = width != doc.viewport_width;
+    const bool height_changed = height != doc.viewport_height;
+    doc.viewport_width = width;
+    doc.viewport_height = height;
+
+    bool rematch = media_changed;
+    bool resolve = false;
+    if (first || (width_changed && depends[0])) {
+        resolve = !media_changed;
+    } else if (!media_changed) {
+        resolve = height_changed && depends[1];
+        if (!resolve) {
+            if (doc.styles.resolver) doc.styles.resolver->set_viewport(width, height);
+            doc.styles.media_signature = signature;
+            return;
+        }
+    }
+    if (resolve) {
+        rebuild_resolver_and_blocks(doc, signature);
+    } else if (rematch) {
+        if (first) {
+            attach_matching_media_blocks_for_viewport(doc);
+        } else if (doc.view_sink) {
+            // The DOM is kept by view batches, so the HTML text is stale.
+            rebuild_resolver_and_blocks(doc, signature);
+        } else {
+            const std::string source = doc.html;
+            handle.set_html(source);
+        }
+    }
+}
+
+// Step 5: the body's paddings frame the layout; its margins play no part.
+void read_body_paddings(DocumentImpl& doc, LayoutRun& run) {
+    if (doc.html_document == nullptr || !doc.styles.resolver) return;
+    lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
+    if (body == nullptr) return;
+    const ComputedStyle c =
+        doc.styles.resolver->resolve(lxb_dom_interface_element(body), doc.styles.root_style).computed;
+    run.body_padding[0] = c.padding_top;
+    run.body_padding[1] = c.padding_right;
+    run.body_padding[2] = c.padding_bottom;
+    run.body_padding[3] = c.padding_left;
+}
+
+void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
+        const Block& b = doc.blocks[i];
+        std::string classes;
+        for (const std::string& token : b.classes) {
+            classes += token;
+            classes += ' ';
+        }
+        const ComputedStyle& c = run.styles[i];
+        trace_printf("[blk %2zu p=%2d] <%s> cls='%s' bounds=%d,%d %dx%d h=%d minh=%d disp=%d pos=%d flexdir=%d\n",
+                     i, b.parent, b.tag.c_str(), classes.c_str(), b.rect.x, b.rect.y, b.rect.w, b.rect.h, c.height,
+                     c.min_height, int(c.display), int(c.position), int(c.flex_direction));
+    }
+}
+
+// One run; `may_rerun` is false inside the run that compression asked for,
+// which accepts whatever state it ends in.
+void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
+    TraceSpan span("layout");
+    DocumentImpl& doc = *document_impl(handle);
+    doc.hit_index.invalidate();
+    if (doc.batch_active) settle_view_batch(doc);
+    debug_validate_attr_lists(doc, "layout-entry");
+    follow_viewport(handle, width, height);
+    if (painter != nullptr) ensure_font_faces_registered(doc, *painter);
+
+    LayoutRun run;
+    run.painter = painter;
+    run.width = width;
+    run.height = height;
+    read_body_paddings(doc, run);
+    run.layout_width = width - run.body_padding[1] - run.body_padding[3];
+
+    build_children_and_styles(doc, run);
+    compute_first_baselines(doc, run);
+    collapse_block_flow_vertical_margins(run.children, doc.blocks, run.styles);
+    build_layout_inputs(doc, run);
+    apply_min_content_widths(doc, run);
+
+    const ComputedStyle* root = &doc.styles.root_style.computed;
+    run.rects.assign(doc.blocks.size(), {});
+    run.rectsf.assign(doc.blocks.size(), {});
+    layout_blocks_with_yoga(run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root);
+    if (size_table_columns(doc, run)) {
+        layout_blocks_with_yoga(run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root);
+    }
+    place_blocks(doc, run);
+
+    if (doc.extensions.layout_step(doc, run.children, run.styles) && may_rerun) {
+        run_layout(handle, width, height, painter, false);
+        return;
+    }
+
+    if (layout_dump_enabled()) write_layout_dump(doc, run);
+    compute_content_sizes(doc, run);
+    doc.layout_painter = painter;
+    if (painter != nullptr) build_text_control_layouts(doc, *painter);
+
+    for (int root_block : doc.relayout_roots) {
+        if (root_block >= 0 && static_cast<std::size_t>(root_block) < doc.blocks.size()) {
+            add_dirty_rect(doc, subtree_visual_rect(doc, root_block));
+        }
+    }
+    doc.relayout_roots.clear();
+    doc.extensions.after_layout_pass(doc);
+}
+
+} // namespace
+
+} // namespace detail
+
+void Document::layout(int width, int height, Painter* painter) { detail::run_layout(*this, width, height, painter, true); }
+
+} // namespace orvaneui

@@ -1,0 +1,277 @@
+// Layout inputs: children lists, working styles, first baselines, intrinsic
+// sizes of images and form controls, text to measure and minimum widths.
+#include "layout/box_edges.hpp"
+#include "layout/layout_run.hpp"
+#include "layout/margin_collapse.hpp"
+
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "orvaneui/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvaneui::detail {
+
+namespace {
+
+using Display = ComputedStyle::Display;
+
+bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
+
+bool is_row_flex(const ComputedStyle& c) {
+    return is_flex_container_display(c.display) && (c.flex_direction == ComputedStyle::FlexDirection::Row || c.flex_direction == ComputedStyle::FlexDirection::RowReverse);
+}
+
+// The CSS line height in px (at least 1).
+float css_line_height(const ComputedStyle& c) {
+    const float size = static_cast<float>(effective_font_size(c));
+    float lh = 0;
+    if (c.line_height > 0) lh = size * static_cast<float>(c.line_height) / 100.0f;
+    if (c.line_height < 0) lh = -static_cast<float>(c.line_height);
+    return std::max(1.0f, lh);
+}
+
+float line_height_factor(const ComputedStyle& c) {
+    if (c.line_height > 0) return static_cast<float>(c.line_height) / 100.0f;
+    if (c.line_height < 0 && c.font_size != 0) return -static_cast<float>(c.line_height) / c.font_size;
+    return 0;
+}
+
+// A control's intrinsic size is its text area; Yoga adds the paddings and
+// borders itself to a content-box width, so they are added here only for
+// border-box sizing (adding them always would count them twice).
+int border_box_extra(const ComputedStyle& c, int edges) { return c.border_box ? edges : 0; }
+
+// Width of "0" in the block's font: the text-control character cell.
+int zero_width(Painter* painter, std::uint32_t font, const ComputedStyle& c) {
+    if (painter != nullptr) return std::max(1, painter->measure_text(font, "0"));
+    return std::max(1, static_cast<int>(effective_font_size(c) * 0.52f));
+}
+
+void image_intrinsic_size(Painter* painter, const Block& block, const ComputedStyle& c, BlockLayoutInput& in) {
+    if (painter == nullptr) return;
+    const Size size = painter->image_size(painter->load_image(block.control().img_src));
+    if (size.width <= 0 || size.height <= 0) return;
+    const bool has_w = c.width > 0, has_h = c.height > 0;
+    if (!has_w && !has_h) {
+        in.intrinsic_w = size.width;
+        in.intrinsic_h = size.height;
+    } else if (!has_w) {
+        in.intrinsic_w = std::max(1, static_cast<int>(static_cast<long long>(c.height) * size.width / size.height));
+    } else if (!has_h) {
+        in.intrinsic_h = std::max(1, static_cast<int>(static_cast<long long>(c.width) * size.height / size.width));
+    }
+}
+
+void textarea_intrinsic_size(DocumentImpl& doc, Painter* painter, const Block& block, const ComputedStyle& c,
+                             BlockLayoutInput& in) {
+    const int rows = block_attr_int(block, "rows", 2, 1, 1000);
+    const int cols = block_attr_int(block, "cols", 20, 1, 1000);
+    const int size = effective_font_size(c);
+    int char_w = 0;
+    int line_h = 0;
+    if (painter != nullptr) {
+        const std::uint32_t font = resolve_block_font(doc, painter, c);
+        char_w = zero_width(painter, font, c);
+        const float factor = line_height_factor(c);
+        const FontMetrics metrics = painter->font_metrics(font);
+        float lh = size * 1.32f;
+        if (factor > 0) {
+            lh = size * factor;
+        } else if (metrics.line_height > 0) {
+            lh = metrics.line_height;
+        }
+        line_h = std::max(1, static_cast<int>(std::ceil(lh)));
+    } else {
+        char_w = std::max(1, size / 2);
+        line_h = size;
+    }
+    if (c.width < 0 && c.width_percent < 0) in.intrinsic_w = cols * char_w + border_box_extra(c, horizontal_edges(c));
+    if (c.height < 0 && c.height_percent == 255) in.intrinsic_h = rows * line_h + border_box_extra(c, vertical_edges(c));
+}
+
+bool is_single_line_input(const Block& block) {
+    return block.text_entry && block.tag != "textarea" && block.control().input_type != "radio" &&
+           block.control().input_type != "checkbox";
+}
+
+// An empty single-line input is one line tall, as it is with text: the line
+// the text measure would give, as a minimum height of the working style so
+// that the box still stretches where a measured one would.
+void empty_input_height(DocumentImpl& doc, Painter* painter, ComputedStyle& c) {
+    if (c.height >= 0 || c.height_percent != 255) return;
+    const float factor = line_height_factor(c);
+    const float size = static_cast<float>(effective_font_size(c));
+    int line_h = 0;
+    if (painter != nullptr) {
+        const std::uint32_t font = resolve_block_font(doc, painter, c);
+        const float font_line = painter->font_metrics(font).line_height;
+        const float lh = factor > 0 ? size * factor : (font_line > 0 ? font_line : size);
+        line_h = static_cast<int>(std::ceil(std::max(1.0f, lh)));
+    } else {
+        line_h = static_cast<int>(std::lround(size * (factor > 0 ? factor : 1.32f)));
+    }
+    const int minimum = line_h + border_box_extra(c, vertical_edges(c));
+    c.min_height = std::max(c.min_height, minimum);
+}
+
+void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
+    const Block& block = doc.blocks[static_cast<std::size_t>(index)];
+    const ComputedStyle& c = run.styles[static_cast<std::size_t>(index)];
+    BlockLayoutInput& in = run.inputs[static_cast<std::size_t>(index)];
+    Painter* painter = run.painter;
+    in.font = resolve_block_font(doc, painter, c);
+    in.text = block.text;
+    in.letter_spacing = static_cast<float>(c.letter_spacing) / 100.0f;
+    in.nowrap = c.white_space == ComputedStyle::WhiteSpace::Pre || c.white_space == ComputedStyle::WhiteSpace::Nowrap;
+    // Only the first line of an anonymous run is indented.
+    bool indent = true;
+    if (block.parent >= 0 && doc.blocks[static_cast<std::size_t>(block.parent)].anonymous_run) {
+        const std::vector<int>& siblings = run.children[static_cast<std::size_t>(block.parent)];
+        indent = !siblings.empty() && siblings.front() == index;
+    }
+    if (indent) in.text_indent = c.text_indent_percent ? 0.0f : static_cast<float>(c.text_indent);
+
+    if (c.min_width < 0 && block.parent >= 0 && is_row_flex(run.styles[static_cast<std::size_t>(block.parent)])) {
+        int line = 0;
+        if (painter != nullptr) {
+            line = painter->measure_text(in.font, block.text);
+        } else {
+            line = static_cast<int>(effective_font_size(c) * static_cast<float>(block.text.size()) * 0.52f);
+        }
+        in.min_w = std::max(1, line) + horizontal_edges(c);
+    }
+    if (is_single_line_input(block)) {
+        const int edges = border_box_extra(c, horizontal_edges(c));
+        if (painter != nullptr) {
+            in.intrinsic_w = 20 * zero_width(painter, in.font, c) + edges;
+        } else {
+            in.intrinsic_w = static_cast<int>(20.0f * std::max(1.0f, effective_font_size(c) * 0.52f)) + edges;
+        }
+    }
+}
+
+} // namespace
+
+int effective_font_size(const ComputedStyle& style) { return style.font_size == 0 ? 16 : style.font_size; }
+
+std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const ComputedStyle& style) {
+    if (painter == nullptr) return 0;
+    return painter->resolve_font(doc.styles.style_store.font_family_of(style.font_family), effective_font_size(style),
+                                 style.font_weight, style.font_style != ComputedStyle::FontStyle::Normal);
+}
+
+void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
+    const std::size_t n = doc.blocks.size();
+    run.children.assign(n, {});
+    run.styles.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Block& block = doc.blocks[i];
+        if (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i) {
+            run.children[static_cast<std::size_t>(block.parent)].push_back(static_cast<int>(i));
+        }
+        run.styles[i] = doc.styles.style_store.computed(block.element);
+    }
+}
+
+void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
+    const std::size_t n = doc.blocks.size();
+    run.first_baselines.assign(n, 0.0f);
+    Painter* painter = run.painter;
+    if (painter == nullptr) return;
+    for (std::size_t k = n; k-- > 0;) {
+        const Block& block = doc.blocks[k];
+        const ComputedStyle& c = run.styles[k];
+        const std::vector<int>& kids = run.children[k];
+        float baseline = 0;
+        // An empty single-line input keeps the baseline its first line will have.
+        if (!block.text.empty() || is_single_line_input(block)) {
+            const FontMetrics m = painter->font_metrics(resolve_block_font(doc, painter, c));
+            const float lh = css_line_height(c);
+            const float top = static_cast<float>(c.padding_top + border_px(c, BoxSide::Top));
+            if (m.ascender > 0 && m.line_height > 0) {
+                baseline = top + (lh - m.line_height) / 2.0f + m.ascender;
+            } else {
+                baseline = top + lh;
+            }
+        } else if (block.anonymous_run) {
+            for (int child : kids) baseline = std::max(baseline, run.first_baselines[static_cast<std::size_t>(child)]);
+        } else if (display_is(c, Display::Inline) || display_is(c, Display::InlineBlock) ||
+                   display_is(c, Display::TableCell)) {
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+                const float child = run.first_baselines[static_cast<std::size_t>(*it)];
+                if (child > 0) {
+                    baseline = child + static_cast<float>(c.padding_top + border_px(c, BoxSide::Top));
+                    break;
+                }
+            }
+        }
+        run.first_baselines[k] = baseline;
+    }
+}
+
+void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
+    const std::size_t n = doc.blocks.size();
+    run.inputs.assign(n, {});
+    for (std::size_t i = 0; i < n; ++i) {
+        const Block& block = doc.blocks[i];
+        const ComputedStyle& c = run.styles[i];
+        BlockLayoutInput& in = run.inputs[i];
+        in.style = &c;
+        in.parent = block.parent;
+        in.first_baseline = run.first_baselines.empty() ? 0.0f : run.first_baselines[i];
+        in.in_anonymous_run = block.parent >= 0 && doc.blocks[static_cast<std::size_t>(block.parent)].anonymous_run;
+        if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
+            std::copy(std::begin(block.grid_tracks), std::end(block.grid_tracks), std::begin(in.grid_tracks));
+            in.grid_track_count = block.grid_track_count;
+        }
+        if (!block.control().img_src.empty()) {
+            image_intrinsic_size(run.painter, block, c, in);
+        } else if (block.text_entry && block.tag == "textarea") {
+            textarea_intrinsic_size(doc, run.painter, block, c, in);
+        } else if (!block.text.empty()) {
+            text_inputs(doc, run, static_cast<int>(i));
+        } else if (is_single_line_input(block)) {
+            empty_input_height(doc, run.painter, run.styles[i]);
+        }
+    }
+}
+
+void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
+    const std::size_t n = doc.blocks.size();
+    run.min_content_widths.assign(n, 0);
+    Painter* painter = run.painter;
+    if (painter == nullptr) return;
+    for (std::size_t k = n; k-- > 0;) {
+        const Block& block = doc.blocks[k];
+        const ComputedStyle& c = run.styles[k];
+        const BlockLayoutInput& in = run.inputs[k];
+        int own = 0;
+        if (!block.text.empty() && in.font != 0) own = std::max(1, painter->measure_text(in.font, block.text));
+        const std::vector<int>& kids = run.children[k];
+        if (!kids.empty()) {
+            int from_children = 0;
+            if (is_row_flex(c) && c.flex_wrap == ComputedStyle::FlexWrap::Nowrap) {
+                for (int child : kids) from_children += run.min_content_widths[static_cast<std::size_t>(child)];
+                if (kids.size() > 1 && c.column_gap > 0) {
+                    from_children += static_cast<int>(kids.size() - 1) * c.column_gap;
+                }
+            } else {
+                for (int child : kids) {
+                    from_children = std::max(from_children, run.min_content_widths[static_cast<std::size_t>(child)]);
+                }
+            }
+            own = std::max(own, from_children);
+        }
+        if (own != 0) run.min_content_widths[k] = own + horizontal_edges(c);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const int parent = doc.blocks[i].parent;
+        if (run.styles[i].min_width >= 0 || run.min_content_widths[i] <= 0 || parent < 0) continue;
+        if (!is_row_flex(run.styles[static_cast<std::size_t>(parent)])) continue;
+        run.inputs[i].min_w = std::max(run.inputs[i].min_w, run.min_content_widths[i]);
+    }
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,60 @@
+// The working data of one layout run and the steps that fill it. Nothing here
+// outlives the run; the results are written into the document's blocks.
+#pragma once
+
+#include "css/compute/computed_style.hpp"
+#include "document/block.hpp"
+#include "layout/block_layout_input.hpp"
+#include "orvaneui/types.hpp"
+
+#include <vector>
+
+namespace orvaneui {
+
+class Painter;
+
+namespace detail {
+
+struct DocumentImpl;
+
+struct LayoutRun {
+    Painter* painter = nullptr;
+    int width = 0;  // viewport
+    int height = 0;
+    int layout_width = 0; // viewport width less the body's side paddings
+    // The body's paddings: top, right, bottom, left.
+    int body_padding[4] = {0, 0, 0, 0};
+    std::vector<std::vector<int>> children;
+    std::vector<ComputedStyle> styles;
+    std::vector<float> first_baselines;
+    std::vector<int> min_content_widths;
+    std::vector<BlockLayoutInput> inputs;
+    std::vector<Rect> rects;
+    std::vector<RectF> rectsf;
+};
+
+// Step 6: children lists and the working copy of the computed styles.
+void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
+// Step 7 (painter only): first baselines, last block first.
+void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
+// Step 9: one input per block, with the intrinsic sizes of images, textareas,
+// inputs and text.
+void build_layout_inputs(DocumentImpl& doc, LayoutRun& run);
+// Step 10 (painter only): minimum content widths of row flex items.
+void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run);
+// Step 12: table columns sized to their widest cell and filling the table;
+// true when the document has a table (and a second Yoga pass is due).
+bool size_table_columns(const DocumentImpl& doc, LayoutRun& run);
+// Step 13: rectangles written to the blocks, floats placed by our own rule.
+void place_blocks(DocumentImpl& doc, const LayoutRun& run);
+// Steps 16.1 to 16.5: content size, content heights, textarea text heights
+// and the scroll clamp. The layout the document asked for is then done.
+void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run);
+
+// The font a block's style asks for; 0 without a painter.
+std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const ComputedStyle& style);
+// The style's font size with 0 read as 16.
+int effective_font_size(const ComputedStyle& style);
+
+} // namespace detail
+} // namespace orvaneui

@@ -1,0 +1,375 @@
+// Text-control geometry, the layout key and the per-document line-layout
+// cache.
+#include "layout/text_control_geometry.hpp"
+
+#include "core/hash.hpp"
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "layout/box_edges.hpp"
+#include "layout/text_line_layout.hpp"
+#include "layout/text_line_stops.hpp"
+#include "orvaneui/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace orvaneui::detail {
+
+// --- laid-out text ---------------------------------------------------------------------
+
+namespace {
+
+constexpr float kUnboundedWidth = 1000000.0f;
+
+} // namespace
+
+std::string_view laid_out_text(const DocumentImpl& doc, int block, const Block& control) {
+    return doc.extensions.composed_text(doc, block, control);
+}
+
+// --- geometry ---------------------------------------------------------------------------
+
+namespace {
+
+int round_half_away(double v) { return int(std::lround(v)); }
+
+float font_px(const ComputedStyle& c) { return c.font_size == 0 ? 16.0f : float(c.font_size); }
+
+// The style's line height as a factor of the font size; 0 for normal.
+float line_height_factor(const ComputedStyle& c) {
+    if (c.line_height > 0) return float(c.line_height) / 100.0f;
+    if (c.line_height < 0) return c.font_size == 0 ? 0.0f : float(-c.line_height) / float(c.font_size);
+    return 0;
+}
+
+// Line height in px: from the style when it gives one, else the font's own,
+// else 1.32 times the font size.
+float style_line_height_px(const ComputedStyle& c, float font_line_height) {
+    if (c.line_height != 0) return font_px(c) * line_height_factor(c);
+    if (font_line_height > 0) return font_line_height;
+    return font_px(c) * 1.32f;
+}
+
+bool single_line_input(const DocumentImpl& doc, int block, const Block& b) {
+    return nearest_block_with_tag(doc.blocks, block, "textarea") < 0 && b.tag == "input" &&
+           b.control().input_type != "checkbox" && b.control().input_type != "radio";
+}
+
+int text_width(Painter& painter, const TextControlGeometry& g, std::string_view text) {
+    if (g.letter_spacing != 0) {
+        return painter.measure_text_box(g.font, text, kUnboundedWidth, g.line_height, g.letter_spacing).width;
+    }
+    return painter.measure_text(g.font, text);
+}
+
+} // namespace
+
+TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Painter& painter) {
+    TextControlGeometry g;
+    if (block < 0 || std::size_t(block) >= doc.blocks.size()) return g;
+    const Block& b = doc.blocks[std::size_t(block)];
+    const StyleStore& store = doc.styles.style_store;
+    const ComputedStyle& c = store.computed(b.element);
+    g.font = painter.resolve_font(store.font_family_of(c.font_family), int(font_px(c)), c.font_weight,
+                                  c.font_style != ComputedStyle::FontStyle::Normal);
+    const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
+    const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
+    g.x = b.rect.x + left;
+    g.y = b.rect.y + top - scroll_offset_y_for(doc.blocks, store, block);
+    if (b.tag == "textarea") g.y -= b.scroll_y;
+    g.width = std::max(1.0f, float(b.rect.w - left - border_px(c, BoxSide::Right) - std::max<int>(0, c.padding_right)));
+    g.letter_spacing = float(c.letter_spacing) / 100.0f;
+    g.line_height = line_height_factor(c);
+    g.align = c.text_align == ComputedStyle::TextAlign::Center  ? TextLineAlign::Centre
+              : c.text_align == ComputedStyle::TextAlign::Right ? TextLineAlign::Right
+                                                                : TextLineAlign::Left;
+    g.nowrap = c.white_space == ComputedStyle::WhiteSpace::Pre || c.white_space == ComputedStyle::WhiteSpace::Nowrap;
+
+    if (single_line_input(doc, block, b)) {
+        const int content_h =
+            b.rect.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
+        const float lh = style_line_height_px(c, painter.font_metrics(g.font).line_height);
+        g.y += round_half_away((double(content_h) - double(lh)) / 2.0);
+    }
+
+    int indent = c.text_indent;
+    if (c.text_indent_percent) indent = round_half_away(double(c.text_indent) / 100.0 * double(g.width) / 100.0);
+    if (indent != 0) {
+        g.x += indent;
+        g.width = std::max(g.width - float(indent), 1.0f);
+    }
+
+    if (g.nowrap && g.align != TextLineAlign::Left) {
+        const std::string text =
+            b.placeholder_shown ? b.control().placeholder : text_control_display_value(b, laid_out_text(doc, block, b));
+        const double free = double(g.width) - double(text_width(painter, g, text));
+        g.x += round_half_away(g.align == TextLineAlign::Centre ? free / 2.0 : free);
+        g.align = TextLineAlign::Left;
+    }
+    return g;
+}
+
+// --- key --------------------------------------------------------------------------------
+
+namespace {
+
+class Fnv1a {
+public:
+    void bytes(const void* data, std::size_t n) { hash_ = fnv1a_continue(hash_, data, n); }
+    template <class T>
+    void value(T v) {
+        unsigned char raw[sizeof(T)];
+        std::memcpy(raw, &v, sizeof(T)); // the host is little-endian
+        bytes(raw, sizeof(T));
+    }
+    void text(std::string_view s) {
+        bytes(s.data(), s.size());
+        value<std::uint64_t>(s.size());
+    }
+    std::uint64_t hash() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = kFnvOffsetBasis;
+};
+
+} // namespace
+
+namespace {
+
+// The key from the text's own hash, so a layout hashes its text once.
+std::uint64_t layout_key(const DocumentImpl& doc, int block, const TextControlGeometry& g, const Block& b,
+                         std::uint64_t text_hash, std::uint64_t text_size) {
+    Fnv1a h;
+    const lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);
+    if (element != nullptr) {
+        h.value<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
+    } else {
+        h.value<std::int32_t>(block);
+    }
+    h.text(b.tag);
+    h.text(b.control().input_type);
+    h.value(text_hash);
+    h.value(text_size);
+    h.value(g.font);
+    h.value(g.x);
+    h.value(g.y);
+    h.value(g.width);
+    h.value(g.letter_spacing);
+    h.value(g.line_height);
+    h.value(g.align);
+    h.value<std::uint8_t>(g.nowrap ? 1 : 0);
+    h.value<std::uint8_t>(std::uint8_t(doc.styles.style_store.computed(b.element).white_space));
+    return h.hash();
+}
+
+TextMeasureStyle measure_style(const TextControlGeometry& g, const Block& b) {
+    return {g.font, g.line_height, g.letter_spacing, b.tag == "input" && b.control().input_type == "password"};
+}
+
+// Bytes the two texts share at their start, and then at their end (compared
+// a block at a time, then byte by byte).
+std::pair<std::uint64_t, std::uint64_t> shared_ends(std::string_view a, std::string_view b) {
+    constexpr std::size_t kBlock = 64;
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t head = 0;
+    while (head + kBlock <= n && std::memcmp(a.data() + head, b.data() + head, kBlock) == 0) head += kBlock;
+    while (head < n && a[head] == b[head]) ++head;
+    std::size_t tail = 0;
+    const auto tail_block_same = [&] {
+        return std::memcmp(a.data() + a.size() - tail - kBlock, b.data() + b.size() - tail - kBlock, kBlock) == 0;
+    };
+    while (tail + kBlock <= n - head && tail_block_same()) tail += kBlock;
+    while (tail < n - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+    return {head, tail};
+}
+
+// Fills an entry for the geometry. Its lines, when it held the control's
+// layout before, stay if nothing but the position changed and are brought up
+// to date if a noted change leads from its text to this one; otherwise the
+// text is broken afresh.
+void fill_entry(DocumentImpl& doc, TextLayoutEntry& entry, std::uint64_t key, std::string_view text,
+                std::uint64_t text_hash, const TextChange* change, const TextControlGeometry& g, const Block& b,
+                Painter& painter) {
+    const TextMeasureStyle style = measure_style(g, b);
+    const bool same_breaking =
+        !entry.lines.empty() && entry.measure == style && entry.width == g.width && entry.nowrap == g.nowrap;
+    if (same_breaking && entry.text_hash == text_hash && entry.text_size == text.size()) {
+        // Only moved: the lines hold.
+    } else if (same_breaking && change != nullptr && change->text_hash == text_hash &&
+               change->text_size == text.size()) {
+        update_text_lines(entry, text, change->head, change->tail, g, style, painter);
+    } else {
+        entry.measure = style;
+        entry.width = g.width;
+        entry.nowrap = g.nowrap;
+        build_text_lines(entry, text, g, style, painter);
+    }
+    entry.key = key;
+    entry.origin_x = g.x;
+    entry.origin_y = g.y;
+    entry.align = g.align;
+    entry.text_hash = text_hash;
+
+    const ComputedStyle& c = doc.styles.style_store.computed(b.element);
+    const float metrics_height = painter.font_metrics(g.font).line_height;
+    entry.font_line_height = metrics_height > 0 ? metrics_height : float(c.font_size);
+    entry.line_height = std::max(1.0f, style_line_height_px(c, entry.font_line_height));
+}
+
+} // namespace
+
+std::uint64_t text_layout_key(const DocumentImpl& doc, int block, const TextControlGeometry& g, const Block& b) {
+    const std::string_view text = laid_out_text(doc, block, b);
+    return layout_key(doc, block, g, b, long_text_hash(text), text.size());
+}
+
+// --- cache ------------------------------------------------------------------------------
+
+const TextLayoutEntry& ensure_text_layout_entry(DocumentImpl& doc, int block, const TextControlGeometry& g,
+                                                const Block& b, Painter& painter) {
+    TextLayoutCache& cache = doc.text_layout_cache;
+    const std::string_view text = laid_out_text(doc, block, b);
+    const std::uint64_t text_hash = long_text_hash(text);
+    const std::uint64_t key = layout_key(doc, block, g, b, text_hash, text.size());
+    const lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);
+
+    // The control's previous entry: its current one, or the one a text
+    // change left behind.
+    std::optional<std::uint64_t> previous;
+    std::optional<TextChange> change;
+    if (element != nullptr) {
+        if (const auto k = cache.keys.find(element); k != cache.keys.end()) {
+            previous = k->second;
+        } else if (const auto c = cache.changes.find(element); c != cache.changes.end()) {
+            previous = c->second.key;
+            change = c->second;
+        }
+        cache.changes.erase(element);
+    }
+
+    if (auto found = cache.entries.find(key); found != cache.entries.end() && !found->second.lines.empty()) {
+        if (previous.has_value() && *previous != key) cache.entries.erase(*previous);
+        if (element != nullptr) cache.keys[element] = key;
+        return found->second;
+    }
+
+    // The previous entry moves to the new key, so the control keeps one.
+    auto old = previous.has_value() ? cache.entries.extract(*previous) : decltype(cache.entries)::node_type{};
+    TextLayoutEntry* entry = nullptr;
+    if (!old.empty()) {
+        cache.entries.erase(key);
+        old.key() = key;
+        entry = &cache.entries.insert(std::move(old)).position->second;
+    } else {
+        if (cache.entries.size() > TextLayoutCache::kMaxEntries) cache.clear();
+        entry = &cache.entries[key];
+        *entry = TextLayoutEntry{};
+    }
+    if (element != nullptr) cache.keys[element] = key;
+    fill_entry(doc, *entry, key, text, text_hash, change.has_value() ? &*change : nullptr, g, b, painter);
+    return *entry;
+}
+
+const TextLayoutEntry* find_text_layout_entry(const DocumentImpl& doc, int block) {
+    if (block < 0 || std::size_t(block) >= doc.blocks.size()) return nullptr;
+    const lxb_dom_element_t* element = doc.styles.style_store.element_of(doc.blocks[std::size_t(block)].element);
+    if (element == nullptr) return nullptr;
+    const TextLayoutCache& cache = doc.text_layout_cache;
+    const auto key = cache.keys.find(element);
+    if (key == cache.keys.end()) return nullptr;
+    const auto entry = cache.entries.find(key->second);
+    if (entry == cache.entries.end() || entry->second.lines.empty()) return nullptr;
+    return &entry->second;
+}
+
+void note_laid_out_text_change(DocumentImpl& doc, const lxb_dom_element_t* element, std::string_view before,
+                               std::string_view after) {
+    if (element == nullptr) return;
+    TextLayoutCache& cache = doc.text_layout_cache;
+    // An edit counts only on top of the text the layout was built from, or
+    // the text after the changes noted since.
+    std::uint64_t known_hash = 0, known_size = 0;
+    TextChange change;
+    if (const auto k = cache.keys.find(element); k != cache.keys.end()) {
+        const auto entry = cache.entries.find(k->second);
+        change.key = k->second;
+        cache.keys.erase(k);
+        if (entry == cache.entries.end()) return;
+        known_hash = entry->second.text_hash;
+        known_size = entry->second.text_size;
+        change.head = change.tail = ~std::uint64_t(0);
+    } else if (const auto c = cache.changes.find(element); c != cache.changes.end()) {
+        change = c->second;
+        known_hash = change.text_hash;
+        known_size = change.text_size;
+    } else {
+        return;
+    }
+    if (known_size == before.size() && known_hash == long_text_hash(before)) {
+        const auto [head, tail] = shared_ends(before, after);
+        change.head = std::min<std::uint64_t>(change.head, head);
+        change.tail = std::min<std::uint64_t>(change.tail, tail);
+    } else {
+        change.head = change.tail = 0;
+    }
+    change.text_hash = long_text_hash(after);
+    change.text_size = after.size();
+    cache.changes[element] = change;
+}
+
+namespace {
+
+float aligned_x(float origin, float width, TextLineAlign align, const TextLayoutEntry& entry, std::size_t line) {
+    const float line_width = entry.line_width(line);
+    if (align == TextLineAlign::Centre) return origin + (width - line_width) / 2.0f;
+    if (align == TextLineAlign::Right) return origin + (width - line_width);
+    return origin;
+}
+
+} // namespace
+
+float aligned_line_origin_x(const TextLayoutEntry& entry, std::size_t line) {
+    return aligned_x(float(entry.origin_x), entry.width, entry.align, entry, line);
+}
+
+float aligned_line_origin_x(const TextControlGeometry& g, const TextLayoutEntry& entry, std::size_t line) {
+    return aligned_x(float(g.x), g.width, g.align, entry, line);
+}
+
+namespace {
+
+// Measures the stops of the lines that show in the control's content box.
+void measure_shown_stops(const DocumentImpl& doc, int block, const TextControlGeometry& g,
+                         const TextLayoutEntry& entry, Painter& painter) {
+    const Block& b = doc.blocks[std::size_t(block)];
+    const ComputedStyle& c = doc.styles.style_store.computed(b.element);
+    const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
+    const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
+    const int height = b.rect.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
+    const double box_top = double(b.rect.y + top - scroll_offset_y_for(doc.blocks, doc.styles.style_store, block));
+    const double lh = std::max(1.0f, entry.line_height);
+    const double from = std::floor((box_top - entry.origin_y) / lh);
+    const double to = std::floor((box_top + std::max(0, height) - entry.origin_y) / lh);
+    if (to < 0 || from >= double(entry.line_count())) return;
+    // A line shifted left (a centred nowrap line wider than the box) shows
+    // further along.
+    const float shift = std::max(0.0f, float(b.rect.x + left - g.x));
+    measure_visible_stops(entry, {laid_out_text(doc, block, b), &painter}, std::size_t(std::max(0.0, from)),
+                          std::size_t(to), g.width + shift);
+}
+
+} // namespace
+
+void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
+        const Block& b = doc.blocks[i];
+        if (!b.text_entry || b.placeholder_shown) continue;
+        const TextControlGeometry g = text_control_geometry(doc, int(i), painter);
+        measure_shown_stops(doc, int(i), g, ensure_text_layout_entry(doc, int(i), g, b, painter), painter);
+    }
+}
+
+} // namespace orvaneui::detail

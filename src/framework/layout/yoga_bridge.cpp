@@ -1,0 +1,769 @@
+// The Yoga bridge: style tables, the percentage, auto-margin, fixed-position
+// and float rules, grid column placement, measuring and baselines, rounding.
+#include "layout/yoga_bridge.hpp"
+
+#include "layout/layout_limits.hpp"
+#include "layout/box_edges.hpp"
+#include "layout/margin_collapse.hpp"
+#include "layout/text_wrap_width.hpp"
+#include "orvaneui/painter.hpp"
+
+#include <yoga/Yoga.h>
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace orvaneui::detail {
+
+namespace {
+
+using Display = ComputedStyle::Display;
+
+constexpr std::uint8_t kNoPercent = 255;
+// Trees deeper than this are laid out on a worker thread with a big stack.
+constexpr int kInlineDepthLimit = 256;
+constexpr std::size_t kStackPerLevel = 16 * 1024;
+constexpr std::size_t kMinWorkerStack = 64u * 1024u * 1024u;
+
+bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
+
+bool is_row_direction(const ComputedStyle* c) {
+    return c == nullptr || c->flex_direction == ComputedStyle::FlexDirection::Row || c->flex_direction == ComputedStyle::FlexDirection::RowReverse;
+}
+
+bool positioned_out_of_flow(const ComputedStyle& c) { return c.position == ComputedStyle::Position::Absolute || c.position == ComputedStyle::Position::Fixed; }
+
+bool has_explicit_basis(const ComputedStyle& c) { return c.flex_basis >= 0 || c.flex_basis_percent != kNoPercent; }
+
+// --- style tables --------------------------------------------------------------
+
+YGFlexDirection yoga_direction(ComputedStyle::FlexDirection direction) {
+    using D = ComputedStyle::FlexDirection;
+    switch (direction) {
+    case D::Column: return YGFlexDirectionColumn;
+    case D::RowReverse: return YGFlexDirectionRowReverse;
+    case D::ColumnReverse: return YGFlexDirectionColumnReverse;
+    default: return YGFlexDirectionRow;
+    }
+}
+
+YGJustify yoga_justify(ComputedStyle::JustifyContent justify) {
+    using J = ComputedStyle::JustifyContent;
+    switch (justify) {
+    case J::End: return YGJustifyFlexEnd;
+    case J::Center: return YGJustifyCenter;
+    case J::SpaceBetween: return YGJustifySpaceBetween;
+    case J::SpaceAround: return YGJustifySpaceAround;
+    case J::SpaceEvenly: return YGJustifySpaceEvenly;
+    default: return YGJustifyFlexStart;
+    }
+}
+
+YGAlign yoga_align_items(ComputedStyle::AlignItems align) {
+    using A = ComputedStyle::AlignItems;
+    switch (align) {
+    case A::Start: return YGAlignFlexStart;
+    case A::End: return YGAlignFlexEnd;
+    case A::Center: return YGAlignCenter;
+    case A::Baseline: return YGAlignBaseline;
+    default: return YGAlignStretch;
+    }
+}
+
+YGWrap yoga_wrap(ComputedStyle::FlexWrap wrap) {
+    if (wrap == ComputedStyle::FlexWrap::Wrap) return YGWrapWrap;
+    if (wrap == ComputedStyle::FlexWrap::WrapReverse) return YGWrapWrapReverse;
+    return YGWrapNoWrap;
+}
+
+// Auto is not set.
+YGAlign yoga_align_self(ComputedStyle::AlignSelf align) {
+    using A = ComputedStyle::AlignSelf;
+    switch (align) {
+    case A::Stretch: return YGAlignStretch;
+    case A::Start: return YGAlignFlexStart;
+    case A::End: return YGAlignFlexEnd;
+    case A::Center: return YGAlignCenter;
+    default: return YGAlignBaseline;
+    }
+}
+
+// The vertical-align of a piece of an anonymous run other than baseline.
+YGAlign yoga_vertical_align(ComputedStyle::VerticalAlign align) {
+    using V = ComputedStyle::VerticalAlign;
+    switch (align) {
+    case V::Middle: return YGAlignCenter;
+    case V::Top:
+    case V::TextTop: return YGAlignFlexStart;
+    default: return YGAlignFlexEnd;
+    }
+}
+
+void apply_flex_container(YGNodeRef node, const ComputedStyle& c) {
+    YGNodeStyleSetFlexDirection(node, yoga_direction(c.flex_direction));
+    YGNodeStyleSetJustifyContent(node, yoga_justify(c.justify_content));
+    YGNodeStyleSetAlignItems(node, yoga_align_items(c.align_items));
+    YGNodeStyleSetFlexWrap(node, yoga_wrap(c.flex_wrap));
+    YGNodeStyleSetGap(node, YGGutterRow, c.row_gap);
+    YGNodeStyleSetGap(node, YGGutterColumn, c.column_gap);
+}
+
+// --- measuring -------------------------------------------------------------------
+
+struct MeasureContext {
+    Painter* painter = nullptr;
+    const char* text = nullptr;
+    std::size_t length = 0;
+    std::uint32_t font = 0;
+    float first_baseline = 0;
+    float line_height_factor = 1;
+    float letter_spacing = 0;
+    float text_indent = 0;
+    bool nowrap = false;
+    float font_size = 13;
+};
+
+float line_height_factor_of(const ComputedStyle& c) {
+    if (c.line_height > 0) return static_cast<float>(c.line_height) / 100.0f;
+    if (c.line_height < 0 && c.font_size != 0) return -static_cast<float>(c.line_height) / c.font_size;
+    return 0;
+}
+
+YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mode, float, YGMeasureMode) {
+    const auto* ctx = static_cast<const MeasureContext*>(YGNodeGetContext(node));
+    if (ctx == nullptr || (ctx->painter != nullptr && ctx->font == 0)) return {0, 0};
+    const float available =
+        (width_mode != YGMeasureModeUndefined && !ctx->nowrap && width > 0) ? width : 1000000.0f;
+    const float indent = std::max(0.0f, ctx->text_indent);
+    const float max = std::max(1.0f, available - indent);
+    const std::string_view text(ctx->text, ctx->length);
+    if (ctx->painter != nullptr) {
+        const float whole = text_wrap_width(available - indent);
+        const Size s = ctx->painter->measure_text_box(ctx->font, text, whole, ctx->line_height_factor, ctx->letter_spacing);
+        // A row may pass the width by the painter's break slack; the box
+        // stays within it, so drawing at the box's width breaks the same.
+        return {std::min(static_cast<float>(s.width), whole) + indent, static_cast<float>(s.height)};
+    }
+    const float size = ctx->font_size > 0 ? ctx->font_size : 13.0f;
+    const float line = (0.52f * size + std::max(0.0f, ctx->letter_spacing)) * static_cast<float>(ctx->length);
+    const float lines = line <= max ? 1.0f : std::ceil(line / max);
+    const float factor = ctx->line_height_factor > 0 ? ctx->line_height_factor : 1.32f;
+    return {std::min(max, line) + indent, lines * size * factor};
+}
+
+float baseline_cb(YGNodeConstRef node, float, float height) {
+    const auto* ctx = static_cast<const MeasureContext*>(YGNodeGetContext(node));
+    if (ctx != nullptr && ctx->first_baseline > 0) return std::min(ctx->first_baseline, height);
+    return height;
+}
+
+// --- the pass ----------------------------------------------------------------------
+
+struct GridState {
+    int placed = 0;
+    int tracks = 0;
+    YGNodeRef row = nullptr;
+};
+
+class YogaPass {
+public:
+    YogaPass(int width, int height, std::span<const BlockLayoutInput> inputs, Painter* painter,
+             const ComputedStyle* root)
+        : width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
+          nodes_(inputs.size(), nullptr), grid_row_(inputs.size(), nullptr), grid_track_(inputs.size(), nullptr),
+          contexts_(inputs.size()),
+          margin_auto_kept_(inputs.size(), 1), grid_(inputs.size()) {}
+
+    ~YogaPass() {
+        // Parents first: a freed parent detaches its children, so no node is
+        // ever searched for in its owner's child list.
+        for (YGNodeRef node : owned_) YGNodeFree(node);
+        if (config_ != nullptr) YGConfigFree(config_);
+    }
+
+    YogaPass(const YogaPass&) = delete;
+    YogaPass& operator=(const YogaPass&) = delete;
+
+    void build();
+    void calculate();
+    void read_back(std::span<Rect> rects, std::span<RectF> rectsf) const;
+
+private:
+    YGNodeRef new_node() {
+        YGNodeRef node = YGNodeNewWithConfig(config_);
+        owned_.push_back(node);
+        return node;
+    }
+    const ComputedStyle* parent_style(int index) const {
+        const int p = inputs_[static_cast<std::size_t>(index)].parent;
+        return p >= 0 ? inputs_[static_cast<std::size_t>(p)].style : root_;
+    }
+    YGNodeRef container_for(int index);
+    void drop_auto_margins_of_full_percent_rows();
+    void make_root();
+    // One node from its block's style, in the steps below by style group.
+    struct NodeStyle;
+    void make_node(int index);
+    void drop_unresolvable_percentages(NodeStyle& n) const;
+    void apply_position(const NodeStyle& n) const;
+    void resolve_fixed_sizes(NodeStyle& n) const;
+    void clamp_px_sizes(NodeStyle& n) const;
+    bool apply_display(int index, const NodeStyle& n);
+    void apply_item(const NodeStyle& n) const;
+    void apply_box_edges(int index, const NodeStyle& n) const;
+    void apply_sizes(const NodeStyle& n) const;
+    void place_grid_cell(int index, YGNodeRef node);
+    void size_grid_cell(YGNodeRef node, const GridTrackHint& track) const;
+    void pad_grid_rows();
+    int max_depth() const;
+
+    int width_;
+    int height_;
+    std::span<const BlockLayoutInput> inputs_;
+    Painter* painter_;
+    const ComputedStyle* root_;
+    YGConfigRef config_ = nullptr;
+    YGNodeRef root_node_ = nullptr;
+    std::vector<YGNodeRef> nodes_;
+    std::vector<YGNodeRef> grid_row_;   // the synthetic grid row holding the node's track, or null
+    std::vector<YGNodeRef> grid_track_; // the synthetic track node holding a grid cell, or null
+    std::vector<MeasureContext> contexts_;
+    std::vector<char> margin_auto_kept_;
+    std::vector<GridState> grid_;
+    std::vector<YGNodeRef> owned_; // in creation order, parents before children
+};
+
+// Rows of percentage children summing to 100 % lose their auto margins, which
+// would otherwise squeeze the percentages in Yoga.
+void YogaPass::drop_auto_margins_of_full_percent_rows() {
+    const std::size_t n = inputs_.size();
+    std::vector<std::vector<int>> children(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int p = inputs_[i].parent;
+        if (p >= 0 && static_cast<std::size_t>(p) < i) children[static_cast<std::size_t>(p)].push_back(static_cast<int>(i));
+    }
+    for (std::size_t p = 0; p < n; ++p) {
+        const ComputedStyle* ps = inputs_[p].style;
+        if (ps == nullptr || children[p].empty() || !is_flex_container_display(ps->display) ||
+            !is_row_direction(ps)) {
+            continue;
+        }
+        double sum = 0;
+        bool all_percent = true;
+        bool any_auto = false;
+        std::vector<int> members;
+        for (int child : children[p]) {
+            const ComputedStyle* c = inputs_[static_cast<std::size_t>(child)].style;
+            if (c == nullptr || display_is(*c, Display::None) || positioned_out_of_flow(*c)) continue;
+            if (c->flex_basis_percent != kNoPercent) {
+                sum += c->flex_basis_percent;
+            } else if (c->width_percent >= 0) {
+                sum += c->width_percent / 100.0;
+            } else {
+                all_percent = false;
+                break;
+            }
+            any_auto = any_auto || c->margin_left_auto || c->margin_right_auto;
+            members.push_back(child);
+        }
+        if (!all_percent || members.empty() || sum < 99.90 || !any_auto) continue;
+        for (int child : members) margin_auto_kept_[static_cast<std::size_t>(child)] = 0;
+    }
+}
+
+void YogaPass::make_root() {
+    config_ = YGConfigNew();
+    YGConfigSetPointScaleFactor(config_, 0.0f);
+    root_node_ = new_node();
+    YGNodeStyleSetBoxSizing(root_node_, YGBoxSizingContentBox);
+    if (root_ != nullptr && is_flex_container_display(root_->display)) {
+        YGNodeStyleSetFlexDirection(root_node_, yoga_direction(root_->flex_direction));
+        YGNodeStyleSetJustifyContent(root_node_, yoga_justify(root_->justify_content));
+        YGNodeStyleSetAlignItems(root_node_, yoga_align_items(root_->align_items));
+        YGNodeStyleSetFlexWrap(root_node_, yoga_wrap(root_->flex_wrap));
+        if (root_->row_gap > 0) YGNodeStyleSetGap(root_node_, YGGutterRow, root_->row_gap);
+        if (root_->column_gap > 0) YGNodeStyleSetGap(root_node_, YGGutterColumn, root_->column_gap);
+    } else {
+        YGNodeStyleSetFlexDirection(root_node_, YGFlexDirectionColumn);
+        YGNodeStyleSetAlignItems(root_node_, YGAlignStretch);
+    }
+    YGNodeStyleSetWidth(root_node_, static_cast<float>(width_));
+}
+
+// The Yoga node a block's node goes into: its parent's, or for a child of a
+// grid container with columns, the synthetic track of its cell inside the
+// synthetic row. The track has the column's width and the cell fills it as
+// a border box, so borders and paddings never widen a column.
+YGNodeRef YogaPass::container_for(int index) {
+    const int p = inputs_[static_cast<std::size_t>(index)].parent;
+    if (p < 0 || nodes_[static_cast<std::size_t>(p)] == nullptr) return root_node_;
+    GridState& grid = grid_[static_cast<std::size_t>(p)];
+    const ComputedStyle* c = inputs_[static_cast<std::size_t>(index)].style;
+    if (grid.tracks == 0 || (c != nullptr && (display_is(*c, Display::None) || positioned_out_of_flow(*c) ||
+                                              c->float_side != ComputedStyle::FloatSide::None))) {
+        return nodes_[static_cast<std::size_t>(p)];
+    }
+    const ComputedStyle& ps = *inputs_[static_cast<std::size_t>(p)].style;
+    if (grid.placed % grid.tracks == 0) {
+        grid.row = new_node();
+        YGNodeStyleSetFlexDirection(grid.row, YGFlexDirectionRow);
+        YGNodeStyleSetAlignItems(grid.row, yoga_align_items(ps.align_items));
+        YGNodeStyleSetGap(grid.row, YGGutterColumn, ps.column_gap);
+        YGNodeStyleSetFlexShrink(grid.row, 0);
+        YGNodeRef container = nodes_[static_cast<std::size_t>(p)];
+        YGNodeInsertChild(container, grid.row, YGNodeGetChildCount(container));
+    }
+    YGNodeRef track = new_node();
+    YGNodeStyleSetFlexDirection(track, YGFlexDirectionRow);
+    YGNodeStyleSetAlignItems(track, yoga_align_items(ps.align_items));
+    YGNodeInsertChild(grid.row, track, YGNodeGetChildCount(grid.row));
+    grid_row_[static_cast<std::size_t>(index)] = grid.row;
+    grid_track_[static_cast<std::size_t>(index)] = track;
+    return track;
+}
+
+// A grid track takes its column's size: fixed px, or a share of the free width.
+void YogaPass::size_grid_cell(YGNodeRef node, const GridTrackHint& track) const {
+    if (track.px > 0) {
+        YGNodeStyleSetWidth(node, track.px);
+        YGNodeStyleSetMinWidth(node, track.px);
+        YGNodeStyleSetMaxWidth(node, track.px);
+        YGNodeStyleSetFlexGrow(node, 0);
+        YGNodeStyleSetFlexShrink(node, 0);
+    } else {
+        YGNodeStyleSetWidthAuto(node);
+        YGNodeStyleSetMinWidth(node, 0);
+        YGNodeStyleSetFlexBasis(node, 0);
+        YGNodeStyleSetFlexGrow(node, static_cast<float>(track.fr_x100) / 100.0f);
+        YGNodeStyleSetFlexShrink(node, 1);
+    }
+}
+
+// What the steps of make_node share about one node.
+struct YogaPass::NodeStyle {
+    YGNodeRef node;
+    const BlockLayoutInput& in;
+    const ComputedStyle& c;
+    const ComputedStyle* parent; // null at the top
+    bool flex_parent;
+    bool row_like;
+    bool out_of_flow;
+    // Percentages that can resolve against the containing block.
+    bool width_pct_ok;
+    bool height_pct_ok;
+    // The CSS width and height in px (fixed boxes resolve theirs here).
+    int css_w;
+    int css_h;
+};
+
+void YogaPass::make_node(int index) {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    YGNodeRef container = container_for(index);
+    YGNodeRef node = new_node();
+    nodes_[static_cast<std::size_t>(index)] = node;
+    YGNodeInsertChild(container, node, YGNodeGetChildCount(container));
+    if (in.style == nullptr) return;
+    const ComputedStyle& c = *in.style;
+    const ComputedStyle* ps = parent_style(index);
+    NodeStyle n{node,
+                in,
+                c,
+                ps,
+                ps != nullptr && is_flex_container_display(ps->display) && !in.in_anonymous_run,
+                is_row_direction(ps),
+                positioned_out_of_flow(c),
+                c.width_percent >= 0,
+                c.height_percent != kNoPercent,
+                c.width,
+                c.height};
+    drop_unresolvable_percentages(n);
+    apply_position(n);
+    resolve_fixed_sizes(n);
+    clamp_px_sizes(n);
+    // Floats outside flex parents are placed by the driver.
+    if (c.float_side != ComputedStyle::FloatSide::None && !n.flex_parent) {
+        YGNodeStyleSetPositionType(node, YGPositionTypeAbsolute);
+    }
+    if (!apply_display(index, n)) return;
+    apply_item(n);
+    apply_box_edges(index, n);
+    apply_sizes(n);
+    place_grid_cell(index, node);
+}
+
+// Step 2: percentages that cannot resolve.
+void YogaPass::drop_unresolvable_percentages(NodeStyle& n) const {
+    const ComputedStyle* ps = n.parent;
+    if (!n.out_of_flow && ps != nullptr) {
+        const int grand = n.in.parent >= 0 ? inputs_[static_cast<std::size_t>(n.in.parent)].parent : -1;
+        const ComputedStyle* gs =
+            n.in.parent < 0 ? nullptr : (grand >= 0 ? inputs_[static_cast<std::size_t>(grand)].style : root_);
+        const bool parent_shrink_wraps = ps->width < 0 && ps->width_percent < 0 && ps->flex_grow == 0 &&
+                                         !has_explicit_basis(*ps);
+        if (is_flex_container_display(ps->display) && ps->flex_direction == ComputedStyle::FlexDirection::Row &&
+            parent_shrink_wraps && gs != nullptr && is_flex_container_display(gs->display)) {
+            n.width_pct_ok = false;
+        }
+        const bool parent_definite = ps->height >= 0 || ps->min_height > 0 || ps->height_percent != kNoPercent ||
+                                     has_explicit_basis(*ps);
+        if (!parent_definite) n.height_pct_ok = false;
+    } else if (!n.out_of_flow && ps == nullptr) {
+        n.height_pct_ok = false;
+    }
+}
+
+// Step 3: box sizing, position type and insets.
+void YogaPass::apply_position(const NodeStyle& n) const {
+    const ComputedStyle& c = n.c;
+    YGNodeStyleSetBoxSizing(n.node, c.border_box ? YGBoxSizingBorderBox : YGBoxSizingContentBox);
+    if (c.position == ComputedStyle::Position::Relative) YGNodeStyleSetPositionType(n.node, YGPositionTypeRelative);
+    if (n.out_of_flow) YGNodeStyleSetPositionType(n.node, YGPositionTypeAbsolute);
+    const std::int16_t insets[4] = {c.inset_top, c.inset_right, c.inset_bottom, c.inset_left};
+    const YGEdge edges[4] = {YGEdgeTop, YGEdgeRight, YGEdgeBottom, YGEdgeLeft};
+    for (int side = 0; side < 4; ++side) {
+        if ((c.inset_set & (1u << side)) == 0) continue;
+        if ((c.inset_percent & (1u << side)) != 0) {
+            YGNodeStyleSetPositionPercent(n.node, edges[side], insets[side] / 100.0f);
+        } else {
+            YGNodeStyleSetPosition(n.node, edges[side], insets[side]);
+        }
+    }
+}
+
+// Step 4: fixed position against a known viewport: percentages and opposite
+// insets become px here, so the size steps below see plain lengths.
+void YogaPass::resolve_fixed_sizes(NodeStyle& n) const {
+    const ComputedStyle& c = n.c;
+    if (c.position != ComputedStyle::Position::Fixed || width_ < 1 || height_ < 1) return;
+    const bool has_l = inset_given(c, InsetSide::Left), has_r = inset_given(c, InsetSide::Right);
+    const bool has_t = inset_given(c, InsetSide::Top), has_b = inset_given(c, InsetSide::Bottom);
+    if (c.width < 0 && c.width_percent < 0 && has_l && has_r) {
+        n.css_w = std::max(0, width_ - inset_px(c, InsetSide::Left, width_) - inset_px(c, InsetSide::Right, width_));
+    } else if (c.width_percent >= 0) {
+        n.css_w = static_cast<int>(static_cast<long long>(width_) * c.width_percent / 10000);
+    }
+    if (c.height < 0 && c.height_percent == kNoPercent && has_t && has_b) {
+        n.css_h = std::max(0, height_ - inset_px(c, InsetSide::Top, height_) - inset_px(c, InsetSide::Bottom, height_));
+    } else if (c.height_percent != kNoPercent) {
+        n.css_h = height_ * c.height_percent / 100;
+    }
+    n.width_pct_ok = false;
+    n.height_pct_ok = false;
+}
+
+// Yoga clamps a node to its minimum and maximum, but a parent sized by its
+// content still sees the declared size; so px sizes arrive clamped (the
+// minimum wins over the maximum).
+int clamp_to_limits(int size, int minimum, int maximum) {
+    if (maximum > 0) size = std::min(size, maximum);
+    if (minimum > 0) size = std::max(size, minimum);
+    return size;
+}
+
+void YogaPass::clamp_px_sizes(NodeStyle& n) const {
+    const ComputedStyle& c = n.c;
+    if (n.css_w > 0) n.css_w = clamp_to_limits(n.css_w, c.min_width, c.max_width);
+    if (n.css_h > 0) n.css_h = clamp_to_limits(n.css_h, c.min_height, c.max_height);
+}
+
+// Steps 6 and 7: how the node lays out its children, and that inline-level
+// boxes do not shrink; false for display:none, which ends the node.
+bool YogaPass::apply_display(int index, const NodeStyle& n) {
+    const ComputedStyle& c = n.c;
+    YGNodeRef node = n.node;
+    if (display_is(c, Display::None)) {
+        YGNodeStyleSetDisplay(node, YGDisplayNone);
+        return false;
+    }
+    if (display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) {
+        int tracks = 0;
+        for (int t = 0; t < std::min<int>(n.in.grid_track_count, kMaxGridTracks); ++t) {
+            if (n.in.grid_tracks[t].px > 0 || n.in.grid_tracks[t].fr_x100 > 0) ++tracks;
+        }
+        grid_[static_cast<std::size_t>(index)].tracks = tracks;
+        // Rows of cells stack in a column; each row lays its cells out.
+        YGNodeStyleSetFlexDirection(node, YGFlexDirectionColumn);
+        YGNodeStyleSetAlignItems(node, YGAlignStretch);
+        YGNodeStyleSetGap(node, YGGutterRow, c.row_gap);
+        YGNodeStyleSetGap(node, YGGutterColumn, c.column_gap);
+    } else if (is_flex_container_display(c.display)) {
+        apply_flex_container(node, c);
+    } else {
+        YGNodeStyleSetFlexDirection(node, display_is(c, Display::TableRow) ? YGFlexDirectionRow : YGFlexDirectionColumn);
+        YGNodeStyleSetAlignItems(node, YGAlignStretch);
+    }
+    if (display_is(c, Display::Inline) || display_is(c, Display::InlineBlock) ||
+        display_is(c, Display::InlineFlex) || display_is(c, Display::InlineGrid) ||
+        display_is(c, Display::TableCell)) {
+        YGNodeStyleSetFlexShrink(node, 0);
+    }
+    return true;
+}
+
+// Step 8: the node as an item of its parent.
+void YogaPass::apply_item(const NodeStyle& n) const {
+    const ComputedStyle& c = n.c;
+    YGNodeRef node = n.node;
+    if (n.in.in_anonymous_run) {
+        if (c.vertical_align != ComputedStyle::VerticalAlign::Baseline) {
+            YGNodeStyleSetAlignSelf(node, yoga_vertical_align(c.vertical_align));
+        }
+    } else if (n.flex_parent) {
+        if (c.flex_grow != 0) YGNodeStyleSetFlexGrow(node, c.flex_grow);
+        if (c.align_self != ComputedStyle::AlignSelf::Auto) YGNodeStyleSetAlignSelf(node, yoga_align_self(c.align_self));
+        YGNodeStyleSetFlexShrink(node, display_is(c, Display::TableCell) ? 0.0f : static_cast<float>(c.flex_shrink));
+        if (c.flex_basis >= 0) {
+            YGNodeStyleSetFlexBasis(node, c.flex_basis);
+        } else if (c.flex_basis_percent != kNoPercent) {
+            YGNodeStyleSetFlexBasisPercent(node, c.flex_basis_percent);
+        }
+    } else {
+        YGNodeStyleSetFlexShrink(node, 0);
+    }
+}
+
+// Step 9: margins, paddings and borders.
+void YogaPass::apply_box_edges(int index, const NodeStyle& n) const {
+    const ComputedStyle& c = n.c;
+    YGNodeRef node = n.node;
+    const bool keep_auto = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
+    YGNodeStyleSetMargin(node, YGEdgeTop, c.margin_top);
+    YGNodeStyleSetMargin(node, YGEdgeBottom, c.margin_bottom);
+    if (c.margin_left_auto && keep_auto) {
+        YGNodeStyleSetMarginAuto(node, YGEdgeLeft);
+    } else {
+        YGNodeStyleSetMargin(node, YGEdgeLeft, c.margin_left);
+    }
+    if (c.margin_right_auto && keep_auto) {
+        YGNodeStyleSetMarginAuto(node, YGEdgeRight);
+    } else {
+        YGNodeStyleSetMargin(node, YGEdgeRight, c.margin_right);
+    }
+    YGNodeStyleSetPadding(node, YGEdgeTop, std::max<int>(0, c.padding_top));
+    YGNodeStyleSetPadding(node, YGEdgeRight, std::max<int>(0, c.padding_right));
+    YGNodeStyleSetPadding(node, YGEdgeBottom, std::max<int>(0, c.padding_bottom));
+    YGNodeStyleSetPadding(node, YGEdgeLeft, std::max<int>(0, c.padding_left));
+    const bool collapsed_table = c.border_collapse && (display_is(c, Display::Table) ||
+                                                       display_is(c, Display::TableRowGroup) ||
+                                                       display_is(c, Display::TableRow));
+    YGNodeStyleSetBorder(node, YGEdgeTop, collapsed_table ? 0 : border_px(c, BoxSide::Top));
+    YGNodeStyleSetBorder(node, YGEdgeRight, collapsed_table ? 0 : border_px(c, BoxSide::Right));
+    YGNodeStyleSetBorder(node, YGEdgeBottom, collapsed_table ? 0 : border_px(c, BoxSide::Bottom));
+    YGNodeStyleSetBorder(node, YGEdgeLeft, collapsed_table ? 0 : border_px(c, BoxSide::Left));
+}
+
+// Step 10: sizes, minimums and maximums.
+void YogaPass::apply_sizes(const NodeStyle& n) const {
+    const ComputedStyle& c = n.c;
+    const BlockLayoutInput& in = n.in;
+    YGNodeRef node = n.node;
+    const bool explicit_basis = has_explicit_basis(c);
+    const bool basis_wins = n.flex_parent && n.row_like && explicit_basis;
+    const bool basis_in_column = n.flex_parent && !n.row_like && explicit_basis;
+    // An intrinsic height holds inside anonymous runs too: a textarea or an
+    // image in a line of text would otherwise collapse to nothing.
+    if (in.intrinsic_h > 0 && !basis_in_column) {
+        YGNodeStyleSetHeight(node, clamp_to_limits(in.intrinsic_h, c.min_height, c.max_height));
+    }
+    if (in.intrinsic_w > 0 && !basis_wins) {
+        YGNodeStyleSetWidth(node, clamp_to_limits(in.intrinsic_w, c.min_width, c.max_width));
+    }
+    if (c.min_width > 0) {
+        YGNodeStyleSetMinWidth(node, c.min_width);
+    } else if (n.flex_parent && c.min_width < 0 && n.row_like && c.flex_basis_percent == kNoPercent &&
+               !n.width_pct_ok && in.min_w > 0) {
+        int minimum = in.min_w;
+        if (!explicit_basis && n.css_w >= 0) {
+            minimum = std::min(minimum, c.border_box ? n.css_w : n.css_w + horizontal_edges(c));
+        }
+        if (!c.border_box) minimum -= horizontal_edges(c);
+        if (minimum > 0) YGNodeStyleSetMinWidth(node, minimum);
+    }
+    if (c.max_width > 0) YGNodeStyleSetMaxWidth(node, c.max_width);
+    if (c.min_height > 0) YGNodeStyleSetMinHeight(node, c.min_height);
+    if (c.max_height > 0) YGNodeStyleSetMaxHeight(node, c.max_height);
+    if (!basis_wins) {
+        if (n.width_pct_ok) {
+            YGNodeStyleSetWidthPercent(node, c.width_percent / 100.0f);
+        } else if (n.css_w > 0) {
+            YGNodeStyleSetWidth(node, n.css_w);
+        }
+    }
+    if (in.in_anonymous_run || basis_in_column || !n.height_pct_ok) {
+        if (n.css_h > 0) YGNodeStyleSetHeight(node, n.css_h);
+    } else {
+        YGNodeStyleSetHeightPercent(node, c.height_percent);
+    }
+}
+
+// A cell of a grid with columns: its track takes the column's width, and
+// the cell fills the track whatever its own borders and paddings.
+void YogaPass::place_grid_cell(int index, YGNodeRef node) {
+    const int p = inputs_[static_cast<std::size_t>(index)].parent;
+    YGNodeRef track = grid_track_[static_cast<std::size_t>(index)];
+    if (track == nullptr || p < 0) return;
+    const GridState& grid = grid_[static_cast<std::size_t>(p)];
+    const BlockLayoutInput& pin = inputs_[static_cast<std::size_t>(p)];
+    int column = grid.placed % grid.tracks;
+    for (int t = 0; t < std::min<int>(pin.grid_track_count, kMaxGridTracks); ++t) {
+        const GridTrackHint& hint = pin.grid_tracks[t];
+        if (hint.px <= 0 && hint.fr_x100 <= 0) continue;
+        if (column-- == 0) {
+            size_grid_cell(track, hint);
+            break;
+        }
+    }
+    YGNodeStyleSetFlexBasis(node, 0);
+    YGNodeStyleSetFlexGrow(node, 1);
+    YGNodeStyleSetFlexShrink(node, 1);
+    ++grid_[static_cast<std::size_t>(p)].placed;
+}
+
+// An unfinished last row gets empty cells, so fraction columns keep the
+// widths they have in full rows.
+void YogaPass::pad_grid_rows() {
+    for (std::size_t p = 0; p < inputs_.size(); ++p) {
+        GridState& grid = grid_[p];
+        if (grid.tracks == 0 || grid.row == nullptr || grid.placed % grid.tracks == 0) continue;
+        const BlockLayoutInput& pin = inputs_[p];
+        int column = 0;
+        for (int t = 0; t < std::min<int>(pin.grid_track_count, kMaxGridTracks); ++t) {
+            const GridTrackHint& hint = pin.grid_tracks[t];
+            if (hint.px <= 0 && hint.fr_x100 <= 0) continue;
+            if (column++ < grid.placed % grid.tracks) continue;
+            YGNodeRef spacer = new_node();
+            YGNodeInsertChild(grid.row, spacer, YGNodeGetChildCount(grid.row));
+            size_grid_cell(spacer, hint);
+        }
+    }
+}
+
+void YogaPass::build() {
+    make_root();
+    drop_auto_margins_of_full_percent_rows();
+    for (std::size_t i = 0; i < inputs_.size(); ++i) make_node(static_cast<int>(i));
+    pad_grid_rows();
+
+    // 11. Measure and baseline callbacks; never on a node with children.
+    std::vector<char> has_children(inputs_.size(), 0);
+    for (const BlockLayoutInput& in : inputs_) {
+        if (in.parent >= 0) has_children[static_cast<std::size_t>(in.parent)] = 1;
+    }
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        const BlockLayoutInput& in = inputs_[i];
+        const bool measures = !has_children[i] && !in.text.empty() && (painter_ == nullptr || in.font != 0);
+        const bool baseline = in.first_baseline > 0;
+        if (!measures && !baseline) continue;
+        MeasureContext& ctx = contexts_[i];
+        ctx.painter = painter_;
+        ctx.text = in.text.data();
+        ctx.length = in.text.size();
+        ctx.font = in.font;
+        ctx.first_baseline = in.first_baseline;
+        ctx.letter_spacing = in.letter_spacing;
+        ctx.text_indent = in.text_indent;
+        ctx.nowrap = in.nowrap;
+        if (in.style != nullptr) {
+            ctx.line_height_factor = line_height_factor_of(*in.style);
+            ctx.font_size = in.style->font_size;
+        }
+        YGNodeSetContext(nodes_[i], &ctx);
+        if (measures) YGNodeSetMeasureFunc(nodes_[i], measure_text_cb);
+        if (baseline) YGNodeSetBaselineFunc(nodes_[i], baseline_cb);
+    }
+}
+
+int YogaPass::max_depth() const {
+    std::vector<int> depth(inputs_.size(), 1);
+    int deepest = 0;
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        const int p = inputs_[i].parent;
+        if (p >= 0 && static_cast<std::size_t>(p) < i) depth[i] = depth[static_cast<std::size_t>(p)] + 1;
+        deepest = std::max(deepest, depth[i]);
+    }
+    return deepest;
+}
+
+struct CalculateJob {
+    YGNodeRef root;
+    float width;
+};
+
+void* run_calculate(void* arg) {
+    const auto* job = static_cast<const CalculateJob*>(arg);
+    YGNodeCalculateLayout(job->root, job->width, YGUndefined, YGDirectionLTR);
+    return nullptr;
+}
+
+// Yoga recurses once per level of nesting (several frames each), so a deep
+// tree gets a thread whose stack grows with the depth.
+void YogaPass::calculate() {
+    CalculateJob job{root_node_, static_cast<float>(width_)};
+    const int depth = max_depth();
+    if (depth <= kInlineDepthLimit) {
+        run_calculate(&job);
+        return;
+    }
+    pthread_attr_t attr;
+    pthread_t thread;
+    const std::size_t stack = std::max(kMinWorkerStack, static_cast<std::size_t>(depth) * kStackPerLevel);
+    bool started = pthread_attr_init(&attr) == 0;
+    if (started) {
+        started = pthread_attr_setstacksize(&attr, stack) == 0 && pthread_create(&thread, &attr, run_calculate, &job) == 0;
+        pthread_attr_destroy(&attr);
+    }
+    if (started) {
+        pthread_join(thread, nullptr);
+    } else {
+        run_calculate(&job);
+    }
+}
+
+void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
+    const bool want_float = !rectsf.empty();
+    for (std::size_t i = 0; i < inputs_.size() && i < rects.size(); ++i) {
+        YGNodeConstRef node = nodes_[i];
+        float left = YGNodeLayoutGetLeft(node);
+        float top = YGNodeLayoutGetTop(node);
+        if (grid_row_[i] != nullptr) {
+            left += YGNodeLayoutGetLeft(grid_row_[i]) + YGNodeLayoutGetLeft(grid_track_[i]);
+            top += YGNodeLayoutGetTop(grid_row_[i]) + YGNodeLayoutGetTop(grid_track_[i]);
+        }
+        const float w = YGNodeLayoutGetWidth(node);
+        const float h = YGNodeLayoutGetHeight(node);
+        const int p = inputs_[i].parent;
+        const bool fixed = inputs_[i].style != nullptr && inputs_[i].style->position == ComputedStyle::Position::Fixed;
+        const bool offset = p >= 0 && static_cast<std::size_t>(p) < i && !fixed;
+        Rect r{layout_px(left), layout_px(top), layout_px(w), layout_px(h)};
+        if (offset) {
+            r.x = layout_px(double(r.x) + rects[static_cast<std::size_t>(p)].x);
+            r.y = layout_px(double(r.y) + rects[static_cast<std::size_t>(p)].y);
+        }
+        rects[i] = r;
+        if (want_float && i < rectsf.size()) {
+            RectF f{left, top, w, h};
+            if (offset) {
+                f.x += rectsf[static_cast<std::size_t>(p)].x;
+                f.y += rectsf[static_cast<std::size_t>(p)].y;
+            }
+            rectsf[i] = f;
+        }
+    }
+}
+
+} // namespace
+
+void layout_blocks_with_yoga(int width, int height, std::span<const BlockLayoutInput> inputs, std::span<Rect> rects,
+                             Painter* painter, std::span<RectF> rectsf, const ComputedStyle* root) {
+    YogaPass pass(width, height, inputs, painter, root);
+    pass.build();
+    pass.calculate();
+    pass.read_back(rects, rectsf);
+}
+
+} // namespace orvaneui::detail

@@ -1,0 +1,222 @@
+// Hover, active and focus through dispatched events: which elements carry
+// the state bits, what is restyled and repainted, the cursor, and the
+// snapshots of the hovered chain.
+#include "support/dispatch_page.hpp"
+#include "input/input_state.hpp"
+
+#include "document/dirty_rects.hpp"
+#include "input/pointer_state.hpp"
+#include "editing/editing_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+using HoverState = test::DispatchPage;
+
+// A parent with padding around two siblings; only b and the input have
+// :hover, :active or :focus rules.
+const char* kSiblings =
+    "<style>#b:hover{background:#ff0000} #b:active{background:#00ff00} #f:focus{background:#0000ff}</style>"
+    "<div id=outer style='padding:20px;width:400px'>"
+    "<div id=a style='height:40px'>a</div><div id=b style='height:40px'>b</div>"
+    "<input id=f style='display:block;height:20px;width:100px'></div>"
+    "<div id=plain style='height:40px;width:400px'>plain</div>";
+
+bool covers(const std::vector<Rect>& rects, const Rect& r) {
+    for (const Rect& d : rects) {
+        if (d.x <= r.x && d.y <= r.y && d.x + d.w >= r.x + r.w && d.y + d.h >= r.y + r.h) return true;
+    }
+    return false;
+}
+
+TEST_F(HoverState, MovingBetweenSiblingsFlipsOnlyTheTwoAndRestylesWhatTheRuleTouches) {
+    load(kSiblings);
+    EXPECT_EQ(test::flags(move_to("a")), "R....");
+    EXPECT_EQ(state("a"), detail::kHoverStateBit);
+    EXPECT_EQ(state("outer"), detail::kHoverStateBit);
+    EXPECT_EQ(state("b"), 0);
+    const std::uint32_t plain_b = background("b");
+    document.take_dirty_rects();
+
+    EXPECT_EQ(test::flags(move_to("b")), "R....");
+    EXPECT_EQ(state("a"), 0);
+    EXPECT_EQ(state("b"), detail::kHoverStateBit);
+    EXPECT_EQ(state("outer"), detail::kHoverStateBit) << "the parent stays in the chain";
+    EXPECT_NE(background("b"), plain_b) << "the :hover rule applies";
+    // Only the two siblings are repainted, not the padded parent.
+    const std::vector<Rect> dirty = document.take_dirty_rects();
+    EXPECT_TRUE(covers(dirty, rect("a")));
+    EXPECT_TRUE(covers(dirty, rect("b")));
+    EXPECT_FALSE(covers(dirty, rect("outer")));
+
+    // The same block again: nothing changes, nothing is restyled.
+    EXPECT_EQ(test::flags(move_to("b")), ".....");
+    EXPECT_TRUE(document.take_dirty_rects().empty());
+
+    // Back to a: b loses the rule's colour.
+    move_to("a");
+    EXPECT_EQ(background("b"), plain_b);
+}
+
+TEST_F(HoverState, LeavingTheDocumentClearsEveryBitOnce) {
+    load(kSiblings);
+    move_to("b");
+    EXPECT_EQ(test::flags(move(700, 500)), "R....");
+    for (const char* id : {"outer", "a", "b", "f", "plain"}) EXPECT_EQ(state(id), 0) << id;
+    EXPECT_FALSE(document.hovered_info().valid);
+    EXPECT_FALSE(detail::refresh_hover_chain(doc(), nullptr));
+    EXPECT_EQ(test::flags(move(701, 500)), ".....");
+}
+
+TEST_F(HoverState, ActiveHoldsDuringThePressOnly) {
+    load(kSiblings);
+    const std::uint32_t hover_colour = [&] {
+        move_to("b");
+        return background("b");
+    }();
+    const Point b = centre("b");
+    EXPECT_EQ(test::flags(down(b.x, b.y)), "R....");
+    EXPECT_EQ(state("b"), detail::kHoverStateBit | detail::kActiveStateBit);
+    EXPECT_EQ(state("outer"), detail::kHoverStateBit | detail::kActiveStateBit);
+    EXPECT_NE(background("b"), hover_colour) << "the :active rule applies";
+    EXPECT_EQ(test::flags(up(b.x, b.y)), "R....");
+    EXPECT_EQ(state("b"), detail::kHoverStateBit);
+    EXPECT_EQ(state("outer"), detail::kHoverStateBit);
+    EXPECT_EQ(background("b"), hover_colour);
+}
+
+TEST_F(HoverState, ClickFocusesTheInputPlainContentBlursAndEscapeBlurs) {
+    load(kSiblings);
+    const std::uint32_t unfocused = background("f");
+    click("f");
+    EXPECT_EQ(focused_id(), "f");
+    EXPECT_EQ(state("f") & detail::kFocusStateBit, detail::kFocusStateBit);
+    EXPECT_NE(background("f"), unfocused) << "the :focus rule applies";
+    EXPECT_TRUE(document.text_editing_active());
+
+    click("plain");
+    EXPECT_EQ(focused_id(), "");
+    EXPECT_EQ(state("f") & detail::kFocusStateBit, 0);
+    EXPECT_EQ(background("f"), unfocused);
+
+    click("f");
+    EXPECT_EQ(test::flags(press(Key::Escape)), "R...E");
+    EXPECT_EQ(focused_id(), "");
+    // With nothing focused Escape is still the document's, and changes nothing.
+    EXPECT_EQ(test::flags(press(Key::Escape)), "....E");
+}
+
+TEST_F(HoverState, SetFocusOnTheFocusedBlockKeepsTheHistory) {
+    load(kSiblings);
+    EXPECT_FALSE(detail::set_focus(doc(), -1)) << "nothing had the focus";
+    ASSERT_TRUE(detail::set_focus(doc(), index("f")));
+    editing_state(doc()).edit_history.undo.push_back({"x", 1, 1, 1});
+    EXPECT_FALSE(detail::set_focus(doc(), index("f")));
+    EXPECT_EQ(editing_state(doc()).edit_history.undo.size(), 1u);
+    // A move empties it: undo finds nothing after a focus change.
+    EXPECT_TRUE(detail::set_focus(doc(), -1));
+    EXPECT_TRUE(editing_state(doc()).edit_history.undo.empty());
+    // Indices outside the list only clear the old focus.
+    ASSERT_TRUE(detail::set_focus(doc(), index("f")));
+    EXPECT_TRUE(detail::set_focus(doc(), 999));
+    EXPECT_EQ(state("f") & detail::kFocusStateBit, 0);
+}
+
+TEST_F(HoverState, FocusShowsAHiddenCaretAtOnce) {
+    load(kSiblings);
+    editing_state(doc()).caret_visible = false;
+    document.take_dirty_rects();
+    ASSERT_TRUE(detail::set_focus(doc(), index("f")));
+    EXPECT_TRUE(editing_state(doc()).caret_visible);
+    EXPECT_TRUE(covers(document.take_dirty_rects(), detail::block_visual_rect(doc(), index("f"))));
+}
+
+TEST_F(HoverState, CursorRuleOrder) {
+    load("<div id=scroller style='cursor:pointer;height:100px;width:300px;overflow:auto'>"
+         "<div id=tall style='height:1000px'><span id=t style='cursor:text;display:block;width:50px'>t</span>"
+         "<div id=inner style='height:20px;width:50px'>i</div></div></div>"
+         "<div id=none style='height:20px;width:50px'>n</div>");
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Default)) << "nothing hovered";
+    move_to("t");
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Text)) << "the nearest CSS cursor wins";
+    move_to("inner");
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Pointer)) << "inherited from an ancestor";
+    move_to("none");
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Default));
+    // On the scroller's scrollbar nothing is hovered; over its edge inside
+    // the track's slack the scrollbar's arrow beats the CSS pointer.
+    move(295, 50);
+    EXPECT_EQ(hovered_id(), "");
+    input_state(doc()).hovered_block = index("scroller");
+    input_state(doc()).last_pointer = {290, 50};
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Default));
+    input_state(doc()).last_pointer = {200, 50};
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Pointer));
+}
+
+TEST_F(HoverState, HoverSnapshotsRunFromTheDeepestElementOutwards) {
+    load("<div id=top class='x y' data-k=v style='height:300px;overflow:auto;width:300px'>"
+         "<div id=mid style='height:1000px'><p id=leaf style='margin:0;height:20px'></p></div></div>");
+    EXPECT_TRUE(document.hovered_info_chain().empty());
+    const Document::HoverInfo none = document.hovered_info();
+    EXPECT_FALSE(none.valid);
+    EXPECT_TRUE(none.tag.empty() && none.elem_id.empty() && none.classes.empty() && none.attrs.empty());
+    EXPECT_EQ(none.bounds, Rect{});
+
+    block("top").scroll_y = 5;
+    move(10, 10);
+    const std::vector<Document::HoverInfo> chain = document.hovered_info_chain();
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[0].elem_id, "leaf");
+    EXPECT_EQ(chain[0].tag, "p");
+    EXPECT_EQ(chain[0].bounds, (Rect{0, -5, 300, 20})) << "shown where the scroll puts it";
+    EXPECT_EQ(chain[1].elem_id, "mid");
+    EXPECT_EQ(chain[2].elem_id, "top");
+    EXPECT_EQ(chain[2].classes, (std::vector<std::string>{"x", "y"}));
+    ASSERT_FALSE(chain[2].attrs.empty());
+    EXPECT_EQ(chain[2].attrs[0].first, "id");
+
+    // The filling form reuses the caller's list.
+    std::vector<Document::HoverInfo> reused(7);
+    document.hovered_info_chain(reused);
+    EXPECT_EQ(reused.size(), 3u);
+}
+
+// The menu element has no block while hidden, so hovering its holder asks
+// for the blocks to be rebuilt.
+const char* kRevealingMenu = "<style>.sub{display:none}.bar:hover > .sub{display:block}</style>"
+                             "<input id=f style='display:block;height:20px;width:100px'>"
+                             "<div id=menu class=bar style='height:40px;width:200px'><menu id=sub class=sub>sub</menu></div>";
+
+TEST_F(HoverState, ARevealRebuildsTheBlocksAndFindsPressAndHoverAgain) {
+    load(kRevealingMenu);
+    // A mark the rebuild does not carry over: the text is read from the DOM.
+    block("menu").text = "before the rebuild";
+    const Point m = centre("menu");
+    EXPECT_EQ(test::flags(down(m.x, m.y)), "R....");
+    EXPECT_NE(block("menu").text, "before the rebuild") << "the blocks were rebuilt";
+    EXPECT_EQ(hovered_id(), "menu");
+    EXPECT_EQ(input_state(doc()).active_block, index("menu")) << "the pressed block is found again by its element";
+    EXPECT_EQ(state("menu"), detail::kHoverStateBit | detail::kActiveStateBit);
+    EXPECT_EQ(input_state(doc()).hover_chain, std::vector<int>{index("menu")});
+    EXPECT_EQ(input_state(doc()).active_chain, std::vector<int>{index("menu")});
+}
+
+TEST_F(HoverState, FocusSurvivesABlockRebuildByAHoverReveal) {
+    load(kRevealingMenu);
+    click("f");
+    ASSERT_EQ(focused_id(), "f");
+    block("menu").text = "before the rebuild";
+    EXPECT_EQ(test::flags(move_to("menu")), "R....");
+    ASSERT_NE(block("menu").text, "before the rebuild");
+    EXPECT_EQ(focused_id(), "f") << "the rebuilt list still knows the focused control";
+    EXPECT_TRUE(document.text_editing_active());
+}
+
+} // namespace
+} // namespace orvaneui

@@ -1,0 +1,148 @@
+// A frame that redraws only the damaged part of the root layer shows exactly
+// the pixels of a full redraw: one renderer follows a page through a sequence
+// of changes (visible, below the viewport, scrolled, resized) while a fresh
+// renderer draws a twin page whole at every step, and the two framebuffers
+// are compared pixel for pixel.
+#include "orvaneui/document.hpp"
+#include "orvaneui/event.hpp"
+#include "orvaneui/renderer.hpp"
+
+#include "support/gl_fixture.hpp"
+#include "support/renderer_probe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvaneui::test {
+namespace {
+
+// Rows with text, borders, radii and shadows; a scroller; a rotated badge; a
+// list with markers; and a box far below the viewport.
+constexpr const char* kPageHtml = R"(<style>
+body { margin: 0; background: #f4f4f8; color: #223; font-size: 13px; }
+.row { margin: 2px 6px; padding: 2px 6px; border: 1px solid #99a; border-radius: 5px; }
+.hot { background: #ffb347; box-shadow: 0 2px 4px rgba(0,0,0,.4); }
+.cold { color: #0a6; }
+#scroller { height: 70px; overflow: auto; margin: 4px 6px; border: 1px solid #446; }
+#scroller div { height: 18px; border-bottom: 1px solid #ccd; }
+#badge { position: absolute; left: 180px; top: 12px; width: 40px; height: 16px; background: #36c;
+         transform: rotate(12deg); color: white; }
+#far { position: absolute; left: 10px; top: 900px; width: 60px; height: 30px; background: #c33; }
+li { margin-left: 24px; }
+</style><body>
+<div class=row id=r1>First row</div>
+<div class=row id=r2>Second row with words</div>
+<div class=row id=r3><span id=t3>Third</span> row</div>
+<div id=scroller><div>a</div><div>b</div><div>c</div><div>d</div><div>e</div><div>f</div><div>g</div></div>
+<ul><li id=l1>one</li><li id=l2>two</li></ul>
+<div id=badge>new</div>
+<div id=far></div>
+</body>)";
+
+struct Step {
+    const char* name;
+    std::function<void(Document&)> change;
+    int width;            // target width in pixels
+    int expect_partial;   // -1: either way
+    bool expect_no_raster;
+};
+
+class DamageRedrawTest : public GpuTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        if (HasFatalFailure()) return;
+        followed.init_gl();
+        whole.init_gl();
+        ASSERT_TRUE(followed.ready() && whole.ready());
+        page.set_html(kPageHtml);
+        twin.set_html(kPageHtml);
+    }
+    void TearDown() override {
+        followed.shutdown();
+        whole.shutdown();
+        GpuTest::TearDown();
+    }
+
+    // The page's frame, then the twin's with its layer marked stale so that
+    // it is redrawn whole; both read back. Both renderers see the same
+    // history, so they lay their pages out alike.
+    void frames(int width, std::vector<Rgba>& partial, std::vector<Rgba>& full) {
+        FrameTarget t;
+        t.width = width;
+        t.height = kFramebufferHeight;
+        t.dpr = GetParam();
+        t.clear = 1;
+        followed.render_to(page, t);
+        partial = framebuffer(0, 0, width, kFramebufferHeight);
+        probe::record_of(whole)->layer.valid = false;
+        whole.render_to(twin, t);
+        full = framebuffer(0, 0, width, kFramebufferHeight);
+    }
+
+    static void wheel(Document& d, int x, int y, float dy) {
+        Event e;
+        e.type = EventType::MouseWheel;
+        e.pos = Point{x, y};
+        e.wheel_dy = dy;
+        d.dispatch(e);
+    }
+
+    Renderer followed, whole;
+    Document page, twin;
+};
+
+TEST_P(DamageRedrawTest, PartialRedrawsShowWhatAFullRedrawShows) {
+    const int sx = 40, sy = 100; // inside the scroller at both scales
+    const int w = kFramebufferWidth, narrow = kFramebufferWidth - 56;
+    const std::vector<Step> steps = {
+        {"first frame", [](Document&) {}, w, 0, false},
+        {"visible background added", [](Document& d) { d.set_attribute_by_id("r2", "class", "row hot"); }, w, 1,
+         false},
+        {"visible text colour", [](Document& d) { d.set_attribute_by_id("r1", "class", "row cold"); }, w, 1, false},
+        {"list item colour", [](Document& d) { d.set_attribute_by_id("l2", "class", "cold"); }, w, 1, false},
+        {"below the viewport", [](Document& d) { d.set_attribute_by_id("far", "style", "background:#3c3"); }, w, -1,
+         true},
+        {"scrolled", [sx, sy](Document& d) { wheel(d, sx, sy, -1.0f); }, w, 1, false},
+        {"background removed", [](Document& d) { d.set_attribute_by_id("r2", "class", "row"); }, w, 1, false},
+        {"text changed", [](Document& d) { d.set_text_by_id("t3", "Third, longer now"); }, w, -1, false},
+        {"resized", [](Document&) {}, narrow, -1, false},
+        {"settled after the resize", [](Document&) {}, narrow, -1, false},
+        {"changed after the resize", [](Document& d) { d.set_attribute_by_id("r3", "class", "row hot"); }, narrow,
+         1, false},
+        {"scrolled back", [sx, sy](Document& d) { wheel(d, sx, sy, 1.0f); }, narrow, 1, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(page);
+        step.change(twin);
+        std::vector<Rgba> partial, full;
+        frames(step.width, partial, full);
+        const RenderStats& s = followed.stats();
+        if (step.expect_partial >= 0) {
+            EXPECT_EQ(s.partial, step.expect_partial);
+        }
+        if (step.expect_no_raster) {
+            EXPECT_EQ(s.rast, 0) << "a change off screen draws nothing";
+        }
+        ASSERT_EQ(partial.size(), full.size());
+        int differing = 0, first = -1;
+        for (std::size_t i = 0; i < partial.size(); ++i) {
+            if (partial[i] == full[i]) continue;
+            if (first < 0) first = int(i);
+            ++differing;
+        }
+        if (differing == 0) continue;
+        ADD_FAILURE() << differing << " pixels differ, the first at x " << first % step.width << " y "
+                      << first / step.width << ": " << partial[std::size_t(first)] << " against "
+                      << full[std::size_t(first)];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DamageRedrawTest, ::testing::Values(1.0f, 1.5f));
+
+} // namespace
+} // namespace orvaneui::test

@@ -1,0 +1,173 @@
+// Widget names, design selectors through the personalities, handlers and
+// exported bindings.
+#include "support/view_nodes.hpp"
+
+#include "app/view/builder/selector_name.hpp"
+#include "app/view/builder/view_framework.hpp"
+#include "support/recording_view_sink.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+using Attrs = std::vector<WidgetNode::Attribute>;
+
+WidgetNode& button(View& v, std::string_view key) {
+    return v.open_node(WidgetKind::Button, "button", "", key, {}, false);
+}
+
+TEST(SelectorName, NormalisationTable) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"data-tvr-Accent  Color", "accent-color"},
+        {"__Layout__", "layout"},
+        {"data-orv-size", "size"},
+        {"data-bs-theme", "theme"},
+        {"data-bs-", ""},       // nothing after the prefix
+        {"data-orv-", ""},
+        {"a.b", ""},            // any other character: invalid
+        {"Dark_Mode-2", "dark-mode-2"},
+        {"data-orv", "data-orv"}, // too short for the prefix
+        {"--", ""},
+        {"", ""},
+    };
+    for (const auto& [raw, normalized] : cases) EXPECT_EQ(detail::normalize_selector_name(raw), normalized) << raw;
+}
+
+TEST(ViewFramework, DesignAttributesPerPersonality) {
+    struct Case {
+        ViewTheme theme;
+        const char* name;
+        const char* value;
+        Attrs written;
+    };
+    const Case cases[] = {
+        {ViewTheme::Plain, "size", "medium", {{"data-orv-size", "medium"}}},
+        {ViewTheme::Bootstrap, "size", "medium", {{"data-orv-size", "md"}}},
+        {ViewTheme::Tavrin, "size", "med", {{"data-orv-size", "md"}}},
+        {ViewTheme::Tavrin, "size", "Medium", {{"data-orv-size", "Medium"}}},
+        {ViewTheme::Tavrin, "size", "lg", {{"data-orv-size", "lg"}}},
+        {ViewTheme::Tavrin, "dark", "1", {{"data-orv-dark", "1"}, {"data-tvr-dark", "1"}}},
+        {ViewTheme::Bootstrap, "theme", "dark", {{"data-orv-theme", "dark"}, {"data-bs-theme", "dark"}}},
+        {ViewTheme::Bootstrap, "dark", "1", {{"data-orv-dark", "1"}}},
+        {static_cast<ViewTheme>(7), "theme", "x", {{"data-orv-theme", "x"}, {"data-bs-theme", "x"}}},
+    };
+    for (const Case& c : cases) {
+        Attrs attrs;
+        detail::view_framework(c.theme).set_design_attr(c.name, c.value, attrs);
+        EXPECT_EQ(attrs, c.written) << int(c.theme) << " " << c.name;
+    }
+    // Existing pairs change in place; new ones go last.
+    Attrs attrs{{"data-tvr-dark", "0"}, {"class", "x"}};
+    detail::view_framework(ViewTheme::Tavrin).set_design_attr("dark", "1", attrs);
+    EXPECT_EQ(attrs, (Attrs{{"data-tvr-dark", "1"}, {"class", "x"}, {"data-orv-dark", "1"}}));
+}
+
+TEST(ViewFramework, BackgroundColourFollowsTheTheme) {
+    const auto rgba = [](ViewTheme theme) {
+        const Color c = View(theme).background_color();
+        return std::vector<int>{c.r, c.g, c.b, c.a};
+    };
+    EXPECT_EQ(rgba(ViewTheme::Plain), (std::vector<int>{30, 30, 46, 255}));
+    EXPECT_EQ(rgba(ViewTheme::Bootstrap), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(rgba(ViewTheme::Tavrin), (std::vector<int>{31, 34, 42, 255}));
+    EXPECT_EQ(rgba(static_cast<ViewTheme>(-1)), (std::vector<int>{255, 255, 255, 255}));
+}
+
+TEST(WidgetNames, SelectorsOnNodesAndTheDocument) {
+    View view(ViewTheme::Tavrin);
+    view.begin(nullptr);
+    WidgetNode& b = button(view, "__b");
+    view.set_selector(b, "data-tvr-Accent  Color", "x");
+    view.set_selector(b, "Dark", "1");
+    view.set_selector(b, "a.b", "1");
+    view.selector("data-orv-", "1").selector("__Density__", "compact");
+    view.end();
+    EXPECT_EQ(view.root().children[0].attrs,
+              (Attrs{{"data-orv-accent-color", "x"}, {"data-orv-dark", "1"}, {"data-tvr-dark", "1"}}));
+    EXPECT_EQ(view.document_attrs(), (Attrs{{"data-orv-density", "compact"}, {"data-tvr-density", "compact"}}));
+    EXPECT_EQ(view.diagnostics(),
+              (std::vector<std::string>{"Invalid selector name: a.b", "Invalid selector name: data-orv-"}));
+}
+
+TEST(WidgetNames, TheNewestClaimWinsAndRemovalFallsBackToTheTree) {
+    View view(ViewTheme::Plain);
+    const auto build = [&](bool second) {
+        view.begin(nullptr);
+        {
+            View::Scope left = view.container("", "left");
+            button(view, "ok");
+        }
+        {
+            View::Scope right = view.container("", "right");
+            if (second) button(view, "ok");
+        }
+        view.end();
+    };
+    build(true);
+    EXPECT_EQ(view.diagnostics(), std::vector<std::string>{"Duplicate widget id: ok"});
+    const StableId right_ok = view.find_widget("right").node()->children.at(0).id;
+    const StableId left_ok = view.find_widget("left").node()->children.at(0).id;
+    EXPECT_EQ(view.find_widget("ok").id(), right_ok);
+    build(false);
+    EXPECT_EQ(view.find_widget("ok").id(), left_ok);
+    EXPECT_EQ(view.diagnostics().size(), 1u);
+}
+
+TEST(WidgetNames, RenamingAndUnnamingKeepTheAttributeInStep) {
+    View view(ViewTheme::Plain);
+    test::RecordingViewSink sink;
+    view.begin(&sink);
+    button(view, "a");
+    view.end();
+    WidgetRef ref = view.find_widget("a");
+    ref.named("b");
+    EXPECT_EQ(ref.name(), "b");
+    EXPECT_EQ(ref.attr_value("data-orv-name"), "b");
+    EXPECT_FALSE(view.find_widget("a"));
+    EXPECT_TRUE(view.find_widget("b"));
+    // Reopened with an internal key: the name goes.
+    view.begin(&sink);
+    button(view, "__a");
+    view.end();
+    EXPECT_FALSE(view.find_widget("b"));
+}
+
+TEST(WidgetNames, BindingsExportNamedLiveNodesInBindingOrder) {
+    View view(ViewTheme::Plain);
+    std::vector<std::string> ran;
+    view.begin(nullptr);
+    WidgetNode& anonymous = button(view, "__anon");
+    view.set_click_handler(anonymous, [&] { ran.push_back("anon"); });
+    WidgetNode& save = button(view, "save");
+    view.set_click_handler(save, [&] { ran.push_back("save-1"); });
+    view.set_click_handler(save, [&] { ran.push_back("save-2"); }); // replaces
+    view.set_change_handler(save, [&](std::string_view v) { ran.push_back("change " + std::string(v)); });
+    WidgetNode& gone = button(view, "gone");
+    view.set_commit_handler(gone, [&](std::string_view) { ran.push_back("commit"); });
+    view.end();
+    EXPECT_EQ(view.find_widget("save").attr_value("data-orv-clickable"), "1");
+
+    const View::ClickExports clicks = view.click_bindings();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].first, "save");
+    clicks[0].second();
+    ASSERT_EQ(view.change_bindings().size(), 1u);
+    view.change_bindings()[0].second("v");
+    EXPECT_EQ(view.commit_bindings().size(), 1u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"save-2", "change v"}));
+
+    // A pass without the widget drops its bindings.
+    view.begin(nullptr);
+    button(view, "__anon");
+    button(view, "save");
+    view.end();
+    EXPECT_TRUE(view.commit_bindings().empty());
+    EXPECT_EQ(view.click_bindings().size(), 1u);
+}
+
+} // namespace
+} // namespace orvaneui
