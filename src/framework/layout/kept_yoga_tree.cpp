@@ -1,0 +1,260 @@
+// The kept Yoga tree: nodes claimed by key each pass, styles copied only where
+// they differ, child lists patched in place, measure data compared, and the
+// nodes no pass asked for freed.
+#include "layout/kept_yoga_tree.hpp"
+
+#include <yoga/node/Node.h>
+
+#include <algorithm>
+
+namespace orvaneui::detail {
+
+namespace {
+
+// One configuration for every kept node: no rounding, the bridge rounds.
+YGConfigRef shared_config() {
+    static const YGConfigRef config = [] {
+        YGConfigRef c = YGConfigNew();
+        YGConfigSetPointScaleFactor(c, 0.0f);
+        return c;
+    }();
+    return config;
+}
+
+KeptYogaTree::Entry* entry_of(YGNodeConstRef node) {
+    return static_cast<KeptYogaTree::Entry*>(YGNodeGetContext(node));
+}
+
+// Yoga lets only measured leaves be marked dirty; any other node is dirtied
+// by a style write that changes a value and one that puts it back.
+void force_dirty(YGNodeRef node) {
+    if (YGNodeHasMeasureFunc(node)) {
+        YGNodeMarkDirty(node);
+        return;
+    }
+    const YGDirection direction = YGNodeStyleGetDirection(node);
+    YGNodeStyleSetDirection(node, direction == YGDirectionLTR ? YGDirectionRTL : YGDirectionLTR);
+    YGNodeStyleSetDirection(node, direction);
+}
+
+// Past this many leaving children one clear is cheaper than one search each.
+constexpr std::size_t kSingleRemovals = 8;
+
+} // namespace
+
+KeptYogaTree::KeptYogaTree() {
+    root_.node = YGNodeNewWithConfig(shared_config());
+    YGNodeSetContext(root_.node, &root_);
+}
+
+KeptYogaTree::~KeptYogaTree() {
+    // A freed node detaches itself from its owner and its children, so the
+    // order does not matter.
+    for (auto& [key, entry] : nodes_) YGNodeFree(entry.node);
+    YGNodeFree(root_.node);
+    for (YGNodeRef scratch : all_scratch_) YGNodeFree(scratch);
+}
+
+std::size_t KeptYogaTree::bytes() const {
+    // A hash-map node holds the pair, a next pointer and the cached hash.
+    std::size_t total = sizeof(*this) + nodes_.bucket_count() * sizeof(void*);
+    total += (nodes_.size() + 1) * (sizeof(facebook::yoga::Node) + sizeof(std::pair<const KeptNodeKey, Entry>) +
+                                    2 * sizeof(void*));
+    for (const auto& [key, entry] : nodes_) {
+        if (entry.context.text.capacity() > sizeof(std::string)) total += entry.context.text.capacity() + 1;
+        total += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
+    }
+    total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
+    return total;
+}
+
+void KeptYogaTree::begin() {
+    ++stamp_;
+    slots_.clear();
+    root_.stamp = stamp_;
+    Slot root;
+    root.entry = &root_;
+    root.kept = root_.node;
+    root.scratch = take_scratch();
+    slots_.push_back(std::move(root));
+}
+
+YGNodeRef KeptYogaTree::take_scratch() {
+    if (free_scratch_.empty()) {
+        YGNodeRef node = YGNodeNewWithConfig(shared_config());
+        all_scratch_.push_back(node);
+        return node;
+    }
+    YGNodeRef node = free_scratch_.back();
+    free_scratch_.pop_back();
+    YGNodeReset(node);
+    return node;
+}
+
+KeptYogaTree::Entry* KeptYogaTree::claim(const KeptNodeKey& key) {
+    auto [it, inserted] = nodes_.try_emplace(key);
+    Entry& entry = it->second;
+    if (inserted) {
+        entry.node = YGNodeNewWithConfig(shared_config());
+        YGNodeSetContext(entry.node, &entry);
+    }
+    entry.stamp = stamp_;
+    return &entry;
+}
+
+int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner) {
+    KeptNodeKey k = key;
+    // A key already claimed in this pass (the same element giving two
+    // blocks) takes the next ordinal.
+    auto found = nodes_.find(k);
+    while (found != nodes_.end() && found->second.stamp == stamp_) {
+        ++k.ordinal;
+        found = nodes_.find(k);
+    }
+    Slot slot;
+    slot.entry = claim(k);
+    slot.kept = slot.entry->node;
+    slot.scratch = take_scratch();
+    slot.owner = owner;
+    slot.entry->desired_owner = slots_[static_cast<std::size_t>(owner)].kept;
+    slots_.push_back(std::move(slot));
+    return static_cast<int>(slots_.size() - 1);
+}
+
+void KeptYogaTree::finish(int index) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    if (slot.scratch == nullptr) return;
+    YGNodeCopyStyle(slot.kept, slot.scratch);
+    free_scratch_.push_back(slot.scratch);
+    slot.scratch = nullptr;
+}
+
+void KeptYogaTree::set_measure(int index, const MeasureContext& context, bool measures, bool baseline) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    slot.context = context;
+    slot.want_measure = measures;
+    slot.want_baseline = baseline;
+}
+
+// Before the child lists change: a node that will have children must not
+// keep a measure function.
+void KeptYogaTree::drop_lost_measures() {
+    for (Slot& slot : slots_) {
+        Entry& e = *slot.entry;
+        if (!e.measures || slot.want_measure) continue;
+        YGNodeMarkDirty(e.node);
+        YGNodeSetMeasureFunc(e.node, nullptr);
+        e.measures = false;
+    }
+}
+
+// Each kept node gets the children its slot lists, in order. Leaving children
+// go first everywhere, so a child that moves never has two owners; a list
+// that only gained or lost children is patched, keeping the layout caches of
+// the children that stay.
+void KeptYogaTree::sync_children() {
+    const std::size_t n = slots_.size();
+    std::vector<std::vector<YGNodeRef>> wanted(n);
+    for (std::size_t i = 1; i < n; ++i) {
+        wanted[static_cast<std::size_t>(slots_[i].owner)].push_back(slots_[i].kept);
+    }
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < n; ++i) {
+        YGNodeRef node = slots_[i].kept;
+        const std::vector<YGNodeRef>& want = wanted[i];
+        bool same = YGNodeGetChildCount(node) == want.size();
+        for (std::size_t c = 0; same && c < want.size(); ++c) same = YGNodeGetChild(node, c) == want[c];
+        if (!same) changed.push_back(i);
+    }
+    auto leaves = [&](YGNodeRef owner, YGNodeRef child) {
+        const Entry* e = entry_of(child);
+        return e->stamp != stamp_ || e->desired_owner != owner;
+    };
+    for (std::size_t i : changed) {
+        YGNodeRef node = slots_[i].kept;
+        std::vector<YGNodeRef> leaving;
+        for (std::size_t c = 0; c < YGNodeGetChildCount(node); ++c) {
+            YGNodeRef child = YGNodeGetChild(node, c);
+            if (leaves(node, child)) leaving.push_back(child);
+        }
+        if (leaving.size() > kSingleRemovals) {
+            YGNodeRemoveAllChildren(node);
+        } else {
+            for (YGNodeRef child : leaving) YGNodeRemoveChild(node, child);
+        }
+    }
+    if (nodes_.size() + 1 != n) {
+        for (auto& [key, entry] : nodes_) {
+            if (entry.stamp != stamp_ && YGNodeGetChildCount(entry.node) > 0) YGNodeRemoveAllChildren(entry.node);
+        }
+    }
+    for (std::size_t i : changed) {
+        YGNodeRef node = slots_[i].kept;
+        const std::vector<YGNodeRef>& want = wanted[i];
+        std::vector<YGNodeRef> staying;
+        for (YGNodeRef child : want) {
+            if (YGNodeGetOwner(child) == node) staying.push_back(child);
+        }
+        bool in_order = staying.size() == YGNodeGetChildCount(node);
+        for (std::size_t c = 0; in_order && c < staying.size(); ++c) in_order = YGNodeGetChild(node, c) == staying[c];
+        if (in_order) {
+            for (std::size_t c = 0; c < want.size(); ++c) {
+                if (YGNodeGetOwner(want[c]) != node) YGNodeInsertChild(node, want[c], c);
+            }
+        } else {
+            YGNodeRemoveAllChildren(node);
+            YGNodeSetChildren(node, want.data(), want.size());
+        }
+    }
+}
+
+// After the child lists: measured nodes are leaves by now. A node whose
+// measure or baseline data changed is dirtied; its copy of the data is what
+// the callbacks read.
+void KeptYogaTree::apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline) {
+    for (Slot& slot : slots_) {
+        Entry& e = *slot.entry;
+        const bool wants_data = slot.want_measure || slot.want_baseline;
+        const bool data_changed = wants_data && !(e.context == slot.context);
+        if (data_changed) e.context = std::move(slot.context);
+        if (!wants_data && !e.context.text.empty()) e.context = MeasureContext{};
+        bool dirty = false;
+        if (slot.want_measure && !e.measures) {
+            YGNodeSetMeasureFunc(e.node, measure);
+            e.measures = true;
+            dirty = true;
+        } else if (slot.want_measure && data_changed) {
+            dirty = true;
+        }
+        if (slot.want_baseline != e.baseline) {
+            YGNodeSetBaselineFunc(e.node, slot.want_baseline ? baseline : nullptr);
+            e.baseline = slot.want_baseline;
+            dirty = true;
+        } else if (slot.want_baseline && data_changed) {
+            dirty = true;
+        }
+        if (dirty) force_dirty(e.node);
+    }
+}
+
+void KeptYogaTree::free_stale() {
+    if (nodes_.size() + 1 == slots_.size()) return;
+    for (auto it = nodes_.begin(); it != nodes_.end();) {
+        if (it->second.stamp == stamp_) {
+            ++it;
+            continue;
+        }
+        YGNodeFree(it->second.node);
+        it = nodes_.erase(it);
+    }
+}
+
+void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) finish(static_cast<int>(i));
+    drop_lost_measures();
+    sync_children();
+    apply_measures(measure, baseline);
+    free_stale();
+}
+
+} // namespace orvaneui::detail

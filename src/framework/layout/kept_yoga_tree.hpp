@@ -1,0 +1,124 @@
+// The kept Yoga tree: one Yoga node per laid-out block (and per synthetic grid
+// row, track and spacer) that lives from one layout to the next, so that Yoga
+// lays out again only what a change made dirty.
+//
+// A pass describes each node afresh on a scratch node and the tree copies the
+// style over only where it differs (Yoga marks exactly those nodes dirty);
+// child lists, measure and baseline data are brought up to date the same way.
+// So the kept tree always equals the tree a fresh pass would build, and every
+// difference dirties its node: a node's identity (its key) only decides which
+// layout caches are worth keeping, never what the layout is.
+#pragma once
+
+#include "css/compute/element_id.hpp"
+
+#include <yoga/Yoga.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orvaneui {
+
+class Painter;
+
+namespace detail {
+
+// What the measure and baseline callbacks read; the text is the node's own copy.
+struct MeasureContext {
+    Painter* painter = nullptr;
+    std::string text;
+    std::uint32_t font = 0;
+    float first_baseline = 0;
+    float line_height_factor = 1;
+    float letter_spacing = 0;
+    float text_indent = 0;
+    bool nowrap = false;
+    float font_size = 13;
+    bool operator==(const MeasureContext&) const = default;
+};
+
+// A node's identity: a block's element (with the count of earlier blocks of
+// the same element in this pass), or the n-th synthetic node of a grid block.
+struct KeptNodeKey {
+    ElementId element = 0;
+    std::uint32_t ordinal = 0;
+    bool synthetic = false;
+    bool operator==(const KeptNodeKey&) const = default;
+};
+
+struct KeptNodeKeyHash {
+    std::size_t operator()(const KeptNodeKey& k) const noexcept {
+        return std::hash<std::uint64_t>()(k.element * 0x9e3779b97f4a7c15ull ^ (std::uint64_t(k.ordinal) << 1) ^
+                                          std::uint64_t(k.synthetic));
+    }
+};
+
+class KeptYogaTree {
+public:
+    KeptYogaTree();
+    ~KeptYogaTree();
+    KeptYogaTree(const KeptYogaTree&) = delete;
+    KeptYogaTree& operator=(const KeptYogaTree&) = delete;
+
+    // One pass: begin(), then a slot per node in creation order (parents
+    // before children, each parent's children in order), scratch styles
+    // finished with finish(), measure data given with set_measure(), then
+    // commit() before Yoga runs.
+    void begin();
+    // The root slot (index 0) is begin()'s; `owner` is a slot index.
+    int add_slot(const KeptNodeKey& key, int owner);
+    // The node a slot writes its style to until finish(slot).
+    YGNodeRef scratch(int slot) const { return slots_[static_cast<std::size_t>(slot)].scratch; }
+    // Copies the scratch style into the kept node (dirtying it on a change)
+    // and hands the scratch back.
+    void finish(int slot);
+    void set_measure(int slot, const MeasureContext& context, bool measures, bool baseline);
+    void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
+
+    YGNodeRef node(int slot) const { return slots_[static_cast<std::size_t>(slot)].kept; }
+    YGNodeRef root() const { return root_.node; }
+    std::size_t node_count() const { return nodes_.size() + 1; }
+    // Bytes the kept nodes, their records and their texts hold.
+    std::size_t bytes() const;
+
+    // The record behind each kept node's context.
+    struct Entry {
+        YGNodeRef node = nullptr;
+        std::uint64_t stamp = 0;
+        YGNodeRef desired_owner = nullptr;
+        MeasureContext context;
+        bool measures = false;
+        bool baseline = false;
+    };
+
+private:
+    struct Slot {
+        Entry* entry = nullptr;
+        YGNodeRef kept = nullptr;
+        YGNodeRef scratch = nullptr;
+        int owner = -1;
+        // This pass's measure data (want_* false for a slot without).
+        MeasureContext context;
+        bool want_measure = false;
+        bool want_baseline = false;
+    };
+    Entry* claim(const KeptNodeKey& key);
+    YGNodeRef take_scratch();
+    void drop_lost_measures();
+    void sync_children();
+    void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
+    void free_stale();
+
+    std::uint64_t stamp_ = 0;
+    Entry root_;
+    std::unordered_map<KeptNodeKey, Entry, KeptNodeKeyHash> nodes_;
+    std::vector<Slot> slots_;
+    std::vector<YGNodeRef> free_scratch_;
+    std::vector<YGNodeRef> all_scratch_;
+};
+
+} // namespace detail
+} // namespace orvaneui
