@@ -102,23 +102,49 @@ KeptYogaTree::Entry* KeptYogaTree::claim(const KeptNodeKey& key) {
     return &entry;
 }
 
-int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner) {
-    KeptNodeKey k = key;
-    // A key already claimed in this pass (the same element giving two
-    // blocks) takes the next ordinal.
-    auto found = nodes_.find(k);
-    while (found != nodes_.end() && found->second.stamp == stamp_) {
-        ++k.ordinal;
-        found = nodes_.find(k);
-    }
+int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch) {
+    const std::size_t index = slots_.size();
     Slot slot;
-    slot.entry = claim(k);
+    slot.key = key;
+    if (index < last_keys_.size() && last_keys_[index] == key && last_entries_[index]->stamp != stamp_) {
+        slot.entry = last_entries_[index];
+        slot.entry->stamp = stamp_;
+    } else {
+        // A key already claimed in this pass (the same element giving two
+        // blocks) takes the next ordinal.
+        auto found = nodes_.find(slot.key);
+        while (found != nodes_.end() && found->second.stamp == stamp_) {
+            ++slot.key.ordinal;
+            found = nodes_.find(slot.key);
+        }
+        slot.entry = claim(slot.key);
+    }
     slot.kept = slot.entry->node;
-    slot.scratch = take_scratch();
+    if (with_scratch) {
+        slot.scratch = take_scratch();
+        slot.entry->described = false;
+    }
     slot.owner = owner;
     slot.entry->desired_owner = slots_[static_cast<std::size_t>(owner)].kept;
     slots_.push_back(std::move(slot));
     return static_cast<int>(slots_.size() - 1);
+}
+
+void KeptYogaTree::attach_scratch(int index) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    if (slot.scratch == nullptr) slot.scratch = take_scratch();
+    slot.entry->described = false;
+}
+
+const NodeDescription* KeptYogaTree::description(int index) const {
+    const Entry& e = *slots_[static_cast<std::size_t>(index)].entry;
+    return e.described ? &e.description : nullptr;
+}
+
+void KeptYogaTree::describe(int index, const NodeDescription& description) {
+    Entry& e = *slots_[static_cast<std::size_t>(index)].entry;
+    e.description = description;
+    e.described = true;
 }
 
 void KeptYogaTree::finish(int index) {
@@ -255,6 +281,12 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     sync_children();
     apply_measures(measure, baseline);
     free_stale();
+    last_keys_.resize(slots_.size());
+    last_entries_.resize(slots_.size());
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        last_keys_[i] = slots_[i].key;
+        last_entries_[i] = slots_[i].entry;
+    }
 }
 
 } // namespace orvaneui::detail

@@ -10,12 +10,14 @@
 // layout caches are worth keeping, never what the layout is.
 #pragma once
 
+#include "css/compute/computed_style.hpp"
 #include "css/compute/element_id.hpp"
 
 #include <yoga/Yoga.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +40,26 @@ struct MeasureContext {
     bool nowrap = false;
     float font_size = 13;
     bool operator==(const MeasureContext&) const = default;
+};
+
+// What a block's node style is made from, besides its parent's and
+// grandparent's styles: equal descriptions give equal node styles.
+struct NodeDescription {
+    ComputedStyle style;
+    int intrinsic_w = 0;
+    int intrinsic_h = 0;
+    int min_w = 0;
+    int width = 0;
+    int height = 0;
+    bool in_anonymous_run = false;
+    bool keep_auto_margins = false;
+    // Byte-wise: padding bytes can only make two equal records differ, which
+    // costs a rewrite, never a stale node.
+    bool operator==(const NodeDescription& o) const {
+        return std::memcmp(&style, &o.style, sizeof(ComputedStyle)) == 0 && intrinsic_w == o.intrinsic_w &&
+               intrinsic_h == o.intrinsic_h && min_w == o.min_w && width == o.width && height == o.height &&
+               in_anonymous_run == o.in_anonymous_run && keep_auto_margins == o.keep_auto_margins;
+    }
 };
 
 // A node's identity: a block's element (with the count of earlier blocks of
@@ -68,8 +90,14 @@ public:
     // finished with finish(), measure data given with set_measure(), then
     // commit() before Yoga runs.
     void begin();
-    // The root slot (index 0) is begin()'s; `owner` is a slot index.
-    int add_slot(const KeptNodeKey& key, int owner);
+    // The root slot (index 0) is begin()'s; `owner` is a slot index. A slot
+    // without a scratch node keeps its node's style as it is.
+    int add_slot(const KeptNodeKey& key, int owner, bool with_scratch = true);
+    void attach_scratch(int slot);
+    // The description the node's style was last written from (null if none);
+    // describe() records the one this pass writes it from.
+    const NodeDescription* description(int slot) const;
+    void describe(int slot, const NodeDescription& description);
     // The node a slot writes its style to until finish(slot).
     YGNodeRef scratch(int slot) const { return slots_[static_cast<std::size_t>(slot)].scratch; }
     // Copies the scratch style into the kept node (dirtying it on a change)
@@ -92,10 +120,13 @@ public:
         MeasureContext context;
         bool measures = false;
         bool baseline = false;
+        bool described = false;
+        NodeDescription description;
     };
 
 private:
     struct Slot {
+        KeptNodeKey key;
         Entry* entry = nullptr;
         YGNodeRef kept = nullptr;
         YGNodeRef scratch = nullptr;
@@ -116,6 +147,10 @@ private:
     Entry root_;
     std::unordered_map<KeptNodeKey, Entry, KeptNodeKeyHash> nodes_;
     std::vector<Slot> slots_;
+    // The last pass's keys and entries by slot: a pass over the same blocks
+    // finds its nodes without hashing.
+    std::vector<KeptNodeKey> last_keys_;
+    std::vector<Entry*> last_entries_;
     std::vector<YGNodeRef> free_scratch_;
     std::vector<YGNodeRef> all_scratch_;
 };

@@ -167,7 +167,7 @@ public:
              const ComputedStyle* root)
         : tree_(tree), width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
           nodes_(inputs.size(), -1), grid_row_(inputs.size(), -1), grid_track_(inputs.size(), -1),
-          margin_auto_kept_(inputs.size(), 1), grid_(inputs.size()) {}
+          margin_auto_kept_(inputs.size(), 1), grid_(inputs.size()), style_changed_(inputs.size(), 1) {}
 
     YogaPass(const YogaPass&) = delete;
     YogaPass& operator=(const YogaPass&) = delete;
@@ -204,6 +204,8 @@ private:
     // One node from its block's style, in the steps below by style group.
     struct NodeStyle;
     void make_node(int index);
+    NodeDescription describe(int index) const;
+    bool keeps_node_style(int index, int slot);
     void drop_unresolvable_percentages(NodeStyle& n) const;
     void apply_position(const NodeStyle& n) const;
     void resolve_fixed_sizes(NodeStyle& n) const;
@@ -230,6 +232,8 @@ private:
     std::vector<char> margin_auto_kept_;
     std::vector<GridState> grid_;
     std::vector<int> pending_; // slots whose style is still being written
+    std::vector<char> style_changed_; // the block's description differs from its node's last one
+    bool root_changed_ = true;
 };
 
 // Rows of percentage children summing to 100 % lose their auto margins, which
@@ -272,6 +276,15 @@ void YogaPass::drop_auto_margins_of_full_percent_rows() {
 
 void YogaPass::make_root() {
     tree_.begin();
+    // The root's style and the viewport reach every top-level node.
+    NodeDescription d;
+    if (root_ != nullptr) d.style = *root_;
+    d.keep_auto_margins = root_ != nullptr;
+    d.width = width_;
+    d.height = height_;
+    const NodeDescription* before = tree_.description(0);
+    root_changed_ = before == nullptr || !(*before == d);
+    tree_.describe(0, d);
     YGNodeRef root_node_ = scratch(0);
     YGNodeStyleSetBoxSizing(root_node_, YGBoxSizingContentBox);
     if (root_ != nullptr && is_flex_container_display(root_->display)) {
@@ -352,13 +365,50 @@ struct YogaPass::NodeStyle {
     int css_h;
 };
 
+NodeDescription YogaPass::describe(int index) const {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    NodeDescription d;
+    d.style = *in.style;
+    d.intrinsic_w = in.intrinsic_w;
+    d.intrinsic_h = in.intrinsic_h;
+    d.min_w = in.min_w;
+    d.width = width_;
+    d.height = height_;
+    d.in_anonymous_run = in.in_anonymous_run;
+    d.keep_auto_margins = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
+    return d;
+}
+
+// A node keeps the style it has when its description is the one the style
+// was written from and neither its parent's nor its grandparent's style (nor
+// the root's) changed; grid cells and grids take the whole path, which also
+// places their synthetic nodes.
+bool YogaPass::keeps_node_style(int index, int slot) {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    if (in.style == nullptr) return false;
+    const NodeDescription* before = tree_.description(slot);
+    const bool same = before != nullptr && *before == describe(index);
+    style_changed_[static_cast<std::size_t>(index)] = !same;
+    if (!same || root_changed_) return false;
+    if (display_is(*in.style, Display::Grid) || display_is(*in.style, Display::InlineGrid)) return false;
+    const int p = in.parent;
+    if (p < 0) return true;
+    if (style_changed_[static_cast<std::size_t>(p)] || grid_[static_cast<std::size_t>(p)].tracks > 0) return false;
+    const int grand = inputs_[static_cast<std::size_t>(p)].parent;
+    return grand < 0 || !style_changed_[static_cast<std::size_t>(grand)];
+}
+
 void YogaPass::make_node(int index) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
     const int container = container_for(index);
-    const int slot = new_node(container, KeptNodeKey{in.element, 0, false});
-    YGNodeRef node = scratch(slot);
+    const int slot = tree_.add_slot(KeptNodeKey{in.element, 0, false}, container, false);
     nodes_[static_cast<std::size_t>(index)] = slot;
+    if (keeps_node_style(index, slot)) return;
+    tree_.attach_scratch(slot);
+    pending_.push_back(slot);
+    YGNodeRef node = scratch(slot);
     if (in.style == nullptr) return;
+    tree_.describe(slot, describe(index));
     const ComputedStyle& c = *in.style;
     const ComputedStyle* ps = parent_style(index);
     NodeStyle n{node,
