@@ -1,14 +1,18 @@
 // Document::layout of the generated pages of the load benchmark (1,000 /
 // 10,000 / 50,000 elements: rows of flex containers with 300 rules), of a
-// page nested 1,000 / 10,000 levels deep, and the relayout after one class
-// change. Goals: the 10,000-element page under 25 ms on one core, cost
-// linear in the element count, the nested page linear in its depth.
+// page nested 1,000 / 10,000 levels deep, the relayout after one class
+// change (1,000 to 100,000 elements) and the first layout of a loaded page.
+// Goals: the 10,000-element page under 25 ms on one core, cost linear in the
+// element count, the nested page linear in its depth; the relayout after one
+// class change under 1 ms at 10,000 and flat in the page size; the first
+// layout at 10,000 under 60 ms.
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -70,7 +74,25 @@ void BM_RelayoutAfterClassChange(benchmark::State& state) {
     }
     report(state, document, elements);
 }
-BENCHMARK(BM_RelayoutAfterClassChange)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutAfterClassChange)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first layout of a freshly loaded page (the load itself not timed).
+void BM_FirstLayout(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const std::string html = generated_page(elements);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<orvaneui::Document>();
+        document->set_html(html);
+        state.ResumeTiming();
+        document->layout(1024, 768, nullptr);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = elements;
+}
+BENCHMARK(BM_FirstLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <yoga/node/Node.h>
 
 #include <algorithm>
+#include <span>
 
 namespace orvaneui::detail {
 
@@ -155,9 +156,11 @@ void KeptYogaTree::finish(int index) {
     slot.scratch = nullptr;
 }
 
-void KeptYogaTree::set_measure(int index, const MeasureContext& context, bool measures, bool baseline) {
+void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::string_view text, bool measures,
+                               bool baseline) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
-    slot.context = context;
+    slot.params = params;
+    slot.text = text;
     slot.want_measure = measures;
     slot.want_baseline = baseline;
 }
@@ -180,14 +183,22 @@ void KeptYogaTree::drop_lost_measures() {
 // the children that stay.
 void KeptYogaTree::sync_children() {
     const std::size_t n = slots_.size();
-    std::vector<std::vector<YGNodeRef>> wanted(n);
-    for (std::size_t i = 1; i < n; ++i) {
-        wanted[static_cast<std::size_t>(slots_[i].owner)].push_back(slots_[i].kept);
+    // Each slot's wanted children, as runs of one array.
+    std::vector<std::uint32_t> first(n + 1, 0);
+    for (std::size_t i = 1; i < n; ++i) ++first[static_cast<std::size_t>(slots_[i].owner) + 1];
+    for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+    std::vector<YGNodeRef> children(n > 0 ? n - 1 : 0);
+    {
+        std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+        for (std::size_t i = 1; i < n; ++i) children[fill[static_cast<std::size_t>(slots_[i].owner)]++] = slots_[i].kept;
     }
+    auto wanted = [&](std::size_t i) {
+        return std::span<const YGNodeRef>(children.data() + first[i], first[i + 1] - first[i]);
+    };
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < n; ++i) {
         YGNodeRef node = slots_[i].kept;
-        const std::vector<YGNodeRef>& want = wanted[i];
+        const std::span<const YGNodeRef> want = wanted(i);
         bool same = YGNodeGetChildCount(node) == want.size();
         for (std::size_t c = 0; same && c < want.size(); ++c) same = YGNodeGetChild(node, c) == want[c];
         if (!same) changed.push_back(i);
@@ -216,7 +227,7 @@ void KeptYogaTree::sync_children() {
     }
     for (std::size_t i : changed) {
         YGNodeRef node = slots_[i].kept;
-        const std::vector<YGNodeRef>& want = wanted[i];
+        const std::span<const YGNodeRef> want = wanted(i);
         std::vector<YGNodeRef> staying;
         for (YGNodeRef child : want) {
             if (YGNodeGetOwner(child) == node) staying.push_back(child);
@@ -241,8 +252,11 @@ void KeptYogaTree::apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline
     for (Slot& slot : slots_) {
         Entry& e = *slot.entry;
         const bool wants_data = slot.want_measure || slot.want_baseline;
-        const bool data_changed = wants_data && !(e.context == slot.context);
-        if (data_changed) e.context = std::move(slot.context);
+        const bool data_changed = wants_data && !(e.context.params == slot.params && e.context.text == slot.text);
+        if (data_changed) {
+            e.context.params = slot.params;
+            e.context.text.assign(slot.text);
+        }
         if (!wants_data && !e.context.text.empty()) e.context = MeasureContext{};
         bool dirty = false;
         if (slot.want_measure && !e.measures) {

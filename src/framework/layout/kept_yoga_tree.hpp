@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,10 +29,9 @@ class Painter;
 
 namespace detail {
 
-// What the measure and baseline callbacks read; the text is the node's own copy.
-struct MeasureContext {
+// What the measure and baseline callbacks read besides the text.
+struct MeasureParams {
     Painter* painter = nullptr;
-    std::string text;
     std::uint32_t font = 0;
     float first_baseline = 0;
     float line_height_factor = 1;
@@ -39,7 +39,13 @@ struct MeasureContext {
     float text_indent = 0;
     bool nowrap = false;
     float font_size = 13;
-    bool operator==(const MeasureContext&) const = default;
+    bool operator==(const MeasureParams&) const = default;
+};
+
+// A kept node's measure data; the text is the node's own copy.
+struct MeasureContext {
+    MeasureParams params;
+    std::string text;
 };
 
 // What a block's node style is made from, besides its parent's and
@@ -103,7 +109,8 @@ public:
     // Copies the scratch style into the kept node (dirtying it on a change)
     // and hands the scratch back.
     void finish(int slot);
-    void set_measure(int slot, const MeasureContext& context, bool measures, bool baseline);
+    // `text` must live until commit().
+    void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
     void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
 
     YGNodeRef node(int slot) const { return slots_[static_cast<std::size_t>(slot)].kept; }
@@ -132,7 +139,8 @@ private:
         YGNodeRef scratch = nullptr;
         int owner = -1;
         // This pass's measure data (want_* false for a slot without).
-        MeasureContext context;
+        MeasureParams params;
+        std::string_view text;
         bool want_measure = false;
         bool want_baseline = false;
     };

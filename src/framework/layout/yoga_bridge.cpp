@@ -125,13 +125,13 @@ float line_height_factor_of(const ComputedStyle& c) {
 
 YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mode, float, YGMeasureMode) {
     const auto* entry = static_cast<const KeptYogaTree::Entry*>(YGNodeGetContext(node));
-    if (entry == nullptr || (entry->context.painter != nullptr && entry->context.font == 0)) return {0, 0};
-    const MeasureContext* ctx = &entry->context;
+    if (entry == nullptr || (entry->context.params.painter != nullptr && entry->context.params.font == 0)) return {0, 0};
+    const MeasureParams* ctx = &entry->context.params;
     const float available =
         (width_mode != YGMeasureModeUndefined && !ctx->nowrap && width > 0) ? width : 1000000.0f;
     const float indent = std::max(0.0f, ctx->text_indent);
     const float max = std::max(1.0f, available - indent);
-    const std::string_view text(ctx->text);
+    const std::string_view text(entry->context.text);
     if (ctx->painter != nullptr) {
         const float whole = text_wrap_width(available - indent);
         const Size s = ctx->painter->measure_text_box(ctx->font, text, whole, ctx->line_height_factor, ctx->letter_spacing);
@@ -140,7 +140,7 @@ YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mod
         return {std::min(static_cast<float>(s.width), whole) + indent, static_cast<float>(s.height)};
     }
     const float size = ctx->font_size > 0 ? ctx->font_size : 13.0f;
-    const float line = (0.52f * size + std::max(0.0f, ctx->letter_spacing)) * static_cast<float>(ctx->text.size());
+    const float line = (0.52f * size + std::max(0.0f, ctx->letter_spacing)) * static_cast<float>(text.size());
     const float lines = line <= max ? 1.0f : std::ceil(line / max);
     const float factor = ctx->line_height_factor > 0 ? ctx->line_height_factor : 1.32f;
     return {std::min(max, line) + indent, lines * size * factor};
@@ -148,7 +148,9 @@ YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mod
 
 float baseline_cb(YGNodeConstRef node, float, float height) {
     const auto* entry = static_cast<const KeptYogaTree::Entry*>(YGNodeGetContext(node));
-    if (entry != nullptr && entry->context.first_baseline > 0) return std::min(entry->context.first_baseline, height);
+    if (entry != nullptr && entry->context.params.first_baseline > 0) {
+        return std::min(entry->context.params.first_baseline, height);
+    }
     return height;
 }
 
@@ -240,22 +242,31 @@ private:
 // would otherwise squeeze the percentages in Yoga.
 void YogaPass::drop_auto_margins_of_full_percent_rows() {
     const std::size_t n = inputs_.size();
-    std::vector<std::vector<int>> children(n);
+    // Children as sibling chains, in block order.
+    std::vector<int> first_child(n, -1), next_sibling(n, -1), last_child(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
         const int p = inputs_[i].parent;
-        if (p >= 0 && static_cast<std::size_t>(p) < i) children[static_cast<std::size_t>(p)].push_back(static_cast<int>(i));
+        if (p < 0 || static_cast<std::size_t>(p) >= i) continue;
+        const std::size_t up = static_cast<std::size_t>(p);
+        if (last_child[up] < 0) {
+            first_child[up] = static_cast<int>(i);
+        } else {
+            next_sibling[static_cast<std::size_t>(last_child[up])] = static_cast<int>(i);
+        }
+        last_child[up] = static_cast<int>(i);
     }
+    std::vector<int> members;
     for (std::size_t p = 0; p < n; ++p) {
         const ComputedStyle* ps = inputs_[p].style;
-        if (ps == nullptr || children[p].empty() || !is_flex_container_display(ps->display) ||
+        if (ps == nullptr || first_child[p] < 0 || !is_flex_container_display(ps->display) ||
             !is_row_direction(ps)) {
             continue;
         }
         double sum = 0;
         bool all_percent = true;
         bool any_auto = false;
-        std::vector<int> members;
-        for (int child : children[p]) {
+        members.clear();
+        for (int child = first_child[p]; child >= 0; child = next_sibling[static_cast<std::size_t>(child)]) {
             const ComputedStyle* c = inputs_[static_cast<std::size_t>(child)].style;
             if (c == nullptr || display_is(*c, Display::None) || positioned_out_of_flow(*c)) continue;
             if (c->flex_basis_percent != kNoPercent) {
@@ -704,9 +715,8 @@ void YogaPass::build() {
         const bool measures = !has_children[i] && !in.text.empty() && (painter_ == nullptr || in.font != 0);
         const bool baseline = in.first_baseline > 0;
         if (!measures && !baseline) continue;
-        MeasureContext ctx;
+        MeasureParams ctx;
         ctx.painter = painter_;
-        ctx.text = in.text;
         ctx.font = in.font;
         ctx.first_baseline = in.first_baseline;
         ctx.letter_spacing = in.letter_spacing;
@@ -716,7 +726,7 @@ void YogaPass::build() {
             ctx.line_height_factor = line_height_factor_of(*in.style);
             ctx.font_size = in.style->font_size;
         }
-        tree_.set_measure(nodes_[i], ctx, measures, baseline);
+        tree_.set_measure(nodes_[i], ctx, in.text, measures, baseline);
     }
     tree_.commit(measure_text_cb, baseline_cb);
 }
