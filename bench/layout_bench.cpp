@@ -76,6 +76,25 @@ void BM_RelayoutAfterClassChange(benchmark::State& state) {
 }
 BENCHMARK(BM_RelayoutAfterClassChange)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// One element's padding set to a value it never had, then the layout: unlike
+// a class toggled back and forth, no earlier layout has the new geometry in
+// Yoga's caches.
+void BM_RelayoutAfterNewGeometry(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    orvaneui::Document document;
+    document.set_html(generated_page(elements));
+    document.layout(1024, 768, nullptr);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        document.set_attribute_by_id("e7", "style", "padding-top:" + std::to_string(step % 4000) + "px");
+        document.layout(1024, 768, nullptr);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    report(state, document, elements);
+}
+BENCHMARK(BM_RelayoutAfterNewGeometry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The first layout of a freshly loaded page (the load itself not timed).
 void BM_FirstLayout(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
