@@ -95,6 +95,29 @@ void BM_RelayoutAfterNewGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_RelayoutAfterNewGeometry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A change inside a box whose outside cannot move (an absolutely positioned
+// box, or a text in a fixed-size box) at the top of the generated page,
+// then the layout: Yoga's work stays inside the box.
+void BM_RelayoutInsideFixedBox(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const bool absolute = state.range(1) != 0;
+    const std::string box = absolute ? "<div style='position:relative'><div style='position:absolute;left:4px;top:4px;"
+                                       "width:200px'><p id=inner>text</p></div></div>"
+                                     : "<div style='width:200px;height:40px;overflow:hidden'><p id=inner>text</p></div>";
+    orvaneui::Document document;
+    document.set_html(box + generated_page(elements));
+    document.layout(1024, 768, nullptr);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        document.set_text_by_id("inner", "text that grows " + std::string(std::size_t(step % 97), 'x'));
+        document.layout(1024, 768, nullptr);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    report(state, document, elements);
+}
+BENCHMARK(BM_RelayoutInsideFixedBox)->Args({1000, 1})->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+
 // The first layout of a freshly loaded page (the load itself not timed).
 void BM_FirstLayout(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
