@@ -289,17 +289,30 @@ void KeptYogaTree::free_stale() {
     }
 }
 
+// The kept nodes hold the last pass's child lists (nothing else changes
+// them), so the same nodes under the same owners in the same order, with no
+// node left over, need no child list touched.
+bool KeptYogaTree::same_structure_as_last_pass() const {
+    if (slots_.size() != last_entries_.size() || nodes_.size() + 1 != slots_.size()) return false;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].entry != last_entries_[i] || slots_[i].owner != last_owners_[i]) return false;
+    }
+    return true;
+}
+
 void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     for (std::size_t i = 0; i < slots_.size(); ++i) finish(static_cast<int>(i));
     drop_lost_measures();
-    sync_children();
+    if (!same_structure_as_last_pass()) sync_children();
     apply_measures(measure, baseline);
     free_stale();
     last_keys_.resize(slots_.size());
     last_entries_.resize(slots_.size());
+    last_owners_.resize(slots_.size());
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         last_keys_[i] = slots_[i].key;
         last_entries_[i] = slots_[i].entry;
+        last_owners_[i] = slots_[i].owner;
     }
 }
 

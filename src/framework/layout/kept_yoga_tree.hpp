@@ -148,6 +148,7 @@ private:
     YGNodeRef take_scratch();
     void drop_lost_measures();
     void sync_children();
+    bool same_structure_as_last_pass() const;
     void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
     void free_stale();
 
@@ -159,6 +160,7 @@ private:
     // finds its nodes without hashing.
     std::vector<KeptNodeKey> last_keys_;
     std::vector<Entry*> last_entries_;
+    std::vector<int> last_owners_;
     std::vector<YGNodeRef> free_scratch_;
     std::vector<YGNodeRef> all_scratch_;
 };
