@@ -20,7 +20,7 @@ constexpr const char* kSheet =
     "<style>body{margin:0;font-size:14px} .f{display:flex} .c{flex-direction:column} .w50{width:50%}"
     " .w{width:120px} .p{padding:4px 6px} .h{height:40px} .hp{height:50%} .n{display:none}"
     " .fix{position:fixed;width:30%;right:5px;bottom:5px} .abs{position:absolute;left:3px;top:4px}"
-    " .b8{border:2px solid #000} .big{font-size:24px}</style>";
+    " .b8{border:2px solid #000} .big{font-size:24px} .fh{position:fixed;height:25%;top:0}</style>";
 
 struct Case {
     const char* name;
@@ -29,6 +29,7 @@ struct Case {
     const char* after; // the markup the change leads to
     int width_before = 300;
     int width_after = 300;
+    int height_after = 200;
 };
 
 std::vector<Block> blocks_of(const Document& d) { return detail::document_impl(d)->blocks; }
@@ -70,8 +71,14 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
          "<div id=a class=n><p>in</p></div><p>after</p>"},
         {"fixed box against a new viewport", "<div id=a class=fix>fixed</div><p>x</p>", [](Document&) {},
          "<div id=a class=fix>fixed</div><p>x</p>", 300, 200},
+        {"fixed height against a new viewport height", "<div id=a class=fh>fixed</div><p>x</p>",
+         [](Document&) {}, "<div id=a class=fh>fixed</div><p>x</p>", 300, 300},
         {"absolute box in a relative parent", "<div style='position:relative' class=h><div id=a class=abs>a</div></div>",
          cls("a", "abs w b8"), "<div style='position:relative' class=h><div id=a class='abs w b8'>a</div></div>"},
+        // Flex items shrink to fit the body's row; blocks of a block body do not.
+        {"the body's style", "<body id=bd><div style='width:200px'>one</div><div style='width:200px'>two</div></body>",
+         cls("bd", "f"),
+         "<body id=bd class=f><div style='width:200px'>one</div><div style='width:200px'>two</div></body>"},
         {"children removed and added",
          "<div id=a class=f><div id=x>1</div><div id=y>2</div><div id=z>3</div></div>",
          [](Document& d) { d.set_html(std::string(kSheet) + "<div id=a class=f><div id=z>3</div><div>4</div></div>"); },
@@ -82,11 +89,11 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
         changed.set_html(std::string(kSheet) + c.before);
         changed.layout(c.width_before, 200, nullptr);
         c.change(changed);
-        changed.layout(c.width_after, 200, nullptr);
+        changed.layout(c.width_after, c.height_after, nullptr);
 
         Document fresh;
         fresh.set_html(std::string(kSheet) + c.after);
-        fresh.layout(c.width_after, 200, nullptr);
+        fresh.layout(c.width_after, c.height_after, nullptr);
         expect_same_rects(c, changed, fresh);
     }
 }
