@@ -66,6 +66,9 @@ std::size_t KeptYogaTree::bytes() const {
         total += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
     }
     total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
+    total += descriptions_.capacity() * sizeof(NodeDescription) + described_.capacity();
+    total += (last_keys_.capacity() * sizeof(KeptNodeKey)) + last_entries_.capacity() * sizeof(Entry*) +
+             last_owners_.capacity() * sizeof(int);
     return total;
 }
 
@@ -121,9 +124,16 @@ int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch)
         slot.entry = claim(slot.key);
     }
     slot.kept = slot.entry->node;
+    // The slot's description is the last pass's, which holds only for the
+    // node that had this slot then.
+    if (index >= described_.size()) {
+        described_.resize(index + 1, 0);
+        descriptions_.resize(index + 1);
+    }
+    if (index >= last_entries_.size() || last_entries_[index] != slot.entry) described_[index] = 0;
     if (with_scratch) {
         slot.scratch = take_scratch();
-        slot.entry->described = false;
+        described_[index] = 0;
     }
     slot.owner = owner;
     slot.entry->desired_owner = slots_[static_cast<std::size_t>(owner)].kept;
@@ -134,18 +144,22 @@ int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch)
 void KeptYogaTree::attach_scratch(int index) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     if (slot.scratch == nullptr) slot.scratch = take_scratch();
-    slot.entry->described = false;
+    described_[static_cast<std::size_t>(index)] = 0;
 }
 
 const NodeDescription* KeptYogaTree::description(int index) const {
-    const Entry& e = *slots_[static_cast<std::size_t>(index)].entry;
-    return e.described ? &e.description : nullptr;
+    const std::size_t i = static_cast<std::size_t>(index);
+    return i < described_.size() && described_[i] != 0 ? &descriptions_[i] : nullptr;
 }
 
 void KeptYogaTree::describe(int index, const NodeDescription& description) {
-    Entry& e = *slots_[static_cast<std::size_t>(index)].entry;
-    e.description = description;
-    e.described = true;
+    const std::size_t i = static_cast<std::size_t>(index);
+    if (i >= described_.size()) {
+        described_.resize(i + 1, 0);
+        descriptions_.resize(i + 1);
+    }
+    descriptions_[i] = description;
+    described_[i] = 1;
 }
 
 void KeptYogaTree::finish(int index) {
@@ -306,6 +320,8 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     if (!same_structure_as_last_pass()) sync_children();
     apply_measures(measure, baseline);
     free_stale();
+    described_.resize(slots_.size(), 0);
+    descriptions_.resize(slots_.size());
     last_keys_.resize(slots_.size());
     last_entries_.resize(slots_.size());
     last_owners_.resize(slots_.size());

@@ -100,8 +100,9 @@ public:
     // without a scratch node keeps its node's style as it is.
     int add_slot(const KeptNodeKey& key, int owner, bool with_scratch = true);
     void attach_scratch(int slot);
-    // The description the node's style was last written from (null if none);
-    // describe() records the one this pass writes it from.
+    // The description the node's style was last written from (null if none
+    // or if another node had the slot in the last pass); describe() records
+    // the one this pass writes it from.
     const NodeDescription* description(int slot) const;
     void describe(int slot, const NodeDescription& description);
     // The node a slot writes its style to until finish(slot).
@@ -127,8 +128,6 @@ public:
         MeasureContext context;
         bool measures = false;
         bool baseline = false;
-        bool described = false;
-        NodeDescription description;
     };
 
 private:
@@ -161,6 +160,10 @@ private:
     std::vector<KeptNodeKey> last_keys_;
     std::vector<Entry*> last_entries_;
     std::vector<int> last_owners_;
+    // By slot: the description the style of the slot's node was written
+    // from, kept in slot order so that a pass reads them in sequence.
+    std::vector<NodeDescription> descriptions_;
+    std::vector<char> described_;
     std::vector<YGNodeRef> free_scratch_;
     std::vector<YGNodeRef> all_scratch_;
 };
