@@ -2,12 +2,19 @@
 // row, track and spacer) that lives from one layout to the next, so that Yoga
 // lays out again only what a change made dirty.
 //
-// A pass describes each node afresh on a scratch node and the tree copies the
-// style over only where it differs (Yoga marks exactly those nodes dirty);
-// child lists, measure and baseline data are brought up to date the same way.
-// So the kept tree always equals the tree a fresh pass would build, and every
-// difference dirties its node: a node's identity (its key) only decides which
-// layout caches are worth keeping, never what the layout is.
+// A pass writes a node's style afresh on a scratch node and the tree copies it
+// over only where it differs (Yoga marks exactly those nodes dirty), unless
+// the node's description (its block's working style and inputs) and its
+// parent's and grandparent's are those its style was written from, when the
+// style is left as it is. Child lists, measure and baseline data are brought
+// up to date the same way. So the kept tree always equals the tree a fresh
+// pass would build, and every difference dirties its node: a node's identity
+// (its key) only decides which layout caches are worth keeping, never what
+// the layout is.
+//
+// Invariant: after commit(), every kept node's style, children, measure and
+// baseline functions and data are those of the pass, and no node outside the
+// pass is left.
 #pragma once
 
 #include "css/compute/computed_style.hpp"
