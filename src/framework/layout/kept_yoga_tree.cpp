@@ -152,6 +152,19 @@ const NodeDescription* KeptYogaTree::description(int index) const {
     return i < described_.size() && described_[i] != 0 ? &descriptions_[i] : nullptr;
 }
 
+bool KeptYogaTree::same_place(int index) const {
+    auto same = [&](int s) {
+        const std::size_t i = static_cast<std::size_t>(s);
+        return i < last_entries_.size() && slots_[i].entry == last_entries_[i] && slots_[i].owner == last_owners_[i];
+    };
+    if (!same(index)) return false;
+    const int owner = slots_[static_cast<std::size_t>(index)].owner;
+    if (owner <= 0) return true;
+    if (!same(owner)) return false;
+    const int grand = slots_[static_cast<std::size_t>(owner)].owner;
+    return grand <= 0 || same(grand);
+}
+
 void KeptYogaTree::describe(int index, const NodeDescription& description) {
     const std::size_t i = static_cast<std::size_t>(index);
     if (i >= described_.size()) {
@@ -303,6 +316,17 @@ void KeptYogaTree::free_stale() {
     }
 }
 
+// Yoga computes a given flex basis (px or percent) of a clean node once and
+// keeps it, even where its container's size has changed since; a fresh tree
+// computes it anew in each layout. Dirtying such nodes drops the kept basis,
+// so each layout computes it as a fresh tree does.
+void KeptYogaTree::dirty_given_flex_bases() {
+    for (Slot& slot : slots_) {
+        const YGUnit unit = YGNodeStyleGetFlexBasis(slot.kept).unit;
+        if (unit == YGUnitPoint || unit == YGUnitPercent) force_dirty(slot.kept);
+    }
+}
+
 // The kept nodes hold the last pass's child lists (nothing else changes
 // them), so the same nodes under the same owners in the same order, with no
 // node left over, need no child list touched.
@@ -319,6 +343,7 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     drop_lost_measures();
     if (!same_structure_as_last_pass()) sync_children();
     apply_measures(measure, baseline);
+    dirty_given_flex_bases();
     free_stale();
     described_.resize(slots_.size(), 0);
     descriptions_.resize(slots_.size());

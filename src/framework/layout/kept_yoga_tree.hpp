@@ -111,6 +111,9 @@ public:
     // or if another node had the slot in the last pass); describe() records
     // the one this pass writes it from.
     const NodeDescription* description(int slot) const;
+    // The slot's node, its owner and its owner's owner are the nodes that
+    // had these slots in the last pass: the node has not moved.
+    bool same_place(int slot) const;
     void describe(int slot, const NodeDescription& description);
     // The node a slot writes its style to until finish(slot).
     YGNodeRef scratch(int slot) const { return slots_[static_cast<std::size_t>(slot)].scratch; }
@@ -155,6 +158,7 @@ private:
     void drop_lost_measures();
     void sync_children();
     bool same_structure_as_last_pass() const;
+    void dirty_given_flex_bases();
     void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
     void free_stale();
 

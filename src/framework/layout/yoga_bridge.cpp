@@ -391,16 +391,16 @@ NodeDescription YogaPass::describe(int index) const {
 }
 
 // A node keeps the style it has when its description is the one the style
-// was written from and neither its parent's nor its grandparent's style (nor
-// the root's) changed; grid cells and grids take the whole path, which also
-// places their synthetic nodes.
+// was written from, its parent and grandparent are the blocks they were, and
+// neither their styles nor the root's changed; grid cells and grids take the
+// whole path, which also places their synthetic nodes.
 bool YogaPass::keeps_node_style(int index, int slot) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
     if (in.style == nullptr) return false;
     const NodeDescription* before = tree_.description(slot);
     const bool same = before != nullptr && *before == describe(index);
     style_changed_[static_cast<std::size_t>(index)] = !same;
-    if (!same || root_changed_) return false;
+    if (!same || root_changed_ || !tree_.same_place(slot)) return false;
     if (display_is(*in.style, Display::Grid) || display_is(*in.style, Display::InlineGrid)) return false;
     const int p = in.parent;
     if (p < 0) return true;
