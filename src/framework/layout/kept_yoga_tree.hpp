@@ -5,8 +5,10 @@
 // A pass writes a node's style afresh on a scratch node and the tree copies it
 // over only where it differs (Yoga marks exactly those nodes dirty), unless
 // the node's description (its block's working style and inputs) and its
-// parent's and grandparent's are those its style was written from, when the
-// style is left as it is. Child lists, measure and baseline data are brought
+// parent's and grandparent's are those its style was written from and its
+// parent and grandparent are the nodes they were, when the style is left as
+// it is. Nodes with a given flex basis are dirtied in every pass: Yoga keeps
+// such a basis from the first layout that computed it. Child lists, measure and baseline data are brought
 // up to date the same way. So the kept tree always equals the tree a fresh
 // pass would build, and every difference dirties its node: a node's identity
 // (its key) only decides which layout caches are worth keeping, never what
