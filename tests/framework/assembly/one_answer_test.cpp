@@ -444,8 +444,10 @@ TEST(OneAnswerSeeds, SequencesThatOnceWentWrong) {
     }
 }
 
-// Eight shards of 125 sequences: 1,000 in all, spread over the test runner.
-INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Range(0, 8));
+// Forty shards of 125 sequences: 5,000 in all, spread over the test runner
+// (a relayout over kept layout nodes has more ways to go wrong than a fresh
+// one, and each shard takes a fraction of a second).
+INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Range(0, 40));
 
 } // namespace
 } // namespace orvaneui
