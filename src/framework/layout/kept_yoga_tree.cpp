@@ -66,7 +66,7 @@ std::size_t KeptYogaTree::bytes() const {
         total += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
     }
     total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
-    total += descriptions_.capacity() * sizeof(NodeDescription) + described_.capacity();
+    total += descriptions_.capacity() * sizeof(NodeDescription) + described_.capacity() + given_basis_.capacity();
     total += (last_keys_.capacity() * sizeof(KeptNodeKey)) + last_entries_.capacity() * sizeof(Entry*) +
              last_owners_.capacity() * sizeof(int);
     return total;
@@ -178,6 +178,10 @@ void KeptYogaTree::describe(int index, const NodeDescription& description) {
 void KeptYogaTree::finish(int index) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     if (slot.scratch == nullptr) return;
+    const YGUnit basis = YGNodeStyleGetFlexBasis(slot.scratch).unit;
+    const std::size_t i = static_cast<std::size_t>(index);
+    if (i >= given_basis_.size()) given_basis_.resize(i + 1, 0);
+    given_basis_[i] = basis == YGUnitPoint || basis == YGUnitPercent;
     YGNodeCopyStyle(slot.kept, slot.scratch);
     free_scratch_.push_back(slot.scratch);
     slot.scratch = nullptr;
@@ -321,9 +325,11 @@ void KeptYogaTree::free_stale() {
 // computes it anew in each layout. Dirtying such nodes drops the kept basis,
 // so each layout computes it as a fresh tree does.
 void KeptYogaTree::dirty_given_flex_bases() {
-    for (Slot& slot : slots_) {
-        const YGUnit unit = YGNodeStyleGetFlexBasis(slot.kept).unit;
-        if (unit == YGUnitPoint || unit == YGUnitPercent) force_dirty(slot.kept);
+    // A slot without a scratch kept its node and style from the last pass
+    // in the same slot, and so its mark.
+    given_basis_.resize(slots_.size(), 0);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (given_basis_[i] != 0) force_dirty(slots_[i].kept);
     }
 }
 

@@ -177,6 +177,8 @@ private:
     // from, kept in slot order so that a pass reads them in sequence.
     std::vector<NodeDescription> descriptions_;
     std::vector<char> described_;
+    // By slot: the node's style gives a flex basis (px or percent).
+    std::vector<char> given_basis_;
     std::vector<YGNodeRef> free_scratch_;
     std::vector<YGNodeRef> all_scratch_;
 };
