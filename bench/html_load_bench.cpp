@@ -2,6 +2,7 @@
 // 300-rule stylesheet through Document::set_html (parse, stylesheets, root
 // style, blocks): time per load and per element, and the bytes that stay live
 // per element afterwards. Cost should grow linearly with the element count.
+// The memory split includes the kept layout tree of the first layout.
 // A list of 100,000 and 1,000,000 plain select rows: load, layout and the
 // memory split per row.
 // Also the two rebuild paths that run on a loaded page: recollecting the
@@ -9,6 +10,7 @@
 #include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
+#include "layout/kept_yoga_tree.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
 
@@ -153,6 +155,12 @@ void count_load_memory(benchmark::State& state, const std::string& html, double 
     state.counters["id_map/element"] = ids / elements;
     state.counters["style_store/element"] = store / elements;
     state.counters["rest/element"] = (rss - lexbor - blocks - index - text - ids - store) / elements;
+    // The first layout adds the kept Yoga tree (one node per block); the
+    // resident growth of that layout beside the tree's own count.
+    const double rss_loaded = resident_bytes();
+    document.layout(800, 600, nullptr);
+    state.counters["layout_rss/element"] = (resident_bytes() - rss_loaded) / elements;
+    state.counters["kept_tree/element"] = double(doc.layout_tree ? doc.layout_tree->bytes() : 0) / elements;
 }
 
 // The generated page, once per size.

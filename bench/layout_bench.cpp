@@ -1,14 +1,18 @@
 // Document::layout of the generated pages of the load benchmark (1,000 /
 // 10,000 / 50,000 elements: rows of flex containers with 300 rules), of a
-// page nested 1,000 / 10,000 levels deep, and the relayout after one class
-// change. Goals: the 10,000-element page under 25 ms on one core, cost
-// linear in the element count, the nested page linear in its depth.
+// page nested 1,000 / 10,000 levels deep, the relayout after one class
+// change (1,000 to 100,000 elements) and the first layout of a loaded page.
+// Goals: the 10,000-element page under 25 ms on one core, cost linear in the
+// element count, the nested page linear in its depth; the relayout after one
+// class change under 1 ms at 10,000 and flat in the page size; the first
+// layout at 10,000 under 60 ms.
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -70,7 +74,67 @@ void BM_RelayoutAfterClassChange(benchmark::State& state) {
     }
     report(state, document, elements);
 }
-BENCHMARK(BM_RelayoutAfterClassChange)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutAfterClassChange)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One element's padding set to a value it never had, then the layout: unlike
+// a class toggled back and forth, no earlier layout has the new geometry in
+// Yoga's caches.
+void BM_RelayoutAfterNewGeometry(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    orvaneui::Document document;
+    document.set_html(generated_page(elements));
+    document.layout(1024, 768, nullptr);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        document.set_attribute_by_id("e7", "style", "padding-top:" + std::to_string(step % 4000) + "px");
+        document.layout(1024, 768, nullptr);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    report(state, document, elements);
+}
+BENCHMARK(BM_RelayoutAfterNewGeometry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A change inside a box whose outside cannot move (an absolutely positioned
+// box, or a text in a fixed-size box) at the top of the generated page,
+// then the layout: Yoga's work stays inside the box.
+void BM_RelayoutInsideFixedBox(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const bool absolute = state.range(1) != 0;
+    const std::string box = absolute ? "<div style='position:relative'><div style='position:absolute;left:4px;top:4px;"
+                                       "width:200px'><p id=inner>text</p></div></div>"
+                                     : "<div style='width:200px;height:40px;overflow:hidden'><p id=inner>text</p></div>";
+    orvaneui::Document document;
+    document.set_html(box + generated_page(elements));
+    document.layout(1024, 768, nullptr);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        document.set_text_by_id("inner", "text that grows " + std::string(std::size_t(step % 97), 'x'));
+        document.layout(1024, 768, nullptr);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    report(state, document, elements);
+}
+BENCHMARK(BM_RelayoutInsideFixedBox)->Args({1000, 1})->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+
+// The first layout of a freshly loaded page (the load itself not timed).
+void BM_FirstLayout(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const std::string html = generated_page(elements);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<orvaneui::Document>();
+        document->set_html(html);
+        state.ResumeTiming();
+        document->layout(1024, 768, nullptr);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = elements;
+}
+BENCHMARK(BM_FirstLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

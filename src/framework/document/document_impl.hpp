@@ -45,6 +45,7 @@ class Painter;
 namespace detail {
 
 class DocumentViewSink;
+class KeptYogaTree;
 
 // Owner of an object whose class the subsystem that makes it completes; the
 // maker hands over its deleter together with the object.
@@ -128,6 +129,9 @@ struct DocumentImpl {
     bool view_batches_seen = false;
     std::vector<Rect> dirty_rects;
     std::vector<int> relayout_roots;
+    // The layout's Yoga nodes, kept from one layout to the next; made by the
+    // layout on first use.
+    ForeignOwned<KeptYogaTree> layout_tree;
 
     // --- queues for the application ---------------------------------------------
     bool ui_controls = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "css/compute/computed_style.hpp"
+#include "css/compute/element_id.hpp"
 #include "css/grammar/grid_track_hint.hpp"
 
 #include <cstdint>
@@ -12,6 +13,7 @@ namespace orvaneui::detail {
 
 struct BlockLayoutInput {
     const ComputedStyle* style = nullptr; // after margin collapsing; may be null
+    ElementId element = 0;                // the block's identity in the kept Yoga tree
     int intrinsic_w = 0;                  // image, control or table cell; 0 none
     int intrinsic_h = 0;                  // 0 none
     int min_w = 0;                        // automatic minimum of a row flex item (border box); 0 none

@@ -2,6 +2,7 @@
 // derives the inputs, runs the Yoga passes and our own table and float
 // rules, then content sizes, the dump, the dirty rectangles and the hook of
 // the layers above.
+#include "layout/kept_yoga_tree.hpp"
 #include "layout/layout_run.hpp"
 #include "layout/margin_collapse.hpp"
 #include "layout/text_control_geometry.hpp"
@@ -112,6 +113,13 @@ void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
     }
 }
 
+KeptYogaTree& kept_tree(DocumentImpl& doc) {
+    if (!doc.layout_tree) {
+        doc.layout_tree = ForeignOwned<KeptYogaTree>(new KeptYogaTree(), {[](KeptYogaTree* tree) { delete tree; }});
+    }
+    return *doc.layout_tree;
+}
+
 // One run; `may_rerun` is false inside the run that compression asked for,
 // which accepts whatever state it ends in.
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
@@ -139,9 +147,10 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     const ComputedStyle* root = &doc.styles.root_style.computed;
     run.rects.assign(doc.blocks.size(), {});
     run.rectsf.assign(doc.blocks.size(), {});
-    layout_blocks_with_yoga(run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root);
+    KeptYogaTree& tree = kept_tree(doc);
+    layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root);
     if (size_table_columns(doc, run)) {
-        layout_blocks_with_yoga(run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root);
+        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root);
     }
     place_blocks(doc, run);
 

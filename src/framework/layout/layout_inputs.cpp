@@ -219,6 +219,7 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
         const ComputedStyle& c = run.styles[i];
         BlockLayoutInput& in = run.inputs[i];
         in.style = &c;
+        in.element = block.element;
         in.parent = block.parent;
         in.first_baseline = run.first_baselines.empty() ? 0.0f : run.first_baselines[i];
         in.in_anonymous_run = block.parent >= 0 && doc.blocks[static_cast<std::size_t>(block.parent)].anonymous_run;

@@ -2,6 +2,7 @@
 // and float rules, grid column placement, measuring and baselines, rounding.
 #include "layout/yoga_bridge.hpp"
 
+#include "layout/kept_yoga_tree.hpp"
 #include "layout/layout_limits.hpp"
 #include "layout/box_edges.hpp"
 #include "layout/margin_collapse.hpp"
@@ -115,18 +116,6 @@ void apply_flex_container(YGNodeRef node, const ComputedStyle& c) {
 
 // --- measuring -------------------------------------------------------------------
 
-struct MeasureContext {
-    Painter* painter = nullptr;
-    const char* text = nullptr;
-    std::size_t length = 0;
-    std::uint32_t font = 0;
-    float first_baseline = 0;
-    float line_height_factor = 1;
-    float letter_spacing = 0;
-    float text_indent = 0;
-    bool nowrap = false;
-    float font_size = 13;
-};
 
 float line_height_factor_of(const ComputedStyle& c) {
     if (c.line_height > 0) return static_cast<float>(c.line_height) / 100.0f;
@@ -135,13 +124,14 @@ float line_height_factor_of(const ComputedStyle& c) {
 }
 
 YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mode, float, YGMeasureMode) {
-    const auto* ctx = static_cast<const MeasureContext*>(YGNodeGetContext(node));
-    if (ctx == nullptr || (ctx->painter != nullptr && ctx->font == 0)) return {0, 0};
+    const auto* entry = static_cast<const KeptYogaTree::Entry*>(YGNodeGetContext(node));
+    if (entry == nullptr || (entry->context.params.painter != nullptr && entry->context.params.font == 0)) return {0, 0};
+    const MeasureParams* ctx = &entry->context.params;
     const float available =
         (width_mode != YGMeasureModeUndefined && !ctx->nowrap && width > 0) ? width : 1000000.0f;
     const float indent = std::max(0.0f, ctx->text_indent);
     const float max = std::max(1.0f, available - indent);
-    const std::string_view text(ctx->text, ctx->length);
+    const std::string_view text(entry->context.text);
     if (ctx->painter != nullptr) {
         const float whole = text_wrap_width(available - indent);
         const Size s = ctx->painter->measure_text_box(ctx->font, text, whole, ctx->line_height_factor, ctx->letter_spacing);
@@ -150,15 +140,17 @@ YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mod
         return {std::min(static_cast<float>(s.width), whole) + indent, static_cast<float>(s.height)};
     }
     const float size = ctx->font_size > 0 ? ctx->font_size : 13.0f;
-    const float line = (0.52f * size + std::max(0.0f, ctx->letter_spacing)) * static_cast<float>(ctx->length);
+    const float line = (0.52f * size + std::max(0.0f, ctx->letter_spacing)) * static_cast<float>(text.size());
     const float lines = line <= max ? 1.0f : std::ceil(line / max);
     const float factor = ctx->line_height_factor > 0 ? ctx->line_height_factor : 1.32f;
     return {std::min(max, line) + indent, lines * size * factor};
 }
 
 float baseline_cb(YGNodeConstRef node, float, float height) {
-    const auto* ctx = static_cast<const MeasureContext*>(YGNodeGetContext(node));
-    if (ctx != nullptr && ctx->first_baseline > 0) return std::min(ctx->first_baseline, height);
+    const auto* entry = static_cast<const KeptYogaTree::Entry*>(YGNodeGetContext(node));
+    if (entry != nullptr && entry->context.params.first_baseline > 0) {
+        return std::min(entry->context.params.first_baseline, height);
+    }
     return height;
 }
 
@@ -167,24 +159,17 @@ float baseline_cb(YGNodeConstRef node, float, float height) {
 struct GridState {
     int placed = 0;
     int tracks = 0;
-    YGNodeRef row = nullptr;
+    int row = -1;                // slot of the open synthetic row
+    std::uint32_t synthetic = 0; // synthetic nodes made so far
 };
 
 class YogaPass {
 public:
-    YogaPass(int width, int height, std::span<const BlockLayoutInput> inputs, Painter* painter,
+    YogaPass(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs, Painter* painter,
              const ComputedStyle* root)
-        : width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
-          nodes_(inputs.size(), nullptr), grid_row_(inputs.size(), nullptr), grid_track_(inputs.size(), nullptr),
-          contexts_(inputs.size()),
-          margin_auto_kept_(inputs.size(), 1), grid_(inputs.size()) {}
-
-    ~YogaPass() {
-        // Parents first: a freed parent detaches its children, so no node is
-        // ever searched for in its owner's child list.
-        for (YGNodeRef node : owned_) YGNodeFree(node);
-        if (config_ != nullptr) YGConfigFree(config_);
-    }
+        : tree_(tree), width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
+          nodes_(inputs.size(), -1), grid_row_(inputs.size(), -1), grid_track_(inputs.size(), -1),
+          margin_auto_kept_(inputs.size(), 1), grid_(inputs.size()), style_changed_(inputs.size(), 1) {}
 
     YogaPass(const YogaPass&) = delete;
     YogaPass& operator=(const YogaPass&) = delete;
@@ -194,21 +179,35 @@ public:
     void read_back(std::span<Rect> rects, std::span<RectF> rectsf) const;
 
 private:
-    YGNodeRef new_node() {
-        YGNodeRef node = YGNodeNewWithConfig(config_);
-        owned_.push_back(node);
-        return node;
+    // A node of the kept tree under `owner` (a slot); its style goes to the
+    // slot's scratch node until the tree takes it over.
+    int new_node(int owner, const KeptNodeKey& key) {
+        const int slot = tree_.add_slot(key, owner);
+        pending_.push_back(slot);
+        return slot;
+    }
+    int new_synthetic(int grid_block, int owner) {
+        const KeptNodeKey key{inputs_[static_cast<std::size_t>(grid_block)].element,
+                              grid_[static_cast<std::size_t>(grid_block)].synthetic++, true};
+        return new_node(owner, key);
+    }
+    YGNodeRef scratch(int slot) const { return tree_.scratch(slot); }
+    void finish_pending() {
+        for (int slot : pending_) tree_.finish(slot);
+        pending_.clear();
     }
     const ComputedStyle* parent_style(int index) const {
         const int p = inputs_[static_cast<std::size_t>(index)].parent;
         return p >= 0 ? inputs_[static_cast<std::size_t>(p)].style : root_;
     }
-    YGNodeRef container_for(int index);
+    int container_for(int index);
     void drop_auto_margins_of_full_percent_rows();
     void make_root();
     // One node from its block's style, in the steps below by style group.
     struct NodeStyle;
     void make_node(int index);
+    NodeDescription describe(int index) const;
+    bool keeps_node_style(int index, int slot);
     void drop_unresolvable_percentages(NodeStyle& n) const;
     void apply_position(const NodeStyle& n) const;
     void resolve_fixed_sizes(NodeStyle& n) const;
@@ -222,42 +221,52 @@ private:
     void pad_grid_rows();
     int max_depth() const;
 
+    KeptYogaTree& tree_;
     int width_;
     int height_;
     std::span<const BlockLayoutInput> inputs_;
     Painter* painter_;
     const ComputedStyle* root_;
-    YGConfigRef config_ = nullptr;
-    YGNodeRef root_node_ = nullptr;
-    std::vector<YGNodeRef> nodes_;
-    std::vector<YGNodeRef> grid_row_;   // the synthetic grid row holding the node's track, or null
-    std::vector<YGNodeRef> grid_track_; // the synthetic track node holding a grid cell, or null
-    std::vector<MeasureContext> contexts_;
+    // Slots of the kept tree; the root is slot 0, -1 is none.
+    std::vector<int> nodes_;
+    std::vector<int> grid_row_;   // the synthetic grid row holding the node's track
+    std::vector<int> grid_track_; // the synthetic track node holding a grid cell
     std::vector<char> margin_auto_kept_;
     std::vector<GridState> grid_;
-    std::vector<YGNodeRef> owned_; // in creation order, parents before children
+    std::vector<int> pending_; // slots whose style is still being written
+    std::vector<char> style_changed_; // the block's description differs from its node's last one
+    bool root_changed_ = true;
 };
 
 // Rows of percentage children summing to 100 % lose their auto margins, which
 // would otherwise squeeze the percentages in Yoga.
 void YogaPass::drop_auto_margins_of_full_percent_rows() {
     const std::size_t n = inputs_.size();
-    std::vector<std::vector<int>> children(n);
+    // Children as sibling chains, in block order.
+    std::vector<int> first_child(n, -1), next_sibling(n, -1), last_child(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
         const int p = inputs_[i].parent;
-        if (p >= 0 && static_cast<std::size_t>(p) < i) children[static_cast<std::size_t>(p)].push_back(static_cast<int>(i));
+        if (p < 0 || static_cast<std::size_t>(p) >= i) continue;
+        const std::size_t up = static_cast<std::size_t>(p);
+        if (last_child[up] < 0) {
+            first_child[up] = static_cast<int>(i);
+        } else {
+            next_sibling[static_cast<std::size_t>(last_child[up])] = static_cast<int>(i);
+        }
+        last_child[up] = static_cast<int>(i);
     }
+    std::vector<int> members;
     for (std::size_t p = 0; p < n; ++p) {
         const ComputedStyle* ps = inputs_[p].style;
-        if (ps == nullptr || children[p].empty() || !is_flex_container_display(ps->display) ||
+        if (ps == nullptr || first_child[p] < 0 || !is_flex_container_display(ps->display) ||
             !is_row_direction(ps)) {
             continue;
         }
         double sum = 0;
         bool all_percent = true;
         bool any_auto = false;
-        std::vector<int> members;
-        for (int child : children[p]) {
+        members.clear();
+        for (int child = first_child[p]; child >= 0; child = next_sibling[static_cast<std::size_t>(child)]) {
             const ComputedStyle* c = inputs_[static_cast<std::size_t>(child)].style;
             if (c == nullptr || display_is(*c, Display::None) || positioned_out_of_flow(*c)) continue;
             if (c->flex_basis_percent != kNoPercent) {
@@ -277,9 +286,17 @@ void YogaPass::drop_auto_margins_of_full_percent_rows() {
 }
 
 void YogaPass::make_root() {
-    config_ = YGConfigNew();
-    YGConfigSetPointScaleFactor(config_, 0.0f);
-    root_node_ = new_node();
+    tree_.begin();
+    // The root's style and the viewport reach every top-level node.
+    NodeDescription d;
+    if (root_ != nullptr) d.style = *root_;
+    d.keep_auto_margins = root_ != nullptr;
+    d.width = width_;
+    d.height = height_;
+    const NodeDescription* before = tree_.description(0);
+    root_changed_ = before == nullptr || !(*before == d);
+    tree_.describe(0, d);
+    YGNodeRef root_node_ = scratch(0);
     YGNodeStyleSetBoxSizing(root_node_, YGBoxSizingContentBox);
     if (root_ != nullptr && is_flex_container_display(root_->display)) {
         YGNodeStyleSetFlexDirection(root_node_, yoga_direction(root_->flex_direction));
@@ -299,9 +316,9 @@ void YogaPass::make_root() {
 // grid container with columns, the synthetic track of its cell inside the
 // synthetic row. The track has the column's width and the cell fills it as
 // a border box, so borders and paddings never widen a column.
-YGNodeRef YogaPass::container_for(int index) {
+int YogaPass::container_for(int index) {
     const int p = inputs_[static_cast<std::size_t>(index)].parent;
-    if (p < 0 || nodes_[static_cast<std::size_t>(p)] == nullptr) return root_node_;
+    if (p < 0 || nodes_[static_cast<std::size_t>(p)] < 0) return 0;
     GridState& grid = grid_[static_cast<std::size_t>(p)];
     const ComputedStyle* c = inputs_[static_cast<std::size_t>(index)].style;
     if (grid.tracks == 0 || (c != nullptr && (display_is(*c, Display::None) || positioned_out_of_flow(*c) ||
@@ -310,18 +327,16 @@ YGNodeRef YogaPass::container_for(int index) {
     }
     const ComputedStyle& ps = *inputs_[static_cast<std::size_t>(p)].style;
     if (grid.placed % grid.tracks == 0) {
-        grid.row = new_node();
-        YGNodeStyleSetFlexDirection(grid.row, YGFlexDirectionRow);
-        YGNodeStyleSetAlignItems(grid.row, yoga_align_items(ps.align_items));
-        YGNodeStyleSetGap(grid.row, YGGutterColumn, ps.column_gap);
-        YGNodeStyleSetFlexShrink(grid.row, 0);
-        YGNodeRef container = nodes_[static_cast<std::size_t>(p)];
-        YGNodeInsertChild(container, grid.row, YGNodeGetChildCount(container));
+        grid.row = new_synthetic(p, nodes_[static_cast<std::size_t>(p)]);
+        YGNodeRef row = scratch(grid.row);
+        YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+        YGNodeStyleSetAlignItems(row, yoga_align_items(ps.align_items));
+        YGNodeStyleSetGap(row, YGGutterColumn, ps.column_gap);
+        YGNodeStyleSetFlexShrink(row, 0);
     }
-    YGNodeRef track = new_node();
-    YGNodeStyleSetFlexDirection(track, YGFlexDirectionRow);
-    YGNodeStyleSetAlignItems(track, yoga_align_items(ps.align_items));
-    YGNodeInsertChild(grid.row, track, YGNodeGetChildCount(grid.row));
+    const int track = new_synthetic(p, grid.row);
+    YGNodeStyleSetFlexDirection(scratch(track), YGFlexDirectionRow);
+    YGNodeStyleSetAlignItems(scratch(track), yoga_align_items(ps.align_items));
     grid_row_[static_cast<std::size_t>(index)] = grid.row;
     grid_track_[static_cast<std::size_t>(index)] = track;
     return track;
@@ -361,13 +376,50 @@ struct YogaPass::NodeStyle {
     int css_h;
 };
 
+NodeDescription YogaPass::describe(int index) const {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    NodeDescription d;
+    d.style = *in.style;
+    d.intrinsic_w = in.intrinsic_w;
+    d.intrinsic_h = in.intrinsic_h;
+    d.min_w = in.min_w;
+    d.width = width_;
+    d.height = height_;
+    d.in_anonymous_run = in.in_anonymous_run;
+    d.keep_auto_margins = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
+    return d;
+}
+
+// A node keeps the style it has when its description is the one the style
+// was written from, its parent and grandparent are the blocks they were, and
+// neither their styles nor the root's changed; grid cells and grids take the
+// whole path, which also places their synthetic nodes.
+bool YogaPass::keeps_node_style(int index, int slot) {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    if (in.style == nullptr) return false;
+    const NodeDescription* before = tree_.description(slot);
+    const bool same = before != nullptr && *before == describe(index);
+    style_changed_[static_cast<std::size_t>(index)] = !same;
+    if (!same || root_changed_ || !tree_.same_place(slot)) return false;
+    if (display_is(*in.style, Display::Grid) || display_is(*in.style, Display::InlineGrid)) return false;
+    const int p = in.parent;
+    if (p < 0) return true;
+    if (style_changed_[static_cast<std::size_t>(p)] || grid_[static_cast<std::size_t>(p)].tracks > 0) return false;
+    const int grand = inputs_[static_cast<std::size_t>(p)].parent;
+    return grand < 0 || !style_changed_[static_cast<std::size_t>(grand)];
+}
+
 void YogaPass::make_node(int index) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
-    YGNodeRef container = container_for(index);
-    YGNodeRef node = new_node();
-    nodes_[static_cast<std::size_t>(index)] = node;
-    YGNodeInsertChild(container, node, YGNodeGetChildCount(container));
+    const int container = container_for(index);
+    const int slot = tree_.add_slot(KeptNodeKey{in.element, 0, false}, container, false);
+    nodes_[static_cast<std::size_t>(index)] = slot;
+    if (keeps_node_style(index, slot)) return;
+    tree_.attach_scratch(slot);
+    pending_.push_back(slot);
+    YGNodeRef node = scratch(slot);
     if (in.style == nullptr) return;
+    tree_.describe(slot, describe(index));
     const ComputedStyle& c = *in.style;
     const ComputedStyle* ps = parent_style(index);
     NodeStyle n{node,
@@ -605,8 +657,8 @@ void YogaPass::apply_sizes(const NodeStyle& n) const {
 // the cell fills the track whatever its own borders and paddings.
 void YogaPass::place_grid_cell(int index, YGNodeRef node) {
     const int p = inputs_[static_cast<std::size_t>(index)].parent;
-    YGNodeRef track = grid_track_[static_cast<std::size_t>(index)];
-    if (track == nullptr || p < 0) return;
+    if (grid_track_[static_cast<std::size_t>(index)] < 0 || p < 0) return;
+    YGNodeRef track = scratch(grid_track_[static_cast<std::size_t>(index)]);
     const GridState& grid = grid_[static_cast<std::size_t>(p)];
     const BlockLayoutInput& pin = inputs_[static_cast<std::size_t>(p)];
     int column = grid.placed % grid.tracks;
@@ -629,25 +681,29 @@ void YogaPass::place_grid_cell(int index, YGNodeRef node) {
 void YogaPass::pad_grid_rows() {
     for (std::size_t p = 0; p < inputs_.size(); ++p) {
         GridState& grid = grid_[p];
-        if (grid.tracks == 0 || grid.row == nullptr || grid.placed % grid.tracks == 0) continue;
+        if (grid.tracks == 0 || grid.row < 0 || grid.placed % grid.tracks == 0) continue;
         const BlockLayoutInput& pin = inputs_[p];
         int column = 0;
         for (int t = 0; t < std::min<int>(pin.grid_track_count, kMaxGridTracks); ++t) {
             const GridTrackHint& hint = pin.grid_tracks[t];
             if (hint.px <= 0 && hint.fr_x100 <= 0) continue;
             if (column++ < grid.placed % grid.tracks) continue;
-            YGNodeRef spacer = new_node();
-            YGNodeInsertChild(grid.row, spacer, YGNodeGetChildCount(grid.row));
-            size_grid_cell(spacer, hint);
+            const int spacer = new_synthetic(static_cast<int>(p), grid.row);
+            size_grid_cell(scratch(spacer), hint);
         }
     }
 }
 
 void YogaPass::build() {
     make_root();
+    tree_.finish(0);
     drop_auto_margins_of_full_percent_rows();
-    for (std::size_t i = 0; i < inputs_.size(); ++i) make_node(static_cast<int>(i));
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        make_node(static_cast<int>(i));
+        finish_pending();
+    }
     pad_grid_rows();
+    finish_pending();
 
     // 11. Measure and baseline callbacks; never on a node with children.
     std::vector<char> has_children(inputs_.size(), 0);
@@ -659,10 +715,8 @@ void YogaPass::build() {
         const bool measures = !has_children[i] && !in.text.empty() && (painter_ == nullptr || in.font != 0);
         const bool baseline = in.first_baseline > 0;
         if (!measures && !baseline) continue;
-        MeasureContext& ctx = contexts_[i];
+        MeasureParams ctx;
         ctx.painter = painter_;
-        ctx.text = in.text.data();
-        ctx.length = in.text.size();
         ctx.font = in.font;
         ctx.first_baseline = in.first_baseline;
         ctx.letter_spacing = in.letter_spacing;
@@ -672,10 +726,9 @@ void YogaPass::build() {
             ctx.line_height_factor = line_height_factor_of(*in.style);
             ctx.font_size = in.style->font_size;
         }
-        YGNodeSetContext(nodes_[i], &ctx);
-        if (measures) YGNodeSetMeasureFunc(nodes_[i], measure_text_cb);
-        if (baseline) YGNodeSetBaselineFunc(nodes_[i], baseline_cb);
+        tree_.set_measure(nodes_[i], ctx, in.text, measures, baseline);
     }
+    tree_.commit(measure_text_cb, baseline_cb);
 }
 
 int YogaPass::max_depth() const {
@@ -703,7 +756,7 @@ void* run_calculate(void* arg) {
 // Yoga recurses once per level of nesting (several frames each), so a deep
 // tree gets a thread whose stack grows with the depth.
 void YogaPass::calculate() {
-    CalculateJob job{root_node_, static_cast<float>(width_)};
+    CalculateJob job{tree_.root(), static_cast<float>(width_)};
     const int depth = max_depth();
     if (depth <= kInlineDepthLimit) {
         run_calculate(&job);
@@ -727,12 +780,14 @@ void YogaPass::calculate() {
 void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
     const bool want_float = !rectsf.empty();
     for (std::size_t i = 0; i < inputs_.size() && i < rects.size(); ++i) {
-        YGNodeConstRef node = nodes_[i];
+        YGNodeConstRef node = tree_.node(nodes_[i]);
         float left = YGNodeLayoutGetLeft(node);
         float top = YGNodeLayoutGetTop(node);
-        if (grid_row_[i] != nullptr) {
-            left += YGNodeLayoutGetLeft(grid_row_[i]) + YGNodeLayoutGetLeft(grid_track_[i]);
-            top += YGNodeLayoutGetTop(grid_row_[i]) + YGNodeLayoutGetTop(grid_track_[i]);
+        if (grid_row_[i] >= 0) {
+            YGNodeConstRef row = tree_.node(grid_row_[i]);
+            YGNodeConstRef track = tree_.node(grid_track_[i]);
+            left += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
+            top += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
         }
         const float w = YGNodeLayoutGetWidth(node);
         const float h = YGNodeLayoutGetHeight(node);
@@ -758,9 +813,10 @@ void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
 
 } // namespace
 
-void layout_blocks_with_yoga(int width, int height, std::span<const BlockLayoutInput> inputs, std::span<Rect> rects,
-                             Painter* painter, std::span<RectF> rectsf, const ComputedStyle* root) {
-    YogaPass pass(width, height, inputs, painter, root);
+void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
+                             std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
+                             const ComputedStyle* root) {
+    YogaPass pass(tree, width, height, inputs, painter, root);
     pass.build();
     pass.calculate();
     pass.read_back(rects, rectsf);

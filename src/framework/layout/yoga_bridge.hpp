@@ -1,6 +1,6 @@
-// The Yoga bridge: one Yoga tree per pass built from the blocks' layout
-// inputs, every style value mapped onto Yoga's setters, and each block's
-// border box read back as integer and float rectangles.
+// The Yoga bridge: the kept Yoga tree brought up to date from the blocks'
+// layout inputs, every style value mapped onto Yoga's setters, and each
+// block's border box read back as integer and float rectangles.
 #pragma once
 
 #include "css/compute/computed_style.hpp"
@@ -15,6 +15,8 @@ class Painter;
 
 namespace detail {
 
+class KeptYogaTree;
+
 // Fills rects[i] (and rectsf[i] when rectsf is not empty) for inputs[i].
 // `width` is the layout width; `height` the viewport height, used only for
 // fixed-position sizes; `root` the body's style, so the root node behaves as
@@ -22,8 +24,11 @@ namespace detail {
 // the fixed rule without one. Rectangles are in document coordinates: a
 // block's offset adds to its parent's, except for fixed-position blocks.
 // Deep trees are laid out on a worker thread with a stack sized for them.
-void layout_blocks_with_yoga(int width, int height, std::span<const BlockLayoutInput> inputs, std::span<Rect> rects,
-                             Painter* painter, std::span<RectF> rectsf, const ComputedStyle* root);
+// The tree keeps its nodes for the next call, which lays out again only the
+// nodes whose description changed; the result is that of a fresh tree.
+void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
+                             std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
+                             const ComputedStyle* root);
 
 } // namespace detail
 } // namespace orvaneui

@@ -407,30 +407,47 @@ constexpr int kStepsPerSequence = 6;
 
 class OneAnswer : public ::testing::TestWithParam<int> {};
 
+void expect_one_answer(unsigned seed) {
+    Sequence sequence(seed);
+    sequence.run(kStepsPerSequence);
+
+    Document fresh;
+    fresh.attach_script(DocumentScript::UiControls);
+    const std::string markup = serialized(sequence.document());
+    fresh.set_html(markup);
+    fresh.layout(sequence.width(), sequence.height(), nullptr);
+    const auto scrolls = detail::snapshot_scroll_state(*probe::record_of(sequence.document()), false);
+    if (!scrolls.empty()) {
+        detail::restore_scroll_state(*probe::record_of(fresh), scrolls);
+        fresh.layout(sequence.width(), sequence.height(), nullptr);
+    }
+    const std::string difference = first_difference(sequence.document(), fresh);
+    ASSERT_EQ(difference, "") << "seed " << seed << " at " << sequence.width() << "x" << sequence.height()
+                              << "\n" << sequence.log() << markup;
+}
+
 TEST_P(OneAnswer, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
     for (int s = 0; s < kSequencesPerShard; ++s) {
-        const unsigned seed = unsigned(GetParam() * kSequencesPerShard + s);
-        Sequence sequence(seed);
-        sequence.run(kStepsPerSequence);
-
-        Document fresh;
-        fresh.attach_script(DocumentScript::UiControls);
-        const std::string markup = serialized(sequence.document());
-        fresh.set_html(markup);
-        fresh.layout(sequence.width(), sequence.height(), nullptr);
-        const auto scrolls = detail::snapshot_scroll_state(*probe::record_of(sequence.document()), false);
-        if (!scrolls.empty()) {
-            detail::restore_scroll_state(*probe::record_of(fresh), scrolls);
-            fresh.layout(sequence.width(), sequence.height(), nullptr);
-        }
-        const std::string difference = first_difference(sequence.document(), fresh);
-        ASSERT_EQ(difference, "") << "seed " << seed << " at " << sequence.width() << "x" << sequence.height()
-                                  << "\n" << sequence.log() << markup;
+        expect_one_answer(unsigned(GetParam() * kSequencesPerShard + s));
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
-// Eight shards of 125 sequences: 1,000 in all, spread over the test runner.
-INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Range(0, 8));
+// Sequences that once went wrong in a relayout: a block left with the
+// flex-item sizing of the parent it had before a view insert (its own style
+// and its new parent's unchanged), and flex items whose given flex basis was
+// kept from a layout in which their container had another size.
+TEST(OneAnswerSeeds, SequencesThatOnceWentWrong) {
+    for (const unsigned seed : {46545u, 72926u, 6403u, 12897u, 14419u}) {
+        expect_one_answer(seed);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// Forty shards of 125 sequences: 5,000 in all, spread over the test runner
+// (a relayout over kept layout nodes has more ways to go wrong than a fresh
+// one, and each shard takes a fraction of a second).
+INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Range(0, 40));
 
 } // namespace
 } // namespace orvaneui

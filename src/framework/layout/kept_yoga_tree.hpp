@@ -1,0 +1,187 @@
+// The kept Yoga tree: one Yoga node per laid-out block (and per synthetic grid
+// row, track and spacer) that lives from one layout to the next, so that Yoga
+// lays out again only what a change made dirty.
+//
+// A pass writes a node's style afresh on a scratch node and the tree copies it
+// over only where it differs (Yoga marks exactly those nodes dirty), unless
+// the node's description (its block's working style and inputs) and its
+// parent's and grandparent's are those its style was written from and its
+// parent and grandparent are the nodes they were, when the style is left as
+// it is. Nodes with a given flex basis are dirtied in every pass: Yoga keeps
+// such a basis from the first layout that computed it. Child lists, measure and baseline data are brought
+// up to date the same way. So the kept tree always equals the tree a fresh
+// pass would build, and every difference dirties its node: a node's identity
+// (its key) only decides which layout caches are worth keeping, never what
+// the layout is.
+//
+// Invariant: after commit(), every kept node's style, children, measure and
+// baseline functions and data are those of the pass, and no node outside the
+// pass is left.
+#pragma once
+
+#include "css/compute/computed_style.hpp"
+#include "css/compute/element_id.hpp"
+
+#include <yoga/Yoga.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orvaneui {
+
+class Painter;
+
+namespace detail {
+
+// What the measure and baseline callbacks read besides the text.
+struct MeasureParams {
+    Painter* painter = nullptr;
+    std::uint32_t font = 0;
+    float first_baseline = 0;
+    float line_height_factor = 1;
+    float letter_spacing = 0;
+    float text_indent = 0;
+    bool nowrap = false;
+    float font_size = 13;
+    bool operator==(const MeasureParams&) const = default;
+};
+
+// A kept node's measure data; the text is the node's own copy.
+struct MeasureContext {
+    MeasureParams params;
+    std::string text;
+};
+
+// What a block's node style is made from, besides its parent's and
+// grandparent's styles: equal descriptions give equal node styles.
+struct NodeDescription {
+    ComputedStyle style;
+    int intrinsic_w = 0;
+    int intrinsic_h = 0;
+    int min_w = 0;
+    int width = 0;
+    int height = 0;
+    bool in_anonymous_run = false;
+    bool keep_auto_margins = false;
+    // Byte-wise: padding bytes can only make two equal records differ, which
+    // costs a rewrite, never a stale node.
+    bool operator==(const NodeDescription& o) const {
+        return std::memcmp(&style, &o.style, sizeof(ComputedStyle)) == 0 && intrinsic_w == o.intrinsic_w &&
+               intrinsic_h == o.intrinsic_h && min_w == o.min_w && width == o.width && height == o.height &&
+               in_anonymous_run == o.in_anonymous_run && keep_auto_margins == o.keep_auto_margins;
+    }
+};
+
+// A node's identity: a block's element (with the count of earlier blocks of
+// the same element in this pass), or the n-th synthetic node of a grid block.
+struct KeptNodeKey {
+    ElementId element = 0;
+    std::uint32_t ordinal = 0;
+    bool synthetic = false;
+    bool operator==(const KeptNodeKey&) const = default;
+};
+
+struct KeptNodeKeyHash {
+    std::size_t operator()(const KeptNodeKey& k) const noexcept {
+        return std::hash<std::uint64_t>()(k.element * 0x9e3779b97f4a7c15ull ^ (std::uint64_t(k.ordinal) << 1) ^
+                                          std::uint64_t(k.synthetic));
+    }
+};
+
+class KeptYogaTree {
+public:
+    KeptYogaTree();
+    ~KeptYogaTree();
+    KeptYogaTree(const KeptYogaTree&) = delete;
+    KeptYogaTree& operator=(const KeptYogaTree&) = delete;
+
+    // One pass: begin(), then a slot per node in creation order (parents
+    // before children, each parent's children in order), scratch styles
+    // finished with finish(), measure data given with set_measure(), then
+    // commit() before Yoga runs.
+    void begin();
+    // The root slot (index 0) is begin()'s; `owner` is a slot index. A slot
+    // without a scratch node keeps its node's style as it is.
+    int add_slot(const KeptNodeKey& key, int owner, bool with_scratch = true);
+    void attach_scratch(int slot);
+    // The description the node's style was last written from (null if none
+    // or if another node had the slot in the last pass); describe() records
+    // the one this pass writes it from.
+    const NodeDescription* description(int slot) const;
+    // The slot's node, its owner and its owner's owner are the nodes that
+    // had these slots in the last pass: the node has not moved.
+    bool same_place(int slot) const;
+    void describe(int slot, const NodeDescription& description);
+    // The node a slot writes its style to until finish(slot).
+    YGNodeRef scratch(int slot) const { return slots_[static_cast<std::size_t>(slot)].scratch; }
+    // Copies the scratch style into the kept node (dirtying it on a change)
+    // and hands the scratch back.
+    void finish(int slot);
+    // `text` must live until commit().
+    void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
+    void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
+
+    YGNodeRef node(int slot) const { return slots_[static_cast<std::size_t>(slot)].kept; }
+    YGNodeRef root() const { return root_.node; }
+    std::size_t node_count() const { return nodes_.size() + 1; }
+    // Bytes the kept nodes, their records and their texts hold.
+    std::size_t bytes() const;
+
+    // The record behind each kept node's context.
+    struct Entry {
+        YGNodeRef node = nullptr;
+        std::uint64_t stamp = 0;
+        YGNodeRef desired_owner = nullptr;
+        MeasureContext context;
+        bool measures = false;
+        bool baseline = false;
+    };
+
+private:
+    struct Slot {
+        KeptNodeKey key;
+        Entry* entry = nullptr;
+        YGNodeRef kept = nullptr;
+        YGNodeRef scratch = nullptr;
+        int owner = -1;
+        // This pass's measure data (want_* false for a slot without).
+        MeasureParams params;
+        std::string_view text;
+        bool want_measure = false;
+        bool want_baseline = false;
+    };
+    Entry* claim(const KeptNodeKey& key);
+    YGNodeRef take_scratch();
+    void drop_lost_measures();
+    void sync_children();
+    bool same_structure_as_last_pass() const;
+    void dirty_given_flex_bases();
+    void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
+    void free_stale();
+
+    std::uint64_t stamp_ = 0;
+    Entry root_;
+    std::unordered_map<KeptNodeKey, Entry, KeptNodeKeyHash> nodes_;
+    std::vector<Slot> slots_;
+    // The last pass's keys and entries by slot: a pass over the same blocks
+    // finds its nodes without hashing.
+    std::vector<KeptNodeKey> last_keys_;
+    std::vector<Entry*> last_entries_;
+    std::vector<int> last_owners_;
+    // By slot: the description the style of the slot's node was written
+    // from, kept in slot order so that a pass reads them in sequence.
+    std::vector<NodeDescription> descriptions_;
+    std::vector<char> described_;
+    // By slot: the node's style gives a flex basis (px or percent).
+    std::vector<char> given_basis_;
+    std::vector<YGNodeRef> free_scratch_;
+    std::vector<YGNodeRef> all_scratch_;
+};
+
+} // namespace detail
+} // namespace orvaneui

@@ -1,0 +1,119 @@
+// The Yoga tree the layout keeps between passes: after a change, a layout
+// over the kept nodes gives every block the rect a fresh load of the changed
+// markup gives, for each way a node's description can reach another node
+// (parent and grandparent styles, the body, the viewport, measured text,
+// child lists); and its nodes follow the block list.
+#include "document/document_impl.hpp"
+#include "layout/kept_yoga_tree.hpp"
+#include "orvaneui/document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+constexpr const char* kSheet =
+    "<style>body{margin:0;font-size:14px} .f{display:flex} .c{flex-direction:column} .w50{width:50%}"
+    " .w{width:120px} .p{padding:4px 6px} .h{height:40px} .hp{height:50%} .n{display:none}"
+    " .fix{position:fixed;width:30%;right:5px;bottom:5px} .abs{position:absolute;left:3px;top:4px}"
+    " .b8{border:2px solid #000} .big{font-size:24px} .fh{position:fixed;height:25%;top:0}</style>";
+
+struct Case {
+    const char* name;
+    const char* before; // body markup
+    std::function<void(Document&)> change;
+    const char* after; // the markup the change leads to
+    int width_before = 300;
+    int width_after = 300;
+    int height_after = 200;
+};
+
+std::vector<Block> blocks_of(const Document& d) { return detail::document_impl(d)->blocks; }
+
+void expect_same_rects(const Case& c, const Document& changed, const Document& fresh) {
+    const std::vector<Block> a = blocks_of(changed);
+    const std::vector<Block> b = blocks_of(fresh);
+    ASSERT_EQ(a.size(), b.size()) << c.name;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].rect.x, b[i].rect.x) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_EQ(a[i].rect.y, b[i].rect.y) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_EQ(a[i].rect.w, b[i].rect.w) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_EQ(a[i].rect.h, b[i].rect.h) << c.name << " block " << i << " <" << a[i].tag << ">";
+    }
+}
+
+TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
+    auto cls = [](const char* id, const char* value) {
+        return [=](Document& d) { d.set_attribute_by_id(id, "class", value); };
+    };
+    const std::vector<Case> cases = {
+        {"own style", "<div id=a class=w>x</div><div id=b>y</div>", cls("a", "w p"),
+         "<div id=a class='w p'>x</div><div id=b>y</div>"},
+        {"parent becomes a flex row", "<div id=a><div id=b class=w50>one</div><div id=c>two</div></div>",
+         cls("a", "f"), "<div id=a class=f><div id=b class=w50>one</div><div id=c>two</div></div>"},
+        {"parent height reaches a percentage", "<div id=a><div id=b class=hp>one</div></div>", cls("a", "h"),
+         "<div id=a class=h><div id=b class=hp>one</div></div>"},
+        {"grandparent becomes flex",
+         "<div id=g><div id=a class=f><div id=b class=w50>one</div></div></div>", cls("g", "f"),
+         "<div id=g class=f><div id=a class=f><div id=b class=w50>one</div></div></div>"},
+        {"measured text", "<div class=f><span id=a>short</span><span>b</span></div>",
+         [](Document& d) { d.set_text_by_id("a", "a much longer text that wraps around the row"); },
+         "<div class=f><span id=a>a much longer text that wraps around the row</span><span>b</span></div>"},
+        {"font of measured text", "<p id=a>some words here</p>", cls("a", "big"),
+         "<p id=a class=big>some words here</p>"},
+        {"display none and back", "<div id=a class=n><p>in</p></div><p>after</p>", cls("a", "p"),
+         "<div id=a class=p><p>in</p></div><p>after</p>"},
+        {"hidden", "<div id=a class=p><p>in</p></div><p>after</p>", cls("a", "n"),
+         "<div id=a class=n><p>in</p></div><p>after</p>"},
+        {"fixed box against a new viewport", "<div id=a class=fix>fixed</div><p>x</p>", [](Document&) {},
+         "<div id=a class=fix>fixed</div><p>x</p>", 300, 200},
+        {"fixed height against a new viewport height", "<div id=a class=fh>fixed</div><p>x</p>",
+         [](Document&) {}, "<div id=a class=fh>fixed</div><p>x</p>", 300, 300},
+        {"absolute box in a relative parent", "<div style='position:relative' class=h><div id=a class=abs>a</div></div>",
+         cls("a", "abs w b8"), "<div style='position:relative' class=h><div id=a class='abs w b8'>a</div></div>"},
+        // Flex items shrink to fit the body's row; blocks of a block body do not.
+        {"the body's style", "<body id=bd><div style='width:200px'>one</div><div style='width:200px'>two</div></body>",
+         cls("bd", "f"),
+         "<body id=bd class=f><div style='width:200px'>one</div><div style='width:200px'>two</div></body>"},
+        {"children removed and added",
+         "<div id=a class=f><div id=x>1</div><div id=y>2</div><div id=z>3</div></div>",
+         [](Document& d) { d.set_html(std::string(kSheet) + "<div id=a class=f><div id=z>3</div><div>4</div></div>"); },
+         "<div id=a class=f><div id=z>3</div><div>4</div></div>"},
+    };
+    for (const Case& c : cases) {
+        Document changed;
+        changed.set_html(std::string(kSheet) + c.before);
+        changed.layout(c.width_before, 200, nullptr);
+        c.change(changed);
+        changed.layout(c.width_after, c.height_after, nullptr);
+
+        Document fresh;
+        fresh.set_html(std::string(kSheet) + c.after);
+        fresh.layout(c.width_after, c.height_after, nullptr);
+        expect_same_rects(c, changed, fresh);
+    }
+}
+
+std::size_t kept_nodes(const Document& d) { return detail::document_impl(d)->layout_tree->node_count(); }
+
+TEST(KeptLayoutTree, NodesFollowTheBlockList) {
+    Document d;
+    std::string many = kSheet;
+    for (int i = 0; i < 40; ++i) many += "<div class=p>row</div>";
+    d.set_html(many);
+    d.layout(300, 200, nullptr);
+    // One node per block and the root.
+    const std::size_t before = kept_nodes(d);
+    EXPECT_EQ(before, blocks_of(d).size() + 1);
+    d.set_html(std::string(kSheet) + "<div>one</div><div>two</div>");
+    d.layout(300, 200, nullptr);
+    EXPECT_EQ(kept_nodes(d), blocks_of(d).size() + 1);
+    EXPECT_LT(kept_nodes(d), before);
+}
+
+} // namespace
+} // namespace orvaneui
