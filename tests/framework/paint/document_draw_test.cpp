@@ -165,6 +165,25 @@ TEST_F(DocumentDraw, ClipsCarriedDownMatchTheWalkUp) {
     EXPECT_EQ(calls, expected);
 }
 
+// 100,000 nested clipping levels lay out and draw without a walk up per
+// block and without running out of stack; the leaf paints inside the clip of
+// them all.
+TEST_F(DocumentDraw, HundredThousandLevelsDraw) {
+    constexpr int kDepth = 100000;
+    std::string html = "<style>span{display:block}.c{overflow:hidden}</style>";
+    html.reserve(std::size_t(kDepth) * 24);
+    for (int i = 0; i < kDepth; ++i) html += i % 3 == 0 ? "<span class=c>" : "<span>";
+    html += "<div id=leaf style='height:4px;background:#00ff00'></div>";
+    for (int i = 0; i < kDepth; ++i) html += "</span>";
+    load(page(html));
+    const Strings calls = drawn({"push_clip", "fill_rect"});
+    const auto leaf = std::find(calls.begin(), calls.end(), "fill_rect 0 0 800 4 #00ff00ff");
+    ASSERT_NE(leaf, calls.end());
+    ASSERT_NE(leaf, calls.begin());
+    // Every clipping level is as wide as the page and as tall as the leaf.
+    EXPECT_EQ(*(leaf - 1), "push_clip 0 0 800 4");
+}
+
 TEST_F(DocumentDraw, AnimationsAreSampledIntoTheStyleStore) {
     const std::string css = "@keyframes fade{from{opacity:0}to{opacity:1}}"
                             "#a{height:10px;background:#ff0000;animation:fade 1s linear}";
