@@ -8,7 +8,6 @@
 #include "css/text/css_whitespace.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
-#include "layout/clip_geometry.hpp"
 #include "paint/border_line.hpp"
 #include "paint/document_images.hpp"
 #include "paint/svg_paint.hpp"
