@@ -4,7 +4,7 @@
 // per element afterwards. Cost should grow linearly with the element count.
 // The memory split includes the kept layout tree of the first layout.
 // A list of 100,000 and 1,000,000 plain select rows: load, layout and the
-// memory split per row.
+// memory split per row; a select element of up to 100,000 options.
 // Also the two rebuild paths that run on a loaded page: recollecting the
 // blocks and rematching the whole body.
 #include "document/block_recollection.hpp"
@@ -215,6 +215,24 @@ void BM_SelectRowsMemory(benchmark::State& state) {
     for (auto _ : state) count_load_memory(state, html, rows);
 }
 BENCHMARK(BM_SelectRowsMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A select element with 1,000 / 10,000 / 100,000 options through set_html:
+// linear in the option count (lexbor's per-option selectedness pass once
+// made it quadratic).
+void BM_SelectOptionsLoad(benchmark::State& state) {
+    const int options = static_cast<int>(state.range(0));
+    std::string html = "<select id=s>";
+    for (int i = 0; i < options; ++i) html += "<option value=v" + std::to_string(i) + ">Option</option>";
+    html += "</select>";
+    for (auto _ : state) {
+        orvaneui::Document document;
+        document.set_html(html);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    state.counters["us/option"] = benchmark::Counter(
+        double(options), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SelectOptionsLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Recollect(benchmark::State& state) {
     orvaneui::Document document;

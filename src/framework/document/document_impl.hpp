@@ -163,6 +163,13 @@ struct DocumentImpl {
     lxb_dom_interface_destroy_f saved_destroy_interface = nullptr;
     // The hook table the lexbor document points at while ours are installed.
     lxb_dom_document_mutation_cb_t dom_hooks{};
+    // While set_html parses, an inserted option skips lexbor's reaction (its
+    // select's selectedness pass walks every option, so a long list cost the
+    // square of its length); the selects parsed meanwhile are settled once
+    // afterwards. A selectedcontent element ends the deferral (it copies the
+    // selected option as the parse goes).
+    bool deferring_option_steps = false;
+    std::vector<lxb_dom_element_t*> parsed_selects;
     // Elements by id, kept by the hooks above and by every change of an id.
     IdMap id_map;
     // --- control values the blocks show (editing and the controls write them, block

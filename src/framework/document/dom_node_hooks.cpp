@@ -4,6 +4,8 @@
 #include "document/view_batch.hpp"
 
 #include <lexbor/html/interface.h>
+#include <lexbor/html/interfaces/select_element.h>
+#include <lexbor/tag/const.h>
 
 #include <iterator>
 
@@ -63,11 +65,41 @@ DocumentImpl* document_impl_from_node(lxb_dom_node_t* node) {
     return static_cast<DocumentImpl*>(node->owner_document->user);
 }
 
+void defer_option_steps(DocumentImpl& doc) {
+    doc.parsed_selects.clear();
+    doc.deferring_option_steps = true;
+}
+
+void settle_parsed_selects(DocumentImpl& doc) {
+    doc.deferring_option_steps = false;
+    for (lxb_dom_element_t* select : doc.parsed_selects) {
+        lxb_html_select_selectedness_setting_algorithm(lxb_html_interface_select(select));
+    }
+    doc.parsed_selects.clear();
+}
+
+namespace {
+
+// Whether lexbor's reaction to the inserted element waits for
+// settle_parsed_selects.
+bool option_steps_deferred(DocumentImpl& doc, lxb_dom_node_t* node) {
+    if (!doc.deferring_option_steps || !is_element_node(node)) return false;
+    switch (node->local_name) {
+    case LXB_TAG_OPTION: return true;
+    case LXB_TAG_SELECT: doc.parsed_selects.push_back(as_element(node)); return false;
+    case LXB_TAG_SELECTEDCONTENT: settle_parsed_selects(doc); return false;
+    default: return false;
+    }
+}
+
+} // namespace
+
 lxb_status_t orvaneui_dom_event_insert(lxb_dom_node_t* node) {
     DocumentImpl* doc = document_impl_from_node(node);
     if (doc == nullptr) return LXB_STATUS_OK;
     // lexbor reports every node of an inserted subtree, parsed ones included.
     if (is_element_node(node)) doc->id_map.add(as_element(node));
+    if (option_steps_deferred(*doc, node)) return LXB_STATUS_OK;
     // lexbor's own reaction to inserted nodes stays off during a view batch.
     if (doc->batch_active || doc->saved_insert_hook == nullptr) return LXB_STATUS_OK;
     return doc->saved_insert_hook(node);

@@ -24,6 +24,12 @@ void install_dom_event_hooks(DocumentImpl& doc);
 // The record whose lexbor document owns the node; null when there is none.
 DocumentImpl* document_impl_from_node(lxb_dom_node_t* node);
 
+// Defers lexbor's option insertion steps until settle_parsed_selects.
+void defer_option_steps(DocumentImpl& doc);
+// Runs lexbor's selectedness pass once on every select parsed since
+// defer_option_steps and ends the deferral.
+void settle_parsed_selects(DocumentImpl& doc);
+
 // The hooks, with lexbor's signatures. The insertion hook records ids
 // (id_map.hpp) and then calls lexbor's, except during a view batch.
 lxb_status_t orvaneui_dom_event_insert(lxb_dom_node_t* node);

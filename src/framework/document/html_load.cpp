@@ -135,10 +135,11 @@ void Document::set_html(std::string_view html) {
     if (doc.html_document == nullptr) return;
     if (lxb_html_document_css_init(doc.html_document, true) != LXB_STATUS_OK) return;
     detail::install_dom_event_hooks(doc);
-    if (lxb_html_document_parse(doc.html_document, reinterpret_cast<const lxb_char_t*>(doc.html.data()),
-                                doc.html.size()) != LXB_STATUS_OK) {
-        return;
-    }
+    detail::defer_option_steps(doc);
+    const lxb_status_t parsed = lxb_html_document_parse(
+        doc.html_document, reinterpret_cast<const lxb_char_t*>(doc.html.data()), doc.html.size());
+    detail::settle_parsed_selects(doc);
+    if (parsed != LXB_STATUS_OK) return;
     // lexbor 3.0.1 leaves style attributes of parsed markup unparsed.
     detail::parse_inline_styles_deep(lxb_dom_interface_node(doc.html_document));
 

@@ -8,7 +8,6 @@
 #include "css/text/css_whitespace.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
-#include "layout/clip_geometry.hpp"
 #include "paint/border_line.hpp"
 #include "paint/document_images.hpp"
 #include "paint/svg_paint.hpp"
@@ -70,7 +69,7 @@ struct BoxGeometry {
 // ancestor's inner corners.
 void follow_clip_corners(const BlockPaint& p, Radii& radii) {
     if (!p.clipped) return;
-    const int a = nearest_clip_ancestor_for_block(p.doc, p.block);
+    const int a = p.clip_ancestor;
     if (a < 0) return;
     const Block& ancestor = p.doc.blocks[std::size_t(a)];
     const ComputedStyle& ac = p.doc.styles.style_store.computed(ancestor.element);

@@ -31,6 +31,7 @@ struct BlockPaint {
     // Whether the traversal pushed `transform`; never for the scrollbar phase.
     bool transformed = false;
     Transform2D transform;
+    int clip_ancestor = -1; // the nearest ancestor whose padding box is part of `clip`; -1 when none
 };
 
 // Shadows, backgrounds, image, inline SVG, custom paint, border, drop marks

@@ -12,6 +12,7 @@
 #include "document/document_impl.hpp"
 #include "document/document_styles.hpp"
 #include "document/effective_transform.hpp"
+#include "layout/box_edges.hpp"
 #include "layout/clip_geometry.hpp"
 #include "layout/keyframe_sampling.hpp"
 #include "layout/scroll_geometry.hpp"
@@ -177,6 +178,59 @@ bool misses_viewport(const DocumentImpl& doc, std::size_t i, const DrawScratch::
     return !sized && spans_miss(top, bottom, ay0, ay1);
 }
 
+bool is_fixed(const DocumentImpl& doc, std::size_t i) {
+    return doc.styles.style_store.computed(doc.blocks[i].element).position == ComputedStyle::Position::Fixed;
+}
+
+// The scroll offset and the clip chain of a block from its parent's frame,
+// with the values scroll_offset_y_for, clip_rect_for_block and
+// nearest_clip_ancestor_for_block give: a fixed block starts afresh; any
+// other adds its parent's own offset and padding box to the parent's.
+// Intersection per axis is the largest start and the smallest end, so
+// building the chain downwards gives the rectangle the upward walk gives.
+void carry_scroll_and_clip(const DocumentImpl& doc, const DrawScratch::BlockFrame& up, std::size_t parent,
+                           DrawScratch::BlockFrame& f) {
+    const Block& pb = doc.blocks[parent];
+    const ComputedStyle& pc = doc.styles.style_store.computed(pb.element);
+    f.scroll_y = up.scroll_y + (overflow_scrolls(pc.overflow) ? pb.scroll_y : 0);
+    f.clipped = up.clipped;
+    f.clip = up.clip;
+    f.clip_ancestor = up.clip_ancestor;
+    if (pc.overflow == ComputedStyle::Overflow::Visible) return;
+    const int left = border_px(pc, BoxSide::Left), top = border_px(pc, BoxSide::Top);
+    const Rect own{pb.rect.x + left, pb.rect.y + top - up.scroll_y,
+                   std::max(0, pb.rect.w - left - border_px(pc, BoxSide::Right)),
+                   std::max(0, pb.rect.h - top - border_px(pc, BoxSide::Bottom))};
+    f.clip_ancestor = int(parent);
+    if (!f.clipped) {
+        f.clipped = true;
+        f.clip = own;
+        return;
+    }
+    const Rect& c = up.clip;
+    const int x0 = std::max(own.x, c.x), y0 = std::max(own.y, c.y);
+    const int x1 = std::min(own.x + own.w, c.x + c.w), y1 = std::min(own.y + own.h, c.y + c.h);
+    f.clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void find_scroll_and_clip(const DocumentImpl& doc, std::size_t i, int parent, const DrawScratch& s,
+                          DrawScratch::BlockFrame& f) {
+    f.scroll_y = 0;
+    f.clipped = false;
+    f.clip = Rect{};
+    f.clip_ancestor = -1;
+    if (is_fixed(doc, i)) return;
+    if (parent >= 0) {
+        carry_scroll_and_clip(doc, s.frames[std::size_t(parent)], std::size_t(parent), f);
+        return;
+    }
+    if (doc.blocks[i].parent < 0) return;
+    // A parent that does not point backwards: the walks up decide.
+    f.scroll_y = scroll_offset_y_for(doc.blocks, doc.styles.style_store, int(i));
+    f.clipped = clip_rect_for_block(doc, int(i), f.clip);
+    f.clip_ancestor = nearest_clip_ancestor_for_block(doc, int(i));
+}
+
 // The block's frame from its parent's, which must be computed already. The
 // opacity reads the store as the animation tick left it (anonymous runs keep
 // what the store holds).
@@ -186,10 +240,9 @@ void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
     const Block& b = doc.blocks[i];
     const AnimatedStyle& animated = store.animated(b.element);
     DrawScratch::BlockFrame& f = s.frames[i];
-    f.scroll_y = scroll_offset_y_for(doc.blocks, store, int(i));
+    find_scroll_and_clip(doc, i, parent, s, f);
     const Transform2D outer = parent < 0 ? Transform2D{} : s.frames[std::size_t(parent)].transform;
     f.transform = extend_transform(doc, int(i), outer, has_local_transform(animated) ? float(f.scroll_y) : 0.0f);
-    f.clipped = clip_rect_for_block(doc, int(i), f.clip);
     f.opacity = animated.opacity * (parent < 0 ? 1.0f : s.frames[std::size_t(parent)].opacity);
     f.off_view = misses_viewport(doc, i, f);
     s.framed[i] = 1;
@@ -245,8 +298,8 @@ void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) {
 
     const DrawScratch::BlockFrame& frame = block_frame(doc, i);
     if (frame.off_view) return;
-    BlockPaint paint{doc,   painter,        item.block, computed, animated, {}, frame.clipped, frame.clip,
-                     false, frame.transform};
+    BlockPaint paint{doc,   painter,         item.block, computed, animated, {}, frame.clipped, frame.clip,
+                     false, frame.transform, frame.clip_ancestor};
     paint.box = Rect{b.rect.x, b.rect.y - frame.scroll_y, b.rect.w, b.rect.h};
     // A thumb's geometry is in viewport space already: it keeps the block's
     // clip and opacity but not its transform.

@@ -51,11 +51,13 @@ struct DrawScratch {
         Size size;
     };
 
-    // Where one block paints this frame: worked out once per draw call.
+    // Where one block paints this frame: worked out once per draw call,
+    // each from its parent's, so a deep tree costs one step per block.
     struct BlockFrame {
         Transform2D transform; // effective transform
-        Rect clip;
+        Rect clip;             // the clipping ancestors' padding boxes intersected
         bool clipped = false;
+        int clip_ancestor = -1; // the nearest of those ancestors; -1 when none
         float opacity = 1; // product over the block and its ancestors
         int scroll_y = 0;  // sum of the scrolling ancestors' offsets
         bool off_view = false; // nothing it paints can reach the viewport

@@ -9,10 +9,16 @@
 #include "support/document_probe.hpp"
 #include "controls/controls_state.hpp"
 
+#include "document/dom_walk.hpp"
+
 #include <gtest/gtest.h>
+#include <lexbor/html/interfaces/option_element.h>
+#include <lexbor/html/interfaces/document.h>
+#include <lexbor/tag/const.h>
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -395,6 +401,70 @@ TEST(HtmlLoad, SpaceEvenlyDistributesFlexContent) {
     EXPECT_EQ(int(computed_of(document, "c").justify_content), 5);
     EXPECT_EQ(int(computed_of(document, "d").justify_content), 2);
     EXPECT_EQ(int(computed_of(document, "d").align_items), 0) << "align-items refuses it and stays stretch";
+}
+
+
+// --- option selectedness ---------------------------------------------------------
+
+// Each option's selectedness ('1' or '0', '|' between selects) and the text of
+// every selectedcontent element, in document order.
+std::string selectedness_of(lxb_html_document_t* html) {
+    std::string out;
+    lxb_dom_node_t* root = lxb_dom_interface_node(html);
+    for (lxb_dom_node_t* n = root; n != nullptr; n = detail::next_in_subtree(n, root)) {
+        if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
+        if (n->local_name == LXB_TAG_SELECT) out += '|';
+        if (n->local_name == LXB_TAG_OPTION) {
+            out += lxb_html_option_element_selectedness(lxb_html_interface_option(n)) ? '1' : '0';
+        }
+        if (n->local_name == LXB_TAG_SELECTEDCONTENT) {
+            std::size_t length = 0;
+            lxb_char_t* text = lxb_dom_node_text_content(n, &length);
+            out += "[" + std::string(reinterpret_cast<const char*>(text), length) + "]";
+            lxb_dom_document_destroy_text(n->owner_document, text);
+        }
+    }
+    return out;
+}
+
+// The load settles every select once after the parse instead of at every
+// option; the outcome is the one lexbor reaches on its own.
+TEST(HtmlLoad, OptionSelectednessIsLexborsOwn) {
+    const char* const pages[] = {
+        "<select><option>a<option>b<option>c</select>",
+        "<select><option>a<option selected>b<option selected>c<option>d</select>",
+        "<select><option disabled>a<option>b</select><select><option selected>x<option>y</select>",
+        "<select multiple><option>a<option selected>b<option selected>c</select>",
+        "<select size=3><option>a<option>b</select><select size=1><option>a</select>",
+        "<select><optgroup><option>a<option selected>b</optgroup><optgroup><option>c</optgroup></select>",
+        "<select><button><selectedcontent></selectedcontent></button><option>a<option selected>b<option>c</select>",
+        "<select><option>a</select><select><button><selectedcontent></selectedcontent></button><option>b</select>",
+        "<div><option selected>loose</option><select></select><p><option>p</option></div>",
+        "<select><div><option>a</option><option selected>b</option></div><hr><option>c</select>",
+        "<select><option>a<select><option>b<option selected>c</select>",
+    };
+    for (const char* html : pages) {
+        Document document;
+        document.set_html(html);
+        lxb_html_document_t* plain = lxb_html_document_create();
+        ASSERT_EQ(lxb_html_document_parse(plain, reinterpret_cast<const lxb_char_t*>(html), std::strlen(html)),
+                  LXB_STATUS_OK);
+        EXPECT_EQ(selectedness_of(probe::html_document(document)), selectedness_of(plain)) << html;
+        lxb_html_document_destroy(plain);
+    }
+}
+
+// A long list loads, and shows its first option unless one is selected.
+TEST(HtmlLoad, LongOptionListShowsTheSelectedOption) {
+    std::string html = "<select id=s>";
+    for (int i = 0; i < 20000; ++i) html += "<option>o" + std::to_string(i) + "</option>";
+    Document document;
+    document.set_html(html + "</select>");
+    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "s"))].text, "o0");
+    document.set_html(html + "<option selected>last</option></select>");
+    EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "s"))].text, "last");
+    const std::string shape = selectedness_of(probe::html_document(document));
+    EXPECT_EQ(shape, "|" + std::string(20000, '0') + "1");
 }
 
 } // namespace

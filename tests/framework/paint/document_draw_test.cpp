@@ -4,6 +4,7 @@
 // whole frame recorded into a display list.
 #include "support/drawn_document_fixture.hpp"
 
+#include "layout/clip_geometry.hpp"
 #include "paint/display_list_builder.hpp"
 #include "paint/display_list_replay.hpp"
 #include "paint/document_draw.hpp"
@@ -125,6 +126,62 @@ TEST_F(DocumentDraw, ScrolledContentMovesUpByTheAncestorsOffsets) {
               "<div id=c style='height:900px;background:#00ff00'></div></div>"));
     doc().blocks[std::size_t(index("s"))].scroll_y = 40;
     EXPECT_EQ(drawn({"fill_rect"}), (Strings{"fill_rect 0 -40 200 900 #00ff00ff"}));
+}
+
+// The clip each item pushes is the one the walk up the ancestors gives, at
+// every depth: scrolled clippers, a fixed box that starts its chain afresh,
+// clippers that do not meet, and a long chain of alternating ones. The
+// transform around it all keeps items with an empty clip in the frame.
+TEST_F(DocumentDraw, ClipsCarriedDownMatchTheWalkUp) {
+    std::string deep;
+    for (int i = 0; i < 40; ++i) {
+        deep += i % 3 == 0 ? "<div style='overflow:hidden;padding:1px;border:1px solid #000'>" : "<div style='padding:1px'>";
+    }
+    deep += "<div style='height:4px;background:#00ff00'></div>";
+    for (int i = 0; i < 40; ++i) deep += "</div>";
+    load(page("<div style='transform:translate(1px,0)'>"
+              "<div id=outer style='width:400px;height:300px;overflow:auto;border:3px solid #000'>"
+              "<div id=mid style='margin-left:20px;height:250px;overflow:auto'>"
+              "<div style='height:30px;background:#ff0000'></div>"
+              "<div id=fixed style='position:fixed;top:10px;left:10px;width:50px;height:50px;overflow:hidden'>"
+              "<div style='height:80px;background:#0000ff'><div style='height:8px;background:#00ffff'></div></div></div>"
+              "<div style='margin-left:500px;width:40px;overflow:hidden'><div style='height:5px;background:#f00'></div>"
+              "</div>" +
+                  deep + "<div style='height:600px'></div></div><div style='height:900px'></div></div></div>"),
+         1200, 800);
+    doc().blocks[std::size_t(index("outer"))].scroll_y = 15;
+    doc().blocks[std::size_t(index("mid"))].scroll_y = 7;
+    const Strings calls = drawn({"push_clip"});
+    Strings expected;
+    for (const std::uint64_t packed : detail::paint_list(doc())) {
+        Rect clip;
+        if (!detail::clip_rect_for_block(doc(), detail::paint_item(packed).block, clip)) continue;
+        expected.push_back("push_clip " + std::to_string(clip.x) + " " + std::to_string(clip.y) + " " +
+                           std::to_string(clip.w) + " " + std::to_string(clip.h));
+    }
+    EXPECT_GT(expected.size(), 80u);
+    // The box past mid's right edge clips its child to nothing.
+    EXPECT_NE(std::find(expected.begin(), expected.end(), "push_clip 523 11 0 5"), expected.end());
+    EXPECT_EQ(calls, expected);
+}
+
+// 100,000 nested clipping levels lay out and draw without a walk up per
+// block and without running out of stack; the leaf paints inside the clip of
+// them all.
+TEST_F(DocumentDraw, HundredThousandLevelsDraw) {
+    constexpr int kDepth = 100000;
+    std::string html = "<style>span{display:block}.c{overflow:hidden}</style>";
+    html.reserve(std::size_t(kDepth) * 24);
+    for (int i = 0; i < kDepth; ++i) html += i % 3 == 0 ? "<span class=c>" : "<span>";
+    html += "<div id=leaf style='height:4px;background:#00ff00'></div>";
+    for (int i = 0; i < kDepth; ++i) html += "</span>";
+    load(page(html));
+    const Strings calls = drawn({"push_clip", "fill_rect"});
+    const auto leaf = std::find(calls.begin(), calls.end(), "fill_rect 0 0 800 4 #00ff00ff");
+    ASSERT_NE(leaf, calls.end());
+    ASSERT_NE(leaf, calls.begin());
+    // Every clipping level is as wide as the page and as tall as the leaf.
+    EXPECT_EQ(*(leaf - 1), "push_clip 0 0 800 4");
 }
 
 TEST_F(DocumentDraw, AnimationsAreSampledIntoTheStyleStore) {

@@ -1,0 +1,117 @@
+// Hostile nesting. Flex boxes alternating row and column with 1px padding:
+// linear while the paddings fit the 1024px viewport, exponential in Yoga
+// itself once they overflow it (past 512 levels: each box is asked for its
+// size under ever more distinct constraints); the same with a line of text
+// beside each nested box. Spans nested 1,000 / 10,000 / 100,000 deep, laid
+// out (with a text-measuring painter, as a window does, and without one,
+// where no baseline callbacks are set and Yoga walks down to the leaf for
+// the baseline at every level) and drawn separately into the recording
+// painter. Goals: each shape linear in its node count; 100,000 nested spans
+// lay out and draw under 1 s each.
+#include "document/document_impl.hpp"
+#include "orvaneui/document.hpp"
+#include "paint/display_list_builder.hpp"
+#include "paint/nanovg_painter.hpp"
+#include "support/null_nanovg.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string alternating_flex_page(int depth, const char* beside) {
+    std::string html;
+    for (int i = 0; i < depth; ++i) {
+        html += i % 2 == 0 ? "<div style='display:flex;flex-direction:row;padding:1px'>"
+                           : "<div style='display:flex;flex-direction:column;padding:1px'>";
+        html += beside;
+    }
+    html += "leaf";
+    for (int i = 0; i < depth; ++i) html += "</div>";
+    return html;
+}
+
+std::string nested_spans_page(int depth) {
+    std::string html = "<p>";
+    for (int i = 0; i < depth; ++i) html += "<span>";
+    html += "leaf";
+    for (int i = 0; i < depth; ++i) html += "</span>";
+    return html + "</p>";
+}
+
+void report(benchmark::State& state, const orvaneui::Document& document, int nodes) {
+    state.counters["blocks"] = double(orvaneui::detail::document_impl(document)->blocks.size());
+    state.counters["us/node"] = benchmark::Counter(
+        double(nodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Deep trees are laid out on a thread of their own: wall time counts.
+void time_layout(benchmark::State& state, const std::string& html, bool measured) {
+    orvaneui::test::NullNanoVG vg;
+    orvaneui::detail::NanoVGPainter painter(vg.get());
+    orvaneui::Painter* p = measured ? &painter : nullptr;
+    orvaneui::Document document;
+    document.set_html(html);
+    for (auto _ : state) {
+        document.layout(1024, 768, p);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    report(state, document, int(state.range(0)));
+}
+
+void time_draw(benchmark::State& state, const std::string& html) {
+    orvaneui::test::NullNanoVG vg;
+    orvaneui::detail::NanoVGPainter painter(vg.get());
+    orvaneui::Document document;
+    document.set_html(html);
+    document.layout(1024, 768, &painter);
+    orvaneui::detail::DisplayListBuilder builder;
+    for (auto _ : state) {
+        builder.begin_frame(1024, 768, 1);
+        document.draw(builder);
+        builder.end_frame();
+        benchmark::DoNotOptimize(builder.list().hash);
+    }
+    report(state, document, int(state.range(0)));
+}
+
+void BM_LayoutAlternatingFlex(benchmark::State& state) {
+    time_layout(state, alternating_flex_page(int(state.range(0)), ""), true);
+}
+BENCHMARK(BM_LayoutAlternatingFlex)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(512)
+    ->Arg(513)
+    ->Arg(514)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LayoutAlternatingFlexWithText(benchmark::State& state) {
+    time_layout(state, alternating_flex_page(int(state.range(0)), "text"), true);
+}
+BENCHMARK(BM_LayoutAlternatingFlexWithText)
+    ->Arg(10)
+    ->Arg(14)
+    ->Arg(18)
+    ->Arg(22)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LayoutNestedSpans(benchmark::State& state) {
+    time_layout(state, nested_spans_page(int(state.range(0))), true);
+}
+BENCHMARK(BM_LayoutNestedSpans)->Arg(1000)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LayoutNestedSpansUnmeasured(benchmark::State& state) {
+    time_layout(state, nested_spans_page(int(state.range(0))), false);
+}
+BENCHMARK(BM_LayoutNestedSpansUnmeasured)->Arg(1000)->Arg(3000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_DrawNestedSpans(benchmark::State& state) { time_draw(state, nested_spans_page(int(state.range(0)))); }
+BENCHMARK(BM_DrawNestedSpans)->Arg(1000)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
