@@ -52,6 +52,7 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.styles.pseudo_rules.clear();
     doc.styles.extension_rules.clear();
     doc.styles.generated_content_rules.clear();
+    doc.styles.generated_content_index.clear();
     doc.styles.font_faces.clear();
     doc.styles.media_blocks.clear();
     doc.styles.keyframes.clear();

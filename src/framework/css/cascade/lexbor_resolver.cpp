@@ -192,6 +192,16 @@ private:
 
     void reparse_declaration(std::uintptr_t property, std::string_view value, ResolvedStyle& style,
                              const ResolvedStyle* parent, bool font_size_allowed, double em_basis);
+    // The parse of "name:value" in memory_, kept: a page repeats the same
+    // substituted values across its elements. Null when nothing parsed.
+    const lxb_css_rule_declaration_list_t* parsed_declaration(std::string text);
+
+    // The inherited map with the element's own custom properties written
+    // over it. Elements of one kind under one parent write the same ones, so
+    // they share one map instead of a copy each.
+    std::shared_ptr<const CustomPropertyMap> with_customs(
+        const std::shared_ptr<const CustomPropertyMap>& inherited,
+        std::vector<std::pair<std::string, std::string>>& customs);
 
     lxb_html_document_t* document_;
     int viewport_width_;
@@ -199,6 +209,18 @@ private:
     lxb_css_parser_t* parser_ = nullptr;
     lxb_css_memory_t* memory_ = nullptr;
     ViewportFlags viewport_flags_{0, 0};
+    // Parses in memory_ by their text, bounded: past the bound the memory
+    // starts over (no parse is in use between two declarations).
+    static constexpr std::size_t kMaxParsed = 4096;
+    std::unordered_map<std::string, const lxb_css_rule_declaration_list_t*> parsed_;
+    // Maps made by with_customs by (inherited map, own properties); each
+    // entry keeps its inherited map alive, so its address names it alone.
+    struct CustomsEntry {
+        std::shared_ptr<const CustomPropertyMap> inherited;
+        std::shared_ptr<const CustomPropertyMap> result;
+    };
+    static constexpr std::size_t kMaxCustoms = 1024;
+    std::unordered_map<std::string, CustomsEntry> customs_;
     // A full load caches every element, and freeing them all would make the
     // first change after a load cost as much as the page is large. So a drop
     // of a large cache only moves to the next generation: older entries no
@@ -244,16 +266,47 @@ void LexborResolver::reparse_declaration(std::uintptr_t property, std::string_vi
     text.push_back(':');
     text.append(value);
 
-    const lxb_css_rule_declaration_list_t* list = lxb_css_declaration_list_parse(
-        parser_, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
-    if (list != nullptr) {
-        for (const lxb_css_rule_t* rule = list->first; rule != nullptr; rule = rule->next) {
-            if (rule->type != LXB_CSS_RULE_DECLARATION) continue;
-            apply_parsed(lxb_css_rule_declaration(rule), style, parent, font_size_allowed,
-                         em_basis);
+    const lxb_css_rule_declaration_list_t* list = parsed_declaration(std::move(text));
+    if (list == nullptr) return;
+    for (const lxb_css_rule_t* rule = list->first; rule != nullptr; rule = rule->next) {
+        if (rule->type != LXB_CSS_RULE_DECLARATION) continue;
+        apply_parsed(lxb_css_rule_declaration(rule), style, parent, font_size_allowed, em_basis);
+    }
+}
+
+std::shared_ptr<const CustomPropertyMap> LexborResolver::with_customs(
+    const std::shared_ptr<const CustomPropertyMap>& inherited,
+    std::vector<std::pair<std::string, std::string>>& customs) {
+    // The key: the inherited map's address, then each name and value with
+    // its length, so no two lists share a key.
+    std::string key;
+    const auto address = reinterpret_cast<std::uintptr_t>(inherited.get());
+    key.append(reinterpret_cast<const char*>(&address), sizeof address);
+    for (const auto& [name, value] : customs) {
+        for (const std::string* part : {&name, &value}) {
+            const std::size_t length = part->size();
+            key.append(reinterpret_cast<const char*>(&length), sizeof length).append(*part);
         }
     }
-    lxb_css_memory_clean(memory_);
+    if (const auto hit = customs_.find(key); hit != customs_.end()) return hit->second.result;
+
+    auto own = inherited ? std::make_shared<CustomPropertyMap>(*inherited) : std::make_shared<CustomPropertyMap>();
+    for (auto& [name, value] : customs) (*own)[std::move(name)] = std::move(value);
+    if (customs_.size() >= kMaxCustoms) customs_.clear();
+    customs_.emplace(std::move(key), CustomsEntry{inherited, own});
+    return own;
+}
+
+const lxb_css_rule_declaration_list_t* LexborResolver::parsed_declaration(std::string text) {
+    if (const auto hit = parsed_.find(text); hit != parsed_.end()) return hit->second;
+    if (parsed_.size() >= kMaxParsed) {
+        parsed_.clear();
+        lxb_css_memory_clean(memory_);
+    }
+    const lxb_css_rule_declaration_list_t* list = lxb_css_declaration_list_parse(
+        parser_, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
+    parsed_.emplace(std::move(text), list);
+    return list;
 }
 
 ResolvedStyle LexborResolver::resolve_keeping(lxb_dom_element_t* element, const ResolvedStyle& parent, bool keep) {
@@ -279,13 +332,7 @@ ResolvedStyle LexborResolver::resolve_keeping(lxb_dom_element_t* element, const 
     // With the weak ones: see collect_declaration.
     lxb_dom_element_style_walk(element, collect_declaration, &walk, true);
 
-    if (!walk.customs.empty()) {
-        auto own = result.custom_properties
-                       ? std::make_shared<CustomPropertyMap>(*result.custom_properties)
-                       : std::make_shared<CustomPropertyMap>();
-        for (auto& [name, value] : walk.customs) (*own)[std::move(name)] = std::move(value);
-        result.custom_properties = std::move(own);
-    }
+    if (!walk.customs.empty()) result.custom_properties = with_customs(result.custom_properties, walk.customs);
 
     std::vector<CascadeEntry>& entries = walk.entries;
     std::vector<RawDeclaration> raws = raws_in_source_order(walk);

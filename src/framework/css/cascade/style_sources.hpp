@@ -7,11 +7,13 @@
 
 #include "css/cascade/extension_rules.hpp"
 #include "css/cascade/font_faces.hpp"
+#include "css/cascade/generated_content_index.hpp"
 #include "css/cascade/generated_content_rules.hpp"
 #include "css/cascade/keyframes.hpp"
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/pseudo_state_rules.hpp"
 #include "css/cascade/rule_index.hpp"
+#include "css/cascade/sheet_cache.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/cascade/style_store.hpp"
 
@@ -30,7 +32,10 @@ namespace orvaneui::detail {
 class StyleResolver;
 
 struct StyleSources {
-    // Sheets attached to the lexbor document, which owns their memory.
+    // The parses of the attached sheets, kept across loads. First, so that
+    // it goes last: everything below may point into its sheets.
+    SheetCache sheet_cache;
+    // Sheets attached to the lexbor document; the cache owns them.
     std::vector<lxb_css_stylesheet*> stylesheets;
     // Their style rules by rightmost compound, in attach order: the matching
     // of whole documents and of single elements goes through it.
@@ -40,6 +45,9 @@ struct StyleSources {
     std::vector<PseudoRule> pseudo_rules;                      // in extraction order
     std::vector<ExtensionRule> extension_rules;                // by (specificity, order)
     std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
+    GeneratedContentIndex generated_content_index;             // over generated_content_rules
+    // The block builder's candidate list, kept for its capacity only.
+    std::vector<std::uint32_t> generated_content_scratch;
     std::vector<FontFaceRule> font_faces;
     std::vector<MediaBlock> media_blocks;
     std::vector<KeyframesRule> keyframes;
