@@ -14,6 +14,7 @@
 #include "orvaneui/renderer.hpp"
 #include "render/gpu/gl_api.hpp"
 #include "render/gpu/gpu.hpp"
+#include "support/framebuffer_object.hpp"
 #include "support/gl_window.hpp"
 
 #include <benchmark/benchmark.h>
@@ -45,8 +46,7 @@ std::string list_page(int rows) {
 // Page, GPU layer and a framebuffer object of the frame's size.
 struct Scene {
     Document document;
-    GLuint fbo = 0;
-    GLuint buffers[2] = {};
+    std::unique_ptr<test::FramebufferObject> fbo;
     std::string toggle_id;
     std::string class_off, class_on;
     std::string below_id; // a row far below the viewport
@@ -65,28 +65,15 @@ struct Scene {
             toggle_id = "r7";
             class_on = "sel"; // background only
         }
-        glGenFramebuffers(1, &fbo);
-        glGenRenderbuffers(2, buffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        fbo = std::make_unique<test::FramebufferObject>(kWidth, kHeight);
     }
-    ~Scene() {
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteRenderbuffers(2, buffers);
-    }
-    bool ok() const { return fbo != 0; }
+    bool ok() const { return fbo != nullptr; }
 
     FrameTarget target(int w = kWidth, int h = kHeight) const {
         FrameTarget t;
         t.width = w;
         t.height = h;
-        t.gl_framebuffer = fbo;
+        t.gl_framebuffer = fbo->id();
         return t;
     }
 };

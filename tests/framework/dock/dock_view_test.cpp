@@ -4,6 +4,8 @@
 // surviving a full reload from the View.
 #include "support/dock_workspace.hpp"
 
+#include "dock/pane_tabs.hpp"
+
 #include "orvaneui/document.hpp"
 #include "orvaneui/view.hpp"
 
@@ -68,6 +70,22 @@ protected:
         view.set_dock_layout_provider([this] { return document.dock_layout(); });
         view.set_dock_placement_provider([this](std::string_view id) { return document.dock_override(id); });
         view.set_dock_active_tab_provider([this](std::string_view id) { return document.dock_active_tab(id); });
+    }
+
+    // The centre of the tab button of this panel.
+    Point tab_centre(std::string_view panel) {
+        const int b = detail::block_index_for_exact_element(doc(), detail::find_dockpane_tab_for_panel_id(doc(), panel));
+        EXPECT_GE(b, 0) << panel;
+        const Rect r = b < 0 ? Rect{} : doc().blocks[std::size_t(b)].rect;
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    // Presses the panel's tab, drags it past the threshold to `to` and releases there.
+    void drag_tab(std::string_view panel, Point to) {
+        const Point p = tab_centre(panel);
+        down(p.x, p.y);
+        move(p.x + 10, p.y + 10);
+        move(to.x, to.y);
+        up(to.x, to.y);
     }
 
     View view{ViewTheme::Tavrin};
@@ -255,6 +273,52 @@ TEST_F(DockViewTest, AMovedAndResizedFloatingPanelSurvivesAFullReload) {
     view.set_dock_layout_provider({});
     rebuild(declare);
     EXPECT_EQ(named_rect("float-pal"), resized);
+}
+
+// What the user arranged with the tab gestures, read back by the providers,
+// is what a full reload from the View builds again.
+TEST_F(DockViewTest, TabGesturesSurviveAFullReload) {
+    const Build declare = [](View& v) {
+        v.document({});
+        const DockHandle a = v.dockpanel("A", DockLocation::docked(Dock::Left, 300), {}, {}, "A");
+        v.dockpanel("C", DockLocation::tab().in(a), {}, {}, "C");
+        v.dockpanel("B", DockLocation::docked(Dock::Bottom), {}, {}, "B");
+    };
+    enum class Gesture { TabClick, WindowEdgeDrop, TearOff };
+    struct Case {
+        Gesture gesture;
+        const char* outline; // after the gesture and after the reload
+        bool structure_changed;
+    };
+    const Case cases[] = {
+        {Gesture::TabClick, "v(h(A|C*:300px,__document__*),B*:160px)", false},
+        {Gesture::WindowEdgeDrop, "h(C*:200px,v(h(A*:300px,__document__*),B*:160px))", true},
+        {Gesture::TearOff, "v(h(A*:300px,__document__*),B*:160px) float(C* 640,168 300x360)", true},
+    };
+    for (const Case& c : cases) {
+        view.set_dock_layout_provider({});
+        view.set_dock_placement_provider({});
+        view.set_dock_active_tab_provider({});
+        rebuild(declare); // the declared seed
+        install_providers();
+        ASSERT_EQ(outline(document.dock_layout()), "v(h(A*|C:300px,__document__*),B*:160px)") << int(c.gesture);
+        switch (c.gesture) {
+        case Gesture::TabClick: {
+            const Point p = tab_centre("C");
+            down(p.x, p.y);
+            up(p.x, p.y);
+            break;
+        }
+        case Gesture::WindowEdgeDrop: drag_tab("C", {20, 300}); break;
+        case Gesture::TearOff: drag_tab("C", {700, 250}); break; // over the document pane, another kind
+        }
+        EXPECT_EQ(document.take_dock_structure_changed(), c.structure_changed) << int(c.gesture);
+        EXPECT_EQ(outline(document.dock_layout()), c.outline) << int(c.gesture);
+
+        rebuild(declare);
+        EXPECT_EQ(outline(document.dock_layout()), c.outline) << int(c.gesture);
+        EXPECT_EQ(view.diagnostics(), std::vector<std::string>{}) << int(c.gesture);
+    }
 }
 
 } // namespace

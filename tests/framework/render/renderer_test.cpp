@@ -7,6 +7,7 @@
 #include "orvaneui/renderer.hpp"
 #include "render/renderer_state.hpp"
 
+#include "support/framebuffer_object.hpp"
 #include "support/gl_fixture.hpp"
 #include "support/renderer_probe.hpp"
 
@@ -267,18 +268,10 @@ TEST_F(RendererTest, LayerCapacityGrowsInSteps256AndNeverShrinks) {
 // A 1000 x 700 viewport gives a 1024 x 768 layer, shown with u = 1000/1024,
 // v = 700/768 (rendered into a framebuffer object of that size).
 TEST_F(RendererTest, FirstLayerIsRoundedUpTo256) {
-    GLuint fbo = 0, rb[2] = {};
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(2, rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1000, 700);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1000, 700);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    FramebufferObject fbo(1000, 700);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.id());
     FrameTarget t = whole_target(1000, 700);
-    t.gl_framebuffer = fbo;
+    t.gl_framebuffer = fbo.id();
     const RenderStats& s = frame(t);
     EXPECT_EQ(s.direct, 1);
     EXPECT_EQ(s.rast, 1);
@@ -286,12 +279,10 @@ TEST_F(RendererTest, FirstLayerIsRoundedUpTo256) {
     EXPECT_EQ(s.layer_height, 768u);
     EXPECT_FLOAT_EQ(probe::record_of(renderer)->composite.u, 1000.0f / 1024.0f);
     EXPECT_FLOAT_EQ(probe::record_of(renderer)->composite.v, 700.0f / 768.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.id());
     EXPECT_EQ(read_pixels(110, 70, 1, 1, 700)[0], kBlue);
     EXPECT_EQ(read_pixels(990, 690, 1, 1, 700)[0], kPage);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(2, rb);
 }
 
 // Premultiplied blending: a half-transparent page over the clear colour.
@@ -582,24 +573,16 @@ protected:
 // Scale 2 on a 1000 x 800 target: logical 500 x 400, the panel at (160, 10),
 // that is pixels (320, 20) to (980, 284).
 TEST_F(RendererOverlay, TopRightAtScale2) {
-    GLuint fbo = 0, rb[2] = {};
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(2, rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1000, 800);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1000, 800);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    FramebufferObject fbo(1000, 800);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.id());
     FrameTarget t = whole_target(1000, 800, 2.0f);
-    t.gl_framebuffer = fbo;
+    t.gl_framebuffer = fbo.id();
     t.overlay_text = "frame 16.7 ms";
     const float samples[] = {4, 8, 60};
     t.overlay_samples = samples;
     t.overlay_corner = DebugOverlayCorner::TopRight;
     frame(t);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.id());
     auto at = [](int x, int y) { return read_pixels(x, y, 1, 1, 800)[0]; };
     const Rgba white{255, 255, 255, 255};
     EXPECT_EQ(at(310, 100), white) << "left of the panel";
@@ -609,8 +592,6 @@ TEST_F(RendererOverlay, TopRightAtScale2) {
     EXPECT_LT(at(970, 30).r, 80);
     EXPECT_EQ(at(100, 100), white) << "the rest of the frame";
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(2, rb);
     EXPECT_EQ(renderer.stats().ops_cached, probe::record_of(renderer)->retained.commands.size())
         << "the overlay never enters the display list";
 }
