@@ -29,21 +29,10 @@ ParsedSheet::~ParsedSheet() {
     if (sheet != nullptr) lxb_css_stylesheet_destroy(sheet, true);
 }
 
-SheetCache::~SheetCache() {
-    entries_.clear();
-    if (parser_ != nullptr) lxb_css_parser_destroy(parser_, true);
-}
-
 // The sheet is made in a memory of its own, which it frees with itself.
-std::unique_ptr<ParsedSheet> SheetCache::parse(std::string_view css, std::string_view base) {
-    if (parser_ == nullptr) {
-        parser_ = lxb_css_parser_create();
-        if (parser_ == nullptr) return nullptr;
-        if (lxb_css_parser_init(parser_, nullptr) != LXB_STATUS_OK) {
-            parser_ = lxb_css_parser_destroy(parser_, true);
-            return nullptr;
-        }
-    }
+std::unique_ptr<ParsedSheet> SheetCache::parse(std::string_view css, std::string_view base,
+                                               lxb_css_parser_t* parser) {
+    if (parser == nullptr) return nullptr;
     auto parsed = std::make_unique<ParsedSheet>();
     parsed->css.assign(css);
     parsed->base.assign(base);
@@ -53,27 +42,28 @@ std::unique_ptr<ParsedSheet> SheetCache::parse(std::string_view css, std::string
     // Everything reads the kept text: keyframes and media blocks are found
     // by offsets into the text the sheet was parsed from.
     const std::string_view text = parsed->css;
-    // The parse points the parser at the sheet's memory; it is let go after.
+    // The parse points the parser at the sheet's memory.
+    lxb_css_memory_t* lent = lxb_css_parser_memory(parser);
     const lxb_status_t status =
-        lxb_css_stylesheet_parse(sheet, parser_, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
-    lxb_css_parser_memory_set(parser_, nullptr);
+        lxb_css_stylesheet_parse(sheet, parser, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
+    lxb_css_parser_memory_set(parser, lent);
     if (status != LXB_STATUS_OK) return nullptr;
     extract_pseudo_rules(sheet, parsed->pseudo_rules);
     extract_extension_rules(text, parsed->extension_rules);
     scan_font_face_rules(text, parsed->base, parsed->font_faces);
-    extract_generated_content_rules(parser_, sheet->memory, text, parsed->generated_content_rules);
+    extract_generated_content_rules(parser, sheet->memory, text, parsed->generated_content_rules);
     read_media_blocks(sheet, text, parsed->media_blocks);
     return parsed;
 }
 
-const ParsedSheet* SheetCache::take(std::string_view css, std::string_view base) {
+const ParsedSheet* SheetCache::take(std::string_view css, std::string_view base, lxb_css_parser_t* parser) {
     for (const std::unique_ptr<ParsedSheet>& entry : entries_) {
         if (entry->document != document_ && entry->css == css && entry->base == base) {
             entry->document = document_;
             return entry.get();
         }
     }
-    std::unique_ptr<ParsedSheet> parsed = parse(css, base);
+    std::unique_ptr<ParsedSheet> parsed = parse(css, base, parser);
     if (parsed == nullptr) return nullptr;
     parsed->document = document_;
     entries_.push_back(std::move(parsed));

@@ -51,13 +51,14 @@ struct ParsedSheet {
 class SheetCache {
 public:
     SheetCache() = default;
-    ~SheetCache();
     SheetCache(const SheetCache&) = delete;
     SheetCache& operator=(const SheetCache&) = delete;
 
     // The parse of (css, base) for the current document, made unless one
-    // not yet handed out for it is kept; null when lexbor fails to parse.
-    const ParsedSheet* take(std::string_view css, std::string_view base);
+    // not yet handed out for it is kept; null when lexbor fails to parse or
+    // there is no parser. A parse uses `parser` (the document's) and gives
+    // it back with the memory it had.
+    const ParsedSheet* take(std::string_view css, std::string_view base, lxb_css_parser_t* parser);
 
     // The current document is gone: the sheets it did not take are freed,
     // and the next take serves a new document.
@@ -66,9 +67,8 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
-    std::unique_ptr<ParsedSheet> parse(std::string_view css, std::string_view base);
+    static std::unique_ptr<ParsedSheet> parse(std::string_view css, std::string_view base, lxb_css_parser_t* parser);
 
-    lxb_css_parser_t* parser_ = nullptr; // made on first use
     std::vector<std::unique_ptr<ParsedSheet>> entries_;
     std::uint64_t document_ = 1;
 };

@@ -89,7 +89,7 @@ const ParsedSheet* attach_sheet(StyleSources& styles, const SheetTarget& target,
                                 std::string_view base, FontFaceScan fonts) {
     lxb_dom_document_css_t* dom_css = document_css(target);
     if (dom_css == nullptr) return nullptr;
-    const ParsedSheet* parsed = styles.sheet_cache.take(css, base);
+    const ParsedSheet* parsed = styles.sheet_cache.take(css, base, dom_css->parser);
     if (parsed == nullptr) return nullptr;
     lxb_css_stylesheet_t* sheet = parsed->sheet;
     // A failed add leaves the kept sheet to the cache.

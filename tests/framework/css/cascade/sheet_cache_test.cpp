@@ -14,13 +14,28 @@ namespace {
 using detail::ParsedSheet;
 using detail::SheetCache;
 
+// A parser of its own, as a document lends its.
+struct Parser {
+    Parser() {
+        parser = lxb_css_parser_create();
+        EXPECT_EQ(lxb_css_parser_init(parser, nullptr), LXB_STATUS_OK);
+    }
+    ~Parser() { lxb_css_parser_destroy(parser, true); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+    lxb_css_parser_t* parser = nullptr;
+};
+
 constexpr const char* kSheet =
     "p:hover{color:red} .a{font-family:Mono} .b::before{content:'b'} p::after{content:'p'}"
     "@font-face{font-family:F;src:url(f.ttf)} @media (min-width: 10px){p{margin:1px}} @keyframes k{to{opacity:1}}";
 
 TEST(SheetCache, RecordsWhatEachPassReadsFromTheTextAlone) {
+    Parser lent;
+    lxb_css_memory_t* memory = lxb_css_parser_memory(lent.parser);
     SheetCache cache;
-    const ParsedSheet* parsed = cache.take(kSheet, "css/");
+    const ParsedSheet* parsed = cache.take(kSheet, "css/", lent.parser);
+    EXPECT_EQ(lxb_css_parser_memory(lent.parser), memory);
     ASSERT_NE(parsed, nullptr);
     ASSERT_NE(parsed->sheet, nullptr);
     EXPECT_EQ(parsed->css, kSheet);
@@ -41,10 +56,13 @@ TEST(SheetCache, RecordsWhatEachPassReadsFromTheTextAlone) {
 }
 
 TEST(SheetCache, ADocumentGetsOneCopyPerTakeAndTheNextReusesThem) {
+    Parser lent;
+    lxb_css_parser_t* parser = lent.parser;
     SheetCache cache;
-    const ParsedSheet* first = cache.take("p{color:red}", "");
-    const ParsedSheet* second = cache.take("p{color:red}", "");
-    const ParsedSheet* other_base = cache.take("p{color:red}", "x/");
+    EXPECT_EQ(cache.take("p{color:red}", "", nullptr), nullptr);
+    const ParsedSheet* first = cache.take("p{color:red}", "", parser);
+    const ParsedSheet* second = cache.take("p{color:red}", "", parser);
+    const ParsedSheet* other_base = cache.take("p{color:red}", "x/", parser);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(second, first);
     EXPECT_NE(second->sheet, first->sheet);
@@ -53,14 +71,14 @@ TEST(SheetCache, ADocumentGetsOneCopyPerTakeAndTheNextReusesThem) {
     EXPECT_EQ(cache.size(), 3u);
 
     cache.document_gone();
-    const ParsedSheet* again = cache.take("p{color:red}", "");
+    const ParsedSheet* again = cache.take("p{color:red}", "", parser);
     EXPECT_TRUE(again == first || again == second);
     EXPECT_EQ(cache.size(), 3u);
 
     // The copy and the other base were not taken by that document.
     cache.document_gone();
     EXPECT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache.take("p{color:red}", ""), again);
+    EXPECT_EQ(cache.take("p{color:red}", "", parser), again);
     cache.document_gone();
     cache.document_gone();
     EXPECT_EQ(cache.size(), 0u);
