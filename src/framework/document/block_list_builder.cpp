@@ -367,7 +367,7 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
     // and the index leaves out those keyed by a class it lacks.
     const std::string_view classes = attr_view(element, "class");
     std::vector<std::uint32_t>& candidates = doc.styles.generated_content_scratch;
-    const GeneratedContentIndex& index = doc.styles.generated_content_index;
+    const SubjectClassIndex& index = doc.styles.generated_content_index;
     if (index.covers(rules.size())) {
         index.candidates(classes, std::uint8_t(which), candidates);
     } else {

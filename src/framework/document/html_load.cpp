@@ -51,6 +51,7 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.styles.attr_referenced_memo.clear();
     doc.styles.pseudo_rules.clear();
     doc.styles.extension_rules.clear();
+    doc.styles.extension_index.clear();
     doc.styles.generated_content_rules.clear();
     doc.styles.generated_content_index.clear();
     doc.styles.font_faces.clear();

@@ -7,13 +7,13 @@
 
 #include "css/cascade/extension_rules.hpp"
 #include "css/cascade/font_faces.hpp"
-#include "css/cascade/generated_content_index.hpp"
 #include "css/cascade/generated_content_rules.hpp"
 #include "css/cascade/keyframes.hpp"
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/pseudo_state_rules.hpp"
 #include "css/cascade/rule_index.hpp"
 #include "css/cascade/sheet_cache.hpp"
+#include "css/cascade/subject_class_index.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/cascade/style_store.hpp"
 
@@ -44,10 +44,12 @@ struct StyleSources {
     // when new HTML is loaded.
     std::vector<PseudoRule> pseudo_rules;                      // in extraction order
     std::vector<ExtensionRule> extension_rules;                // by (specificity, order)
+    SubjectClassIndex extension_index;                         // over extension_rules, side 0
     std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
-    GeneratedContentIndex generated_content_index;             // over generated_content_rules
-    // The block builder's candidate list, kept for its capacity only.
+    SubjectClassIndex generated_content_index;                 // over generated_content_rules, by `after`
+    // The candidate lists of the own passes, kept for their capacity only.
     std::vector<std::uint32_t> generated_content_scratch;
+    std::vector<std::uint32_t> extension_scratch;
     std::vector<FontFaceRule> font_faces;
     std::vector<MediaBlock> media_blocks;
     std::vector<KeyframesRule> keyframes;

@@ -109,11 +109,13 @@ const ParsedSheet* attach_sheet(StyleSources& styles, const SheetTarget& target,
 
     styles.pseudo_rules.insert(styles.pseudo_rules.end(), parsed->pseudo_rules.begin(), parsed->pseudo_rules.end());
     append_extension_rules(parsed->extension_rules, styles.extension_rules);
+    styles.extension_index.rebuild(styles.extension_rules, [](const ExtensionRule&) { return 0; });
     if (fonts == FontFaceScan::run) {
         styles.font_faces.insert(styles.font_faces.end(), parsed->font_faces.begin(), parsed->font_faces.end());
     }
     append_generated_content_rules(parsed->generated_content_rules, styles.generated_content_rules);
-    styles.generated_content_index.rebuild(styles.generated_content_rules);
+    styles.generated_content_index.rebuild(styles.generated_content_rules,
+                                           [](const GeneratedContentRule& rule) { return rule.after; });
     if (dom_css->parser != nullptr && dom_css->memory != nullptr) {
         extract_keyframes(sheet, parsed->css, dom_css->parser, dom_css->memory, styles.keyframes);
     }
