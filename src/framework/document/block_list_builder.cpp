@@ -364,9 +364,18 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
     int padding_left = 0;
     int padding_right = 0;
     // The class list is read once: most rules name a class the element lacks,
-    // and an attribute lookup per rule and element is what loading costs then.
+    // and the index leaves out those keyed by a class it lacks.
     const std::string_view classes = attr_view(element, "class");
-    for (const GeneratedContentRule& rule : rules) {
+    std::vector<std::uint32_t>& candidates = doc.styles.generated_content_scratch;
+    const SubjectClassIndex& index = doc.styles.generated_content_index;
+    if (index.covers(rules.size())) {
+        index.candidates(classes, std::uint8_t(which), candidates);
+    } else {
+        candidates.resize(rules.size());
+        for (std::uint32_t i = 0; i < rules.size(); ++i) candidates[i] = i;
+    }
+    for (const std::uint32_t position : candidates) {
+        const GeneratedContentRule& rule = rules[position];
         if (rule.after != which || !subject_classes_in(rule.subject, classes) || !rule_applies(element, rule)) continue;
         if (!any) {
             pseudo = doc.styles.resolver != nullptr ? doc.styles.resolver->resolve(nullptr, element_style) : element_style;

@@ -27,10 +27,13 @@ void destroy_html_document(DocumentImpl& doc) {
     doc.styles.rule_index.clear();
     // Every element goes; dropping them one by one from the map would be waste.
     doc.id_map.clear();
-    if (doc.html_document == nullptr) return;
-    lxb_html_document_css_destroy(doc.html_document);
-    lxb_html_document_destroy(doc.html_document);
-    doc.html_document = nullptr;
+    if (doc.html_document != nullptr) {
+        lxb_html_document_css_destroy(doc.html_document);
+        lxb_html_document_destroy(doc.html_document);
+        doc.html_document = nullptr;
+    }
+    // No document refers to a kept sheet now; those it did not take go.
+    doc.styles.sheet_cache.document_gone();
 }
 
 DocumentImpl::DocumentImpl() = default;

@@ -14,7 +14,17 @@ void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::strin
                              std::uint8_t state_bits, ResolvedStyle& style,
                              GridTrackHint (*tracks_out)[kMaxGridTracks], std::uint8_t* track_count_out) {
     ComputedStyle& computed = style.computed;
-    for (const ExtensionRule& rule : doc.styles.extension_rules) {
+    const std::vector<ExtensionRule>& rules = doc.styles.extension_rules;
+    // Most rules name a class the element lacks: the index leaves those out.
+    std::vector<std::uint32_t>& candidates = doc.styles.extension_scratch;
+    if (doc.styles.extension_index.covers(rules.size())) {
+        doc.styles.extension_index.candidates(classes, 0, candidates);
+    } else {
+        candidates.resize(rules.size());
+        for (std::uint32_t i = 0; i < rules.size(); ++i) candidates[i] = i;
+    }
+    for (const std::uint32_t position : candidates) {
+        const ExtensionRule& rule = rules[position];
         if (rule.state_mask != 0 && (rule.state_mask & state_bits) == 0) continue;
         if (!compound_matches(rule.subject, tag, id, classes, nullptr)) continue;
         if (!ancestor_chain_matches(rule.ancestors, parent_index, doc.blocks)) continue;

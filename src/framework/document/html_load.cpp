@@ -51,7 +51,9 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.styles.attr_referenced_memo.clear();
     doc.styles.pseudo_rules.clear();
     doc.styles.extension_rules.clear();
+    doc.styles.extension_index.clear();
     doc.styles.generated_content_rules.clear();
+    doc.styles.generated_content_index.clear();
     doc.styles.font_faces.clear();
     doc.styles.media_blocks.clear();
     doc.styles.keyframes.clear();

@@ -114,7 +114,7 @@ std::string generated_page(int rows) {
 // mixing keys, compounds keyed by id over class over tag, universal and
 // attribute-only subjects, pseudo-classes and -elements, equal-specificity
 // ties, inline styles, case differences (quirks and no-quirks), user sheets
-// and media blocks.
+// and media blocks; and subjects keyed by attribute names.
 const std::vector<std::string>& pages() {
     static const std::vector<std::string> list = {
         generated_page(40),
@@ -131,6 +131,14 @@ const std::vector<std::string>& pages() {
         "<div class=Up id=Id><div class=up id=id style='padding:8px'>x</div></div>"
         "<section><section><section class='up Up'>deep</section></section></section>"
         "<svg><rect class=up /></svg>",
+        "<style>[data-k]{padding:1px} [DATA-UP]{margin:2px} [lang|=en] span{color:#111} a[href$='.pdf']{color:#222}"
+        "[hidden]{margin-top:3px} [data-k][data-j]{padding:5px} .x[data-k]{padding:6px} [class~=y]{margin:7px}"
+        "[class*=' ti-'], [class^='ti-'], .ti{color:#333} div > [data-tab]{color:#444}"
+        "[data-v='1'], [data-v='2']{margin:8px} svg [viewBox]{color:#555} [id]{margin-left:9px} p[hidden]{color:#666}"
+        "</style>"
+        "<div data-k data-j class='x y' lang=en-GB id=d><span data-UP=1>a</span><a href=f.pdf data-tab>p</a>"
+        "<p hidden class='ti-a z'>h</p><i class='b ti-c'>i</i><b data-v=2 class=ti>b</b><b data-v=3>c</b>"
+        "<svg viewBox='0 0 1 1'><rect viewBox='0 0 2 2'/></svg></div>",
     };
     return list;
 }
@@ -176,7 +184,7 @@ TEST_P(ElementMajorMatching, IndexedRematchEqualsFullRematch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ElementMajorMatching, ::testing::Range<std::size_t>(0, 3));
+INSTANTIATE_TEST_SUITE_P(Pages, ElementMajorMatching, ::testing::Range<std::size_t>(0, 4));
 
 } // namespace
 } // namespace orvaneui

@@ -133,4 +133,17 @@ void extract_extension_rules(std::string_view css, std::vector<ExtensionRule>& r
     });
 }
 
+void append_extension_rules(const std::vector<ExtensionRule>& sheet_rules, std::vector<ExtensionRule>& rules) {
+    if (sheet_rules.empty()) return;
+    const auto first = std::uint32_t(rules.size());
+    rules.reserve(rules.size() + sheet_rules.size());
+    for (const ExtensionRule& rule : sheet_rules) {
+        rules.push_back(rule);
+        rules.back().order += first;
+    }
+    std::stable_sort(rules.begin(), rules.end(), [](const ExtensionRule& a, const ExtensionRule& b) {
+        return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
+    });
+}
+
 } // namespace orvaneui::detail

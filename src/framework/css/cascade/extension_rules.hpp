@@ -43,5 +43,10 @@ namespace detail {
 // order).
 void extract_extension_rules(std::string_view css, std::vector<ExtensionRule>& rules);
 
+// What extract_extension_rules does with the sheet's text, given the rules it
+// reads from that text into an empty list: appended after the list's own
+// with their orders moved past them, and the whole list re-sorted.
+void append_extension_rules(const std::vector<ExtensionRule>& sheet_rules, std::vector<ExtensionRule>& rules);
+
 } // namespace detail
 } // namespace orvaneui

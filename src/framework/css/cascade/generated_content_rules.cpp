@@ -69,6 +69,14 @@ lxb_css_rule_declaration_list_t* parse_body(lxb_css_parser_t* parser, lxb_css_me
     return list;
 }
 
+void sort_rules(std::vector<GeneratedContentRule>& rules) {
+    std::stable_sort(rules.begin(), rules.end(),
+                     [](const GeneratedContentRule& a, const GeneratedContentRule& b) {
+                         return a.specificity != b.specificity ? a.specificity < b.specificity
+                                                               : a.order < b.order;
+                     });
+}
+
 } // namespace
 
 void extract_generated_content_rules(lxb_css_parser_t* parser, lxb_css_memory_t* memory,
@@ -105,11 +113,19 @@ void extract_generated_content_rules(lxb_css_parser_t* parser, lxb_css_memory_t*
             rules.push_back(std::move(rule));
         }
     }
-    std::stable_sort(rules.begin(), rules.end(),
-                     [](const GeneratedContentRule& a, const GeneratedContentRule& b) {
-                         return a.specificity != b.specificity ? a.specificity < b.specificity
-                                                               : a.order < b.order;
-                     });
+    sort_rules(rules);
+}
+
+void append_generated_content_rules(const std::vector<GeneratedContentRule>& sheet_rules,
+                                    std::vector<GeneratedContentRule>& rules) {
+    if (sheet_rules.empty()) return;
+    const auto first = std::uint32_t(rules.size());
+    rules.reserve(rules.size() + sheet_rules.size());
+    for (const GeneratedContentRule& rule : sheet_rules) {
+        rules.push_back(rule);
+        rules.back().order += first;
+    }
+    sort_rules(rules);
 }
 
 } // namespace orvaneui::detail

@@ -47,6 +47,12 @@ namespace detail {
 void extract_generated_content_rules(lxb_css_parser_t* parser, lxb_css_memory_t* memory,
                                      std::string_view css, std::vector<GeneratedContentRule>& rules);
 
+// What extract_generated_content_rules does with the sheet's text, given the
+// records it reads from that text into an empty list: appended after the
+// list's own with their orders moved past them, and the whole list re-sorted.
+void append_generated_content_rules(const std::vector<GeneratedContentRule>& sheet_rules,
+                                    std::vector<GeneratedContentRule>& rules);
+
 // Whether a content value makes a box: not empty, "none" or "normal" after
 // var() expansion.
 bool generated_content_enabled(std::string content, const ResolvedStyle& style);

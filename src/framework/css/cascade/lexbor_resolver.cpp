@@ -164,6 +164,7 @@ public:
     void set_viewport(int width, int height) override {
         viewport_width_ = width;
         viewport_height_ = height;
+        raw_parses_.clear(); // calc() read the old size
     }
 
 private:
@@ -174,24 +175,42 @@ private:
                                  viewport_height_);
     }
 
-    // var() from the style's own map, then calc(), then a fresh parse.
+    // var() from the style's own map (null: none), then calc(), then a
+    // fresh parse.
     void apply_raw(std::uintptr_t property, std::string_view text,
-                   const CustomPropertyMap& properties, ResolvedStyle& style,
+                   const std::shared_ptr<const CustomPropertyMap>& properties, ResolvedStyle& style,
                    const ResolvedStyle* parent, bool font_size_allowed, double em_basis) {
-        const std::string substituted = substitute_var_references(text, properties, 0);
-        const std::string evaluated =
-            evaluate_calc(substituted, viewport_flags_.data(), em_basis, viewport_width_,
-                          viewport_height_);
-        reparse_declaration(property, evaluated, style, parent, font_size_allowed, em_basis);
+        const lxb_css_rule_declaration_list_t* list = raw_parse(property, text, properties, em_basis);
+        if (list == nullptr) return;
+        for (const lxb_css_rule_t* rule = list->first; rule != nullptr; rule = rule->next) {
+            if (rule->type != LXB_CSS_RULE_DECLARATION) continue;
+            apply_parsed(lxb_css_rule_declaration(rule), style, parent, font_size_allowed, em_basis);
+        }
     }
-    void apply_raw(const RawDeclaration& raw, const CustomPropertyMap& properties,
+    void apply_raw(const RawDeclaration& raw, const std::shared_ptr<const CustomPropertyMap>& properties,
                    ResolvedStyle& style, const ResolvedStyle* parent, bool font_size_allowed,
                    double em_basis) {
         apply_raw(raw.property(), raw.text, properties, style, parent, font_size_allowed, em_basis);
     }
 
-    void reparse_declaration(std::uintptr_t property, std::string_view value, ResolvedStyle& style,
-                             const ResolvedStyle* parent, bool font_size_allowed, double em_basis);
+    // The parse of a raw declaration's text after var() and calc(), kept by
+    // (map, property, em basis, text): siblings of one kind share their map
+    // and write the same raw declarations. Null when nothing parsed.
+    const lxb_css_rule_declaration_list_t* raw_parse(std::uintptr_t property, std::string_view text,
+                                                     const std::shared_ptr<const CustomPropertyMap>& properties,
+                                                     double em_basis);
+    // The parse of "name:value" for the property; null when nothing parsed.
+    const lxb_css_rule_declaration_list_t* reparse_declaration(std::uintptr_t property, std::string_view value);
+    // The parse of "name:value" in memory_, kept: a page repeats the same
+    // substituted values across its elements. Null when nothing parsed.
+    const lxb_css_rule_declaration_list_t* parsed_declaration(std::string text);
+
+    // The inherited map with the element's own custom properties written
+    // over it. Elements of one kind under one parent write the same ones, so
+    // they share one map instead of a copy each.
+    std::shared_ptr<const CustomPropertyMap> with_customs(
+        const std::shared_ptr<const CustomPropertyMap>& inherited,
+        std::vector<std::pair<std::string, std::string>>& customs);
 
     lxb_html_document_t* document_;
     int viewport_width_;
@@ -199,6 +218,27 @@ private:
     lxb_css_parser_t* parser_ = nullptr;
     lxb_css_memory_t* memory_ = nullptr;
     ViewportFlags viewport_flags_{0, 0};
+    // Parses in memory_ by their text, bounded: past the bound the memory
+    // starts over (no parse is in use between two declarations).
+    static constexpr std::size_t kMaxParsed = 4096;
+    std::unordered_map<std::string, const lxb_css_rule_declaration_list_t*> parsed_;
+    // raw_parse's answers, emptied with parsed_ (they point into memory_)
+    // and when the viewport changes. Each keeps its map alive, so the map's
+    // address names it alone.
+    struct RawParse {
+        std::shared_ptr<const CustomPropertyMap> properties;
+        const lxb_css_rule_declaration_list_t* list = nullptr;
+    };
+    std::unordered_map<std::string, RawParse> raw_parses_;
+    std::string raw_key_; // reused key buffer
+    // Maps made by with_customs by (inherited map, own properties); each
+    // entry keeps its inherited map alive, so its address names it alone.
+    struct CustomsEntry {
+        std::shared_ptr<const CustomPropertyMap> inherited;
+        std::shared_ptr<const CustomPropertyMap> result;
+    };
+    static constexpr std::size_t kMaxCustoms = 1024;
+    std::unordered_map<std::string, CustomsEntry> customs_;
     // A full load caches every element, and freeing them all would make the
     // first change after a load cost as much as the page is large. So a drop
     // of a large cache only moves to the next generation: older entries no
@@ -231,29 +271,75 @@ private:
     std::size_t largest_generation_ = 0; // the most written in one since the map was last emptied
 };
 
-void LexborResolver::reparse_declaration(std::uintptr_t property, std::string_view value,
-                                         ResolvedStyle& style, const ResolvedStyle* parent,
-                                         bool font_size_allowed, double em_basis) {
-    if (value.empty() || parser_ == nullptr || memory_ == nullptr) return;
+const lxb_css_rule_declaration_list_t* LexborResolver::raw_parse(
+    std::uintptr_t property, std::string_view text, const std::shared_ptr<const CustomPropertyMap>& properties,
+    double em_basis) {
+    raw_key_.clear();
+    const CustomPropertyMap* map = properties.get();
+    raw_key_.append(reinterpret_cast<const char*>(&map), sizeof map);
+    raw_key_.append(reinterpret_cast<const char*>(&property), sizeof property);
+    raw_key_.append(reinterpret_cast<const char*>(&em_basis), sizeof em_basis);
+    raw_key_.append(text);
+    if (const auto hit = raw_parses_.find(raw_key_); hit != raw_parses_.end()) return hit->second.list;
+
+    const std::string substituted =
+        substitute_var_references(text, map != nullptr ? *map : empty_custom_properties(), 0);
+    const std::string evaluated =
+        evaluate_calc(substituted, viewport_flags_.data(), em_basis, viewport_width_, viewport_height_);
+    const lxb_css_rule_declaration_list_t* list = reparse_declaration(property, evaluated);
+    if (raw_parses_.size() >= kMaxParsed) raw_parses_.clear();
+    raw_parses_.emplace(raw_key_, RawParse{properties, list});
+    return list;
+}
+
+const lxb_css_rule_declaration_list_t* LexborResolver::reparse_declaration(std::uintptr_t property,
+                                                                           std::string_view value) {
+    if (value.empty() || parser_ == nullptr || memory_ == nullptr) return nullptr;
     // Markers and ids past the table have no name to write.
-    if (property <= ORV_CSS_PROPERTY__CUSTOM || property >= ORV_CSS_PROPERTY__LAST_ENTRY) return;
+    if (property <= ORV_CSS_PROPERTY__CUSTOM || property >= ORV_CSS_PROPERTY__LAST_ENTRY) return nullptr;
     const lxb_css_entry_data_t* row = lxb_css_property_by_id(property);
-    if (row == nullptr || row->name == nullptr || row->length == 0) return;
+    if (row == nullptr || row->name == nullptr || row->length == 0) return nullptr;
 
     std::string text(reinterpret_cast<const char*>(row->name), row->length);
     text.push_back(':');
     text.append(value);
+    return parsed_declaration(std::move(text));
+}
 
-    const lxb_css_rule_declaration_list_t* list = lxb_css_declaration_list_parse(
-        parser_, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
-    if (list != nullptr) {
-        for (const lxb_css_rule_t* rule = list->first; rule != nullptr; rule = rule->next) {
-            if (rule->type != LXB_CSS_RULE_DECLARATION) continue;
-            apply_parsed(lxb_css_rule_declaration(rule), style, parent, font_size_allowed,
-                         em_basis);
+std::shared_ptr<const CustomPropertyMap> LexborResolver::with_customs(
+    const std::shared_ptr<const CustomPropertyMap>& inherited,
+    std::vector<std::pair<std::string, std::string>>& customs) {
+    // The key: the inherited map's address, then each name and value with
+    // its length, so no two lists share a key.
+    std::string key;
+    const auto address = reinterpret_cast<std::uintptr_t>(inherited.get());
+    key.append(reinterpret_cast<const char*>(&address), sizeof address);
+    for (const auto& [name, value] : customs) {
+        for (const std::string* part : {&name, &value}) {
+            const std::size_t length = part->size();
+            key.append(reinterpret_cast<const char*>(&length), sizeof length).append(*part);
         }
     }
-    lxb_css_memory_clean(memory_);
+    if (const auto hit = customs_.find(key); hit != customs_.end()) return hit->second.result;
+
+    auto own = inherited ? std::make_shared<CustomPropertyMap>(*inherited) : std::make_shared<CustomPropertyMap>();
+    for (auto& [name, value] : customs) (*own)[std::move(name)] = std::move(value);
+    if (customs_.size() >= kMaxCustoms) customs_.clear();
+    customs_.emplace(std::move(key), CustomsEntry{inherited, own});
+    return own;
+}
+
+const lxb_css_rule_declaration_list_t* LexborResolver::parsed_declaration(std::string text) {
+    if (const auto hit = parsed_.find(text); hit != parsed_.end()) return hit->second;
+    if (parsed_.size() >= kMaxParsed) {
+        parsed_.clear();
+        raw_parses_.clear();
+        lxb_css_memory_clean(memory_);
+    }
+    const lxb_css_rule_declaration_list_t* list = lxb_css_declaration_list_parse(
+        parser_, reinterpret_cast<const lxb_char_t*>(text.data()), text.size());
+    parsed_.emplace(std::move(text), list);
+    return list;
 }
 
 ResolvedStyle LexborResolver::resolve_keeping(lxb_dom_element_t* element, const ResolvedStyle& parent, bool keep) {
@@ -279,21 +365,15 @@ ResolvedStyle LexborResolver::resolve_keeping(lxb_dom_element_t* element, const 
     // With the weak ones: see collect_declaration.
     lxb_dom_element_style_walk(element, collect_declaration, &walk, true);
 
-    if (!walk.customs.empty()) {
-        auto own = result.custom_properties
-                       ? std::make_shared<CustomPropertyMap>(*result.custom_properties)
-                       : std::make_shared<CustomPropertyMap>();
-        for (auto& [name, value] : walk.customs) (*own)[std::move(name)] = std::move(value);
-        result.custom_properties = std::move(own);
-    }
+    if (!walk.customs.empty()) result.custom_properties = with_customs(result.custom_properties, walk.customs);
 
     std::vector<CascadeEntry>& entries = walk.entries;
     std::vector<RawDeclaration> raws = raws_in_source_order(walk);
     std::stable_sort(entries.begin(), entries.end(), sorts_before<CascadeEntry>);
     std::stable_sort(raws.begin(), raws.end(), sorts_before<RawDeclaration>);
 
-    const auto properties_holder = result.custom_properties;
-    const CustomPropertyMap& properties = custom_properties_of(result);
+    // Held: the passes below may replace the style's map.
+    const std::shared_ptr<const CustomPropertyMap> properties = result.custom_properties;
     auto is_font_size = [](std::uintptr_t p) { return p == ORV_CSS_PROPERTY_FONT_SIZE; };
     auto is_font = [](std::uintptr_t p) { return p == ORV_CSS_PROPERTY_FONT; };
     auto is_color = [](std::uintptr_t p) { return p == ORV_CSS_PROPERTY_COLOR; };
@@ -343,7 +423,7 @@ void LexborResolver::apply_declarations(const lxb_css_rule_declaration_list_t* l
             // The map is looked up per declaration: a custom property earlier
             // in the list is visible to the ones after it.
             const auto holder = style.custom_properties;
-            apply_raw(property, text, custom_properties_of(style), style, nullptr, true, em);
+            apply_raw(property, text, holder, style, nullptr, true, em);
         } else if (declaration->type == ORV_CSS_PROPERTY__UNDEF) {
             continue;
         } else if (declaration->type == ORV_CSS_PROPERTY__CUSTOM) {

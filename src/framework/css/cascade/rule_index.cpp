@@ -7,6 +7,7 @@
 #include <lexbor/style/dom/interfaces/element.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace orvaneui::detail {
 
@@ -30,21 +31,26 @@ std::string_view attr_value(const lxb_dom_attr_t* attr) {
 bool is_html_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
 // The simple selector whose name keys the complex selector: the rightmost
-// compound's id, else its first class, else its tag; null for the rest.
+// compound's id, else its first class, else its first attribute selector,
+// else its tag; null for the rest. An attribute selector needs the attribute
+// whatever it asks of the value.
 const lxb_css_selector_t* key_selector(const lxb_css_selector_list_t& list) {
     const lxb_css_selector_t* id = nullptr;
     const lxb_css_selector_t* cls = nullptr;
+    const lxb_css_selector_t* attribute = nullptr;
     const lxb_css_selector_t* tag = nullptr;
     // A selector's combinator joins it to the one before it; CLOSE means the
     // same compound.
     for (const lxb_css_selector_t* s = list.last; s != nullptr; s = s->prev) {
         if (s->type == LXB_CSS_SELECTOR_TYPE_ID) id = s;
         else if (s->type == LXB_CSS_SELECTOR_TYPE_CLASS) cls = s;
+        else if (s->type == LXB_CSS_SELECTOR_TYPE_ATTRIBUTE) attribute = s;
         else if (s->type == LXB_CSS_SELECTOR_TYPE_ELEMENT) tag = s;
         if (s->combinator != LXB_CSS_SELECTOR_COMBINATOR_CLOSE) break;
     }
     if (id != nullptr) return id;
     if (cls != nullptr) return cls;
+    if (attribute != nullptr && attribute->name.length != 0) return attribute;
     return tag;
 }
 
@@ -94,9 +100,10 @@ void RuleIndex::add_sheet(const lxb_css_stylesheet_t* sheet) {
                 add_to(rest_, ordinal);
                 continue;
             }
-            Buckets& buckets = key->type == LXB_CSS_SELECTOR_TYPE_ID      ? by_id_
-                               : key->type == LXB_CSS_SELECTOR_TYPE_CLASS ? by_class_
-                                                                          : by_tag_;
+            Buckets& buckets = key->type == LXB_CSS_SELECTOR_TYPE_ID          ? by_id_
+                               : key->type == LXB_CSS_SELECTOR_TYPE_CLASS     ? by_class_
+                               : key->type == LXB_CSS_SELECTOR_TYPE_ATTRIBUTE ? by_attribute_
+                                                                              : by_tag_;
             const std::string_view name = lowered(key->name.data, key->name.length, buffer);
             auto found = buckets.find(name);
             if (found == buckets.end()) found = buckets.emplace(std::string(name), std::vector<std::uint32_t>()).first;
@@ -109,6 +116,7 @@ void RuleIndex::clear() {
     rules_.clear();
     by_id_.clear();
     by_class_.clear();
+    by_attribute_.clear();
     by_tag_.clear();
     rest_.clear();
 }
@@ -141,6 +149,21 @@ void RuleIndex::candidates(const lxb_dom_element_t* element, std::uint32_t first
             if (i > start) add_from(by_class_, lowered(classes.data() + start, i - start, buffer), first, out);
         }
     }
+    if (!by_attribute_.empty()) {
+        auto* owner = const_cast<lxb_dom_element_t*>(element);
+        for (lxb_dom_attr_t* attr = lxb_dom_element_first_attribute(owner); attr != nullptr;
+             attr = lxb_dom_element_next_attribute(attr)) {
+            size_t local_len = 0;
+            const lxb_char_t* local = lxb_dom_attr_local_name(attr, &local_len);
+            if (local != nullptr) add_from(by_attribute_, lowered(local, local_len, buffer), first, out);
+            size_t qualified_len = 0;
+            const lxb_char_t* qualified = lxb_dom_attr_qualified_name(attr, &qualified_len);
+            if (qualified != nullptr &&
+                (local == nullptr || qualified_len != local_len || std::memcmp(qualified, local, local_len) != 0)) {
+                add_from(by_attribute_, lowered(qualified, qualified_len, buffer), first, out);
+            }
+        }
+    }
     if (!by_tag_.empty()) {
         size_t len = 0;
         const lxb_char_t* name = lxb_dom_element_local_name(const_cast<lxb_dom_element_t*>(element), &len);
@@ -152,7 +175,7 @@ void RuleIndex::candidates(const lxb_dom_element_t* element, std::uint32_t first
 
 std::size_t RuleIndex::memory_bytes() const {
     std::size_t bytes = rules_.capacity() * sizeof(void*) + rest_.capacity() * sizeof(std::uint32_t);
-    for (const Buckets* buckets : {&by_id_, &by_class_, &by_tag_}) {
+    for (const Buckets* buckets : {&by_id_, &by_class_, &by_attribute_, &by_tag_}) {
         bytes += buckets->bucket_count() * sizeof(void*);
         for (const auto& [key, bucket] : *buckets) {
             bytes += sizeof(*buckets->begin()) + 2 * sizeof(void*) + key.capacity() +

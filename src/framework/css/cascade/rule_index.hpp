@@ -1,6 +1,7 @@
 // The style rules of a document's attached sheets, indexed by the rightmost
 // compound of each of their selectors: by its id, else one of its classes,
-// else its tag, else in the rest. An element is then tested only against the
+// else the name of one of its attribute selectors, else its tag, else in the
+// rest. An element is then tested only against the
 // rules whose key it carries, so matching a document visits each element once
 // (element-major) instead of searching the whole document once per rule.
 //
@@ -8,8 +9,9 @@
 // by rule within a sheet's top-level list), which is the order lexbor's own
 // rule-major apply appends them in; each bucket holds ascending ordinals, each
 // at most once. Keys are ASCII-lowercased on both sides, so a bucket may hold
-// more rules than match (quirks-mode case folding included); lexbor's
-// single-node matcher decides every candidate.
+// more rules than match (quirks-mode case folding included); an element is
+// looked up under the local and the qualified name of each attribute it
+// has; lexbor's single-node matcher decides every candidate.
 #pragma once
 
 #include <lexbor/css/rule.h>
@@ -54,6 +56,7 @@ private:
     std::vector<lxb_css_rule_style_t*> rules_;
     Buckets by_id_;
     Buckets by_class_;
+    Buckets by_attribute_;
     Buckets by_tag_;
     std::vector<std::uint32_t> rest_;
 };

@@ -12,6 +12,8 @@
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/pseudo_state_rules.hpp"
 #include "css/cascade/rule_index.hpp"
+#include "css/cascade/sheet_cache.hpp"
+#include "css/cascade/subject_class_index.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/cascade/style_store.hpp"
 
@@ -30,7 +32,10 @@ namespace orvaneui::detail {
 class StyleResolver;
 
 struct StyleSources {
-    // Sheets attached to the lexbor document, which owns their memory.
+    // The parses of the attached sheets, kept across loads. First, so that
+    // it goes last: everything below may point into its sheets.
+    SheetCache sheet_cache;
+    // Sheets attached to the lexbor document; the cache owns them.
     std::vector<lxb_css_stylesheet*> stylesheets;
     // Their style rules by rightmost compound, in attach order: the matching
     // of whole documents and of single elements goes through it.
@@ -39,7 +44,12 @@ struct StyleSources {
     // when new HTML is loaded.
     std::vector<PseudoRule> pseudo_rules;                      // in extraction order
     std::vector<ExtensionRule> extension_rules;                // by (specificity, order)
+    SubjectClassIndex extension_index;                         // over extension_rules, side 0
     std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
+    SubjectClassIndex generated_content_index;                 // over generated_content_rules, by `after`
+    // The candidate lists of the own passes, kept for their capacity only.
+    std::vector<std::uint32_t> generated_content_scratch;
+    std::vector<std::uint32_t> extension_scratch;
     std::vector<FontFaceRule> font_faces;
     std::vector<MediaBlock> media_blocks;
     std::vector<KeyframesRule> keyframes;

@@ -82,22 +82,18 @@ lxb_dom_document_css_t* document_css(const SheetTarget& target) {
 
 enum class FontFaceScan { run, already_recorded };
 
-// Parses and attaches `css`, clears the selector-relevance memos and runs the
-// own passes. The attached sheet, or null when nothing was attached.
-lxb_css_stylesheet_t* attach_sheet(StyleSources& styles, const SheetTarget& target, std::string_view css,
-                                   std::string_view base, FontFaceScan fonts) {
+// Attaches the kept parse of `css` (parsed now unless kept), clears the
+// selector-relevance memos and adds what the own passes read from it. The
+// attached sheet, or null when nothing was attached.
+const ParsedSheet* attach_sheet(StyleSources& styles, const SheetTarget& target, std::string_view css,
+                                std::string_view base, FontFaceScan fonts) {
     lxb_dom_document_css_t* dom_css = document_css(target);
-    if (dom_css == nullptr || dom_css->parser == nullptr || dom_css->memory == nullptr) return nullptr;
-    // In the document's CSS memory, the sheet is freed with the document.
-    lxb_css_stylesheet_t* sheet = lxb_css_stylesheet_create(dom_css->memory);
-    if (sheet == nullptr) return nullptr;
-    if (lxb_css_stylesheet_parse(sheet, dom_css->parser, reinterpret_cast<const lxb_char_t*>(css.data()),
-                                 css.size()) != LXB_STATUS_OK ||
-        lxb_html_document_stylesheet_add(target.html_document, sheet) != LXB_STATUS_OK) {
-        // The memory is the document's and stays.
-        lxb_css_stylesheet_destroy(sheet, false);
-        return nullptr;
-    }
+    if (dom_css == nullptr) return nullptr;
+    const ParsedSheet* parsed = styles.sheet_cache.take(css, base, dom_css->parser);
+    if (parsed == nullptr) return nullptr;
+    lxb_css_stylesheet_t* sheet = parsed->sheet;
+    // A failed add leaves the kept sheet to the cache.
+    if (lxb_html_document_stylesheet_add(target.html_document, sheet) != LXB_STATUS_OK) return nullptr;
     // lexbor's own attach searches the whole document once per rule; ours
     // visits each element once and tests only the rules its keys select. A
     // failed apply (out of memory) leaves the sheet in lexbor's list, so it
@@ -111,29 +107,26 @@ lxb_css_stylesheet_t* attach_sheet(StyleSources& styles, const SheetTarget& targ
     if (!styles.attr_subject_only_memo.empty()) styles.attr_subject_only_memo.clear();
     if (!styles.attr_referenced_memo.empty()) styles.attr_referenced_memo.clear();
 
-    extract_pseudo_rules(sheet, styles.pseudo_rules);
-    extract_extension_rules(css, styles.extension_rules);
-    if (fonts == FontFaceScan::run) scan_font_face_rules(css, base, styles.font_faces);
-    extract_generated_content_rules(dom_css->parser, dom_css->memory, css, styles.generated_content_rules);
-    extract_keyframes(sheet, css, dom_css->parser, dom_css->memory, styles.keyframes);
-    return sheet;
+    styles.pseudo_rules.insert(styles.pseudo_rules.end(), parsed->pseudo_rules.begin(), parsed->pseudo_rules.end());
+    append_extension_rules(parsed->extension_rules, styles.extension_rules);
+    styles.extension_index.rebuild(styles.extension_rules, [](const ExtensionRule&) { return 0; });
+    if (fonts == FontFaceScan::run) {
+        styles.font_faces.insert(styles.font_faces.end(), parsed->font_faces.begin(), parsed->font_faces.end());
+    }
+    append_generated_content_rules(parsed->generated_content_rules, styles.generated_content_rules);
+    styles.generated_content_index.rebuild(styles.generated_content_rules,
+                                           [](const GeneratedContentRule& rule) { return rule.after; });
+    if (dom_css->parser != nullptr && dom_css->memory != nullptr) {
+        extract_keyframes(sheet, parsed->css, dom_css->parser, dom_css->memory, styles.keyframes);
+    }
+    return parsed;
 }
 
 // Sets aside the sheet's top-level @media rules and attaches those that match
 // a known viewport width (attaching a block never adds media blocks).
-void collect_media_blocks(StyleSources& styles, const SheetTarget& target, lxb_css_stylesheet_t* sheet,
-                          std::string_view css) {
-    if (sheet->root == nullptr || sheet->root->type != LXB_CSS_RULE_LIST) return;
+void collect_media_blocks(StyleSources& styles, const SheetTarget& target, const ParsedSheet& parsed) {
     const std::size_t first_new = styles.media_blocks.size();
-    for (lxb_css_rule_t* rule = lxb_css_rule_list(sheet->root)->first; rule != nullptr; rule = rule->next) {
-        if (rule->type != LXB_CSS_RULE_AT_RULE) continue;
-        const lxb_css_rule_at_t& at = *lxb_css_rule_at(rule);
-        if (at.type != LXB_CSS_AT_RULE_MEDIA) continue;
-        const AtRuleText text = at_rule_text(at, css);
-        if (text.block.empty()) continue;
-        styles.media_blocks.push_back({media_feature_px(text.prelude, "min-width"),
-                                    media_feature_px(text.prelude, "max-width"), std::string(text.block)});
-    }
+    styles.media_blocks.insert(styles.media_blocks.end(), parsed.media_blocks.begin(), parsed.media_blocks.end());
     // Width 0: no layout yet; the document attaches matching blocks once it
     // knows the viewport.
     if (target.viewport_width <= 0) return;
@@ -147,8 +140,8 @@ void collect_media_blocks(StyleSources& styles, const SheetTarget& target, lxb_c
 void attach_with_media(StyleSources& styles, const SheetTarget& target, std::string_view css,
                        std::string_view base, FontFaceScan fonts) {
     if (css.empty()) return;
-    if (lxb_css_stylesheet_t* sheet = attach_sheet(styles, target, css, base, fonts)) {
-        collect_media_blocks(styles, target, sheet, css);
+    if (const ParsedSheet* parsed = attach_sheet(styles, target, css, base, fonts)) {
+        collect_media_blocks(styles, target, *parsed);
     }
 }
 

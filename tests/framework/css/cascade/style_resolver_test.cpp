@@ -226,6 +226,35 @@ TEST(StyleResolver, SetViewportKeepsCacheAndFlags) {
     EXPECT_EQ(doc.style("x").computed.width, 500);
 }
 
+// Substituted values are parsed once per (custom properties, em basis, text)
+// and custom-property maps are shared by elements that write the same ones
+// over the same parent: neither may leak a value across those keys.
+TEST(StyleResolver, KeptParsesFollowTheirCustomPropertiesFontSizeAndViewport) {
+    StyledDocument doc(page(".a{--w:10px} .b{--w:20px} .k{width:var(--w)} .e{font-size:20px} .m{margin-left:calc(2em + 1px)}"
+                            ".v{width:calc(var(--w) + 10vw)} .c{--own:1px} .c{padding-left:var(--w)}",
+                            R"(<div class="a"><p id="a1" class="k"></p><p id="a2" class="k c"></p>)"
+                            R"(<p id="am" class="m"></p><p id="av" class="v"></p></div>)"
+                            R"(<div class="b"><p id="b1" class="k"></p><p id="b2" class="k c"></p></div>)"
+                            R"(<div class="e"><p id="em" class="m"></p></div>)"));
+    const struct {
+        const char* id;
+        int width;
+        int margin_left;
+        int padding_left;
+    } cases[] = {{"a1", 10, 0, 0}, {"b1", 20, 0, 0}, {"a2", 10, 0, 10}, {"b2", 20, 0, 20},
+                 {"am", -1, 33, 0}, {"em", -1, 41, 0}, {"av", 90, 0, 0}};
+    for (const auto& c : cases) {
+        const ResolvedStyle s = doc.style(c.id);
+        EXPECT_EQ(s.computed.width, c.width) << c.id;
+        EXPECT_EQ(s.computed.margin_left, c.margin_left) << c.id;
+        EXPECT_EQ(s.computed.padding_left, c.padding_left) << c.id;
+    }
+    doc.resolver().set_viewport(1000, 500);
+    doc.resolver().clear_cache();
+    EXPECT_EQ(doc.style("av").computed.width, 110);
+    EXPECT_EQ(doc.style("b2").computed.padding_left, 20);
+}
+
 TEST(StyleResolver, Percentages) {
     StyledDocument doc(page("#x{width:50%; height:25%; min-width:10%; flex-basis:30%; margin-top:0%}",
                             R"(<div id="x"></div>)"));
