@@ -7,8 +7,13 @@
 // where no baseline callbacks are set and Yoga walks down to the leaf for
 // the baseline at every level) and drawn separately into the recording
 // painter. Goals: each shape linear in its node count; 100,000 nested spans
-// lay out and draw under 1 s each.
+// lay out and draw under 1 s each. Boxes nested deep, each translated and
+// scrolled: the transform, clip and dirty rectangle of the leaf asked for
+// alone, each one walk up rather than a walk up per ancestor.
+#include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
+#include "document/effective_transform.hpp"
+#include "layout/clip_geometry.hpp"
 #include "orvaneui/document.hpp"
 #include "paint/display_list_builder.hpp"
 #include "paint/nanovg_painter.hpp"
@@ -38,6 +43,15 @@ std::string nested_spans_page(int depth) {
     html += "leaf";
     for (int i = 0; i < depth; ++i) html += "</span>";
     return html + "</p>";
+}
+
+// Every level translated and clipping with a scroll offset of its own.
+std::string nested_transforms_page(int depth) {
+    std::string html = "<style>div{transform:translate(1px,0);overflow:auto;padding:1px}</style>";
+    for (int i = 0; i < depth; ++i) html += "<div>";
+    html += "leaf";
+    for (int i = 0; i < depth; ++i) html += "</div>";
+    return html;
 }
 
 void report(benchmark::State& state, const orvaneui::Document& document, int nodes) {
@@ -111,6 +125,34 @@ BENCHMARK(BM_LayoutNestedSpansUnmeasured)->Arg(1000)->Arg(3000)->UseRealTime()->
 
 void BM_DrawNestedSpans(benchmark::State& state) { time_draw(state, nested_spans_page(int(state.range(0)))); }
 BENCHMARK(BM_DrawNestedSpans)->Arg(1000)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+enum class LeafQuery { Transform, Clip, DirtyRect };
+
+void time_leaf_query(benchmark::State& state, LeafQuery query) {
+    orvaneui::Document document;
+    document.set_html(nested_transforms_page(int(state.range(0))));
+    document.layout(1024, 768, nullptr);
+    orvaneui::detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
+    for (auto& b : doc.blocks) b.scroll_y = 1;
+    const int leaf = int(doc.blocks.size()) - 1;
+    for (auto _ : state) {
+        orvaneui::Rect r{};
+        if (query == LeafQuery::Transform) benchmark::DoNotOptimize(orvaneui::effective_transform_for(doc, leaf));
+        if (query == LeafQuery::Clip) benchmark::DoNotOptimize(orvaneui::detail::clip_rect_for_block(doc, leaf, r));
+        if (query == LeafQuery::DirtyRect) r = orvaneui::detail::block_visual_rect(doc, leaf);
+        benchmark::DoNotOptimize(r);
+    }
+    report(state, document, int(state.range(0)));
+}
+
+void BM_LeafTransformNestedTransforms(benchmark::State& state) { time_leaf_query(state, LeafQuery::Transform); }
+BENCHMARK(BM_LeafTransformNestedTransforms)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LeafClipNestedScrollers(benchmark::State& state) { time_leaf_query(state, LeafQuery::Clip); }
+BENCHMARK(BM_LeafClipNestedScrollers)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LeafDirtyRectNestedTransforms(benchmark::State& state) { time_leaf_query(state, LeafQuery::DirtyRect); }
+BENCHMARK(BM_LeafDirtyRectNestedTransforms)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -55,10 +55,11 @@ bool click_preserves_transient_layers(DocumentImpl& doc, int block, Point pos) {
     }
     // Fixed-position layers drawn over content that the hit chain does not
     // pass through.
+    const std::vector<Rect> rects = block_border_visual_rects(doc);
     for (int i = count - 1; i >= 0; --i) {
         lxb_dom_element_t* element = element_for_block(doc, i);
         if (element == nullptr) continue;
-        const Rect r = block_border_visual_rect(doc, i);
+        const Rect& r = rects[std::size_t(i)];
         if (r.w <= 0 || r.h <= 0 || !contains(r, pos)) continue;
         if (open_layer(element) || inside_open(element, "tvr-popover") || inside_open(element, "tvr-menu") ||
             inside_open(element, "orv-select__menu")) {

@@ -279,6 +279,23 @@ int scroll_offset_y_for(const std::vector<Block>& blocks, const StyleStore& stor
     return total;
 }
 
+int child_scroll_offset_y(const std::vector<Block>& blocks, const StyleStore& store, int parent, int parent_scroll,
+                          int child) {
+    if (store.computed(blocks[std::size_t(child)].element).position == ComputedStyle::Position::Fixed) return 0;
+    const Block& p = blocks[std::size_t(parent)];
+    return parent_scroll + (overflow_scrolls(store.computed(p.element).overflow) ? p.scroll_y : 0);
+}
+
+std::vector<int> scroll_offsets_y(const std::vector<Block>& blocks, const StyleStore& store) {
+    std::vector<int> out(blocks.size(), 0);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const int p = blocks[i].parent;
+        out[i] = p >= 0 && std::size_t(p) < i ? child_scroll_offset_y(blocks, store, p, out[std::size_t(p)], int(i))
+                                              : scroll_offset_y_for(blocks, store, int(i));
+    }
+    return out;
+}
+
 int effective_z_index(const DocumentImpl& doc, int index) {
     int z = 0;
     for (int i = index; i >= 0 && i < int(doc.blocks.size()); i = doc.blocks[std::size_t(i)].parent) {

@@ -71,7 +71,17 @@ double block_attr_double(const Block& block, std::string_view name, double fallb
 int nearest_block_with_tag(const std::vector<Block>& blocks, int index, std::string_view tag);
 // Tags that become blocks of their own in the builder.
 bool is_block_tag(const std::string& tag);
+// The sum of the scroll offsets of the scrolling ancestors up to the nearest
+// fixed-position one (that one's included); 0 for a fixed block. One walk up.
 int scroll_offset_y_for(const std::vector<Block>& blocks, const StyleStore& store, int index);
+// scroll_offset_y_for of `child` from that of its parent `parent`
+// (`parent_scroll`), so that a walk down the tree carries it at one step a
+// block.
+int child_scroll_offset_y(const std::vector<Block>& blocks, const StyleStore& store, int parent, int parent_scroll,
+                          int child);
+// scroll_offset_y_for of every block, carried down the list in one pass; a
+// block whose parent does not point backwards walks up for its own.
+std::vector<int> scroll_offsets_y(const std::vector<Block>& blocks, const StyleStore& store);
 int effective_z_index(const DocumentImpl& doc, int index);
 // The style the block's keyframes are sampled against: its own copy while
 // it has an animation, else the style store's record, which only sampling

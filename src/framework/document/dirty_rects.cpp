@@ -16,11 +16,6 @@ namespace {
 
 bool in_range(const DocumentImpl& doc, int block) { return block >= 0 && block < int(doc.blocks.size()); }
 
-Rect scrolled_border_box(const DocumentImpl& doc, int block) {
-    Rect r = doc.blocks[std::size_t(block)].rect;
-    r.y -= scroll_offset_y_for(doc.blocks, doc.styles.style_store, block);
-    return r;
-}
 
 // Keeps the cast to int defined for far-off corners.
 std::int32_t clamp_to_int(float v) {
@@ -85,13 +80,36 @@ void add_dirty_rect(DocumentImpl& doc, const Rect& r) {
     if (!rect_is_empty(r)) doc.dirty_rects.push_back(r);
 }
 
-Rect block_border_visual_rect(const DocumentImpl& doc, int block) {
-    if (!in_range(doc, block)) return {};
-    const Rect b = scrolled_border_box(doc, block);
+namespace {
+
+// The border box moved up by the scroll offset and mapped through the
+// transform, which is only asked for when the box is not empty.
+template <typename TransformOf>
+Rect border_visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, TransformOf transform_of) {
+    Rect b = doc.blocks[std::size_t(block)].rect;
+    b.y -= scroll_y;
     if (rect_is_empty(b)) return b;
-    const Transform2D m = effective_transform_for(doc, block);
+    const Transform2D m = transform_of();
     if (m.is_identity()) return b;
     return transformed_bounds(b, m, 0);
+}
+
+} // namespace
+
+Rect block_border_visual_rect(const DocumentImpl& doc, int block) {
+    if (!in_range(doc, block)) return {};
+    return border_visual_rect_with(doc, block, scroll_offset_y_for(doc.blocks, doc.styles.style_store, block),
+                                   [&] { return effective_transform_for(doc, block); });
+}
+
+std::vector<Rect> block_border_visual_rects(const DocumentImpl& doc) {
+    const std::vector<int> scroll = scroll_offsets_y(doc.blocks, doc.styles.style_store);
+    const std::vector<Transform2D> transforms = effective_transforms(doc, scroll);
+    std::vector<Rect> out(doc.blocks.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = border_visual_rect_with(doc, int(i), scroll[i], [&] { return transforms[i]; });
+    }
+    return out;
 }
 
 namespace {

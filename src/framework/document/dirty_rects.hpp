@@ -5,6 +5,8 @@
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 
+#include <vector>
+
 namespace orvaneui::detail {
 
 struct DocumentImpl;
@@ -26,6 +28,9 @@ Rect document_visual_rect(const DocumentImpl& doc);
 // block_visual_rect for a caller that already knows the block's scroll
 // correction and effective transform. `block` must be in range.
 Rect block_visual_rect_at(const DocumentImpl& doc, int block, int scroll_y, const Transform2D& transform);
+// block_border_visual_rect of every block, in one pass down the list rather
+// than a walk up per block.
+std::vector<Rect> block_border_visual_rects(const DocumentImpl& doc);
 
 // Records the old area and either the new one or, with relayout, the block
 // as a root to repaint after the next layout (which it asks for).

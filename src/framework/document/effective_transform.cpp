@@ -45,14 +45,19 @@ Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block) 
         if (parent < 0 || parent >= i) break;
         i = parent;
     }
+    // The scroll offsets come down the chain with the transform: only the
+    // outermost block walks up for its own.
+    const detail::StyleStore& store = doc.styles.style_store;
     Transform2D m;
+    int scroll = 0;
+    int from_above = -1;
     auto extend = [&](int i) {
         const Block& b = doc.blocks[std::size_t(i)];
-        float scroll_y = 0;
-        if (detail::has_local_transform(doc.styles.style_store.animated(b.element))) {
-            scroll_y = float(detail::scroll_offset_y_for(doc.blocks, doc.styles.style_store, i));
-        }
-        m = detail::extend_transform(doc, i, m, scroll_y);
+        scroll = from_above < 0 ? detail::scroll_offset_y_for(doc.blocks, store, i)
+                                : detail::child_scroll_offset_y(doc.blocks, store, from_above, scroll, i);
+        from_above = i;
+        const bool local = detail::has_local_transform(store.animated(b.element));
+        m = detail::extend_transform(doc, i, m, local ? float(scroll) : 0.0f);
     };
     for (auto it = further.rbegin(); it != further.rend(); ++it) extend(*it);
     for (std::size_t k = length < kFixedChain ? length : kFixedChain; k-- > 0;) extend(nearest[k]);
@@ -89,6 +94,20 @@ Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform
     RectF box = b.rectf;
     box.y -= scroll_y;
     return compose_transforms(m, local_transform_for(doc.styles.style_store.animated(b.element), box));
+}
+
+std::vector<Transform2D> effective_transforms(const DocumentImpl& doc, const std::vector<int>& scroll) {
+    std::vector<Transform2D> out(doc.blocks.size());
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
+        const int p = doc.blocks[i].parent;
+        const Block& b = doc.blocks[i];
+        // As the chain effective_transform_for follows: it ends at a parent
+        // that does not point backwards.
+        const Transform2D outer = p >= 0 && std::size_t(p) < i ? out[std::size_t(p)] : Transform2D{};
+        const bool local = has_local_transform(doc.styles.style_store.animated(b.element));
+        out[i] = extend_transform(doc, int(i), outer, local ? float(scroll[i]) : 0.0f);
+    }
+    return out;
 }
 
 } // namespace detail

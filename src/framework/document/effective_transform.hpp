@@ -7,6 +7,8 @@
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 
+#include <vector>
+
 namespace orvaneui {
 
 namespace detail {
@@ -40,6 +42,10 @@ bool has_local_transform(const AnimatedStyle& style);
 // its local transform over its border box moved up by `scroll_y` (only read
 // when the block has a local transform).
 Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform2D& outer, float scroll_y);
+
+// effective_transform_for of every block, carried down the list in one pass
+// over the blocks' scroll offsets (scroll_offsets_y, one per block).
+std::vector<Transform2D> effective_transforms(const DocumentImpl& doc, const std::vector<int>& scroll);
 
 } // namespace detail
 } // namespace orvaneui

@@ -7,6 +7,7 @@
 #include "layout/box_edges.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace orvaneui::detail {
 
@@ -59,15 +60,29 @@ bool clip_rect_for_block(const DocumentImpl& doc, int block, Rect& out) {
     int boundary = -1;
     const bool has_fixed = fixed_boundary(doc, block, boundary);
     if (has_fixed && parent == boundary) return false;
-    bool any = false;
-    Rect clip;
+    // The ancestors the chain passes, nearest first, with their scroll
+    // offsets carried down from the outermost: one walk up in all.
+    std::vector<int> chain;
     for (int i = parent; valid(doc, i); i = doc.blocks[static_cast<std::size_t>(i)].parent) {
         if (has_fixed && i == boundary) break;
+        chain.push_back(i);
+    }
+    std::vector<int> scroll(chain.size());
+    for (std::size_t k = chain.size(); k-- > 0;) {
+        const StyleStore& store = doc.styles.style_store;
+        scroll[k] = k + 1 == chain.size()
+                        ? scroll_offset_y_for(doc.blocks, store, chain[k])
+                        : child_scroll_offset_y(doc.blocks, store, chain[k + 1], scroll[k + 1], chain[k]);
+    }
+    bool any = false;
+    Rect clip;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        const int i = chain[k];
         if (!block_clips_overflow(doc, i)) continue;
         const Block& b = doc.blocks[static_cast<std::size_t>(i)];
         const ComputedStyle& c = style_of(doc, i);
         const int left = border_px(c, BoxSide::Left), top = border_px(c, BoxSide::Top);
-        const Rect r{b.rect.x + left, b.rect.y + top - scroll_offset_y_for(doc.blocks, doc.styles.style_store, i),
+        const Rect r{b.rect.x + left, b.rect.y + top - scroll[k],
                      std::max(0, b.rect.w - left - border_px(c, BoxSide::Right)),
                      std::max(0, b.rect.h - top - border_px(c, BoxSide::Bottom))};
         if (!any) {

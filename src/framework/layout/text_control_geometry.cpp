@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace orvaneui::detail {
 
@@ -68,6 +69,12 @@ int text_width(Painter& painter, const TextControlGeometry& g, std::string_view 
 } // namespace
 
 TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Painter& painter) {
+    if (block < 0 || std::size_t(block) >= doc.blocks.size()) return {};
+    return text_control_geometry_at(doc, block, scroll_offset_y_for(doc.blocks, doc.styles.style_store, block),
+                                    painter);
+}
+
+TextControlGeometry text_control_geometry_at(const DocumentImpl& doc, int block, int scroll_y, Painter& painter) {
     TextControlGeometry g;
     if (block < 0 || std::size_t(block) >= doc.blocks.size()) return g;
     const Block& b = doc.blocks[std::size_t(block)];
@@ -78,7 +85,7 @@ TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Pa
     const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
     g.x = b.rect.x + left;
-    g.y = b.rect.y + top - scroll_offset_y_for(doc.blocks, store, block);
+    g.y = b.rect.y + top - scroll_y;
     if (b.tag == "textarea") g.y -= b.scroll_y;
     g.width = std::max(1.0f, float(b.rect.w - left - border_px(c, BoxSide::Right) - std::max<int>(0, c.padding_right)));
     g.letter_spacing = float(c.letter_spacing) / 100.0f;
@@ -342,14 +349,14 @@ float aligned_line_origin_x(const TextControlGeometry& g, const TextLayoutEntry&
 namespace {
 
 // Measures the stops of the lines that show in the control's content box.
-void measure_shown_stops(const DocumentImpl& doc, int block, const TextControlGeometry& g,
+void measure_shown_stops(const DocumentImpl& doc, int block, int scroll_y, const TextControlGeometry& g,
                          const TextLayoutEntry& entry, Painter& painter) {
     const Block& b = doc.blocks[std::size_t(block)];
     const ComputedStyle& c = doc.styles.style_store.computed(b.element);
     const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
     const int height = b.rect.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
-    const double box_top = double(b.rect.y + top - scroll_offset_y_for(doc.blocks, doc.styles.style_store, block));
+    const double box_top = double(b.rect.y + top - scroll_y);
     const double lh = std::max(1.0f, entry.line_height);
     const double from = std::floor((box_top - entry.origin_y) / lh);
     const double to = std::floor((box_top + std::max(0, height) - entry.origin_y) / lh);
@@ -364,11 +371,15 @@ void measure_shown_stops(const DocumentImpl& doc, int block, const TextControlGe
 } // namespace
 
 void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
+    // The scroll offsets once for the pass, and only when a control needs them.
+    std::vector<int> scroll;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& b = doc.blocks[i];
         if (!b.text_entry || b.placeholder_shown) continue;
-        const TextControlGeometry g = text_control_geometry(doc, int(i), painter);
-        measure_shown_stops(doc, int(i), g, ensure_text_layout_entry(doc, int(i), g, b, painter), painter);
+        if (scroll.empty()) scroll = scroll_offsets_y(doc.blocks, doc.styles.style_store);
+        const TextControlGeometry g = text_control_geometry_at(doc, int(i), scroll[i], painter);
+        measure_shown_stops(doc, int(i), scroll[i], g, ensure_text_layout_entry(doc, int(i), g, b, painter),
+                            painter);
     }
 }
 

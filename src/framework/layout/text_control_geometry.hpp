@@ -38,6 +38,8 @@ std::string_view laid_out_text(const DocumentImpl& doc, int block, const Block& 
 // line input is centred vertically; a nowrap control aligned centre or right
 // is shifted here and laid out aligned left.
 TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Painter& painter);
+// The same for a caller that knows the block's scroll_offset_y_for.
+TextControlGeometry text_control_geometry_at(const DocumentImpl& doc, int block, int scroll_y, Painter& painter);
 
 // The hash of everything a layout depends on.
 std::uint64_t text_layout_key(const DocumentImpl& doc, int block, const TextControlGeometry& geometry,

@@ -1,5 +1,6 @@
 #include "document/dirty_rects.hpp"
 
+#include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
 
@@ -132,6 +133,42 @@ TEST_F(DirtyRectsTest, ScrolledBlockMovesUp) {
     EXPECT_TRUE(RectIs(block_visual_rect(doc, child), {10, 20, 50, 400}));
     EXPECT_TRUE(RectIs(block_border_visual_rect(doc, child), {10, 20, 50, 400}));
     EXPECT_TRUE(RectIs(block_visual_rect(doc, scroller), {0, 0, 200, 100})); // its own offset is not its own
+}
+
+// A parent that does not point backwards ends the carried chain: that block
+// walks up for its own scroll offset and starts its transform afresh, as the
+// single-block helpers do.
+TEST_F(DirtyRectsTest, BorderRectsOfEveryBlockMatchTheSingleBlockOnes) {
+    int forward = add_block({10, 40, 30, 30});
+    int scroller = add_block({0, 0, 200, 100});
+    int child = add_block({10, 50, 50, 60}, scroller);
+    int fixed = add_block({5, 5, 20, 20}, child);
+    int under_fixed = add_block({6, 6, 8, 8}, fixed);
+    doc.blocks[std::size_t(forward)].parent = scroller;
+    comp(scroller).overflow = ComputedStyle::Overflow::Scroll;
+    comp(child).overflow = ComputedStyle::Overflow::Auto;
+    comp(fixed).position = ComputedStyle::Position::Fixed;
+    doc.blocks[std::size_t(scroller)].scroll_y = 30;
+    doc.blocks[std::size_t(child)].scroll_y = 4;
+    doc.blocks[std::size_t(fixed)].scroll_y = 9; // not a scroller: no offset
+    anim(forward).rotate = 0.5f;
+    anim(scroller).translate_x = 7;
+    anim(under_fixed).scale_x = 2;
+    const std::vector<int> scroll = scroll_offsets_y(doc.blocks, doc.styles.style_store);
+    EXPECT_EQ(scroll, (std::vector<int>{30, 0, 30, 0, 0}));
+    const std::vector<Transform2D> transforms = effective_transforms(doc, scroll);
+    const std::vector<Rect> rects = block_border_visual_rects(doc);
+    ASSERT_EQ(rects.size(), doc.blocks.size());
+    for (int b : {forward, scroller, child, fixed, under_fixed}) {
+        EXPECT_EQ(scroll[std::size_t(b)], scroll_offset_y_for(doc.blocks, doc.styles.style_store, b)) << b;
+        const Transform2D want = effective_transform_for(doc, b);
+        const Transform2D& got = transforms[std::size_t(b)];
+        EXPECT_TRUE(got.a == want.a && got.b == want.b && got.c == want.c && got.d == want.d && got.e == want.e &&
+                    got.f == want.f)
+            << b;
+        EXPECT_TRUE(RectIs(rects[std::size_t(b)], block_border_visual_rect(doc, b))) << b;
+    }
+    EXPECT_TRUE(RectIs(rects[std::size_t(child)], {17, 20, 50, 60}));
 }
 
 TEST_F(DirtyRectsTest, RotatedBlockGetsOnePixelMarginOnlyInTheVisualRect) {
