@@ -143,12 +143,12 @@ bool AttributePass::finish() {
         relayout = restyle_changed_below(doc_, block, matched_again, below) || relayout;
         if (below) reveal_roots.push_back(block);
     }
-    for (int block : reveal_roots) {
-        if (selector_mutation_reveals_hidden_subtree(doc_, block)) {
-            relayout = true;
-            recollect_blocks_from_current_dom(doc_);
-            break;
-        }
+    bool rebuild = false;
+    for (int block : roots) rebuild = rebuild || restyle_strands_inline_block(doc_, block);
+    for (int block : reveal_roots) rebuild = rebuild || selector_mutation_reveals_hidden_subtree(doc_, block);
+    if (rebuild) {
+        relayout = true;
+        recollect_blocks_from_current_dom(doc_);
     }
     mark_live_mutation_dirty(doc_, root_, old_rect_, relayout);
     return true;

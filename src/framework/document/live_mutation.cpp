@@ -168,7 +168,7 @@ bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_
     bool relayout = s.root >= 0 ? restyle_subtree(doc, s.root) : restyle_all_blocks(doc);
     if (is_set && img_src(doc, s, name)) relayout = true;
     const double restyle_ms = watch.lap_ms();
-    if (selector_mutation_reveals_hidden_subtree(doc, s.root)) {
+    if (selector_mutation_reveals_hidden_subtree(doc, s.root) || restyle_strands_inline_block(doc, s.root)) {
         relayout = true;
         recollect_blocks_from_current_dom(doc);
     }

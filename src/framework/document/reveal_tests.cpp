@@ -29,6 +29,26 @@ bool visible(const ResolvedStyle& style) {
     return style.computed.display != Display::None;
 }
 
+bool inline_level(const ComputedStyle& c) {
+    return c.display == Display::Inline || c.display == Display::InlineBlock || c.display == Display::InlineFlex ||
+           c.display == Display::InlineGrid;
+}
+
+bool flex_or_grid(const ComputedStyle& c) {
+    return c.display >= Display::Flex && c.display <= Display::InlineGrid;
+}
+
+// Whether an ancestor's display is none: such a block takes no place, and
+// showing the ancestor restyles it back where collection put it.
+bool below_hidden(const DocumentImpl& doc, const Block& block) {
+    for (int i = block.parent; i >= 0; i = doc.blocks[std::size_t(i)].parent) {
+        const Block& b = doc.blocks[std::size_t(i)];
+        if (doc.styles.style_store.element_of(b.element) == nullptr) continue;
+        if (doc.styles.style_store.computed(b.element).display == Display::None) return true;
+    }
+    return false;
+}
+
 bool owns_block(const DocumentImpl& doc, const lxb_dom_element_t* element) {
     return doc.block_index.find(doc, element) >= 0;
 }
@@ -88,6 +108,21 @@ bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root) {
                 return true;
             }
         }
+    }
+    return false;
+}
+
+bool restyle_strands_inline_block(DocumentImpl& doc, int root) {
+    if (root >= 0 && std::size_t(root) >= doc.blocks.size()) return false;
+    const std::size_t begin = root < 0 ? 0 : std::size_t(root);
+    const std::size_t end = root < 0 ? doc.blocks.size() : subtree_end(doc.blocks, root);
+    for (std::size_t i = begin; i < end; ++i) {
+        const Block& b = doc.blocks[i];
+        if (doc.styles.style_store.element_of(b.element) == nullptr) continue;
+        if (b.parent >= 0 && doc.blocks[std::size_t(b.parent)].anonymous_run) continue;
+        const ComputedStyle& c = doc.styles.style_store.computed(b.element);
+        if (!inline_level(c) || c.float_side != ComputedStyle::FloatSide::None) continue;
+        if (!flex_or_grid(parent_style_context(doc, int(i)).computed) && !below_hidden(doc, b)) return true;
     }
     return false;
 }

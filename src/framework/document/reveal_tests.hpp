@@ -1,5 +1,6 @@
 // Whether a change below a block makes visible an element that owns no block
-// (its display was none when the blocks were collected). A true answer means
+// (its display was none when the blocks were collected), or leaves a block
+// outside the place the collection gives its display. A true answer means
 // the block list has to be rebuilt from the DOM.
 #pragma once
 
@@ -10,6 +11,13 @@ struct DocumentImpl;
 // After attribute changes that selectors can see; root -1 looks at the
 // body's direct children.
 bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root);
+
+// After a restyle of the root's subtree (root -1: every block): an inline-level
+// block, not floated, whose parent is neither an inline run nor a flex or grid
+// container. Collection puts such a block in its parent's run; one collected
+// while its display was none stands alone, and showing it again restyles it
+// in place, where it would take a line of its own.
+bool restyle_strands_inline_block(DocumentImpl& doc, int root);
 
 // After hover or active changes: the children are resolved with the
 // pseudo-state overlay.

@@ -436,9 +436,12 @@ TEST_P(OneAnswer, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
 // Sequences that once went wrong in a relayout: a block left with the
 // flex-item sizing of the parent it had before a view insert (its own style
 // and its new parent's unchanged), and flex items whose given flex basis was
-// kept from a layout in which their container had another size.
+// kept from a layout in which their container had another size; a text
+// control shown again after the blocks were collected while it was hidden,
+// left on a line of its own instead of in the inline run of its neighbours.
 TEST(OneAnswerSeeds, SequencesThatOnceWentWrong) {
-    for (const unsigned seed : {46545u, 72926u, 6403u, 12897u, 14419u}) {
+    for (const unsigned seed : {46545u, 72926u, 6403u, 12897u, 14419u, 45048u, 48160u, 76472u, 78265u, 80440u,
+                                116221u, 134288u, 148926u, 215110u, 224428u, 270372u}) {
         expect_one_answer(seed);
         if (::testing::Test::HasFatalFailure()) return;
     }

@@ -1,6 +1,7 @@
 #include "support/loaded_document.hpp"
 
 #include "document/block_recollection.hpp"
+#include "document/restyle.hpp"
 #include "document/reveal_tests.hpp"
 #include "support/document_probe.hpp"
 
@@ -129,6 +130,66 @@ TEST(Reveal, NoPseudoRulesMeansNoReveal) {
     set_class(document, "bar", "open");
     ASSERT_TRUE(probe::styles(document).pseudo_rules.empty());
     EXPECT_FALSE(detail::pseudo_state_reveals_hidden_subtree(*probe::record_of(document), block_index(document, "bar")));
+}
+
+// Two inline blocks on one line; the first collected while hidden stands
+// alone, outside the run that holds the second.
+constexpr const char* kHiddenInline = "<style>body{margin:0}.ib{display:inline-block;width:40px;height:10px}"
+                                      ".tall{height:30px}[hidden]{display:none}</style>"
+                                      "<span id=f class=ib hidden></span><span id=g class='ib tall'></span>";
+
+TEST(Reveal, InlineBlockCollectedWhileHiddenIsStrandedOnceShownInPlace) {
+    Document document;
+    document.set_html(kHiddenInline);
+    detail::DocumentImpl& doc = *probe::record_of(document);
+    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, -1)) << "a hidden block is where it belongs";
+
+    lxb_dom_element_remove_attribute(by_id_in(document, "f"), reinterpret_cast<const lxb_char_t*>("hidden"), 6);
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(doc, -1));
+    probe::styles(document).resolver->clear_cache();
+    detail::restyle_all_blocks(doc);
+    EXPECT_TRUE(detail::restyle_strands_inline_block(doc, -1));
+    EXPECT_TRUE(detail::restyle_strands_inline_block(doc, block_index(document, "f")));
+    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, block_index(document, "g"))) << "inside its run";
+    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, int(doc.blocks.size())));
+
+    detail::recollect_blocks_from_current_dom(doc);
+    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, -1));
+}
+
+TEST(Reveal, InlineChildOfAFlexRowHiddenInPlaceIsNotStranded) {
+    Document document;
+    document.set_html("<style>.row{display:flex}[hidden]{display:none}</style>"
+                      "<div id=row class=row><span id=s>x</span></div>");
+    detail::DocumentImpl& doc = *probe::record_of(document);
+    lxb_dom_element_set_attribute(by_id_in(document, "row"), reinterpret_cast<const lxb_char_t*>("hidden"), 6,
+                                  reinterpret_cast<const lxb_char_t*>(""), 0);
+    ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(doc, -1));
+    probe::styles(document).resolver->clear_cache();
+    detail::restyle_all_blocks(doc);
+    ASSERT_GE(block_index(document, "s"), 0) << "a restyle to display:none keeps the row's children";
+    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, -1)) << "it takes no place while the row is hidden";
+}
+
+TEST(Reveal, ShownInlineBlockSharesTheLineAsInAFreshLoad) {
+    Document shown;
+    shown.set_html(kHiddenInline);
+    shown.layout(200, 100, nullptr);
+    shown.remove_attribute_by_id("f", "hidden");
+    shown.layout(200, 100, nullptr);
+
+    Document fresh;
+    fresh.set_html(std::string(kHiddenInline).replace(std::string(kHiddenInline).find(" hidden>"), 7, ""));
+    fresh.layout(200, 100, nullptr);
+    for (const char* id : {"f", "g"}) {
+        const Rect got = probe::blocks(shown)[std::size_t(block_index(shown, id))].rect;
+        const Rect want = probe::blocks(fresh)[std::size_t(block_index(fresh, id))].rect;
+        EXPECT_EQ(got.x, want.x) << id;
+        EXPECT_EQ(got.y, want.y) << id;
+        EXPECT_EQ(got.w, want.w) << id;
+        EXPECT_EQ(got.h, want.h) << id;
+    }
+    EXPECT_EQ(probe::blocks(fresh)[std::size_t(block_index(fresh, "g"))].rect.x, 40) << "one line";
 }
 
 } // namespace
