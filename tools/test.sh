@@ -11,14 +11,20 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 status=0
+failures=()
+# Records a failed step; the list is printed last, where a log's tail shows it.
+failed() { status=1; failures+=("$*"); }
+# The names of the tests ctest saw fail in the run it just made in $1.
+failed_tests() { [[ -f $1/Testing/Temporary/LastTestsFailed.log ]] && cut -d: -f2 "$1/Testing/Temporary/LastTestsFailed.log" | paste -sd' '; }
+
 run_config() {
   local dir=$1; shift
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DORVANEUI_WERROR=ON "$@" >/dev/null
   ninja -C "$dir" -j "$JOBS"
-  (cd "$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600 -LE xvfb) || status=1
+  (cd "$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600 -LE xvfb) || failed "$dir tests: $(failed_tests "$dir")"
   # The window tests that need a real X11 display, one at a time on one Xvfb.
-  (cd "$dir" && xvfb-run -a ctest --output-on-failure --timeout 600 -L xvfb) || status=1
+  (cd "$dir" && xvfb-run -a ctest --output-on-failure --timeout 600 -L xvfb) || failed "$dir xvfb tests: $(failed_tests "$dir")"
 }
 
 # The window demo headless on the offscreen driver: the settings page for 120
@@ -29,9 +35,9 @@ run_config() {
 # script's effect does not show.
 run_window_demo() {
   echo "=== window demo ==="
-  build/examples/orvaneui_window_demo --frames 120 --out build/demo-window || status=1
-  build/examples/orvaneui_window_demo --frames 40 --out build/demo-docking --docking || status=1
-  build/examples/orvaneui_window_demo --lists --frames 30 --out build/demo-lists || status=1
+  build/examples/orvaneui_window_demo --frames 120 --out build/demo-window || failed "window demo"
+  build/examples/orvaneui_window_demo --frames 40 --out build/demo-docking --docking || failed "window demo --docking"
+  build/examples/orvaneui_window_demo --lists --frames 30 --out build/demo-lists || failed "window demo --lists"
 }
 
 # Every libFuzzer target for a bounded time each, seeded with the inputs of
@@ -45,13 +51,13 @@ run_fuzz() {
   ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz font_fuzz font_fuzz_seeds \
     view_output_fuzz virtual_change_fuzz text_lines_fuzz
   # The font seeds are fonts built by a program, not files kept in the tree.
-  "$dir/tests/font_fuzz_seeds" "$dir/seeds/font" || status=1
+  "$dir/tests/font_fuzz_seeds" "$dir/seeds/font" || failed "font fuzz seeds"
   for name in css document tools_json woff svg font view_output virtual_change text_lines; do
     mkdir -p "$dir/corpus/$name"
     local seeds=()
     for s in "tests/fuzz/corpus/$name" "$dir/seeds/$name"; do [[ -d $s ]] && seeds+=("$s"); done
     "$dir/tests/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "${seeds[@]}" || status=1
+      -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "${seeds[@]}" || failed "fuzz $name"
   done
 }
 
@@ -65,4 +71,10 @@ run_window_demo
 LP_NUM_THREADS=0 run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 run_fuzz
+if ((status)); then
+  echo "=== failed ==="
+  printf '  %s\n' "${failures[@]}"
+else
+  echo "=== all passed ==="
+fi
 exit $status
