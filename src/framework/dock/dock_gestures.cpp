@@ -99,7 +99,13 @@ void follow_drag(DispatchContext& ctx) {
     drag.has_last_target = t.valid;
     drag.last_target = {t.valid ? t.parent : std::string(), zone, t.preview, t.valid};
     ctx.redraw_if(set_drop_indicator(doc, t.valid ? &t : nullptr) || was_shown != t.valid);
+    const bool had_ghost = dock_state(doc).tab_ghost.element != nullptr;
     ctx.redraw_if(update_tab_drag_ghost(doc, drag.title, pos));
+    // Making or showing the ghost may rebuild the blocks: the hover hit test
+    // that follows would pass over boxes not laid out yet, drop the hover
+    // chain and restyle the whole document, and again when the pointer next
+    // moves. The first frame of the drag lays out anyway.
+    if (!had_ghost && doc.layout_dirty) dispatch_ensure_layout(ctx);
 }
 
 // --- tab drag ------------------------------------------------------------------------

@@ -520,6 +520,28 @@ TEST_F(TabDragTest, GhostIsStyledOncePerDragAndFollowsByTranslation) {
     EXPECT_EQ(detail::node_text(lxb_dom_interface_node(ghost), detail::ComputedStyle::WhiteSpace::Normal), "Pane");
 }
 
+// Making the ghost rebuilds the blocks; the hover hit test after it must see
+// laid-out boxes, or the hover leaves the tab (and the whole document is
+// restyled) until the pointer moves again.
+TEST_F(TabDragTest, MakingTheGhostKeepsTheHoverOnTheTab) {
+    load_page(files_and_document());
+    const Point p = tab_centre("search");
+    down(p.x, p.y);
+    move(p.x + 1, p.y);
+    const Document::HoverInfo before = document.hovered_info();
+    const std::size_t chain = document.hovered_info_chain().size();
+    ASSERT_TRUE(before.valid);
+    ASSERT_EQ(by_id("__dockghost"), nullptr);
+    move(p.x + 8, p.y);
+    ASSERT_NE(by_id("__dockghost"), nullptr);
+    const Document::HoverInfo after = document.hovered_info();
+    EXPECT_TRUE(after.valid);
+    EXPECT_EQ(after.tag, before.tag);
+    EXPECT_EQ(after.classes, before.classes);
+    EXPECT_EQ(after.attrs, before.attrs);
+    EXPECT_EQ(document.hovered_info_chain().size(), chain);
+}
+
 // --- the settle line --------------------------------------------------------------
 
 // A drop in a document that a View drives (a view-mutation batch was seen),
