@@ -8,6 +8,7 @@
 #include "dock/dock_state.hpp"
 #include "dock/dock_state_text.hpp"
 #include "dock/dock_structure_changed.hpp"
+#include "dock/dock_surgery_journal.hpp"
 #include "dock/dock_tab_moves.hpp"
 #include "dock/dock_trace.hpp"
 #include "dock/dock_trace_summaries.hpp"
@@ -226,12 +227,14 @@ bool release_tab_drag(DispatchContext& ctx) {
     const DropTarget t = droppable ? compute_drop_target(doc, ctx.event.pos, drag.kind, source, body) : DropTarget{};
     ctx.redraw_if(remove_tab_drag_ghost(doc));
     ctx.redraw_if(set_drop_indicator(doc, nullptr));
-    // Moved and made nodes cost no per-node work: the document is settled once.
+    // Moved and made nodes cost no per-node work: the document is settled
+    // once, its styles redone only where the journal saw the surgery write.
     const InsertHookPause paused(doc);
     if (!droppable) return true;
+    const DockSurgeryJournal journal(doc);
     if (!perform_drop(doc, drag, t, ctx.event.pos, tab, body, source)) return true;
     doc.dock_structure_dirty = true;
-    dock_structure_changed(doc);
+    dock_structure_changed(doc, journal);
     dock_trace_state(doc, "after-dock-surgery");
     ctx.result.layout_changed = true;
     ctx.result.redraw_requested = true;

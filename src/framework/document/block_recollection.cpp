@@ -54,6 +54,10 @@ bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index) 
         if (element != nullptr) start = lxb_dom_interface_node(element);
     }
     if (start == nullptr) start = block_list_start(doc);
+    return rematch_stylesheet_matches_below(doc, start);
+}
+
+bool rematch_stylesheet_matches_below(DocumentImpl& doc, lxb_dom_node_t* start) {
     for (lxb_dom_node_t* n = start; n != nullptr; n = next_in_subtree(n, start)) {
         if (!is_element_node(n) || n->ns != LXB_NS_HTML) continue;
         if (rematch_element_styles(lxb_dom_interface_element(n), doc.styles.rule_index) != LXB_STATUS_OK) return false;

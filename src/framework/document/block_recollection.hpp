@@ -20,5 +20,7 @@ void mark_rebuilt_document_dirty(DocumentImpl& doc, const Rect& old_rect);
 // without a live element). False without a lexbor document or when an
 // element's rematch failed; the caller must clear the resolver's cache.
 bool rematch_stylesheet_matches_for_subtree(DocumentImpl& doc, int block_index);
+// The same for the elements of the node's subtree, the node included.
+bool rematch_stylesheet_matches_below(DocumentImpl& doc, lxb_dom_node_t* start);
 
 } // namespace orvaneui::detail

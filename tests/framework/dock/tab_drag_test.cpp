@@ -484,6 +484,79 @@ TEST_F(TabDragTest, APaneInsideTheDraggedTabsOwnPanelIsNoTarget) {
     EXPECT_EQ(detail::dock_tabs(element("pane-files")).size(), 2u);
 }
 
+// --- the settle after a drop ------------------------------------------------------
+
+// Rules whose matches follow the dock structure: sibling and descendant
+// combinators, structural pseudo-classes and the classes the surgery writes.
+constexpr const char* kStructuralRules =
+    ".tvr-dockpane__tab + .tvr-dockpane__tab{padding-left:3px}"
+    ".tvr-dockpane--single-tab .tvr-dockpane__tabbar{padding-left:5px}"
+    ".tvr-dock > :first-child{z-index:4}"
+    ".tvr-dockpane__body > :last-child{z-index:6}"
+    "[aria-selected=\"false\"] ~ [aria-selected=\"true\"]{padding-right:2px}"
+    ".tvr-dock--v .tvr-dockpane__body{padding-top:1px}"
+    ".tvr-dock > .tvr-splitter + .tvr-dockpane{margin-left:1px}";
+// Matches that depend on elements outside the subtrees a drop writes to.
+constexpr const char* kRelationalRule = "body:has(.tvr-dock--v) > #outside{padding-bottom:4px}";
+
+// The computed record of every block, in block order.
+std::vector<detail::ComputedStyle> block_styles(const detail::DocumentImpl& doc) {
+    std::vector<detail::ComputedStyle> out;
+    for (const Block& b : doc.blocks) out.push_back(doc.styles.style_store.computed(b.element));
+    return out;
+}
+
+// A drop matches stylesheets again only below what the surgery wrote to;
+// every block's style must be what matching the whole document gives.
+TEST_F(TabDragTest, DropStylesEqualThoseOfAWholeDocumentRematch) {
+    struct Case {
+        const char* name;
+        const char* panel;
+        const char* over; // pane the drop goes to ("" for the window)
+        int dx, dy;       // from its top left; negative: from its right or bottom edge
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"tab", "search", "pane-one", 150, 300, "dock panel=search"},
+        {"left edge", "search", "pane-one", 10, 300, "edge-dock panel=search edge=left target"},
+        {"bottom edge", "search", "pane-one", 150, -60, "edge-dock panel=search edge=bottom target"},
+        {"pane emptied", "one", "pane-files", 120, 350, "dock panel=one"},
+        {"window edge", "search", "", 20, 400, "edge-dock panel=search edge=left window-edge"},
+        {"tear-off", "search", "", 800, 300, "tearoff panel=search"},
+    };
+    for (const char* extra : {kStructuralRules, kRelationalRule}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (extra == kRelationalRule ? " with :has()" : ""));
+            load_page("<style>" + std::string(kStructuralRules) + (extra == kRelationalRule ? kRelationalRule : "") +
+                      "</style>" +
+                      test::dock_workspace(test::docked_pane("files", "flex:0 0 240px", kFilesLeft, {"search"}) +
+                                               kSplitter +
+                                               test::docked_pane("one", "flex:0 0 300px", R"(data-orv-dock-side="0")") +
+                                               kSplitter + test::document_pane(),
+                                           test::floating_panel(test::panel_markup("insp", 700, 450, 200, 150))) +
+                      R"(<div id="outside"></div>)");
+            Point at{c.dx, c.dy};
+            if (*c.over != '\0') {
+                const Rect r = named_rect(c.over);
+                at = {c.dx >= 0 ? r.x + c.dx : r.x + r.w + c.dx, c.dy >= 0 ? r.y + c.dy : r.y + r.h + c.dy};
+            }
+            drag(c.panel, at);
+            up(at.x, at.y);
+            ASSERT_TRUE(document.take_dock_structure_changed());
+            EXPECT_EQ(lines_starting(c.trace).size(), 1u);
+            const std::vector<detail::ComputedStyle> after_drop = block_styles(doc());
+            detail::dock_structure_changed(doc());
+            const std::vector<detail::ComputedStyle> whole = block_styles(doc());
+            ASSERT_EQ(after_drop.size(), whole.size());
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_TRUE(after_drop[i] == whole[i]) << "block " << i << " <" << doc().blocks[i].tag << " class="
+                                                       << detail::attr_string(detail::element_for_block(doc(), int(i)), "class")
+                                                       << ">";
+            }
+        }
+    }
+}
+
 // --- the ghost ------------------------------------------------------------------
 
 TEST_F(TabDragTest, GhostIsStyledOncePerDragAndFollowsByTranslation) {
