@@ -191,6 +191,10 @@ struct Frame {
     bool pending_space = false;
     lxb_dom_node_t* next_child = nullptr;
     bool owns_block = false; // the node's block was made by this walk
+    // For the parent frame of a walk over one element: it ends at the
+    // element's next sibling and adds nothing of its own node.
+    lxb_dom_node_t* end = nullptr;
+    bool bare = false;
 };
 
 } // namespace
@@ -461,6 +465,12 @@ void reserve_for_subtree(DocumentImpl& doc, lxb_dom_node_t* root) {
 
 } // namespace
 
+namespace {
+
+void walk(DocumentImpl& doc, std::vector<Frame>& stack);
+
+} // namespace
+
 void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent) {
     if (node == nullptr) return;
     reserve_for_subtree(doc, node);
@@ -471,11 +481,35 @@ void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle
         collect_generated_content_block(doc, lxb_dom_interface_element(node), root.style, parent, 0, root.run,
                                         root.pending_space);
     }
+    walk(doc, stack);
+}
+
+int collect_element_blocks(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& parent_style,
+                           int parent) {
+    lxb_dom_node_t* node = lxb_dom_interface_node(element);
+    if (node->parent == nullptr) return -1;
+    reserve_for_subtree(doc, node);
+    const std::size_t first = doc.blocks.size();
+    std::vector<Frame> stack;
+    Frame root{node->parent, parent_style, parent, -1, false, node, false};
+    root.end = node->next;
+    root.bare = true;
+    stack.push_back(std::move(root));
+    walk(doc, stack);
+    if (doc.blocks.size() == first || doc.styles.style_store.element_of(doc.blocks[first].element) != element) {
+        return -1;
+    }
+    return int(first);
+}
+
+namespace {
+
+void walk(DocumentImpl& doc, std::vector<Frame>& stack) {
     while (!stack.empty()) {
         Frame& f = stack.back();
-        lxb_dom_node_t* child = f.next_child;
+        lxb_dom_node_t* child = f.next_child != f.end ? f.next_child : nullptr;
         if (child == nullptr) {
-            finish_frame(doc, f);
+            if (!f.bare) finish_frame(doc, f);
             stack.pop_back();
             continue;
         }
@@ -533,5 +567,7 @@ void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle
         collect_generated_content_block(doc, element, next.style, index, 0, next.run, next.pending_space);
     }
 }
+
+} // namespace
 
 } // namespace orvaneui::detail

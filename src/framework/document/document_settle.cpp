@@ -61,21 +61,17 @@ std::vector<lxb_dom_node_t*> outermost_attached(const std::vector<lxb_dom_elemen
     return out;
 }
 
-void rematch_below_roots(DocumentImpl& doc, const std::vector<lxb_dom_element_t*>& roots) {
-    // :has() makes an element's match depend on elements outside its subtree.
-    if (sheets_have_relational_selectors(doc)) {
-        rematch_whole_document(doc);
-        return;
-    }
-    for (lxb_dom_node_t* root : outermost_attached(roots)) {
+void rematch_below(DocumentImpl& doc, const std::vector<lxb_dom_node_t*>& roots) {
+    for (lxb_dom_node_t* root : roots) {
         parse_inline_styles_deep(root);
         rematch_stylesheet_matches_below(doc, root);
     }
 }
 
-// The settle around `rematch`, which brings the stylesheet matches up to date.
-template <class Rematch>
-void settle(DocumentImpl& doc, Rematch&& rematch) {
+// The settle around `rematch`, which brings the stylesheet matches up to
+// date, and `rebuild`, which the blocks.
+template <class Rematch, class Rebuild>
+void settle(DocumentImpl& doc, Rematch&& rematch, Rebuild&& rebuild) {
     const Rect old_rect = document_visual_rect(doc);
     TraceStopwatch watch(MutationTraceTimer::enabled());
     if (doc.styles.resolver) doc.styles.resolver->clear_cache();
@@ -84,7 +80,7 @@ void settle(DocumentImpl& doc, Rematch&& rematch) {
     const bool skip_rematch = doc.dock_structure_dirty && doc.view_batches_seen;
     if (!skip_rematch) rematch();
     const double rematch_ms = watch.lap_ms();
-    recollect_blocks_from_current_dom(doc);
+    rebuild();
     const double recollect_ms = watch.lap_ms();
     if (watch.on()) trace_settle(rematch_ms, recollect_ms, skip_rematch);
     debug_validate_attr_lists(doc, "dock-structure-changed");
@@ -95,11 +91,20 @@ void settle(DocumentImpl& doc, Rematch&& rematch) {
 } // namespace
 
 void settle_whole_document(DocumentImpl& doc) {
-    settle(doc, [&] { rematch_whole_document(doc); });
+    settle(doc, [&] { rematch_whole_document(doc); }, [&] { recollect_blocks_from_current_dom(doc); });
 }
 
 void settle_document_below(DocumentImpl& doc, const std::vector<lxb_dom_element_t*>& roots) {
-    settle(doc, [&] { rematch_below_roots(doc, roots); });
+    // :has() makes an element's match depend on elements outside its subtree.
+    if (sheets_have_relational_selectors(doc)) {
+        settle_whole_document(doc);
+        return;
+    }
+    const std::vector<lxb_dom_node_t*> below = outermost_attached(roots);
+    settle(doc, [&] { rematch_below(doc, below); },
+           [&] {
+               if (!recollect_blocks_below(doc, below)) recollect_blocks_from_current_dom(doc);
+           });
 }
 
 } // namespace orvaneui::detail

@@ -23,7 +23,9 @@ void settle_whole_document(DocumentImpl& doc);
 // whose attributes changed. Inline styles are parsed and stylesheets matched
 // again only in the subtrees of the roots that hang in the document (in the
 // whole document when a selector holds :has(), whose match depends on
-// elements outside a subtree); outside them no match can have changed.
+// elements outside a subtree); outside them no match can have changed. The
+// blocks too are rebuilt only there when each such root owns a block inside
+// its parent element's (recollect_blocks_below).
 void settle_document_below(DocumentImpl& doc, const std::vector<lxb_dom_element_t*>& roots);
 
 } // namespace orvaneui::detail

@@ -499,16 +499,44 @@ constexpr const char* kStructuralRules =
 // Matches that depend on elements outside the subtrees a drop writes to.
 constexpr const char* kRelationalRule = "body:has(.tvr-dock--v) > #outside{padding-bottom:4px}";
 
-// The computed record of every block, in block order.
-std::vector<detail::ComputedStyle> block_styles(const detail::DocumentImpl& doc) {
-    std::vector<detail::ComputedStyle> out;
-    for (const Block& b : doc.blocks) out.push_back(doc.styles.style_store.computed(b.element));
+// What a rebuild makes of a block: its element, fields and style records.
+struct BlockMade {
+    const lxb_dom_element_t* element = nullptr;
+    std::string text;
+    detail::ComputedStyle computed;
+    detail::AnimatedStyle animated;
+    bool operator==(const BlockMade&) const = default;
+};
+
+// The hidden ghost's text run is left out of the animated record: the ghost
+// hid through a live restyle, which gives the run the colour the ghost has,
+// where collecting a hidden element afresh leaves the default.
+std::vector<BlockMade> blocks_made(const detail::DocumentImpl& doc) {
+    std::vector<BlockMade> out;
+    for (const Block& b : doc.blocks) {
+        lxb_dom_element_t* up = b.parent >= 0 ? detail::element_for_block(doc, b.parent) : nullptr;
+        const bool in_ghost = up != nullptr && detail::attr_view(up, "id") == "__dockghost";
+        std::string text = b.tag + "#" + b.id + " parent=" + std::to_string(b.parent) + " text=" + b.text + " classes=";
+        for (const std::string& c : b.classes) text += c + ".";
+        text += " attrs=";
+        for (const auto& [n, v] : b.attrs) text += n + "=" + v + ";";
+        text += " flags=" + std::to_string(b.anonymous_run) + std::to_string(b.explicit_color) +
+                std::to_string(b.text_entry) + std::to_string(b.placeholder_shown) + std::to_string(b.checked) +
+                std::to_string(b.disabled) + std::to_string(b.inline_svg) + " custom=" +
+                std::to_string(b.custom_props != nullptr ? b.custom_props->size() : 0) +
+                " rect=" + std::to_string(b.rect.w) + "x" + std::to_string(b.rect.h) +
+                " scroll=" + std::to_string(b.scroll_y) + " tracks=" + std::to_string(b.grid_track_count);
+        out.push_back({doc.styles.style_store.element_of(b.element), std::move(text),
+                       doc.styles.style_store.computed(b.element),
+                       in_ghost ? detail::AnimatedStyle{} : doc.styles.style_store.animated(b.element)});
+    }
     return out;
 }
 
-// A drop matches stylesheets again only below what the surgery wrote to;
-// every block's style must be what matching the whole document gives.
-TEST_F(TabDragTest, DropStylesEqualThoseOfAWholeDocumentRematch) {
+// A drop matches stylesheets again and rebuilds blocks only below what the
+// surgery wrote to; every block must be what a settle of the whole document
+// makes of it.
+TEST_F(TabDragTest, DropBlocksEqualThoseOfAWholeDocumentSettle) {
     struct Case {
         const char* name;
         const char* panel;
@@ -544,14 +572,13 @@ TEST_F(TabDragTest, DropStylesEqualThoseOfAWholeDocumentRematch) {
             up(at.x, at.y);
             ASSERT_TRUE(document.take_dock_structure_changed());
             EXPECT_EQ(lines_starting(c.trace).size(), 1u);
-            const std::vector<detail::ComputedStyle> after_drop = block_styles(doc());
+            const std::vector<BlockMade> after_drop = blocks_made(doc());
             detail::dock_structure_changed(doc());
-            const std::vector<detail::ComputedStyle> whole = block_styles(doc());
+            const std::vector<BlockMade> whole = blocks_made(doc());
             ASSERT_EQ(after_drop.size(), whole.size());
             for (std::size_t i = 0; i < whole.size(); ++i) {
-                EXPECT_TRUE(after_drop[i] == whole[i]) << "block " << i << " <" << doc().blocks[i].tag << " class="
-                                                       << detail::attr_string(detail::element_for_block(doc(), int(i)), "class")
-                                                       << ">";
+                EXPECT_TRUE(after_drop[i] == whole[i]) << "block " << i << ": " << after_drop[i].text << " | "
+                                                       << whole[i].text;
             }
         }
     }
