@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <ftw.h>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvaneui::test {
 
@@ -35,29 +38,66 @@ inline std::string read_file(const std::string& path) {
     return ss.str();
 }
 
-// A fresh empty directory under the test's temp dir.
+inline void remove_tree(const std::string& path) {
+    nftw(
+        path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+// The folders make_temp_dir made, removed when the process that made them
+// exits (a forked child leaves with _exit and removes nothing).
+struct TempDirs {
+    pid_t owner = getpid();
+    std::vector<std::string> paths;
+    ~TempDirs() {
+        if (getpid() != owner) return;
+        for (const std::string& p : paths) remove_tree(p);
+    }
+};
+
+inline TempDirs& temp_dirs() {
+    static TempDirs dirs;
+    return dirs;
+}
+
+// A fresh empty directory under the test's temp dir, gone when the test
+// program exits; empty when it cannot be made.
 inline std::string make_temp_dir() {
     const char* base = std::getenv("TMPDIR");
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/orvaneui-test-XXXXXX";
     char* dir = mkdtemp(tmpl.data());
-    return dir ? std::string(dir) : std::string();
+    if (!dir) return std::string();
+    temp_dirs().paths.emplace_back(dir);
+    return std::string(dir);
 }
 
-// Captures what the process writes to fd 2 while it lives.
+// Captures what the process writes to fd 2 while it lives, in an anonymous
+// file: no folder is needed, so it works while TMPDIR points nowhere.
 class StderrCapture {
 public:
     StderrCapture() {
         std::fflush(stderr);
-        path_ = make_temp_dir() + "/stderr";
+        fd_ = memfd_create("stderr", MFD_CLOEXEC);
         saved_ = dup(2);
-        int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 2);
-        close(fd);
+        dup2(fd_, 2);
     }
-    ~StderrCapture() { restore(); }
+    ~StderrCapture() {
+        restore();
+        if (fd_ >= 0) close(fd_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
     std::string text() {
         restore();
-        return read_file(path_);
+        std::string out;
+        char buf[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = pread(fd_, buf, sizeof buf, at);
+            if (n <= 0) break;
+            out.append(buf, static_cast<size_t>(n));
+            at += n;
+        }
+        return out;
     }
 
 private:
@@ -68,7 +108,7 @@ private:
         close(saved_);
         saved_ = -1;
     }
-    std::string path_;
+    int fd_ = -1;
     int saved_ = -1;
 };
 
