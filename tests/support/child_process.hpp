@@ -2,6 +2,8 @@
 // (environment switches read on first use) and for capturing stderr.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -154,6 +156,34 @@ inline int run_filtered_in_fresh_process(const char* variable, const char* value
         const std::string filter_arg = "--gtest_filter=" + filter;
         execl("/proc/self/exe", "test", filter_arg.c_str(), "--gtest_also_run_disabled_tests",
               static_cast<char*>(nullptr));
+        return 127;
+    });
+}
+
+// A folder that a test shares with its fresh copy (run_in_fresh_copy): made
+// by the test, handed to the copy by name.
+inline std::string copy_shared_dir() {
+    if (const char* dir = std::getenv("ORVANEUI_TEST_COPY_DIR")) return dir;
+    return make_temp_dir();
+}
+
+// Runs `body` in a fresh copy of this test program that runs only the current
+// test, so switches a process reads once are unread there whatever ran before
+// in this process. The copy runs the test again, reaches this call and leaves
+// with the body's answer; the test answers the copy's exit status.
+inline int run_in_fresh_copy(const std::string& shared_dir, const std::function<int()>& body) {
+    if (std::getenv("ORVANEUI_TEST_COPY_DIR") != nullptr) {
+        const int code = body();
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    return run_in_child([&] {
+        setenv("ORVANEUI_TEST_COPY_DIR", shared_dir.c_str(), 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl("/proc/self/exe", "test", filter.c_str(), static_cast<char*>(nullptr));
         return 127;
     });
 }

@@ -399,11 +399,11 @@ TEST(ViewBatch, AttributeAndElementNamesAreChecked) {
 
 // The road each batch takes, read from the "[batch]" lines, and the misuse line.
 TEST(ViewBatch, TraceLinesNameTheRoad) {
-    const std::string dir = test::make_temp_dir();
+    const std::string dir = test::copy_shared_dir();
     ASSERT_FALSE(dir.empty());
     const std::string locpath = test::comma_locale_dir();
     ASSERT_FALSE(locpath.empty()) << "localedef could not build de_DE";
-    const int rc = test::run_in_child([&] {
+    const int rc = test::run_in_fresh_copy(dir, [&] {
         setenv("ORVANEUI_MENU_TRACE", "", 1);
         setenv("ORVANEUI_ATTR_CHECK", "", 1);
         // A decimal comma in the C locale must not reach the lines.
@@ -471,7 +471,7 @@ TEST(ViewBatch, TraceLinesNameTheRoad) {
 }
 
 TEST(ViewBatch, SettleGlobalSwitchSendsStructureChangesToTheWholeDocument) {
-    const int rc = test::run_in_child([&] {
+    const int rc = test::run_in_fresh_copy(test::copy_shared_dir(), [&] {
         setenv("ORVANEUI_SETTLE_GLOBAL", "", 1);
         Document document;
         document.set_html(kPage);
