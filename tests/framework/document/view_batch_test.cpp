@@ -484,5 +484,22 @@ TEST(ViewBatch, SettleGlobalSwitchSendsStructureChangesToTheWholeDocument) {
     EXPECT_EQ(rc, 0);
 }
 
+// A long option list in raw markup loads in time linear in its length (the
+// batch keeps lexbor's per-option reaction off) and shows its selected option.
+TEST(ViewBatch, RawHtmlLongOptionListShowsItsSelectedOption) {
+    std::string options;
+    for (int i = 0; i < 20000; ++i) options += "<option>o" + std::to_string(i) + "</option>";
+    for (const auto& [tail, shown] : {std::pair{"", "o0"}, std::pair{"<option selected>last</option>", "last"}}) {
+        Document document;
+        document.set_html(kPage);
+        ViewSink* sink = document.begin_view_mutations();
+        const WidgetNode raw = view_node(WidgetKind::RawHtml, "#html", "orv-r");
+        sink->create_raw_html(raw, nullptr, 0);
+        sink->set_raw_html(raw, "<select id=s>" + options + tail + "</select>");
+        document.end_view_mutations();
+        EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "s"))].text, shown);
+    }
+}
+
 } // namespace
 } // namespace orvaneui
