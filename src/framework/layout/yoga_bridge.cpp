@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -207,6 +208,8 @@ private:
     struct NodeStyle;
     void make_node(int index);
     NodeDescription describe(int index) const;
+    // describe(index) == d, without building the description.
+    bool same_description(const NodeDescription& d, int index) const;
     bool keeps_node_style(int index, int slot);
     void drop_unresolvable_percentages(NodeStyle& n) const;
     void apply_position(const NodeStyle& n) const;
@@ -390,6 +393,14 @@ NodeDescription YogaPass::describe(int index) const {
     return d;
 }
 
+bool YogaPass::same_description(const NodeDescription& d, int index) const {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    return d.width == width_ && d.height == height_ && d.intrinsic_w == in.intrinsic_w &&
+           d.intrinsic_h == in.intrinsic_h && d.min_w == in.min_w && d.in_anonymous_run == in.in_anonymous_run &&
+           d.keep_auto_margins == (margin_auto_kept_[static_cast<std::size_t>(index)] != 0) &&
+           std::memcmp(&d.style, in.style, sizeof(ComputedStyle)) == 0;
+}
+
 // A node keeps the style it has when its description is the one the style
 // was written from, its parent and grandparent are the blocks they were, and
 // neither their styles nor the root's changed; grid cells and grids take the
@@ -398,7 +409,7 @@ bool YogaPass::keeps_node_style(int index, int slot) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
     if (in.style == nullptr) return false;
     const NodeDescription* before = tree_.description(slot);
-    const bool same = before != nullptr && *before == describe(index);
+    const bool same = before != nullptr && same_description(*before, index);
     style_changed_[static_cast<std::size_t>(index)] = !same;
     if (!same || root_changed_ || !tree_.same_place(slot)) return false;
     if (display_is(*in.style, Display::Grid) || display_is(*in.style, Display::InlineGrid)) return false;
