@@ -20,7 +20,8 @@ constexpr const char* kSheet =
     "<style>body{margin:0;font-size:14px} .f{display:flex} .c{flex-direction:column} .w50{width:50%}"
     " .w{width:120px} .p{padding:4px 6px} .h{height:40px} .hp{height:50%} .n{display:none}"
     " .fix{position:fixed;width:30%;right:5px;bottom:5px} .abs{position:absolute;left:3px;top:4px}"
-    " .b8{border:2px solid #000} .big{font-size:24px} .fh{position:fixed;height:25%;top:0}</style>";
+    " .b8{border:2px solid #000} .big{font-size:24px} .fh{position:fixed;height:25%;top:0}"
+    " .bp{padding:7px 11px}</style>";
 
 struct Case {
     const char* name;
@@ -83,6 +84,16 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
          "<div id=a class=f><div id=x>1</div><div id=y>2</div><div id=z>3</div></div>",
          [](Document& d) { d.set_html(std::string(kSheet) + "<div id=a class=f><div id=z>3</div><div>4</div></div>"); },
          "<div id=a class=f><div id=z>3</div><div>4</div></div>"},
+        // The working vectors of a pass are those of the last one: nothing
+        // read from them may outlive the pass that wrote it.
+        {"the body's paddings go", "<body id=bd class=bp><div class=f><p>one</p><p>two</p></div></body>",
+         cls("bd", ""), "<body id=bd><div class=f><p>one</p><p>two</p></div></body>"},
+        {"a child list shrinks and another grows",
+         "<div class=f><p>1</p><p>2</p><p>3</p></div><div class=c><p>4</p></div>",
+         [](Document& d) {
+             d.set_html(std::string(kSheet) + "<div class=f><p>1</p></div><div class=c><p>4</p><p>5</p><p>6</p></div>");
+         },
+         "<div class=f><p>1</p></div><div class=c><p>4</p><p>5</p><p>6</p></div>"},
     };
     for (const Case& c : cases) {
         Document changed;
