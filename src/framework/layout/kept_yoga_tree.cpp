@@ -66,6 +66,7 @@ std::size_t KeptYogaTree::bytes() const {
         total += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
     }
     total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
+    total += reads_.capacity() * sizeof(ReadLayout);
     total += descriptions_.capacity() * sizeof(NodeDescription) + described_.capacity() + given_basis_.capacity();
     total += (last_keys_.capacity() * sizeof(KeptNodeKey)) + last_entries_.capacity() * sizeof(Entry*) +
              last_owners_.capacity() * sizeof(int);
@@ -347,7 +348,11 @@ bool KeptYogaTree::same_structure_as_last_pass() const {
 void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     for (std::size_t i = 0; i < slots_.size(); ++i) finish(static_cast<int>(i));
     drop_lost_measures();
-    if (!same_structure_as_last_pass()) sync_children();
+    if (!same_structure_as_last_pass()) {
+        sync_children();
+        reads_kept_ = false;
+    }
+    reads_.resize(slots_.size());
     apply_measures(measure, baseline);
     dirty_given_flex_bases();
     free_stale();
