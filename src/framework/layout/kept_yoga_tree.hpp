@@ -175,6 +175,8 @@ private:
         bool want_baseline = false;
     };
     Entry* claim(const KeptNodeKey& key);
+    // Stamps the records of the slots so far with this pass and their owners.
+    void start_stamping();
     YGNodeRef take_scratch();
     void drop_lost_measures();
     void sync_children();
@@ -192,6 +194,16 @@ private:
     std::vector<KeptNodeKey> last_keys_;
     std::vector<Entry*> last_entries_;
     std::vector<int> last_owners_;
+    std::vector<YGNodeRef> last_nodes_;
+    // By slot: the callbacks and text the record was left with by the last
+    // commit(), for the slot's record of that pass.
+    static constexpr std::uint8_t kMeasures = 1, kBaseline = 2, kText = 4;
+    std::vector<std::uint8_t> last_callbacks_;
+    bool kept_from_last_pass(std::size_t slot) const {
+        return slot < last_entries_.size() && slot < last_callbacks_.size() && slots_[slot].entry == last_entries_[slot];
+    }
+    // Records are stamped as slots claim them (see add_slot).
+    bool stamping_ = false;
     // By slot: the description the style of the slot's node was written
     // from, kept in slot order so that a pass reads them in sequence.
     std::vector<NodeDescription> descriptions_;
