@@ -248,6 +248,11 @@ private:
 // would otherwise squeeze the percentages in Yoga.
 void YogaPass::drop_auto_margins_of_full_percent_rows() {
     const std::size_t n = inputs_.size();
+    // Only auto margins are dropped: without any there is no row to look at.
+    const bool any_auto_margin = std::any_of(inputs_.begin(), inputs_.end(), [](const BlockLayoutInput& in) {
+        return in.style != nullptr && (in.style->margin_left_auto || in.style->margin_right_auto);
+    });
+    if (!any_auto_margin) return;
     // Children as sibling chains, in block order.
     std::vector<int> first_child(n, -1), next_sibling(n, -1), last_child(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
