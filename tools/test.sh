@@ -66,8 +66,10 @@ run_config build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 run_window_demo
 # llvmpipe on one thread under the sanitizers: LeakSanitizer's tracer, which
-# stops every thread at exit, crashes now and then among Mesa's raster threads
-# ("Tracer caught signal 11") after a GPU test has passed. Pixels are the same.
+# stops every thread at exit, crashes now and then ("Tracer caught signal 11")
+# after a GPU test has passed, more often among Mesa's raster threads. Pixels
+# are the same. The rare crash left is met by the sanitizer build's test
+# launcher, tools/lsan_retry.sh, which runs such a test once more.
 LP_NUM_THREADS=0 run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 run_fuzz
