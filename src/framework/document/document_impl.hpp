@@ -46,6 +46,7 @@ namespace detail {
 
 class DocumentViewSink;
 class KeptYogaTree;
+struct LayoutRun;
 
 // Owner of an object whose class the subsystem that makes it completes; the
 // maker hands over its deleter together with the object.
@@ -132,6 +133,8 @@ struct DocumentImpl {
     // The layout's Yoga nodes, kept from one layout to the next; made by the
     // layout on first use.
     ForeignOwned<KeptYogaTree> layout_tree;
+    // The layout's working vectors, kept so that a pass reuses their storage.
+    ForeignOwned<LayoutRun> layout_run;
 
     // --- queues for the application ---------------------------------------------
     bool ui_controls = false;

@@ -66,14 +66,17 @@ std::size_t KeptYogaTree::bytes() const {
         total += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
     }
     total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
+    total += reads_.capacity() * sizeof(ReadLayout);
     total += descriptions_.capacity() * sizeof(NodeDescription) + described_.capacity() + given_basis_.capacity();
     total += (last_keys_.capacity() * sizeof(KeptNodeKey)) + last_entries_.capacity() * sizeof(Entry*) +
-             last_owners_.capacity() * sizeof(int);
+             last_owners_.capacity() * sizeof(int) + last_nodes_.capacity() * sizeof(YGNodeRef) +
+             last_callbacks_.capacity();
     return total;
 }
 
 void KeptYogaTree::begin() {
     ++stamp_;
+    stamping_ = false;
     slots_.clear();
     root_.stamp = stamp_;
     Slot root;
@@ -110,20 +113,30 @@ int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch)
     const std::size_t index = slots_.size();
     Slot slot;
     slot.key = key;
-    if (index < last_keys_.size() && last_keys_[index] == key && last_entries_[index]->stamp != stamp_) {
+    // While every slot so far has the key its index had in the last pass, no
+    // record can be claimed twice, so none is touched: the stamps and owners
+    // are written once a slot differs, or by commit().
+    if (!stamping_ && index < last_keys_.size() && last_keys_[index] == key) {
         slot.entry = last_entries_[index];
-        slot.entry->stamp = stamp_;
+        slot.kept = last_nodes_[index];
     } else {
-        // A key already claimed in this pass (the same element giving two
-        // blocks) takes the next ordinal.
-        auto found = nodes_.find(slot.key);
-        while (found != nodes_.end() && found->second.stamp == stamp_) {
-            ++slot.key.ordinal;
-            found = nodes_.find(slot.key);
+        start_stamping();
+        if (index < last_keys_.size() && last_keys_[index] == key && last_entries_[index]->stamp != stamp_) {
+            slot.entry = last_entries_[index];
+            slot.entry->stamp = stamp_;
+        } else {
+            // A key already claimed in this pass (the same element giving
+            // two blocks) takes the next ordinal.
+            auto found = nodes_.find(slot.key);
+            while (found != nodes_.end() && found->second.stamp == stamp_) {
+                ++slot.key.ordinal;
+                found = nodes_.find(slot.key);
+            }
+            slot.entry = claim(slot.key);
         }
-        slot.entry = claim(slot.key);
+        slot.kept = slot.entry->node;
+        slot.entry->desired_owner = slots_[static_cast<std::size_t>(owner)].kept;
     }
-    slot.kept = slot.entry->node;
     // The slot's description is the last pass's, which holds only for the
     // node that had this slot then.
     if (index >= described_.size()) {
@@ -136,9 +149,18 @@ int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch)
         described_[index] = 0;
     }
     slot.owner = owner;
-    slot.entry->desired_owner = slots_[static_cast<std::size_t>(owner)].kept;
     slots_.push_back(std::move(slot));
     return static_cast<int>(slots_.size() - 1);
+}
+
+void KeptYogaTree::start_stamping() {
+    if (stamping_) return;
+    stamping_ = true;
+    for (std::size_t i = 1; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        slot.entry->stamp = stamp_;
+        slot.entry->desired_owner = slots_[static_cast<std::size_t>(slot.owner)].kept;
+    }
 }
 
 void KeptYogaTree::attach_scratch(int index) {
@@ -199,9 +221,11 @@ void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::stri
 // Before the child lists change: a node that will have children must not
 // keep a measure function.
 void KeptYogaTree::drop_lost_measures() {
-    for (Slot& slot : slots_) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (slot.want_measure || (kept_from_last_pass(i) && (last_callbacks_[i] & kMeasures) == 0)) continue;
         Entry& e = *slot.entry;
-        if (!e.measures || slot.want_measure) continue;
+        if (!e.measures) continue;
         YGNodeMarkDirty(e.node);
         YGNodeSetMeasureFunc(e.node, nullptr);
         e.measures = false;
@@ -280,9 +304,12 @@ void KeptYogaTree::sync_children() {
 // measure or baseline data changed is dirtied; its copy of the data is what
 // the callbacks read.
 void KeptYogaTree::apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline) {
-    for (Slot& slot : slots_) {
-        Entry& e = *slot.entry;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
         const bool wants_data = slot.want_measure || slot.want_baseline;
+        // A node that had neither callback nor text and gets none is as it was.
+        if (!wants_data && kept_from_last_pass(i) && (last_callbacks_[i] & (kBaseline | kText)) == 0) continue;
+        Entry& e = *slot.entry;
         const bool data_changed = wants_data && !(e.context.params == slot.params && e.context.text == slot.text);
         if (data_changed) {
             e.context.params = slot.params;
@@ -347,7 +374,12 @@ bool KeptYogaTree::same_structure_as_last_pass() const {
 void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     for (std::size_t i = 0; i < slots_.size(); ++i) finish(static_cast<int>(i));
     drop_lost_measures();
-    if (!same_structure_as_last_pass()) sync_children();
+    if (!same_structure_as_last_pass()) {
+        start_stamping();
+        sync_children();
+        reads_kept_ = false;
+    }
+    reads_.resize(slots_.size());
     apply_measures(measure, baseline);
     dirty_given_flex_bases();
     free_stale();
@@ -356,7 +388,15 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     last_keys_.resize(slots_.size());
     last_entries_.resize(slots_.size());
     last_owners_.resize(slots_.size());
+    last_nodes_.resize(slots_.size());
+    last_callbacks_.resize(slots_.size());
     for (std::size_t i = 0; i < slots_.size(); ++i) {
+        // What apply_measures() left in the record.
+        const Slot& slot = slots_[i];
+        const bool text = (slot.want_measure || slot.want_baseline) && !slot.text.empty();
+        last_callbacks_[i] = static_cast<std::uint8_t>((slot.want_measure ? kMeasures : 0) |
+                                                       (slot.want_baseline ? kBaseline : 0) | (text ? kText : 0));
+        last_nodes_[i] = slots_[i].kept;
         last_keys_[i] = slots_[i].key;
         last_entries_[i] = slots_[i].entry;
         last_owners_[i] = slots_[i].owner;

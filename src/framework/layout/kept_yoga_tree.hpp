@@ -16,7 +16,10 @@
 //
 // Invariant: after commit(), every kept node's style, children, measure and
 // baseline functions and data are those of the pass, and no node outside the
-// pass is left.
+// pass is left; and while reads_kept(), each slot's read layout is the one
+// its node had when last read, and a node whose layout Yoga has changed since
+// has Yoga's new-layout mark set (Yoga sets it on every node it lays out and
+// reading clears it).
 #pragma once
 
 #include "css/compute/computed_style.hpp"
@@ -127,6 +130,22 @@ public:
     void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
 
     YGNodeRef node(int slot) const { return slots_[static_cast<std::size_t>(slot)].kept; }
+
+    // The layout read from a slot's node (offset by its grid row and track),
+    // relative to its owner block.
+    struct ReadLayout {
+        float left = 0;
+        float top = 0;
+        float width = 0;
+        float height = 0;
+    };
+    // True when every slot's read layout is that of the last read of the
+    // same node under the same owners: commit() found the structure of the
+    // last pass and each slot was recorded since.
+    bool reads_kept() const { return reads_kept_; }
+    ReadLayout& read_layout(int slot) { return reads_[static_cast<std::size_t>(slot)]; }
+    // After a read that recorded every slot's layout.
+    void reads_recorded() { reads_kept_ = true; }
     YGNodeRef root() const { return root_.node; }
     std::size_t node_count() const { return nodes_.size() + 1; }
     // Bytes the kept nodes, their records and their texts hold.
@@ -156,6 +175,8 @@ private:
         bool want_baseline = false;
     };
     Entry* claim(const KeptNodeKey& key);
+    // Stamps the records of the slots so far with this pass and their owners.
+    void start_stamping();
     YGNodeRef take_scratch();
     void drop_lost_measures();
     void sync_children();
@@ -173,12 +194,25 @@ private:
     std::vector<KeptNodeKey> last_keys_;
     std::vector<Entry*> last_entries_;
     std::vector<int> last_owners_;
+    std::vector<YGNodeRef> last_nodes_;
+    // By slot: the callbacks and text the record was left with by the last
+    // commit(), for the slot's record of that pass.
+    static constexpr std::uint8_t kMeasures = 1, kBaseline = 2, kText = 4;
+    std::vector<std::uint8_t> last_callbacks_;
+    bool kept_from_last_pass(std::size_t slot) const {
+        return slot < last_entries_.size() && slot < last_callbacks_.size() && slots_[slot].entry == last_entries_[slot];
+    }
+    // Records are stamped as slots claim them (see add_slot).
+    bool stamping_ = false;
     // By slot: the description the style of the slot's node was written
     // from, kept in slot order so that a pass reads them in sequence.
     std::vector<NodeDescription> descriptions_;
     std::vector<char> described_;
     // By slot: the node's style gives a flex basis (px or percent).
     std::vector<char> given_basis_;
+    // By slot: the layout last read from the node; valid while reads_kept_.
+    std::vector<ReadLayout> reads_;
+    bool reads_kept_ = false;
     std::vector<YGNodeRef> free_scratch_;
     std::vector<YGNodeRef> all_scratch_;
 };

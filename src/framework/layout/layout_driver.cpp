@@ -24,6 +24,8 @@
 
 #include <lexbor/html/interfaces/document.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace orvaneui {
@@ -120,6 +122,15 @@ KeptYogaTree& kept_tree(DocumentImpl& doc) {
     return *doc.layout_tree;
 }
 
+// The run's vectors keep their storage from the last pass; every step
+// refills what it reads.
+LayoutRun& kept_run(DocumentImpl& doc) {
+    if (!doc.layout_run) {
+        doc.layout_run = ForeignOwned<LayoutRun>(new LayoutRun(), {[](LayoutRun* run) { delete run; }});
+    }
+    return *doc.layout_run;
+}
+
 // One run; `may_rerun` is false inside the run that compression asked for,
 // which accepts whatever state it ends in.
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
@@ -131,10 +142,11 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     follow_viewport(handle, width, height);
     if (painter != nullptr) ensure_font_faces_registered(doc, *painter);
 
-    LayoutRun run;
+    LayoutRun& run = kept_run(doc);
     run.painter = painter;
     run.width = width;
     run.height = height;
+    std::fill(std::begin(run.body_padding), std::end(run.body_padding), 0);
     read_body_paddings(doc, run);
     run.layout_width = width - run.body_padding[1] - run.body_padding[3];
 

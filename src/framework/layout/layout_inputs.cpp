@@ -164,7 +164,9 @@ std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const Comp
 
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
-    run.children.assign(n, {});
+    // Inner lists are emptied, not freed: their storage serves this pass.
+    run.children.resize(n);
+    for (std::vector<int>& kids : run.children) kids.clear();
     run.styles.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];

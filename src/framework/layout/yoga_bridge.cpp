@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -177,6 +178,9 @@ public:
     void build();
     void calculate();
     void read_back(std::span<Rect> rects, std::span<RectF> rectsf) const;
+    KeptYogaTree::ReadLayout read_node(std::size_t i) const;
+    void place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std::span<Rect> rects,
+                    std::span<RectF> rectsf) const;
 
 private:
     // A node of the kept tree under `owner` (a slot); its style goes to the
@@ -207,6 +211,8 @@ private:
     struct NodeStyle;
     void make_node(int index);
     NodeDescription describe(int index) const;
+    // describe(index) == d, without building the description.
+    bool same_description(const NodeDescription& d, int index) const;
     bool keeps_node_style(int index, int slot);
     void drop_unresolvable_percentages(NodeStyle& n) const;
     void apply_position(const NodeStyle& n) const;
@@ -242,6 +248,11 @@ private:
 // would otherwise squeeze the percentages in Yoga.
 void YogaPass::drop_auto_margins_of_full_percent_rows() {
     const std::size_t n = inputs_.size();
+    // Only auto margins are dropped: without any there is no row to look at.
+    const bool any_auto_margin = std::any_of(inputs_.begin(), inputs_.end(), [](const BlockLayoutInput& in) {
+        return in.style != nullptr && (in.style->margin_left_auto || in.style->margin_right_auto);
+    });
+    if (!any_auto_margin) return;
     // Children as sibling chains, in block order.
     std::vector<int> first_child(n, -1), next_sibling(n, -1), last_child(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
@@ -390,6 +401,14 @@ NodeDescription YogaPass::describe(int index) const {
     return d;
 }
 
+bool YogaPass::same_description(const NodeDescription& d, int index) const {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    return d.width == width_ && d.height == height_ && d.intrinsic_w == in.intrinsic_w &&
+           d.intrinsic_h == in.intrinsic_h && d.min_w == in.min_w && d.in_anonymous_run == in.in_anonymous_run &&
+           d.keep_auto_margins == (margin_auto_kept_[static_cast<std::size_t>(index)] != 0) &&
+           std::memcmp(&d.style, in.style, sizeof(ComputedStyle)) == 0;
+}
+
 // A node keeps the style it has when its description is the one the style
 // was written from, its parent and grandparent are the blocks they were, and
 // neither their styles nor the root's changed; grid cells and grids take the
@@ -398,7 +417,7 @@ bool YogaPass::keeps_node_style(int index, int slot) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
     if (in.style == nullptr) return false;
     const NodeDescription* before = tree_.description(slot);
-    const bool same = before != nullptr && *before == describe(index);
+    const bool same = before != nullptr && same_description(*before, index);
     style_changed_[static_cast<std::size_t>(index)] = !same;
     if (!same || root_changed_ || !tree_.same_place(slot)) return false;
     if (display_is(*in.style, Display::Grid) || display_is(*in.style, Display::InlineGrid)) return false;
@@ -777,38 +796,77 @@ void YogaPass::calculate() {
     }
 }
 
-void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
-    const bool want_float = !rectsf.empty();
-    for (std::size_t i = 0; i < inputs_.size() && i < rects.size(); ++i) {
-        YGNodeConstRef node = tree_.node(nodes_[i]);
-        float left = YGNodeLayoutGetLeft(node);
-        float top = YGNodeLayoutGetTop(node);
-        if (grid_row_[i] >= 0) {
-            YGNodeConstRef row = tree_.node(grid_row_[i]);
-            YGNodeConstRef track = tree_.node(grid_track_[i]);
-            left += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
-            top += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
-        }
-        const float w = YGNodeLayoutGetWidth(node);
-        const float h = YGNodeLayoutGetHeight(node);
-        const int p = inputs_[i].parent;
-        const bool fixed = inputs_[i].style != nullptr && inputs_[i].style->position == ComputedStyle::Position::Fixed;
-        const bool offset = p >= 0 && static_cast<std::size_t>(p) < i && !fixed;
-        Rect r{layout_px(left), layout_px(top), layout_px(w), layout_px(h)};
+// The layout Yoga gives a block's node, offset by its grid row and track;
+// reading clears the nodes' new-layout marks.
+KeptYogaTree::ReadLayout YogaPass::read_node(std::size_t i) const {
+    YGNodeRef node = tree_.node(nodes_[i]);
+    KeptYogaTree::ReadLayout l{YGNodeLayoutGetLeft(node), YGNodeLayoutGetTop(node), YGNodeLayoutGetWidth(node),
+                               YGNodeLayoutGetHeight(node)};
+    YGNodeSetHasNewLayout(node, false);
+    if (grid_row_[i] >= 0) {
+        YGNodeRef row = tree_.node(grid_row_[i]);
+        YGNodeRef track = tree_.node(grid_track_[i]);
+        l.left += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
+        l.top += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
+        YGNodeSetHasNewLayout(row, false);
+        YGNodeSetHasNewLayout(track, false);
+    }
+    return l;
+}
+
+void YogaPass::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std::span<Rect> rects,
+                          std::span<RectF> rectsf) const {
+    const int p = inputs_[i].parent;
+    const bool fixed = inputs_[i].style != nullptr && inputs_[i].style->position == ComputedStyle::Position::Fixed;
+    const bool offset = p >= 0 && static_cast<std::size_t>(p) < i && !fixed;
+    Rect r{layout_px(l.left), layout_px(l.top), layout_px(l.width), layout_px(l.height)};
+    if (offset) {
+        r.x = layout_px(double(r.x) + rects[static_cast<std::size_t>(p)].x);
+        r.y = layout_px(double(r.y) + rects[static_cast<std::size_t>(p)].y);
+    }
+    rects[i] = r;
+    if (i < rectsf.size()) {
+        RectF f{l.left, l.top, l.width, l.height};
         if (offset) {
-            r.x = layout_px(double(r.x) + rects[static_cast<std::size_t>(p)].x);
-            r.y = layout_px(double(r.y) + rects[static_cast<std::size_t>(p)].y);
+            f.x += rectsf[static_cast<std::size_t>(p)].x;
+            f.y += rectsf[static_cast<std::size_t>(p)].y;
         }
-        rects[i] = r;
-        if (want_float && i < rectsf.size()) {
-            RectF f{left, top, w, h};
-            if (offset) {
-                f.x += rectsf[static_cast<std::size_t>(p)].x;
-                f.y += rectsf[static_cast<std::size_t>(p)].y;
+        rectsf[i] = f;
+    }
+}
+
+// A node Yoga did not lay out in this pass kept its layout, and so did every
+// node below it: Yoga reaches a node only through its owner. Its block's
+// subtree then takes the layouts read last time, placed under its parent's
+// new position.
+void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
+    const std::size_t n = std::min(inputs_.size(), rects.size());
+    const bool kept = tree_.reads_kept() && n == inputs_.size();
+    std::vector<std::uint32_t> subtree_end;
+    if (kept) {
+        subtree_end.resize(n);
+        for (std::size_t k = n; k-- > 0;) {
+            subtree_end[k] = std::max<std::uint32_t>(subtree_end[k], static_cast<std::uint32_t>(k + 1));
+            const int p = inputs_[k].parent;
+            if (p >= 0 && static_cast<std::size_t>(p) < k) {
+                std::uint32_t& up = subtree_end[static_cast<std::size_t>(p)];
+                up = std::max(up, subtree_end[k]);
             }
-            rectsf[i] = f;
         }
     }
+    for (std::size_t i = 0; i < n;) {
+        if (kept && !YGNodeGetHasNewLayout(tree_.node(nodes_[i]))) {
+            for (const std::size_t end = subtree_end[i]; i < end; ++i) {
+                place_read(i, tree_.read_layout(nodes_[i]), rects, rectsf);
+            }
+            continue;
+        }
+        KeptYogaTree::ReadLayout& l = tree_.read_layout(nodes_[i]);
+        l = read_node(i);
+        place_read(i, l, rects, rectsf);
+        ++i;
+    }
+    if (n == inputs_.size()) tree_.reads_recorded();
 }
 
 } // namespace

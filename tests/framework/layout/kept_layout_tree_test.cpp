@@ -20,7 +20,9 @@ constexpr const char* kSheet =
     "<style>body{margin:0;font-size:14px} .f{display:flex} .c{flex-direction:column} .w50{width:50%}"
     " .w{width:120px} .p{padding:4px 6px} .h{height:40px} .hp{height:50%} .n{display:none}"
     " .fix{position:fixed;width:30%;right:5px;bottom:5px} .abs{position:absolute;left:3px;top:4px}"
-    " .b8{border:2px solid #000} .big{font-size:24px} .fh{position:fixed;height:25%;top:0}</style>";
+    " .b8{border:2px solid #000} .big{font-size:24px} .fh{position:fixed;height:25%;top:0}"
+    " .bp{padding:7px 11px} .g{display:grid;grid-template-columns:40px 1fr} .fl{float:left;width:50px}"
+    " .m{margin:10px 0}</style>";
 
 struct Case {
     const char* name;
@@ -83,6 +85,36 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
          "<div id=a class=f><div id=x>1</div><div id=y>2</div><div id=z>3</div></div>",
          [](Document& d) { d.set_html(std::string(kSheet) + "<div id=a class=f><div id=z>3</div><div>4</div></div>"); },
          "<div id=a class=f><div id=z>3</div><div>4</div></div>"},
+        // Blocks Yoga does not lay out again keep the layout read last time,
+        // placed under wherever their parent went.
+        {"an earlier sibling grows", "<div id=a class=w>x</div><div><div class=f><p>deep</p><span>t</span></div></div>",
+         cls("a", "w p h"), "<div id=a class='w p h'>x</div><div><div class=f><p>deep</p><span>t</span></div></div>"},
+        {"grid cells under a moved grid", "<div id=a>x</div><div class=g><p>1</p><p>2</p><p>3</p></div>", cls("a", "h"),
+         "<div id=a class=h>x</div><div class=g><p>1</p><p>2</p><p>3</p></div>"},
+        {"a fixed box under a moved parent", "<div id=a>x</div><div><div class=fix>f</div><p>y</p></div>",
+         cls("a", "h"), "<div id=a class=h>x</div><div><div class=fix>f</div><p>y</p></div>"},
+        {"an absolute box under a moved parent",
+         "<div id=a>x</div><div style='position:relative'><div class=abs>a</div><p>y</p></div>", cls("a", "h"),
+         "<div id=a class=h>x</div><div style='position:relative'><div class=abs>a</div><p>y</p></div>"},
+        {"a float beside a moved block", "<div id=a>x</div><div><div class=fl>fl</div><p>text</p></div>",
+         cls("a", "h"), "<div id=a class=h>x</div><div><div class=fl>fl</div><p>text</p></div>"},
+        {"margins collapsing through a changed block", "<div id=a><p class=m>in</p></div><p class=m>after</p>",
+         cls("a", "p"), "<div id=a class=p><p class=m>in</p></div><p class=m>after</p>"},
+        {"a table under a moved block", "<div id=a>x</div><table><tr><td>1</td><td>two</td></tr></table>",
+         cls("a", "h"), "<div id=a class=h>x</div><table><tr><td>1</td><td>two</td></tr></table>"},
+        {"a nested subtree whose own parent shrinks",
+         "<div class=f><div id=a class='w p'><div><p>one</p><p>two</p></div></div><p>side</p></div>", cls("a", "w"),
+         "<div class=f><div id=a class=w><div><p>one</p><p>two</p></div></div><p>side</p></div>"},
+        // The working vectors of a pass are those of the last one: nothing
+        // read from them may outlive the pass that wrote it.
+        {"the body's paddings go", "<body id=bd class=bp><div class=f><p>one</p><p>two</p></div></body>",
+         cls("bd", ""), "<body id=bd><div class=f><p>one</p><p>two</p></div></body>"},
+        {"a child list shrinks and another grows",
+         "<div class=f><p>1</p><p>2</p><p>3</p></div><div class=c><p>4</p></div>",
+         [](Document& d) {
+             d.set_html(std::string(kSheet) + "<div class=f><p>1</p></div><div class=c><p>4</p><p>5</p><p>6</p></div>");
+         },
+         "<div class=f><p>1</p></div><div class=c><p>4</p><p>5</p><p>6</p></div>"},
     };
     for (const Case& c : cases) {
         Document changed;
