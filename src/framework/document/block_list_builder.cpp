@@ -13,6 +13,7 @@
 #include "document/live_mutation.hpp"
 #include "document/anonymous_text_blocks.hpp"
 #include "document/extension_rule_fills.hpp"
+#include "document/style_share.hpp"
 
 #include <algorithm>
 #include <array>
@@ -191,7 +192,20 @@ struct Frame {
     bool pending_space = false;
     lxb_dom_node_t* next_child = nullptr;
     bool owns_block = false; // the node's block was made by this walk
+    std::uint32_t token = StyleShare::kNone; // names `style` in the walk's StyleShare
 };
+
+// The element's resolved style under the frame, taken from an earlier
+// element when the share offers one; `entry` is the share's entry it came
+// from or was kept as.
+ResolvedStyle resolve_shared(DocumentImpl& doc, StyleShare& share, const Frame& f, lxb_dom_element_t* element,
+                             std::uint32_t& entry) {
+    entry = share.find(f.token, element);
+    if (entry != StyleShare::kNone) return share.resolved(entry);
+    ResolvedStyle style = resolve_element(doc, element, f.style);
+    entry = share.remember(f.token, element, style);
+    return style;
+}
 
 } // namespace
 
@@ -215,12 +229,12 @@ bool has_direct_svg_child(lxb_dom_element_t* element) {
     return false;
 }
 
-// An element that becomes a block. Returns its index.
+// An element that becomes a block, `style` its resolved style on entry and
+// its final one on return. Returns its index.
 int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element, std::string tag,
                          ResolvedStyle& style) {
     Block b;
     b.element = doc.styles.style_store.acquire(element);
-    style = resolve_element(doc, element, f.style);
     const std::uint8_t state = doc.styles.style_store.state_bits(b.element);
     b.tag = std::move(tag);
     refresh_block_metadata_from_element(b, element);
@@ -464,8 +478,9 @@ void reserve_for_subtree(DocumentImpl& doc, lxb_dom_node_t* root) {
 void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent) {
     if (node == nullptr) return;
     reserve_for_subtree(doc, node);
+    StyleShare share;
     std::vector<Frame> stack;
-    stack.push_back(Frame{node, style, parent, -1, false, node->first_child, false});
+    stack.push_back(Frame{node, style, parent, -1, false, node->first_child, false, share.fresh_token()});
     if (is_element_node(node)) {
         Frame& root = stack.back();
         collect_generated_content_block(doc, lxb_dom_interface_element(node), root.style, parent, 0, root.run,
@@ -502,8 +517,10 @@ void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle
         std::string tag = tag_name(element);
         if (is_skipped_tag(tag)) continue;
 
+        std::uint32_t entry = StyleShare::kNone;
+        ResolvedStyle resolved = resolve_shared(doc, share, f, element, entry);
         if (!is_block_tag(tag)) {
-            ResolvedStyle own = resolve_element(doc, element, f.style);
+            ResolvedStyle own = resolved;
             apply_font_family_fills(doc, tag, attr_view(element, "id"), split_classes(attr_view(element, "class")),
                                     f.parent, 0, own, nullptr, nullptr);
             if (own.computed.display == Display::None) {
@@ -520,15 +537,16 @@ void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle
             }
         }
 
-        ResolvedStyle own;
+        ResolvedStyle own = std::move(resolved);
         const bool textarea = tag == "textarea";
         const int index = append_element_block(doc, f, element, std::move(tag), own);
         if (textarea) {
             fill_leaf_state(doc, element, own, doc.blocks[std::size_t(index)]);
             continue;
         }
+        const std::uint32_t token = share.final_token(entry, own);
         // `f` is not used past this point: the push may move the frames.
-        stack.push_back(Frame{child, std::move(own), index, -1, false, child->first_child, true});
+        stack.push_back(Frame{child, std::move(own), index, -1, false, child->first_child, true, token});
         Frame& next = stack.back();
         collect_generated_content_block(doc, element, next.style, index, 0, next.run, next.pending_space);
     }
