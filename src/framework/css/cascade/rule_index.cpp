@@ -54,20 +54,48 @@ const lxb_css_selector_t* key_selector(const lxb_css_selector_list_t& list) {
     return tag;
 }
 
-lxb_status_t append_matched_rule(lxb_dom_node_t* node, lxb_css_selector_specificity_t spec, void* ctx) {
-    auto* rule = static_cast<lxb_css_rule_style_t*>(ctx);
+lxb_status_t append_rule(lxb_dom_element_t* element, const lxb_css_rule_style_t* rule,
+                         lxb_css_selector_specificity_t spec) {
     if (rule->declarations == nullptr) return LXB_STATUS_OK;
-    return lxb_dom_element_style_list_append(lxb_dom_interface_element(node), rule->declarations, spec);
+    return lxb_dom_element_style_list_append(element, rule->declarations, spec);
 }
 
+// A match of one candidate: appended, and kept for alike elements when
+// `kept` is set.
+struct MatchTarget {
+    lxb_css_rule_style_t* rule = nullptr;
+    std::uint32_t ordinal = 0;
+    std::vector<MatchShare::Match>* kept = nullptr;
+};
+
+lxb_status_t append_matched_rule(lxb_dom_node_t* node, lxb_css_selector_specificity_t spec, void* ctx) {
+    auto* target = static_cast<MatchTarget*>(ctx);
+    if (target->kept != nullptr) target->kept->emplace_back(target->ordinal, spec);
+    return append_rule(lxb_dom_interface_element(node), target->rule, spec);
+}
+
+// Matches the element against its candidates; `kept` (may be null) gets the
+// matches. Sets `safe` to whether every candidate is share-safe.
 lxb_status_t append_matches(lxb_selectors_t* selectors, lxb_dom_element_t* element, const RuleIndex& index,
-                            std::uint32_t first, std::vector<std::uint32_t>& candidates) {
+                            std::uint32_t first, std::vector<std::uint32_t>& candidates,
+                            std::vector<MatchShare::Match>* kept, bool& safe) {
     index.candidates(element, first, candidates);
+    safe = true;
     lxb_dom_node_t* node = lxb_dom_interface_node(element);
     for (std::uint32_t ordinal : candidates) {
-        lxb_css_rule_style_t* style = index.rule(ordinal);
+        if (!index.share_safe(ordinal)) safe = false;
+        MatchTarget target{index.rule(ordinal), ordinal, kept};
         const lxb_status_t status =
-            lxb_selectors_match_node(selectors, node, style->selector, append_matched_rule, style);
+            lxb_selectors_match_node(selectors, node, target.rule->selector, append_matched_rule, &target);
+        if (status != LXB_STATUS_OK) return status;
+    }
+    return LXB_STATUS_OK;
+}
+
+lxb_status_t replay_matches(lxb_dom_element_t* element, const RuleIndex& index,
+                            const std::vector<MatchShare::Match>& matches) {
+    for (const auto& [ordinal, spec] : matches) {
+        const lxb_status_t status = append_rule(element, index.rule(ordinal), spec);
         if (status != LXB_STATUS_OK) return status;
     }
     return LXB_STATUS_OK;
@@ -94,6 +122,7 @@ void RuleIndex::add_sheet(const lxb_css_stylesheet_t* sheet) {
         if (style->selector == nullptr) continue;
         const auto ordinal = std::uint32_t(rules_.size());
         rules_.push_back(style);
+        share_safe_.push_back(selector_list_share_safe(style->selector, tested_) ? 1 : 0);
         for (const lxb_css_selector_list_t* list = style->selector; list != nullptr; list = list->next) {
             const lxb_css_selector_t* key = key_selector(*list);
             if (key == nullptr) {
@@ -114,6 +143,8 @@ void RuleIndex::add_sheet(const lxb_css_stylesheet_t* sheet) {
 
 void RuleIndex::clear() {
     rules_.clear();
+    share_safe_.clear();
+    tested_.clear();
     by_id_.clear();
     by_class_.clear();
     by_attribute_.clear();
@@ -190,12 +221,21 @@ lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleI
     if (selectors == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
     if (first >= index.size()) return LXB_STATUS_OK;
     std::vector<std::uint32_t> candidates;
+    MatchShare share(index.tested_attributes());
     // Iterative pre-order: documents may nest arbitrarily deep.
     lxb_dom_node_t* root = lxb_dom_interface_node(document);
     lxb_dom_node_t* n = root->first_child;
     while (n != nullptr) {
         if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) {
-            const lxb_status_t status = append_matches(selectors, lxb_dom_interface_element(n), index, first, candidates);
+            lxb_dom_element_t* element = lxb_dom_interface_element(n);
+            lxb_status_t status = LXB_STATUS_OK;
+            if (const std::vector<MatchShare::Match>* alike = share.visit(element)) {
+                status = replay_matches(element, index, *alike);
+            } else {
+                bool safe = false;
+                status = append_matches(selectors, element, index, first, candidates, share.record(), safe);
+                share.finish(safe);
+            }
             if (status != LXB_STATUS_OK) return status;
         }
         if (n->first_child != nullptr) {
@@ -212,7 +252,8 @@ lxb_status_t append_element_matches(lxb_dom_element_t* element, const RuleIndex&
     lxb_selectors_t* selectors = document_selectors(element->node.owner_document);
     if (selectors == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
     std::vector<std::uint32_t> candidates;
-    return append_matches(selectors, element, index, 0, candidates);
+    bool safe = false;
+    return append_matches(selectors, element, index, 0, candidates, nullptr, safe);
 }
 
 } // namespace orvaneui::detail
