@@ -200,6 +200,8 @@ struct Frame {
 // from or was kept as.
 ResolvedStyle resolve_shared(DocumentImpl& doc, StyleShare& share, const Frame& f, lxb_dom_element_t* element,
                              std::uint32_t& entry) {
+    entry = StyleShare::kNone;
+    if (!doc.styles.share_styles) return resolve_element(doc, element, f.style);
     entry = share.find(f.token, element);
     if (entry != StyleShare::kNone) return share.resolved(entry);
     ResolvedStyle style = resolve_element(doc, element, f.style);

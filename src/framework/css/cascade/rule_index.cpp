@@ -216,7 +216,8 @@ std::size_t RuleIndex::memory_bytes() const {
     return bytes;
 }
 
-lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleIndex& index, std::uint32_t first) {
+lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleIndex& index, std::uint32_t first,
+                                       bool share_matches) {
     lxb_selectors_t* selectors = document_selectors(document);
     if (selectors == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
     if (first >= index.size()) return LXB_STATUS_OK;
@@ -229,12 +230,14 @@ lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleI
         if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) {
             lxb_dom_element_t* element = lxb_dom_interface_element(n);
             lxb_status_t status = LXB_STATUS_OK;
-            if (const std::vector<MatchShare::Match>* alike = share.visit(element)) {
+            const std::vector<MatchShare::Match>* alike = share_matches ? share.visit(element) : nullptr;
+            if (alike != nullptr) {
                 status = replay_matches(element, index, *alike);
             } else {
                 bool safe = false;
-                status = append_matches(selectors, element, index, first, candidates, share.record(), safe);
-                share.finish(safe);
+                status = append_matches(selectors, element, index, first, candidates,
+                                        share_matches ? share.record() : nullptr, safe);
+                if (share_matches) share.finish(safe);
             }
             if (status != LXB_STATUS_OK) return status;
         }

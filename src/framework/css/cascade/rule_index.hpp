@@ -72,10 +72,11 @@ private:
 // Appends to every element of the document (and to nothing else) the
 // declarations of each rule with ordinal >= `first` that it matches, with the
 // specificity of the match, in ordinal order: what lexbor's rule-major apply
-// of those rules records. An element alike to an earlier one takes that
-// one's matches (css/cascade/match_share.hpp). Stops at the first failing
-// status.
-lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleIndex& index, std::uint32_t first);
+// of those rules records. With `share`, an element alike to an earlier one
+// takes that one's matches (css/cascade/match_share.hpp). Stops at the first
+// failing status.
+lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleIndex& index, std::uint32_t first,
+                                       bool share = true);
 
 // Appends the element's matches among all indexed rules, in ordinal order.
 lxb_status_t append_element_matches(lxb_dom_element_t* element, const RuleIndex& index);
