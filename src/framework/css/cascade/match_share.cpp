@@ -114,7 +114,7 @@ MatchShare::AttributeRole MatchShare::attribute_role(const lxb_dom_attr_t* attr)
     }
     const std::string_view name = lowered(attr_local_name(attr), name_);
     AttributeRole role = AttributeRole::Ignored;
-    if (name == "id" || name == "style" || name == "disabled") {
+    if (name == "id" || name == "disabled") {
         role = AttributeRole::Refused;
     } else if (name == "class" || tested_.contains(name) || tested_.contains(lowered(attr_qualified_name(attr), name_))) {
         role = AttributeRole::Keyed;
@@ -127,7 +127,7 @@ MatchShare::AttributeRole MatchShare::attribute_role(const lxb_dom_attr_t* attr)
 // for an element that is like no other. Attribute names go in by their ids,
 // which name one spelling each within the document.
 bool MatchShare::build_key(const lxb_dom_element_t* element, std::uint32_t parent) {
-    if (element->attr_id != nullptr || element->list != nullptr) return false;
+    if (element->attr_id != nullptr) return false;
     key_.clear();
     append_raw(key_, parent);
     append_raw(key_, element->node.local_name);

@@ -3,10 +3,11 @@
 // an earlier sibling or cousin. This record lets an element take the
 // matches of such an element instead of testing each candidate rule again.
 //
-// Two elements are alike when, with the same tag, both have no id, no style
-// attribute and no disabled attribute, the same class attribute and the same
-// values of every other attribute some selector tests, in the same order,
-// and their parents are the same element or alike in turn. A selector that
+// Two elements are alike when, with the same tag, both have no id and no
+// disabled attribute, the same class attribute and the same values of every
+// other attribute some selector tests, in the same order, and their parents
+// are the same element or alike in turn. (Inline declarations take no part
+// in matching: an element's own stay in its style tree under the appends.) A selector that
 // uses only type, class, id and attribute tests, descendant and child
 // combinators and the pseudo-classes whose answer follows from those
 // (:root; :hover, :active and :focus, which lexbor never matches; :disabled,
