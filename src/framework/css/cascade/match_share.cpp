@@ -1,6 +1,7 @@
 #include "css/cascade/match_share.hpp"
 
 #include "core/ascii.hpp"
+#include "css/cascade/style_tree_copy.hpp"
 
 #include <lexbor/css/selectors/pseudo_const.h>
 #include <lexbor/dom/interfaces/attr.h>
@@ -147,7 +148,7 @@ bool MatchShare::build_key(const lxb_dom_element_t* element, std::uint32_t paren
     return true;
 }
 
-const std::vector<MatchShare::Match>* MatchShare::visit(const lxb_dom_element_t* element) {
+const MatchShare::Alike* MatchShare::visit(const lxb_dom_element_t* element) {
     pending_ = nullptr;
     current_ = nullptr;
     const std::uint32_t parent = parent_id(element);
@@ -160,14 +161,16 @@ const std::vector<MatchShare::Match>* MatchShare::visit(const lxb_dom_element_t*
     Class& alike = found->second;
     if (inserted) {
         alike.id = next_id_++;
+        alike.alike.founder = element;
+        snapshot_style_tree(element, alike.alike.founder_before);
         ancestors_.emplace_back(node, alike.id);
-        pending_ = &alike.matches;
+        pending_ = &alike.alike.matches;
         current_ = &alike;
         return nullptr;
     }
     if (alike.matched && alike.safe) {
         ancestors_.emplace_back(node, alike.id);
-        return &alike.matches;
+        return &alike.alike;
     }
     ancestors_.emplace_back(node, next_id_++);
     return nullptr;
@@ -177,7 +180,7 @@ void MatchShare::finish(bool safe) {
     if (current_ != nullptr) {
         current_->matched = true;
         current_->safe = safe;
-        if (!safe) current_->matches.clear();
+        if (!safe) current_->alike.matches.clear();
     }
     current_ = nullptr;
     pending_ = nullptr;

@@ -57,12 +57,22 @@ class MatchShare {
 public:
     using Match = std::pair<std::uint32_t, std::uint32_t>; // rule ordinal, specificity
 
+    // What an element alike to an earlier one takes from it.
+    struct Alike {
+        std::vector<Match> matches; // in the order its matching appended them
+        // The element that matched, and its style tree before: an element
+        // with that tree gets the founder's tree now, which is what the
+        // matches build in it.
+        const lxb_dom_element_t* founder = nullptr;
+        std::vector<std::uintptr_t> founder_before; // see snapshot_style_tree
+    };
+
     explicit MatchShare(const TestedAttributes& tested) : tested_(tested) {}
 
-    // Visits the next element. Returns the matches to replay when an alike
-    // element matched before with safe candidates only; null when the
-    // element must match for itself and then call finish().
-    const std::vector<Match>* visit(const lxb_dom_element_t* element);
+    // Visits the next element. Returns what to take when an alike element
+    // matched before with safe candidates only; null when the element must
+    // match for itself and then call finish().
+    const Alike* visit(const lxb_dom_element_t* element);
     // Where the element's own matches go (null: not kept), in callback order.
     std::vector<Match>* record() { return pending_; }
     // The element visited last matched for itself; `safe` tells whether all
@@ -74,7 +84,7 @@ private:
         std::uint32_t id = 0;
         bool safe = false;
         bool matched = false;
-        std::vector<Match> matches;
+        Alike alike;
     };
 
     // What an attribute does to the key: nothing, goes in, or keeps the

@@ -1,6 +1,7 @@
 #include "css/cascade/rule_index.hpp"
 
 #include "core/ascii.hpp"
+#include "css/cascade/style_tree_copy.hpp"
 
 #include <lexbor/selectors/selectors.h>
 #include <lexbor/style/dom/interfaces/document.h>
@@ -92,9 +93,14 @@ lxb_status_t append_matches(lxb_selectors_t* selectors, lxb_dom_element_t* eleme
     return LXB_STATUS_OK;
 }
 
-lxb_status_t replay_matches(lxb_dom_element_t* element, const RuleIndex& index,
-                            const std::vector<MatchShare::Match>& matches) {
-    for (const auto& [ordinal, spec] : matches) {
+// The alike element's matches appended again, or, when the element's tree
+// is the one the founder had before its appends, the founder's tree copied:
+// the same appends would build it.
+lxb_status_t take_matches(lxb_dom_element_t* element, const RuleIndex& index, const MatchShare::Alike& alike) {
+    if (style_tree_copyable(element, alike.founder) && style_tree_is(element, alike.founder_before)) {
+        return copy_style_tree(element, alike.founder);
+    }
+    for (const auto& [ordinal, spec] : alike.matches) {
         const lxb_status_t status = append_rule(element, index.rule(ordinal), spec);
         if (status != LXB_STATUS_OK) return status;
     }
@@ -230,9 +236,9 @@ lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleI
         if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) {
             lxb_dom_element_t* element = lxb_dom_interface_element(n);
             lxb_status_t status = LXB_STATUS_OK;
-            const std::vector<MatchShare::Match>* alike = share_matches ? share.visit(element) : nullptr;
+            const MatchShare::Alike* alike = share_matches ? share.visit(element) : nullptr;
             if (alike != nullptr) {
-                status = replay_matches(element, index, *alike);
+                status = take_matches(element, index, *alike);
             } else {
                 bool safe = false;
                 status = append_matches(selectors, element, index, first, candidates,
