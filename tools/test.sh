@@ -7,7 +7,11 @@ cd "$ROOT"
 tools/setup.sh
 
 JOBS="${ORVANEUI_JOBS:-$(nproc)}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# intercept_tls_get_addr=0: with it, GCC 12's LeakSanitizer records a bogus
+# dynamic-TLS range of Mesa's driver libraries ("DTLS 12 at 0x1205-...") under
+# ctest and its exit-time tracer crashes scanning it ("Tracer caught signal
+# 11"), failing a GPU test that passed.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 status=0
@@ -65,9 +69,10 @@ run_fuzz() {
 run_config build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 run_window_demo
-# llvmpipe on one thread under the sanitizers: LeakSanitizer's tracer, which
-# stops every thread at exit, crashes now and then among Mesa's raster threads
-# ("Tracer caught signal 11") after a GPU test has passed. Pixels are the same.
+# llvmpipe on one thread under the sanitizers: fewer threads for
+# LeakSanitizer's tracer to stop at exit; pixels are the same. Should its
+# tracer still crash after a test has passed, the sanitizer build's test
+# launcher, tools/lsan_retry.sh, runs that test once more.
 LP_NUM_THREADS=0 run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 run_fuzz

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <ftw.h>
 #include <functional>
 #include <netinet/in.h>
 #include <optional>
@@ -24,12 +23,6 @@
 #include <unistd.h>
 
 namespace orvaneui::test {
-
-inline void remove_tree(const std::string& path) {
-    nftw(
-        path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
-        FTW_DEPTH | FTW_PHYS);
-}
 
 // Every test program gets its own TMPDIR, so discovery files and fake viewers
 // never meet those of other programs or of the machine.

@@ -3,7 +3,8 @@
 // document once afterwards). Moves detach and insert without events; an
 // element that goes for good is removed with events, so the document's
 // removal hook forgets everything that points into it (it stays detached
-// until the document goes).
+// until the document goes). Every write notes where it changed the DOM in
+// the surgery journal open on the document (dock_surgery_journal.hpp).
 #pragma once
 
 #include <lexbor/dom/interfaces/element.h>
@@ -20,6 +21,8 @@ lxb_dom_element_t* create_dock_element(DocumentImpl& doc, std::string_view tag, 
 
 void write_attr(lxb_dom_element_t* element, std::string_view name, std::string_view value);
 void drop_attr(lxb_dom_element_t* element, std::string_view name);
+// Adds or removes one class token (write_class_token).
+void write_class(lxb_dom_element_t* element, std::string_view token, bool on);
 
 // Moves `node` (detached or not) to the end of `parent`, or next to `ref`.
 void move_to_end(lxb_dom_element_t* parent, lxb_dom_element_t* node);

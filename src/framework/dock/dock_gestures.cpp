@@ -8,6 +8,7 @@
 #include "dock/dock_state.hpp"
 #include "dock/dock_state_text.hpp"
 #include "dock/dock_structure_changed.hpp"
+#include "dock/dock_surgery_journal.hpp"
 #include "dock/dock_tab_moves.hpp"
 #include "dock/dock_trace.hpp"
 #include "dock/dock_trace_summaries.hpp"
@@ -99,7 +100,13 @@ void follow_drag(DispatchContext& ctx) {
     drag.has_last_target = t.valid;
     drag.last_target = {t.valid ? t.parent : std::string(), zone, t.preview, t.valid};
     ctx.redraw_if(set_drop_indicator(doc, t.valid ? &t : nullptr) || was_shown != t.valid);
+    const bool had_ghost = dock_state(doc).tab_ghost.element != nullptr;
     ctx.redraw_if(update_tab_drag_ghost(doc, drag.title, pos));
+    // Making or showing the ghost may rebuild the blocks: the hover hit test
+    // that follows would pass over boxes not laid out yet, drop the hover
+    // chain and restyle the whole document, and again when the pointer next
+    // moves. The first frame of the drag lays out anyway.
+    if (!had_ghost && doc.layout_dirty) dispatch_ensure_layout(ctx);
 }
 
 // --- tab drag ------------------------------------------------------------------------
@@ -164,11 +171,10 @@ Size tear_off_size(const DocumentImpl& doc, lxb_dom_element_t* tab, lxb_dom_elem
     return size;
 }
 
-// The surgery of a drop; true when the DOM changed.
-bool perform_drop(DocumentImpl& doc, const DockState::TabDrag& drag, Point pos, lxb_dom_element_t* tab,
-                  lxb_dom_element_t* body, lxb_dom_element_t* source) {
+// The surgery of a drop on target `t`; true when the DOM changed.
+bool perform_drop(DocumentImpl& doc, const DockState::TabDrag& drag, const DropTarget& t, Point pos,
+                  lxb_dom_element_t* tab, lxb_dom_element_t* body, lxb_dom_element_t* source) {
     const std::string& id = drag.panel_id;
-    const DropTarget t = compute_drop_target(doc, pos, drag.kind, source, body);
     const bool trace = dock_trace_enabled();
     if (t.self_noop) {
         if (trace) dock_trace("dock-noop-self panel=" + id);
@@ -210,18 +216,25 @@ bool release_tab_drag(DispatchContext& ctx) {
     const DockState::TabDrag drag = std::exchange(dock.tab_drag, {});
     dock.pending_tab_press = {};
     if (!drag.started) return true;
-    ctx.redraw_if(remove_tab_drag_ghost(doc));
-    ctx.redraw_if(set_drop_indicator(doc, nullptr));
+    // The target is found before the ghost and the indicator hide: hiding
+    // them moves no other box, and the layout that would follow them (and
+    // the hit index built anew on it) would be thrown away by the settle.
     dispatch_ensure_layout(ctx);
     lxb_dom_element_t* tab = find_dockpane_tab_for_panel_id(doc, drag.panel_id);
     lxb_dom_element_t* body = tab != nullptr ? body_panel_of(doc, tab, drag.panel_id) : nullptr;
     lxb_dom_element_t* source = pane_of(tab);
-    // Moved and made nodes cost no per-node work: the document is settled once.
+    const bool droppable = tab != nullptr && body != nullptr && source != nullptr;
+    const DropTarget t = droppable ? compute_drop_target(doc, ctx.event.pos, drag.kind, source, body) : DropTarget{};
+    ctx.redraw_if(remove_tab_drag_ghost(doc));
+    ctx.redraw_if(set_drop_indicator(doc, nullptr));
+    // Moved and made nodes cost no per-node work: the document is settled
+    // once, its styles redone only where the journal saw the surgery write.
     const InsertHookPause paused(doc);
-    if (tab == nullptr || body == nullptr || source == nullptr) return true;
-    if (!perform_drop(doc, drag, ctx.event.pos, tab, body, source)) return true;
+    if (!droppable) return true;
+    const DockSurgeryJournal journal(doc);
+    if (!perform_drop(doc, drag, t, ctx.event.pos, tab, body, source)) return true;
     doc.dock_structure_dirty = true;
-    dock_structure_changed(doc);
+    dock_structure_changed(doc, journal);
     dock_trace_state(doc, "after-dock-surgery");
     ctx.result.layout_changed = true;
     ctx.result.redraw_requested = true;

@@ -6,7 +6,6 @@
 #include "dock/dock_splits.hpp"
 #include "dock/pane_tabs.hpp"
 #include "document/block_helpers.hpp"
-#include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
@@ -28,8 +27,8 @@ void set_hidden_raw(lxb_dom_element_t* element, bool hidden) {
 
 // A title tab leaves its title role when it becomes a strip tab.
 void strip_title_marks(lxb_dom_element_t* tab) {
-    write_class_token(tab, "tvr-panel__title", false);
-    write_class_token(tab, "tvr-panel__title--dock-tab", false);
+    write_class(tab, "tvr-panel__title", false);
+    write_class(tab, "tvr-panel__title--dock-tab", false);
     drop_attr(tab, "data-tvr-title-tab");
 }
 
@@ -92,9 +91,9 @@ void append_tab_to_strip(lxb_dom_element_t* strip, lxb_dom_element_t* tab) {
 void update_pane_tab_count_classes(lxb_dom_element_t* pane) {
     if (pane == nullptr) return;
     const std::size_t count = dock_tabs(pane).size();
-    write_class_token(pane, "tvr-dockpane--single-tab", count == 1);
-    write_class_token(pane, "tvr-dockpane--multi-tab", count > 1);
-    write_class_token(pane, "tvr-dockpane--title-only", dock_title_tab(pane) != nullptr);
+    write_class(pane, "tvr-dockpane--single-tab", count == 1);
+    write_class(pane, "tvr-dockpane--multi-tab", count > 1);
+    write_class(pane, "tvr-dockpane--title-only", dock_title_tab(pane) != nullptr);
 }
 
 void select_pane_tab_raw(lxb_dom_element_t* pane, lxb_dom_element_t* tab) {
@@ -201,8 +200,8 @@ void sync_floating_pane_titlebar(DocumentImpl& doc, lxb_dom_element_t* pane) {
             move_to_end(pane, title_bar);
         }
     }
-    write_class_token(tab, "tvr-panel__title", true);
-    write_class_token(tab, "tvr-panel__title--dock-tab", true);
+    write_class(tab, "tvr-panel__title", true);
+    write_class(tab, "tvr-panel__title--dock-tab", true);
     write_attr(tab, "data-tvr-title-tab", "");
     write_attr(tab, "aria-selected", "true");
     if (lxb_dom_element_t* tools = first_child_with_class_of(title_bar, "tvr-panel__tools")) {

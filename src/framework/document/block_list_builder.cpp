@@ -192,6 +192,10 @@ struct Frame {
     bool pending_space = false;
     lxb_dom_node_t* next_child = nullptr;
     bool owns_block = false; // the node's block was made by this walk
+    // For the parent frame of a walk over one element: it ends at the
+    // element's next sibling and adds nothing of its own node.
+    lxb_dom_node_t* end = nullptr;
+    bool bare = false;
     std::uint32_t token = StyleShare::kNone; // names `style` in the walk's StyleShare
 };
 
@@ -477,22 +481,55 @@ void reserve_for_subtree(DocumentImpl& doc, lxb_dom_node_t* root) {
 
 } // namespace
 
+namespace {
+
+void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share);
+
+} // namespace
+
 void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent) {
     if (node == nullptr) return;
     reserve_for_subtree(doc, node);
     StyleShare share;
     std::vector<Frame> stack;
-    stack.push_back(Frame{node, style, parent, -1, false, node->first_child, false, share.fresh_token()});
+    stack.push_back(Frame{node, style, parent, -1, false, node->first_child, false});
+    stack.back().token = share.fresh_token();
     if (is_element_node(node)) {
         Frame& root = stack.back();
         collect_generated_content_block(doc, lxb_dom_interface_element(node), root.style, parent, 0, root.run,
                                         root.pending_space);
     }
+    walk(doc, stack, share);
+}
+
+int collect_element_blocks(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& parent_style,
+                           int parent) {
+    lxb_dom_node_t* node = lxb_dom_interface_node(element);
+    if (node->parent == nullptr) return -1;
+    reserve_for_subtree(doc, node);
+    const std::size_t first = doc.blocks.size();
+    std::vector<Frame> stack;
+    Frame root{node->parent, parent_style, parent, -1, false, node, false};
+    root.end = node->next;
+    root.bare = true;
+    StyleShare share;
+    root.token = share.fresh_token();
+    stack.push_back(std::move(root));
+    walk(doc, stack, share);
+    if (doc.blocks.size() == first || doc.styles.style_store.element_of(doc.blocks[first].element) != element) {
+        return -1;
+    }
+    return int(first);
+}
+
+namespace {
+
+void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share) {
     while (!stack.empty()) {
         Frame& f = stack.back();
-        lxb_dom_node_t* child = f.next_child;
+        lxb_dom_node_t* child = f.next_child != f.end ? f.next_child : nullptr;
         if (child == nullptr) {
-            finish_frame(doc, f);
+            if (!f.bare) finish_frame(doc, f);
             stack.pop_back();
             continue;
         }
@@ -548,10 +585,13 @@ void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle
         }
         const std::uint32_t token = share.final_token(entry, own);
         // `f` is not used past this point: the push may move the frames.
-        stack.push_back(Frame{child, std::move(own), index, -1, false, child->first_child, true, token});
+        stack.push_back(Frame{child, std::move(own), index, -1, false, child->first_child, true});
+        stack.back().token = token;
         Frame& next = stack.back();
         collect_generated_content_block(doc, element, next.style, index, 0, next.run, next.pending_space);
     }
 }
+
+} // namespace
 
 } // namespace orvaneui::detail

@@ -20,6 +20,14 @@ namespace orvaneui::detail {
 // not stack.
 void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent);
 
+// Appends the blocks collect_blocks makes for the element and its subtree as
+// a child of its parent node, whose block is `parent` with `parent_style`;
+// the parent's inline run starts closed. The index of the element's own
+// block (the first appended); -1 when the first block appended (if any) is
+// not the element's, as for an inline element folded into a run.
+int collect_element_blocks(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& parent_style,
+                           int parent);
+
 // The generated box of one pseudo element (`which` 0 ::before, 1 ::after) of
 // `element`; `run` and `pending_space` are the caller's inline-run state.
 void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* element,

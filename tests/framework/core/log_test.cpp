@@ -148,8 +148,8 @@ TEST_F(LogTest, HandlerExceptionsPropagateFromLogAndAreSwallowedByLogMsg) {
 }
 
 TEST(LogSinkTokens, OnlyTheCurrentTokenClears) {
-    // Tokens count from 1 per process: check in a fresh process.
-    int rc = test::run_in_child([] {
+    // Tokens count from 1 per process: check in a fresh copy of the program.
+    int rc = test::run_in_fresh_copy(test::copy_shared_dir(), [] {
         int hits = 0;
         auto t1 = detail::set_log_sink(record_sink, &hits);
         auto t2 = detail::set_log_sink(record_sink, &hits);

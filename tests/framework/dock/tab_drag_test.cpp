@@ -484,6 +484,106 @@ TEST_F(TabDragTest, APaneInsideTheDraggedTabsOwnPanelIsNoTarget) {
     EXPECT_EQ(detail::dock_tabs(element("pane-files")).size(), 2u);
 }
 
+// --- the settle after a drop ------------------------------------------------------
+
+// Rules whose matches follow the dock structure: sibling and descendant
+// combinators, structural pseudo-classes and the classes the surgery writes.
+constexpr const char* kStructuralRules =
+    ".tvr-dockpane__tab + .tvr-dockpane__tab{padding-left:3px}"
+    ".tvr-dockpane--single-tab .tvr-dockpane__tabbar{padding-left:5px}"
+    ".tvr-dock > :first-child{z-index:4}"
+    ".tvr-dockpane__body > :last-child{z-index:6}"
+    "[aria-selected=\"false\"] ~ [aria-selected=\"true\"]{padding-right:2px}"
+    ".tvr-dock--v .tvr-dockpane__body{padding-top:1px}"
+    ".tvr-dock > .tvr-splitter + .tvr-dockpane{margin-left:1px}";
+// Matches that depend on elements outside the subtrees a drop writes to.
+constexpr const char* kRelationalRule = "body:has(.tvr-dock--v) > #outside{padding-bottom:4px}";
+
+// What a rebuild makes of a block: its element, fields and style records.
+struct BlockMade {
+    const lxb_dom_element_t* element = nullptr;
+    std::string text;
+    detail::ComputedStyle computed;
+    detail::AnimatedStyle animated;
+    bool operator==(const BlockMade&) const = default;
+};
+
+// The hidden ghost's text run is left out of the animated record: the ghost
+// hid through a live restyle, which gives the run the colour the ghost has,
+// where collecting a hidden element afresh leaves the default.
+std::vector<BlockMade> blocks_made(const detail::DocumentImpl& doc) {
+    std::vector<BlockMade> out;
+    for (const Block& b : doc.blocks) {
+        lxb_dom_element_t* up = b.parent >= 0 ? detail::element_for_block(doc, b.parent) : nullptr;
+        const bool in_ghost = up != nullptr && detail::attr_view(up, "id") == "__dockghost";
+        std::string text = b.tag + "#" + b.id + " parent=" + std::to_string(b.parent) + " text=" + b.text + " classes=";
+        for (const std::string& c : b.classes) text += c + ".";
+        text += " attrs=";
+        for (const auto& [n, v] : b.attrs) text += n + "=" + v + ";";
+        text += " flags=" + std::to_string(b.anonymous_run) + std::to_string(b.explicit_color) +
+                std::to_string(b.text_entry) + std::to_string(b.placeholder_shown) + std::to_string(b.checked) +
+                std::to_string(b.disabled) + std::to_string(b.inline_svg) + " custom=" +
+                std::to_string(b.custom_props != nullptr ? b.custom_props->size() : 0) +
+                " rect=" + std::to_string(b.rect.w) + "x" + std::to_string(b.rect.h) +
+                " scroll=" + std::to_string(b.scroll_y) + " tracks=" + std::to_string(b.grid_track_count);
+        out.push_back({doc.styles.style_store.element_of(b.element), std::move(text),
+                       doc.styles.style_store.computed(b.element),
+                       in_ghost ? detail::AnimatedStyle{} : doc.styles.style_store.animated(b.element)});
+    }
+    return out;
+}
+
+// A drop matches stylesheets again and rebuilds blocks only below what the
+// surgery wrote to; every block must be what a settle of the whole document
+// makes of it.
+TEST_F(TabDragTest, DropBlocksEqualThoseOfAWholeDocumentSettle) {
+    struct Case {
+        const char* name;
+        const char* panel;
+        const char* over; // pane the drop goes to ("" for the window)
+        int dx, dy;       // from its top left; negative: from its right or bottom edge
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"tab", "search", "pane-one", 150, 300, "dock panel=search"},
+        {"left edge", "search", "pane-one", 10, 300, "edge-dock panel=search edge=left target"},
+        {"bottom edge", "search", "pane-one", 150, -60, "edge-dock panel=search edge=bottom target"},
+        {"pane emptied", "one", "pane-files", 120, 350, "dock panel=one"},
+        {"window edge", "search", "", 20, 400, "edge-dock panel=search edge=left window-edge"},
+        {"tear-off", "search", "", 800, 300, "tearoff panel=search"},
+    };
+    for (const char* extra : {kStructuralRules, kRelationalRule}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (extra == kRelationalRule ? " with :has()" : ""));
+            load_page("<style>" + std::string(kStructuralRules) + (extra == kRelationalRule ? kRelationalRule : "") +
+                      "</style>" +
+                      test::dock_workspace(test::docked_pane("files", "flex:0 0 240px", kFilesLeft, {"search"}) +
+                                               kSplitter +
+                                               test::docked_pane("one", "flex:0 0 300px", R"(data-orv-dock-side="0")") +
+                                               kSplitter + test::document_pane(),
+                                           test::floating_panel(test::panel_markup("insp", 700, 450, 200, 150))) +
+                      R"(<div id="outside"></div>)");
+            Point at{c.dx, c.dy};
+            if (*c.over != '\0') {
+                const Rect r = named_rect(c.over);
+                at = {c.dx >= 0 ? r.x + c.dx : r.x + r.w + c.dx, c.dy >= 0 ? r.y + c.dy : r.y + r.h + c.dy};
+            }
+            drag(c.panel, at);
+            up(at.x, at.y);
+            ASSERT_TRUE(document.take_dock_structure_changed());
+            EXPECT_EQ(lines_starting(c.trace).size(), 1u);
+            const std::vector<BlockMade> after_drop = blocks_made(doc());
+            detail::dock_structure_changed(doc());
+            const std::vector<BlockMade> whole = blocks_made(doc());
+            ASSERT_EQ(after_drop.size(), whole.size());
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_TRUE(after_drop[i] == whole[i]) << "block " << i << ": " << after_drop[i].text << " | "
+                                                       << whole[i].text;
+            }
+        }
+    }
+}
+
 // --- the ghost ------------------------------------------------------------------
 
 TEST_F(TabDragTest, GhostIsStyledOncePerDragAndFollowsByTranslation) {
@@ -518,6 +618,28 @@ TEST_F(TabDragTest, GhostIsStyledOncePerDragAndFollowsByTranslation) {
     EXPECT_EQ(by_id("__dockghost"), ghost);
     EXPECT_FALSE(detail::has_attr(ghost, "hidden"));
     EXPECT_EQ(detail::node_text(lxb_dom_interface_node(ghost), detail::ComputedStyle::WhiteSpace::Normal), "Pane");
+}
+
+// Making the ghost rebuilds the blocks; the hover hit test after it must see
+// laid-out boxes, or the hover leaves the tab (and the whole document is
+// restyled) until the pointer moves again.
+TEST_F(TabDragTest, MakingTheGhostKeepsTheHoverOnTheTab) {
+    load_page(files_and_document());
+    const Point p = tab_centre("search");
+    down(p.x, p.y);
+    move(p.x + 1, p.y);
+    const Document::HoverInfo before = document.hovered_info();
+    const std::size_t chain = document.hovered_info_chain().size();
+    ASSERT_TRUE(before.valid);
+    ASSERT_EQ(by_id("__dockghost"), nullptr);
+    move(p.x + 8, p.y);
+    ASSERT_NE(by_id("__dockghost"), nullptr);
+    const Document::HoverInfo after = document.hovered_info();
+    EXPECT_TRUE(after.valid);
+    EXPECT_EQ(after.tag, before.tag);
+    EXPECT_EQ(after.classes, before.classes);
+    EXPECT_EQ(after.attrs, before.attrs);
+    EXPECT_EQ(document.hovered_info_chain().size(), chain);
 }
 
 // --- the settle line --------------------------------------------------------------

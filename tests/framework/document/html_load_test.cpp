@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -442,15 +443,38 @@ TEST(HtmlLoad, OptionSelectednessIsLexborsOwn) {
         "<div><option selected>loose</option><select></select><p><option>p</option></div>",
         "<select><div><option>a</option><option selected>b</option></div><hr><option>c</select>",
         "<select><option>a<select><option>b<option selected>c</select>",
+        "<select><button><selectedcontent></selectedcontent></button></select>",
+        "<select><button><selectedcontent>old</selectedcontent></button><option>a<b>b</b><option>c</select>",
+        "<select><option>a<option selected>b<button><selectedcontent></selectedcontent></button><option>c</select>",
+        "<select><button><selectedcontent></selectedcontent><selectedcontent></selectedcontent></button>"
+        "<option>a<option selected>b</select>",
+        "<select multiple><button><selectedcontent></selectedcontent></button><option>a<option selected>b</select>",
+        "<select><button><selectedcontent></selectedcontent></button><option disabled>a<option disabled>b</select>",
+        "<select><button><selectedcontent></selectedcontent></button><optgroup><option>a<option selected>b"
+        "</optgroup></select><select><option selected>x</select>",
+        "<selectedcontent></selectedcontent><select><option>a</select>",
+        "<select><button><selectedcontent></selectedcontent></button><option>a<select><option>b</select><option>c",
     };
-    for (const char* html : pages) {
+    auto expect_lexbors_own = [](const std::string& html) {
         Document document;
         document.set_html(html);
         lxb_html_document_t* plain = lxb_html_document_create();
-        ASSERT_EQ(lxb_html_document_parse(plain, reinterpret_cast<const lxb_char_t*>(html), std::strlen(html)),
+        ASSERT_EQ(lxb_html_document_parse(plain, reinterpret_cast<const lxb_char_t*>(html.data()), html.size()),
                   LXB_STATUS_OK);
         EXPECT_EQ(selectedness_of(probe::html_document(document)), selectedness_of(plain)) << html;
         lxb_html_document_destroy(plain);
+    };
+    for (const char* html : pages) expect_lexbors_own(html);
+    // Random mixes of the same pieces.
+    const char* const pieces[] = {"<select>", "<select multiple>", "</select>", "<option>a", "<option selected>b",
+                                  "<option disabled>c", "<optgroup>", "</optgroup>", "<button>",
+                                  "<selectedcontent>", "</selectedcontent>", "</button>", "<div>", "</div>", "x"};
+    std::mt19937 rng(7);
+    for (int page = 0; page < 300; ++page) {
+        std::string html;
+        const int length = 1 + int(rng() % 16);
+        for (int i = 0; i < length; ++i) html += pieces[rng() % std::size(pieces)];
+        expect_lexbors_own(html);
     }
 }
 

@@ -42,11 +42,11 @@ constexpr Step kSteps[] = {
 };
 
 TEST(MutationTrace, TheRoadIsReadFromTheAttrLines) {
-    const std::string dir = test::make_temp_dir();
+    const std::string dir = test::copy_shared_dir();
     ASSERT_FALSE(dir.empty());
     const std::string locpath = test::comma_locale_dir();
     ASSERT_FALSE(locpath.empty()) << "localedef could not build de_DE";
-    const int rc = test::run_in_child([&] {
+    const int rc = test::run_in_fresh_copy(dir, [&] {
         setenv("ORVANEUI_MENU_TRACE", "", 1);
         // A decimal comma in the C locale must not reach the lines.
         setenv("LOCPATH", locpath.c_str(), 1);

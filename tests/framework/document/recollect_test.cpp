@@ -102,6 +102,98 @@ TEST(Recollect, WithoutADocumentNothingChanges) {
     EXPECT_FALSE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(document), -1));
 }
 
+// --- a rebuild below some elements ----------------------------------------------------------
+
+lxb_dom_element_t* append_div(Document& document, lxb_dom_element_t* parent, std::string_view text) {
+    lxb_dom_document_t* dom = lxb_dom_interface_document(probe::html_document(document));
+    lxb_dom_element_t* div = lxb_dom_document_create_element(dom, reinterpret_cast<const lxb_char_t*>("div"), 3, nullptr);
+    lxb_dom_node_text_content_set(lxb_dom_interface_node(div), reinterpret_cast<const lxb_char_t*>(text.data()),
+                                  text.size());
+    lxb_dom_node_insert_child(lxb_dom_interface_node(parent), lxb_dom_interface_node(div));
+    return div;
+}
+
+// Every block: parent, tag, id, text and computed record.
+std::string blocks_text(const Document& document) {
+    std::string out;
+    for (const Block& b : probe::blocks(document)) {
+        const detail::ComputedStyle& c = probe::styles(document).style_store.computed(b.element);
+        out += std::to_string(b.parent) + ">" + b.tag + "#" + b.id + "'" + b.text + "' d" +
+               std::to_string(int(c.display)) + " w" + std::to_string(c.width) + "; ";
+    }
+    return out;
+}
+
+struct BelowCase {
+    const char* name;
+    const char* html;
+    const char* root;
+    void (*mutate)(Document&);
+    // False: refused, nothing changed. True also when the new blocks did not
+    // fit in and the whole list was rebuilt (BecomesInline).
+    bool done;
+    // A block outside the root that keeps its style slot, as only a rebuild
+    // below the root leaves it ("" for none).
+    const char* kept = "";
+};
+
+class RecollectBelow : public ::testing::TestWithParam<BelowCase> {};
+
+// The blocks after a rebuild below the root are those of a whole rebuild.
+TEST_P(RecollectBelow, MakesWhatAWholeRebuildMakes) {
+    const BelowCase& c = GetParam();
+    Document below;
+    Document whole;
+    for (Document* d : {&below, &whole}) {
+        d->set_html(c.html);
+        c.mutate(*d);
+        ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(*probe::record_of(*d), -1));
+    }
+    detail::recollect_blocks_from_current_dom(*probe::record_of(whole));
+    const std::string before = blocks_text(below);
+    const detail::ElementId kept =
+        *c.kept != '\0' ? probe::blocks(below)[std::size_t(block_index(below, c.kept))].element : detail::ElementId{};
+    const bool done = detail::recollect_blocks_below(*probe::record_of(below),
+                                                     {lxb_dom_interface_node(by_id_in(below, c.root))});
+    EXPECT_EQ(done, c.done);
+    if (!done) {
+        EXPECT_EQ(blocks_text(below), before) << "nothing changed";
+        return;
+    }
+    EXPECT_EQ(blocks_text(below), blocks_text(whole));
+    if (*c.kept != '\0') {
+        EXPECT_EQ(probe::blocks(below)[std::size_t(block_index(below, c.kept))].element, kept);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecollectBelow,
+    ::testing::Values(
+        BelowCase{"Grows", "<div id=p><div id=r><i>x</i></div><div id=after><div id=deep>d</div></div></div><p id=end>e</p>",
+                  "r",
+                  [](Document& d) {
+                      append_div(d, by_id_in(d, "r"), "one");
+                      append_div(d, by_id_in(d, "r"), "two");
+                  },
+                  true, "end"},
+        BelowCase{"Shrinks", "<div id=p><div id=r><div>a</div><div>b</div><div>c</div></div><div id=after>z</div></div>",
+                  "r",
+                  [](Document& d) {
+                      lxb_dom_node_t* r = lxb_dom_interface_node(by_id_in(d, "r"));
+                      lxb_dom_node_remove(r->first_child);
+                      lxb_dom_node_remove(r->first_child);
+                  },
+                  true, "after"},
+        BelowCase{"RestyledByItsClass",
+                  "<style>.wide{width:40px}.wide>div{width:7px}</style><div id=p style='display:flex'><div id=r>"
+                  "<div id=in>x</div></div><div id=s>s</div></div>",
+                  "r", [](Document& d) { set_attr(by_id_in(d, "r"), "class", "wide"); }, true},
+        BelowCase{"InARun", "<p id=p>a <span id=r style='display:inline-block'>b</span> c</p>", "r",
+                  [](Document& d) { append_div(d, by_id_in(d, "r"), "more"); }, false},
+        BelowCase{"BecomesInline", "<style>.inl{display:inline}</style><div id=p><div id=r>x</div><div id=s>s</div></div>",
+                  "r", [](Document& d) { set_attr(by_id_in(d, "r"), "class", "inl"); }, true}),
+    [](const ::testing::TestParamInfo<BelowCase>& info) { return std::string(info.param.name); });
+
 // --- rematch ------------------------------------------------------------------------------
 
 TEST(Rematch, NewClassesMatchAfterARematch) {

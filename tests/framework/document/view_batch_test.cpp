@@ -399,11 +399,11 @@ TEST(ViewBatch, AttributeAndElementNamesAreChecked) {
 
 // The road each batch takes, read from the "[batch]" lines, and the misuse line.
 TEST(ViewBatch, TraceLinesNameTheRoad) {
-    const std::string dir = test::make_temp_dir();
+    const std::string dir = test::copy_shared_dir();
     ASSERT_FALSE(dir.empty());
     const std::string locpath = test::comma_locale_dir();
     ASSERT_FALSE(locpath.empty()) << "localedef could not build de_DE";
-    const int rc = test::run_in_child([&] {
+    const int rc = test::run_in_fresh_copy(dir, [&] {
         setenv("ORVANEUI_MENU_TRACE", "", 1);
         setenv("ORVANEUI_ATTR_CHECK", "", 1);
         // A decimal comma in the C locale must not reach the lines.
@@ -471,7 +471,7 @@ TEST(ViewBatch, TraceLinesNameTheRoad) {
 }
 
 TEST(ViewBatch, SettleGlobalSwitchSendsStructureChangesToTheWholeDocument) {
-    const int rc = test::run_in_child([&] {
+    const int rc = test::run_in_fresh_copy(test::copy_shared_dir(), [&] {
         setenv("ORVANEUI_SETTLE_GLOBAL", "", 1);
         Document document;
         document.set_html(kPage);
@@ -482,6 +482,23 @@ TEST(ViewBatch, SettleGlobalSwitchSendsStructureChangesToTheWholeDocument) {
         return block_index(document, "a") >= 0 ? 0 : 3;
     });
     EXPECT_EQ(rc, 0);
+}
+
+// A long option list in raw markup loads in time linear in its length (the
+// batch keeps lexbor's per-option reaction off) and shows its selected option.
+TEST(ViewBatch, RawHtmlLongOptionListShowsItsSelectedOption) {
+    std::string options;
+    for (int i = 0; i < 20000; ++i) options += "<option>o" + std::to_string(i) + "</option>";
+    for (const auto& [tail, shown] : {std::pair{"", "o0"}, std::pair{"<option selected>last</option>", "last"}}) {
+        Document document;
+        document.set_html(kPage);
+        ViewSink* sink = document.begin_view_mutations();
+        const WidgetNode raw = view_node(WidgetKind::RawHtml, "#html", "orv-r");
+        sink->create_raw_html(raw, nullptr, 0);
+        sink->set_raw_html(raw, "<select id=s>" + options + tail + "</select>");
+        document.end_view_mutations();
+        EXPECT_EQ(probe::blocks(document)[std::size_t(block_index(document, "s"))].text, shown);
+    }
 }
 
 } // namespace
