@@ -9,7 +9,8 @@
 // matched style trees (same_matched_styles): with the parent style, that is
 // everything the resolver reads, so the shared result is the one a resolve
 // would give. Element pointers are compared, never dereferenced after the
-// walk; the record lives for one walk.
+// walk; the record lives for one walk and keeps its latest kCapacity
+// entries only, so its memory does not grow with the page.
 #pragma once
 
 #include "css/compute/resolved_style.hpp"
@@ -29,9 +30,11 @@ public:
     std::uint32_t fresh_token();
 
     // The entry whose resolved style `element` takes under a parent style
-    // of `parent_token`, or kNone.
+    // of `parent_token`, or kNone. Entries are named by numbers that are
+    // never reused.
     std::uint32_t find(std::uint32_t parent_token, const lxb_dom_element_t* element) const;
-    const ResolvedStyle& resolved(std::uint32_t entry) const { return entries_[entry].resolved; }
+    // Only for an entry find() has just given.
+    const ResolvedStyle& resolved(std::uint32_t entry) const { return entries_[entry % kCapacity].resolved; }
 
     // Offers what `element` resolved to under `parent_token` to the
     // elements after it; the new entry.
@@ -45,9 +48,13 @@ public:
 
     // How many earlier elements under one parent token find() looks at.
     static constexpr int kLookBack = 16;
+    // How many entries are kept; older ones are overwritten and no longer
+    // offered.
+    static constexpr std::uint32_t kCapacity = 4096;
 
 private:
     struct Entry {
+        std::uint32_t number = kNone; // the entry's number, which names it while kept
         std::uint32_t parent_token = 0;
         std::uint32_t previous = kNone; // the entry before it under the same parent token
         const lxb_dom_element_t* element = nullptr;
@@ -56,7 +63,13 @@ private:
         ResolvedStyle final_style; // meaningful once final_token is set
     };
 
+    // The entry numbered n sits at n % kCapacity while n is one of the
+    // latest kCapacity numbers.
+    Entry* kept(std::uint32_t number);
+    const Entry* kept(std::uint32_t number) const;
+
     std::vector<Entry> entries_;
+    std::uint32_t next_number_ = 0;
     std::vector<std::uint32_t> last_entry_; // per token, its latest entry
 };
 

@@ -179,6 +179,33 @@ TEST_P(StyleShare, PairDiffersAndSharingGivesTheUnsharedStyles) {
     }
 }
 
+// More elements than either share record keeps, alike in long runs broken by
+// position, attribute, inline-style and hover differences.
+TEST(StyleShareLargePage, SharingGivesTheUnsharedStyles) {
+    static const std::string html = [] {
+        std::string page = "<style>.row{padding:1px} .row:nth-child(7n) .cell{color:#f00}"
+                           ".row[data-k=odd] .cell{margin-left:2px} .row:hover .cell{color:#0f0}"
+                           ".cell > b{font-weight:700}</style><main>";
+        for (int i = 0; i < 1500; ++i) {
+            page += "<div class=row data-k=" + std::string(i % 3 == 0 ? "odd" : "even") +
+                    (i % 97 == 0 ? " data-hover" : "") + "><div class=cell" +
+                    (i % 11 == 0 ? " style='color:#00f'" : "") + "><b>" + std::to_string(i % 5) +
+                    "</b></div><span class=cell>s</span></div>";
+        }
+        return page + "</main>";
+    }();
+    const ShareCase large{"large", html.c_str(), true};
+    const std::vector<BlockStyle> unshared = load(large, false);
+    const std::vector<BlockStyle> shared = load(large, true);
+    ASSERT_GT(unshared.size(), std::size_t(4096));
+    ASSERT_EQ(shared.size(), unshared.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        if (!(shared[i] == unshared[i])) ++differing;
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, StyleShare, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });
 

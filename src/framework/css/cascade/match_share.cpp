@@ -153,7 +153,7 @@ const MatchShare::Alike* MatchShare::visit(const lxb_dom_element_t* element) {
     current_ = nullptr;
     const std::uint32_t parent = parent_id(element);
     const lxb_dom_node_t* node = &element->node;
-    if (!build_key(element, parent)) {
+    if (!build_key(element, parent) || (classes_.size() >= kMaxClasses && classes_.find(key_) == classes_.end())) {
         ancestors_.emplace_back(node, next_id_++);
         return nullptr;
     }

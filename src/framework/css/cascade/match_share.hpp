@@ -73,6 +73,11 @@ public:
     // matched before with safe candidates only; null when the element must
     // match for itself and then call finish().
     const Alike* visit(const lxb_dom_element_t* element);
+    // At most this many classes are founded per pass, so a page of elements
+    // each like no other does not make the record grow with it: past the
+    // bound a new kind of element matches for itself.
+    static constexpr std::size_t kMaxClasses = 4096;
+
     // Where the element's own matches go (null: not kept), in callback order.
     std::vector<Match>* record() { return pending_; }
     // The element visited last matched for itself; `safe` tells whether all
