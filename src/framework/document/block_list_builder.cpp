@@ -4,6 +4,7 @@
 #include "css/text/declaration_text.hpp"
 #include "css/text/inline_style_scan.hpp"
 #include "css/compute/raw_css_color.hpp"
+#include "css/cascade/share_budget.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_var_expansion.hpp"
@@ -202,12 +203,16 @@ struct Frame {
 // The element's resolved style under the frame, taken from an earlier
 // element when the share offers one; `entry` is the share's entry it came
 // from or was kept as.
-ResolvedStyle resolve_shared(DocumentImpl& doc, StyleShare& share, const Frame& f, lxb_dom_element_t* element,
-                             std::uint32_t& entry) {
+ResolvedStyle resolve_shared(DocumentImpl& doc, StyleShare& share, ShareBudget& budget, const Frame& f,
+                             lxb_dom_element_t* element, std::uint32_t& entry) {
     entry = StyleShare::kNone;
-    if (!doc.styles.share_styles) return resolve_element(doc, element, f.style);
+    if (!doc.styles.share_styles || !budget.worth_trying()) return resolve_element(doc, element, f.style);
     entry = share.find(f.token, element);
-    if (entry != StyleShare::kNone) return share.resolved(entry);
+    if (entry != StyleShare::kNone) {
+        budget.hit();
+        return share.resolved(entry);
+    }
+    budget.miss();
     ResolvedStyle style = resolve_element(doc, element, f.style);
     entry = share.remember(f.token, element, style);
     return style;
@@ -525,6 +530,7 @@ int collect_element_blocks(DocumentImpl& doc, lxb_dom_element_t* element, const 
 namespace {
 
 void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share) {
+    ShareBudget budget;
     while (!stack.empty()) {
         Frame& f = stack.back();
         lxb_dom_node_t* child = f.next_child != f.end ? f.next_child : nullptr;
@@ -557,7 +563,7 @@ void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share) {
         if (is_skipped_tag(tag)) continue;
 
         std::uint32_t entry = StyleShare::kNone;
-        ResolvedStyle resolved = resolve_shared(doc, share, f, element, entry);
+        ResolvedStyle resolved = resolve_shared(doc, share, budget, f, element, entry);
         if (!is_block_tag(tag)) {
             ResolvedStyle own = resolved;
             apply_font_family_fills(doc, tag, attr_view(element, "id"), split_classes(attr_view(element, "class")),

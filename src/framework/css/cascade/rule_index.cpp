@@ -1,6 +1,7 @@
 #include "css/cascade/rule_index.hpp"
 
 #include "core/ascii.hpp"
+#include "css/cascade/share_budget.hpp"
 #include "css/cascade/style_tree_copy.hpp"
 
 #include <lexbor/selectors/selectors.h>
@@ -229,6 +230,7 @@ lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleI
     if (first >= index.size()) return LXB_STATUS_OK;
     std::vector<std::uint32_t> candidates;
     MatchShare share(index.tested_attributes());
+    ShareBudget budget;
     // Iterative pre-order: documents may nest arbitrarily deep.
     lxb_dom_node_t* root = lxb_dom_interface_node(document);
     lxb_dom_node_t* n = root->first_child;
@@ -236,14 +238,19 @@ lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleI
         if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) {
             lxb_dom_element_t* element = lxb_dom_interface_element(n);
             lxb_status_t status = LXB_STATUS_OK;
-            const MatchShare::Alike* alike = share_matches ? share.visit(element) : nullptr;
+            // Once the budget is spent the pass never visits again, so the
+            // record's ancestors stay those of the elements it saw.
+            const bool trying = share_matches && budget.worth_trying();
+            const MatchShare::Alike* alike = trying ? share.visit(element) : nullptr;
             if (alike != nullptr) {
+                budget.hit();
                 status = take_matches(element, index, *alike);
             } else {
+                if (trying) budget.miss();
                 bool safe = false;
                 status = append_matches(selectors, element, index, first, candidates,
-                                        share_matches ? share.record() : nullptr, safe);
-                if (share_matches) share.finish(safe);
+                                        trying ? share.record() : nullptr, safe);
+                if (trying) share.finish(safe);
             }
             if (status != LXB_STATUS_OK) return status;
         }
