@@ -48,6 +48,25 @@ private:
     std::unordered_set<std::string, Hash, std::equal_to<>> names_;
 };
 
+// The tested attributes of several sheets, each set kept by its sheet and
+// outliving this list.
+class TestedAttributeSets {
+public:
+    void add(const TestedAttributes& set) {
+        if (!set.empty()) sets_.push_back(&set);
+    }
+    bool contains(std::string_view lowercase_name) const {
+        for (const TestedAttributes* set : sets_) {
+            if (set->contains(lowercase_name)) return true;
+        }
+        return false;
+    }
+    void clear() { sets_.clear(); }
+
+private:
+    std::vector<const TestedAttributes*> sets_;
+};
+
 // Adds the attribute names the selector list tests to `tested`; false when
 // some selector of it is unsafe (see above).
 bool selector_list_share_safe(const lxb_css_selector_list_t* list, TestedAttributes& tested);
@@ -67,7 +86,7 @@ public:
         std::vector<std::uintptr_t> founder_before; // see snapshot_style_tree
     };
 
-    explicit MatchShare(const TestedAttributes& tested) : tested_(tested) {}
+    explicit MatchShare(const TestedAttributeSets& tested) : tested_(tested) {}
 
     // Visits the next element. Returns what to take when an alike element
     // matched before with safe candidates only; null when the element must
@@ -100,7 +119,7 @@ private:
     std::uint32_t parent_id(const lxb_dom_element_t* element);
     bool build_key(const lxb_dom_element_t* element, std::uint32_t parent);
 
-    const TestedAttributes& tested_;
+    const TestedAttributeSets& tested_;
     std::unordered_map<std::string, Class> classes_;
     struct KnownRole {
         lxb_dom_attr_id_t local = 0;

@@ -15,13 +15,6 @@ namespace orvaneui::detail {
 
 namespace {
 
-// Lowercases into `buffer` (reused: no allocation once it is large enough).
-std::string_view lowered(const void* data, std::size_t len, std::string& buffer) {
-    buffer.assign(static_cast<const char*>(data), len);
-    for (char& c : buffer) c = ascii_lower(c);
-    return buffer;
-}
-
 std::string_view str_view(const lexbor_str_t& s) {
     return s.data != nullptr ? std::string_view(reinterpret_cast<const char*>(s.data), s.length) : std::string_view();
 }
@@ -32,28 +25,55 @@ std::string_view attr_value(const lxb_dom_attr_t* attr) {
 
 bool is_html_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-// The simple selector whose name keys the complex selector: the rightmost
-// compound's id, else its first class, else its first attribute selector,
-// else its tag; null for the rest. An attribute selector needs the attribute
-// whatever it asks of the value.
-const lxb_css_selector_t* key_selector(const lxb_css_selector_list_t& list) {
-    const lxb_css_selector_t* id = nullptr;
-    const lxb_css_selector_t* cls = nullptr;
-    const lxb_css_selector_t* attribute = nullptr;
-    const lxb_css_selector_t* tag = nullptr;
-    // A selector's combinator joins it to the one before it; CLOSE means the
-    // same compound.
-    for (const lxb_css_selector_t* s = list.last; s != nullptr; s = s->prev) {
-        if (s->type == LXB_CSS_SELECTOR_TYPE_ID) id = s;
-        else if (s->type == LXB_CSS_SELECTOR_TYPE_CLASS) cls = s;
-        else if (s->type == LXB_CSS_SELECTOR_TYPE_ATTRIBUTE) attribute = s;
-        else if (s->type == LXB_CSS_SELECTOR_TYPE_ELEMENT) tag = s;
-        if (s->combinator != LXB_CSS_SELECTOR_COMBINATOR_CLOSE) break;
+// Lowercases into `slot` (reused: no allocation once it is large enough).
+void lower_into(const void* data, std::size_t len, std::string& slot) {
+    slot.assign(static_cast<const char*>(data), len);
+    for (char& c : slot) c = ascii_lower(c);
+}
+
+// Appends a lowercased key into the next slot of `slots`.
+void add_key(const void* data, std::size_t len, std::vector<std::string>& slots, std::size_t& count) {
+    if (count == slots.size()) slots.emplace_back();
+    lower_into(data, len, slots[count++]);
+}
+
+// The element's keys, read once for the indexes of all its sheets; attribute
+// names only when some sheet keys rules by them.
+void read_keys(const lxb_dom_element_t* element, bool attributes, ElementKeys& keys) {
+    const std::string_view id = attr_value(element->attr_id);
+    lower_into(id.data(), id.size(), keys.id);
+    keys.class_count = 0;
+    const std::string_view classes = attr_value(element->attr_class);
+    std::size_t i = 0;
+    while (i < classes.size()) {
+        while (i < classes.size() && is_html_ws(classes[i])) ++i;
+        const std::size_t start = i;
+        while (i < classes.size() && !is_html_ws(classes[i])) ++i;
+        if (i > start) add_key(classes.data() + start, i - start, keys.classes, keys.class_count);
     }
-    if (id != nullptr) return id;
-    if (cls != nullptr) return cls;
-    if (attribute != nullptr && attribute->name.length != 0) return attribute;
-    return tag;
+    keys.attribute_count = 0;
+    if (attributes) {
+        auto* owner = const_cast<lxb_dom_element_t*>(element);
+        for (lxb_dom_attr_t* attr = lxb_dom_element_first_attribute(owner); attr != nullptr;
+             attr = lxb_dom_element_next_attribute(attr)) {
+            size_t local_len = 0;
+            const lxb_char_t* local = lxb_dom_attr_local_name(attr, &local_len);
+            if (local != nullptr) add_key(local, local_len, keys.attributes, keys.attribute_count);
+            size_t qualified_len = 0;
+            const lxb_char_t* qualified = lxb_dom_attr_qualified_name(attr, &qualified_len);
+            if (qualified != nullptr &&
+                (local == nullptr || qualified_len != local_len || std::memcmp(qualified, local, local_len) != 0)) {
+                add_key(qualified, qualified_len, keys.attributes, keys.attribute_count);
+            }
+        }
+    }
+    size_t len = 0;
+    const lxb_char_t* name = lxb_dom_element_local_name(const_cast<lxb_dom_element_t*>(element), &len);
+    if (name != nullptr) {
+        lower_into(name, len, keys.tag);
+    } else {
+        keys.tag.clear();
+    }
 }
 
 lxb_status_t append_rule(lxb_dom_element_t* element, const lxb_css_rule_style_t* rule,
@@ -114,112 +134,41 @@ lxb_selectors_t* document_selectors(const lxb_dom_document_t* document) {
 
 } // namespace
 
-void RuleIndex::add_to(std::vector<std::uint32_t>& bucket, std::uint32_t ordinal) {
-    if (bucket.empty() || bucket.back() != ordinal) bucket.push_back(ordinal);
-}
-
-void RuleIndex::add_sheet(const lxb_css_stylesheet_t* sheet) {
-    if (sheet == nullptr || sheet->root == nullptr) return;
-    lxb_css_rule_t* first = sheet->root;
-    if (first->type == LXB_CSS_RULE_LIST) first = lxb_css_rule_list(first)->first;
-    std::string buffer;
-    for (lxb_css_rule_t* rule = first; rule != nullptr; rule = rule->next) {
-        if (rule->type != LXB_CSS_RULE_STYLE) continue;
-        lxb_css_rule_style_t* style = lxb_css_rule_style(rule);
-        if (style->selector == nullptr) continue;
-        const auto ordinal = std::uint32_t(rules_.size());
-        rules_.push_back(style);
-        share_safe_.push_back(selector_list_share_safe(style->selector, tested_) ? 1 : 0);
-        for (const lxb_css_selector_list_t* list = style->selector; list != nullptr; list = list->next) {
-            const lxb_css_selector_t* key = key_selector(*list);
-            if (key == nullptr) {
-                add_to(rest_, ordinal);
-                continue;
-            }
-            Buckets& buckets = key->type == LXB_CSS_SELECTOR_TYPE_ID          ? by_id_
-                               : key->type == LXB_CSS_SELECTOR_TYPE_CLASS     ? by_class_
-                               : key->type == LXB_CSS_SELECTOR_TYPE_ATTRIBUTE ? by_attribute_
-                                                                              : by_tag_;
-            const std::string_view name = lowered(key->name.data, key->name.length, buffer);
-            auto found = buckets.find(name);
-            if (found == buckets.end()) found = buckets.emplace(std::string(name), std::vector<std::uint32_t>()).first;
-            add_to(found->second, ordinal);
-        }
-    }
+void RuleIndex::add_sheet(const SheetRuleIndex& sheet) {
+    if (sheet.size() == 0) return;
+    segments_.push_back({&sheet, size()});
+    rules_.insert(rules_.end(), sheet.rules().begin(), sheet.rules().end());
+    share_safe_.insert(share_safe_.end(), sheet.share_safe().begin(), sheet.share_safe().end());
+    tested_.add(sheet.tested_attributes());
+    uses_attributes_ = uses_attributes_ || sheet.uses_attributes();
 }
 
 void RuleIndex::clear() {
+    segments_.clear();
     rules_.clear();
     share_safe_.clear();
     tested_.clear();
-    by_id_.clear();
-    by_class_.clear();
-    by_attribute_.clear();
-    by_tag_.clear();
-    rest_.clear();
-}
-
-void RuleIndex::add_from(const Buckets& buckets, std::string_view key, std::uint32_t first,
-                         std::vector<std::uint32_t>& out) const {
-    const auto found = buckets.find(key);
-    if (found == buckets.end()) return;
-    const std::vector<std::uint32_t>& bucket = found->second;
-    out.insert(out.end(), std::lower_bound(bucket.begin(), bucket.end(), first), bucket.end());
+    uses_attributes_ = false;
 }
 
 void RuleIndex::candidates(const lxb_dom_element_t* element, std::uint32_t first,
                            std::vector<std::uint32_t>& out) const {
     out.clear();
     if (first >= rules_.size()) return;
-    out.insert(out.end(), std::lower_bound(rest_.begin(), rest_.end(), first), rest_.end());
-    thread_local std::string buffer;
-    if (!by_id_.empty()) {
-        const std::string_view id = attr_value(element->attr_id);
-        if (!id.empty()) add_from(by_id_, lowered(id.data(), id.size(), buffer), first, out);
-    }
-    if (!by_class_.empty()) {
-        const std::string_view classes = attr_value(element->attr_class);
-        std::size_t i = 0;
-        while (i < classes.size()) {
-            while (i < classes.size() && is_html_ws(classes[i])) ++i;
-            const std::size_t start = i;
-            while (i < classes.size() && !is_html_ws(classes[i])) ++i;
-            if (i > start) add_from(by_class_, lowered(classes.data() + start, i - start, buffer), first, out);
-        }
-    }
-    if (!by_attribute_.empty()) {
-        auto* owner = const_cast<lxb_dom_element_t*>(element);
-        for (lxb_dom_attr_t* attr = lxb_dom_element_first_attribute(owner); attr != nullptr;
-             attr = lxb_dom_element_next_attribute(attr)) {
-            size_t local_len = 0;
-            const lxb_char_t* local = lxb_dom_attr_local_name(attr, &local_len);
-            if (local != nullptr) add_from(by_attribute_, lowered(local, local_len, buffer), first, out);
-            size_t qualified_len = 0;
-            const lxb_char_t* qualified = lxb_dom_attr_qualified_name(attr, &qualified_len);
-            if (qualified != nullptr &&
-                (local == nullptr || qualified_len != local_len || std::memcmp(qualified, local, local_len) != 0)) {
-                add_from(by_attribute_, lowered(qualified, qualified_len, buffer), first, out);
-            }
-        }
-    }
-    if (!by_tag_.empty()) {
-        size_t len = 0;
-        const lxb_char_t* name = lxb_dom_element_local_name(const_cast<lxb_dom_element_t*>(element), &len);
-        if (name != nullptr) add_from(by_tag_, lowered(name, len, buffer), first, out);
+    thread_local ElementKeys keys;
+    read_keys(element, uses_attributes_, keys);
+    for (const Segment& segment : segments_) {
+        if (segment.base + segment.sheet->size() <= first) continue;
+        segment.sheet->append_candidates(keys, first > segment.base ? first - segment.base : 0, segment.base, out);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 std::size_t RuleIndex::memory_bytes() const {
-    std::size_t bytes = rules_.capacity() * sizeof(void*) + rest_.capacity() * sizeof(std::uint32_t);
-    for (const Buckets* buckets : {&by_id_, &by_class_, &by_attribute_, &by_tag_}) {
-        bytes += buckets->bucket_count() * sizeof(void*);
-        for (const auto& [key, bucket] : *buckets) {
-            bytes += sizeof(*buckets->begin()) + 2 * sizeof(void*) + key.capacity() +
-                     bucket.capacity() * sizeof(std::uint32_t);
-        }
-    }
+    std::size_t bytes =
+        rules_.capacity() * sizeof(void*) + share_safe_.capacity() + segments_.capacity() * sizeof(Segment);
+    for (const Segment& segment : segments_) bytes += segment.sheet->memory_bytes();
     return bytes;
 }
 

@@ -1,7 +1,8 @@
 // The style rules of a document's attached sheets, indexed by the rightmost
 // compound of each of their selectors: by its id, else one of its classes,
 // else the name of one of its attribute selectors, else its tag, else in the
-// rest. An element is then tested only against the
+// rest (css/cascade/sheet_rule_index.hpp, one per kept parse, read here in
+// attach order). An element is then tested only against the
 // rules whose key it carries, so matching a document visits each element once
 // (element-major) instead of searching the whole document once per rule.
 //
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "css/cascade/match_share.hpp"
+#include "css/cascade/sheet_rule_index.hpp"
 
 #include <lexbor/css/rule.h>
 #include <lexbor/css/stylesheet.h>
@@ -30,8 +32,9 @@ namespace orvaneui::detail {
 
 class RuleIndex {
 public:
-    // Appends the sheet's top-level style rules with the next ordinals.
-    void add_sheet(const lxb_css_stylesheet_t* sheet);
+    // Appends the sheet's rules with the next ordinals. The sheet's index
+    // is kept with its parse and outlives this one's use of it.
+    void add_sheet(const SheetRuleIndex& sheet);
     void clear();
 
     std::uint32_t size() const { return std::uint32_t(rules_.size()); }
@@ -39,34 +42,27 @@ public:
     // Whether alike elements (css/cascade/match_share.hpp) answer the rule
     // alike, and the attributes the indexed rules test.
     bool share_safe(std::uint32_t ordinal) const { return share_safe_[ordinal] != 0; }
-    const TestedAttributes& tested_attributes() const { return tested_; }
+    const TestedAttributeSets& tested_attributes() const { return tested_; }
 
     // The ordinals >= `first` of the rules the element may match, ascending,
     // each once (`out` is overwritten).
     void candidates(const lxb_dom_element_t* element, std::uint32_t first, std::vector<std::uint32_t>& out) const;
 
-    // Bytes held by the index (for the memory breakdown).
+    // Bytes held by the index and the sheet indexes it reads (for the
+    // memory breakdown).
     std::size_t memory_bytes() const;
 
 private:
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    struct Segment {
+        const SheetRuleIndex* sheet = nullptr;
+        std::uint32_t base = 0; // the ordinal of its first rule
     };
-    using Buckets = std::unordered_map<std::string, std::vector<std::uint32_t>, KeyHash, std::equal_to<>>;
 
-    static void add_to(std::vector<std::uint32_t>& bucket, std::uint32_t ordinal);
-    void add_from(const Buckets& buckets, std::string_view key, std::uint32_t first,
-                  std::vector<std::uint32_t>& out) const;
-
-    std::vector<lxb_css_rule_style_t*> rules_;
-    std::vector<std::uint8_t> share_safe_; // by ordinal
-    TestedAttributes tested_;
-    Buckets by_id_;
-    Buckets by_class_;
-    Buckets by_attribute_;
-    Buckets by_tag_;
-    std::vector<std::uint32_t> rest_;
+    std::vector<Segment> segments_;
+    std::vector<lxb_css_rule_style_t*> rules_; // by ordinal
+    std::vector<std::uint8_t> share_safe_;     // by ordinal
+    TestedAttributeSets tested_;
+    bool uses_attributes_ = false; // whether some sheet keys rules by attribute
 };
 
 // Appends to every element of the document (and to nothing else) the

@@ -53,6 +53,7 @@ std::unique_ptr<ParsedSheet> SheetCache::parse(std::string_view css, std::string
     scan_font_face_rules(text, parsed->base, parsed->font_faces);
     extract_generated_content_rules(parser, sheet->memory, text, parsed->generated_content_rules);
     read_media_blocks(sheet, text, parsed->media_blocks);
+    parsed->rule_index = std::make_unique<const SheetRuleIndex>(sheet);
     return parsed;
 }
 

@@ -16,6 +16,7 @@
 #include "css/cascade/generated_content_rules.hpp"
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/pseudo_state_rules.hpp"
+#include "css/cascade/sheet_rule_index.hpp"
 
 #include <lexbor/css/parser.h>
 #include <lexbor/css/stylesheet.h>
@@ -45,6 +46,9 @@ struct ParsedSheet {
     std::vector<FontFaceRule> font_faces;
     std::vector<GeneratedContentRule> generated_content_rules;
     std::vector<MediaBlock> media_blocks; // the top-level @media rules
+    // Its style rules by key, read by the rule index of every document the
+    // parse goes into; built from the sheet alone, so never stale for it.
+    std::unique_ptr<const SheetRuleIndex> rule_index;
     std::uint64_t document = 0;           // the serial of the last document it went into
 };
 

@@ -99,7 +99,7 @@ const ParsedSheet* attach_sheet(StyleSources& styles, const SheetTarget& target,
     // failed apply (out of memory) leaves the sheet in lexbor's list, so it
     // stays ours too rather than dangling there.
     const std::uint32_t first_rule = styles.rule_index.size();
-    styles.rule_index.add_sheet(sheet);
+    styles.rule_index.add_sheet(*parsed->rule_index);
     apply_rules_element_major(lxb_dom_interface_document(target.html_document), styles.rule_index, first_rule,
                               styles.share_styles);
     styles.stylesheets.push_back(sheet);
