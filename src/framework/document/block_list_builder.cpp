@@ -392,7 +392,7 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
     // and the index leaves out those keyed by a class it lacks.
     const std::string_view classes = attr_view(element, "class");
     std::vector<std::uint32_t>& candidates = doc.styles.generated_content_scratch;
-    const SubjectClassIndex& index = doc.styles.generated_content_index;
+    const SubjectClassIndex& index = doc.styles.generated_content_index.get();
     if (index.covers(rules.size())) {
         index.candidates(classes, std::uint8_t(which), candidates);
     } else {

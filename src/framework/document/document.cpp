@@ -24,7 +24,10 @@ std::uint32_t next_document_id() {
 
 void destroy_html_document(DocumentImpl& doc) {
     doc.styles.stylesheets.clear();
+    // These read indexes kept with the sheets, which may go below.
     doc.styles.rule_index.clear();
+    doc.styles.extension_index.clear();
+    doc.styles.generated_content_index.clear();
     // Every element goes; dropping them one by one from the map would be waste.
     doc.id_map.clear();
     if (doc.html_document != nullptr) {

@@ -17,8 +17,9 @@ void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::strin
     const std::vector<ExtensionRule>& rules = doc.styles.extension_rules;
     // Most rules name a class the element lacks: the index leaves those out.
     std::vector<std::uint32_t>& candidates = doc.styles.extension_scratch;
-    if (doc.styles.extension_index.covers(rules.size())) {
-        doc.styles.extension_index.candidates(classes, 0, candidates);
+    const SubjectClassIndex& index = doc.styles.extension_index.get();
+    if (index.covers(rules.size())) {
+        index.candidates(classes, 0, candidates);
     } else {
         candidates.resize(rules.size());
         for (std::uint32_t i = 0; i < rules.size(); ++i) candidates[i] = i;

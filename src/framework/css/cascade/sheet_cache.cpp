@@ -54,6 +54,9 @@ std::unique_ptr<ParsedSheet> SheetCache::parse(std::string_view css, std::string
     extract_generated_content_rules(parser, sheet->memory, text, parsed->generated_content_rules);
     read_media_blocks(sheet, text, parsed->media_blocks);
     parsed->rule_index = std::make_unique<const SheetRuleIndex>(sheet);
+    parsed->extension_index.rebuild(parsed->extension_rules, [](const ExtensionRule&) { return 0; });
+    parsed->generated_content_index.rebuild(parsed->generated_content_rules,
+                                            [](const GeneratedContentRule& rule) { return rule.after; });
     return parsed;
 }
 

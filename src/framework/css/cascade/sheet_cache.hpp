@@ -17,6 +17,7 @@
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/pseudo_state_rules.hpp"
 #include "css/cascade/sheet_rule_index.hpp"
+#include "css/cascade/subject_class_index.hpp"
 
 #include <lexbor/css/parser.h>
 #include <lexbor/css/stylesheet.h>
@@ -43,8 +44,10 @@ struct ParsedSheet {
     lxb_css_stylesheet_t* sheet = nullptr; // never null in a kept entry
     std::vector<PseudoRule> pseudo_rules;
     std::vector<ExtensionRule> extension_rules;
+    SubjectClassIndex extension_index; // over extension_rules, side 0
     std::vector<FontFaceRule> font_faces;
     std::vector<GeneratedContentRule> generated_content_rules;
+    SubjectClassIndex generated_content_index; // over generated_content_rules, by `after`
     std::vector<MediaBlock> media_blocks; // the top-level @media rules
     // Its style rules by key, read by the rule index of every document the
     // parse goes into; built from the sheet alone, so never stale for it.

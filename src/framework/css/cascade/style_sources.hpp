@@ -44,9 +44,9 @@ struct StyleSources {
     // when new HTML is loaded.
     std::vector<PseudoRule> pseudo_rules;                      // in extraction order
     std::vector<ExtensionRule> extension_rules;                // by (specificity, order)
-    SubjectClassIndex extension_index;                         // over extension_rules, side 0
+    DocumentSubjectIndex extension_index;                      // over extension_rules, side 0
     std::vector<GeneratedContentRule> generated_content_rules; // by (specificity, order)
-    SubjectClassIndex generated_content_index;                 // over generated_content_rules, by `after`
+    DocumentSubjectIndex generated_content_index;              // over generated_content_rules, by `after`
     // The candidate lists of the own passes, kept for their capacity only.
     std::vector<std::uint32_t> generated_content_scratch;
     std::vector<std::uint32_t> extension_scratch;

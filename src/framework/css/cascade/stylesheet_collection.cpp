@@ -109,14 +109,18 @@ const ParsedSheet* attach_sheet(StyleSources& styles, const SheetTarget& target,
     if (!styles.attr_referenced_memo.empty()) styles.attr_referenced_memo.clear();
 
     styles.pseudo_rules.insert(styles.pseudo_rules.end(), parsed->pseudo_rules.begin(), parsed->pseudo_rules.end());
+    const std::size_t extension_before = styles.extension_rules.size();
     append_extension_rules(parsed->extension_rules, styles.extension_rules);
-    styles.extension_index.rebuild(styles.extension_rules, [](const ExtensionRule&) { return 0; });
+    styles.extension_index.appended(styles.extension_rules, extension_before, parsed->extension_rules,
+                                    parsed->extension_index, [](const ExtensionRule&) { return 0; });
     if (fonts == FontFaceScan::run) {
         styles.font_faces.insert(styles.font_faces.end(), parsed->font_faces.begin(), parsed->font_faces.end());
     }
+    const std::size_t generated_before = styles.generated_content_rules.size();
     append_generated_content_rules(parsed->generated_content_rules, styles.generated_content_rules);
-    styles.generated_content_index.rebuild(styles.generated_content_rules,
-                                           [](const GeneratedContentRule& rule) { return rule.after; });
+    styles.generated_content_index.appended(styles.generated_content_rules, generated_before,
+                                            parsed->generated_content_rules, parsed->generated_content_index,
+                                            [](const GeneratedContentRule& rule) { return rule.after; });
     if (dom_css->parser != nullptr && dom_css->memory != nullptr) {
         extract_keyframes(sheet, parsed->css, dom_css->parser, dom_css->memory, styles.keyframes);
     }

@@ -63,4 +63,36 @@ private:
     std::size_t rule_count_ = 0;
 };
 
+// The index over a document's rule list: the one kept with a sheet while
+// the list is that sheet's list alone (appended to an empty list, which
+// leaves it as it was), else one of its own, built anew at each append.
+// A kept index lives with its sheet's parse, which outlives the document's
+// content; clear() goes with the list.
+class DocumentSubjectIndex {
+public:
+    const SubjectClassIndex& get() const { return kept_ != nullptr ? *kept_ : own_; }
+
+    // The sheet's records (indexed by `sheet_index`) were just appended to
+    // `rules`, which held `before` records.
+    template <class Rule, class SideOf>
+    void appended(const std::vector<Rule>& rules, std::size_t before, const std::vector<Rule>& sheet_rules,
+                  const SubjectClassIndex& sheet_index, SideOf side_of) {
+        if (before == 0 && rules.size() == sheet_rules.size() && sheet_index.covers(sheet_rules.size())) {
+            kept_ = &sheet_index;
+            own_.clear();
+            return;
+        }
+        kept_ = nullptr;
+        own_.rebuild(rules, side_of);
+    }
+    void clear() {
+        kept_ = nullptr;
+        own_.clear();
+    }
+
+private:
+    const SubjectClassIndex* kept_ = nullptr;
+    SubjectClassIndex own_;
+};
+
 } // namespace orvaneui::detail
