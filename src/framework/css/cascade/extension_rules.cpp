@@ -141,9 +141,12 @@ void append_extension_rules(const std::vector<ExtensionRule>& sheet_rules, std::
         rules.push_back(rule);
         rules.back().order += first;
     }
-    std::stable_sort(rules.begin(), rules.end(), [](const ExtensionRule& a, const ExtensionRule& b) {
+    // A sheet's records appended to an empty list are in order already;
+    // sorting would move every record's strings even then.
+    const auto before = [](const ExtensionRule& a, const ExtensionRule& b) {
         return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
-    });
+    };
+    if (!std::is_sorted(rules.begin(), rules.end(), before)) std::stable_sort(rules.begin(), rules.end(), before);
 }
 
 } // namespace orvaneui::detail
