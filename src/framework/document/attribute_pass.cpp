@@ -48,16 +48,31 @@ void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std:
     written_.push_back(Written{element, std::string(name)});
     if (!attribute_affects_selectors(name)) return;
     if (!generated_) generated_ = attribute_change_hits_generated_content(doc_, name, element, old_value, new_value);
-    if (!attribute_referenced_by_sheets(doc_, name)) return;
+    const NameFacts& facts = facts_for(name);
+    if (!facts.referenced) return;
     if (name == "class" && !class_change_referenced_by_sheets(doc_, old_value, new_value)) return;
     Reach reach = Reach::Element;
-    if (!attribute_has_no_sibling_selectors(doc_, name)) {
+    if (!facts.no_sibling_selectors) {
         reach = Reach::Parent;
-    } else if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML ||
-               !attribute_only_in_subject_compound(doc_, name)) {
+    } else if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML || !facts.only_in_subject) {
         reach = Reach::Subtree;
     }
     rematches_.push_back(Rematch{element, reach});
+}
+
+const AttributePass::NameFacts& AttributePass::facts_for(std::string_view name) {
+    for (const NameFacts& f : facts_) {
+        if (f.name == name) return f;
+    }
+    NameFacts f;
+    f.name = std::string(name);
+    f.referenced = attribute_referenced_by_sheets(doc_, name);
+    if (f.referenced) {
+        f.no_sibling_selectors = attribute_has_no_sibling_selectors(doc_, name);
+        f.only_in_subject = attribute_only_in_subject_compound(doc_, name);
+    }
+    facts_.push_back(std::move(f));
+    return facts_.back();
 }
 
 bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
@@ -137,10 +152,11 @@ bool AttributePass::finish() {
     // restyled, and only there can an element without a block have turned
     // visible.
     bool relayout = false;
+    bool drawn_area_changed = false;
     std::vector<int> reveal_roots;
     for (int block : roots) {
         bool below = false;
-        relayout = restyle_changed_below(doc_, block, matched_again, below) || relayout;
+        relayout = restyle_changed_below(doc_, block, matched_again, below, &drawn_area_changed) || relayout;
         if (below) reveal_roots.push_back(block);
     }
     bool rebuild = false;
@@ -149,6 +165,12 @@ bool AttributePass::finish() {
     if (rebuild) {
         relayout = true;
         recollect_blocks_from_current_dom(doc_);
+    }
+    if (!relayout && !drawn_area_changed) {
+        // Every block is drawn where it was: the scope's area now is the one
+        // measured before the writes.
+        mark_unmoved_mutation_dirty(doc_, old_rect_);
+        return true;
     }
     mark_live_mutation_dirty(doc_, root_, old_rect_, relayout);
     return true;

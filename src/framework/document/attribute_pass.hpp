@@ -51,6 +51,16 @@ private:
     // scope has to be.
     bool plan_reached(std::vector<int>& roots, std::vector<int>& subtrees, std::vector<lxb_dom_element_t*>& singles);
 
+    // What the sheets say of a written name; they do not change during a
+    // pass, so each name is asked about once.
+    struct NameFacts {
+        std::string name;
+        bool referenced = false;
+        bool no_sibling_selectors = false;
+        bool only_in_subject = false;
+    };
+    const NameFacts& facts_for(std::string_view name);
+
     DocumentImpl& doc_;
     int root_ = -1;
     bool direct_ = false;
@@ -63,6 +73,7 @@ private:
     };
     std::vector<Written> written_;
     std::vector<Rematch> rematches_;
+    std::vector<NameFacts> facts_;
 };
 
 } // namespace orvaneui::detail

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -25,6 +26,24 @@ TEST(ClassTokens, SplitAndContain) {
     EXPECT_FALSE(detail::class_tokens_contain("", "x"));
     EXPECT_FALSE(detail::class_tokens_contain("x", ""));
     EXPECT_FALSE(detail::class_tokens_contain("a\rb", "a"));
+}
+
+// Containment answers as a lookup in the split list, where the token also
+// occurs inside longer tokens before its whole occurrence.
+TEST(ClassTokens, ContainAgreesWithSplit) {
+    struct Case {
+        const char* classes;
+        const char* token;
+    };
+    const Case cases[] = {{"ab a", "a"},        {"aa\ta", "a"},       {"x-a a-x", "a"},    {"a-x x-a", "x"},
+                          {"row row--open", "row"}, {"row--open", "row"}, {"a b", "a b"},     {"a\nb", "a\nb"},
+                          {"ab", "b"},          {"  b  ", "b"},        {"b\rb", "b"},       {"bb b\rb", "b\rb"},
+                          {"x", "x"},           {"xx", "x"},           {"x xx", "xx"},      {"xxx xx", "xx"}};
+    for (const Case& c : cases) {
+        const Strings tokens = detail::split_classes(c.classes);
+        const bool expected = std::find(tokens.begin(), tokens.end(), c.token) != tokens.end();
+        EXPECT_EQ(detail::class_tokens_contain(c.classes, c.token), expected) << c.classes << " / " << c.token;
+    }
 }
 
 TEST(TextHelpers, InputTypesAndDisplayValues) {
