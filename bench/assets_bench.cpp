@@ -4,7 +4,7 @@
 // Goals: the bundle inflates in under 1 ms, all six files in under 5 ms, and
 // the page with the bundle loads in at most 1.5 x the time without it.
 #include "app/tavrin/asset_record.hpp"
-#include "support/tavrin_page.hpp"
+#include "tavrin_widget_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/tavrin.hpp"
 
@@ -46,25 +46,13 @@ void BM_InflateAllAssets(benchmark::State& state) {
 }
 BENCHMARK(BM_InflateAllAssets)->Unit(benchmark::kMicrosecond);
 
-// 200 widgets in the Tavrin personality's markup, cycling through buttons,
-// fields, checkboxes, switches, button groups, sliders and knobs.
-std::string widget_page() {
-    namespace t = orvaneui::test;
-    const std::string_view kinds[] = {t::kButton,   t::kPrimaryButton, t::kIconButton, t::kInputField, t::kCheckbox,
-                                      t::kToggle,   t::kButtonGroup,   t::kSlider,     t::kKnob};
-    std::string markup = R"(<section class="tvr-panel tvr-panel--bordered tvr-panel--raised tvr-form">)";
-    for (int i = 0; i < 200; ++i) markup.append(kinds[i % std::size(kinds)]);
-    markup += "</section>";
-    return t::tavrin_page(markup, "compact");
-}
-
 // Reloads the page into a document that already holds it, with the bundle
 // installed (first argument 1) or the user-agent sheet alone (0), and lays
 // it out afterwards when the second argument is 1.
 void BM_LoadWidgetPage(benchmark::State& state) {
     const bool bundle = state.range(0) != 0, lay_out = state.range(1) != 0;
     state.SetLabel(std::string(bundle ? "tavrin bundle" : "user-agent sheet only") + (lay_out ? ", laid out" : ""));
-    const std::string html = widget_page();
+    const std::string html = orvaneui::bench::tavrin_widget_page();
     orvaneui::Document document;
     if (bundle) orvaneui::tavrin::apply(document);
     document.set_html(html);

@@ -8,11 +8,15 @@
 //
 // <op>: load (set_html on a loaded document), layout, class (a class change
 // by id), text (a text change by id), press (a mouse down and up on a row's
-// label), draw (recording one frame). The total of "Ir" divided by the
+// label), draw (recording one frame); tavrin and tavrin-ua (set_html of the
+// 200-widget Tavrin page with the bundle installed, and with the user-agent
+// sheet only). The total of "Ir" divided by the
 // printed repeat count is the figure per operation.
 #include "generated_page.hpp"
+#include "tavrin_widget_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
+#include "orvaneui/tavrin.hpp"
 #include "paint/display_list_builder.hpp"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -59,14 +63,16 @@ void measure(Before before, Op op) {
 
 int main(int argc, char** argv) {
     const char* op = argc > 1 ? argv[1] : "";
-    const std::string html = page();
+    const bool tavrin = !std::strcmp(op, "tavrin"), tavrin_ua = !std::strcmp(op, "tavrin-ua");
+    const std::string html = tavrin || tavrin_ua ? bench::tavrin_widget_page() : page();
     Document document;
+    if (tavrin) orvaneui::tavrin::apply(document);
     document.set_html(html);
     document.layout(kWidth, kHeight, nullptr);
     auto nothing = [](int) {};
     auto relayout = [&](int) { document.layout(kWidth, kHeight, nullptr); };
 
-    if (!std::strcmp(op, "load")) {
+    if (!std::strcmp(op, "load") || tavrin || tavrin_ua) {
         measure(nothing, [&](int) { document.set_html(html); });
     } else if (!std::strcmp(op, "layout")) {
         measure([&](int) { document.set_attribute_by_id("e3", "class", "row wide"); },
@@ -91,7 +97,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|class|text|press|draw\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|class|text|press|draw|tavrin|tavrin-ua\n");
         return 2;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "css/text/declaration_text.hpp"
 #include "css/text/inline_style_scan.hpp"
 #include "css/compute/raw_css_color.hpp"
+#include "css/cascade/share_budget.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_var_expansion.hpp"
@@ -13,6 +14,7 @@
 #include "document/live_mutation.hpp"
 #include "document/anonymous_text_blocks.hpp"
 #include "document/extension_rule_fills.hpp"
+#include "document/style_share.hpp"
 
 #include <algorithm>
 #include <array>
@@ -195,7 +197,26 @@ struct Frame {
     // element's next sibling and adds nothing of its own node.
     lxb_dom_node_t* end = nullptr;
     bool bare = false;
+    std::uint32_t token = StyleShare::kNone; // names `style` in the walk's StyleShare
 };
+
+// The element's resolved style under the frame, taken from an earlier
+// element when the share offers one; `entry` is the share's entry it came
+// from or was kept as.
+ResolvedStyle resolve_shared(DocumentImpl& doc, StyleShare& share, ShareBudget& budget, const Frame& f,
+                             lxb_dom_element_t* element, std::uint32_t& entry) {
+    entry = StyleShare::kNone;
+    if (!doc.styles.share_styles || !budget.worth_trying()) return resolve_element(doc, element, f.style);
+    entry = share.find(f.token, element);
+    if (entry != StyleShare::kNone) {
+        budget.hit();
+        return share.resolved(entry);
+    }
+    budget.miss();
+    ResolvedStyle style = resolve_element(doc, element, f.style);
+    entry = share.remember(f.token, element, style);
+    return style;
+}
 
 } // namespace
 
@@ -219,12 +240,12 @@ bool has_direct_svg_child(lxb_dom_element_t* element) {
     return false;
 }
 
-// An element that becomes a block. Returns its index.
+// An element that becomes a block, `style` its resolved style on entry and
+// its final one on return. Returns its index.
 int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element, std::string tag,
                          ResolvedStyle& style) {
     Block b;
     b.element = doc.styles.style_store.acquire(element);
-    style = resolve_element(doc, element, f.style);
     const std::uint8_t state = doc.styles.style_store.state_bits(b.element);
     b.tag = std::move(tag);
     refresh_block_metadata_from_element(b, element);
@@ -467,21 +488,23 @@ void reserve_for_subtree(DocumentImpl& doc, lxb_dom_node_t* root) {
 
 namespace {
 
-void walk(DocumentImpl& doc, std::vector<Frame>& stack);
+void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share);
 
 } // namespace
 
 void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent) {
     if (node == nullptr) return;
     reserve_for_subtree(doc, node);
+    StyleShare share;
     std::vector<Frame> stack;
     stack.push_back(Frame{node, style, parent, -1, false, node->first_child, false});
+    stack.back().token = share.fresh_token();
     if (is_element_node(node)) {
         Frame& root = stack.back();
         collect_generated_content_block(doc, lxb_dom_interface_element(node), root.style, parent, 0, root.run,
                                         root.pending_space);
     }
-    walk(doc, stack);
+    walk(doc, stack, share);
 }
 
 int collect_element_blocks(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& parent_style,
@@ -494,8 +517,10 @@ int collect_element_blocks(DocumentImpl& doc, lxb_dom_element_t* element, const 
     Frame root{node->parent, parent_style, parent, -1, false, node, false};
     root.end = node->next;
     root.bare = true;
+    StyleShare share;
+    root.token = share.fresh_token();
     stack.push_back(std::move(root));
-    walk(doc, stack);
+    walk(doc, stack, share);
     if (doc.blocks.size() == first || doc.styles.style_store.element_of(doc.blocks[first].element) != element) {
         return -1;
     }
@@ -504,7 +529,8 @@ int collect_element_blocks(DocumentImpl& doc, lxb_dom_element_t* element, const 
 
 namespace {
 
-void walk(DocumentImpl& doc, std::vector<Frame>& stack) {
+void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share) {
+    ShareBudget budget;
     while (!stack.empty()) {
         Frame& f = stack.back();
         lxb_dom_node_t* child = f.next_child != f.end ? f.next_child : nullptr;
@@ -536,8 +562,10 @@ void walk(DocumentImpl& doc, std::vector<Frame>& stack) {
         std::string tag = tag_name(element);
         if (is_skipped_tag(tag)) continue;
 
+        std::uint32_t entry = StyleShare::kNone;
+        ResolvedStyle resolved = resolve_shared(doc, share, budget, f, element, entry);
         if (!is_block_tag(tag)) {
-            ResolvedStyle own = resolve_element(doc, element, f.style);
+            ResolvedStyle own = resolved;
             apply_font_family_fills(doc, tag, attr_view(element, "id"), split_classes(attr_view(element, "class")),
                                     f.parent, 0, own, nullptr, nullptr);
             if (own.computed.display == Display::None) {
@@ -554,15 +582,17 @@ void walk(DocumentImpl& doc, std::vector<Frame>& stack) {
             }
         }
 
-        ResolvedStyle own;
+        ResolvedStyle own = std::move(resolved);
         const bool textarea = tag == "textarea";
         const int index = append_element_block(doc, f, element, std::move(tag), own);
         if (textarea) {
             fill_leaf_state(doc, element, own, doc.blocks[std::size_t(index)]);
             continue;
         }
+        const std::uint32_t token = share.final_token(entry, own);
         // `f` is not used past this point: the push may move the frames.
         stack.push_back(Frame{child, std::move(own), index, -1, false, child->first_child, true});
+        stack.back().token = token;
         Frame& next = stack.back();
         collect_generated_content_block(doc, element, next.style, index, 0, next.run, next.pending_space);
     }

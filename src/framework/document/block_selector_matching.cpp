@@ -73,4 +73,17 @@ bool ancestor_has_state(const DocumentImpl& doc, int index, const CompoundSelect
     return false;
 }
 
+std::uint8_t block_state_bits(const DocumentImpl& doc, const Block& block) {
+    return block_state(doc, block);
+}
+
+std::uint8_t ancestor_state_bits(const DocumentImpl& doc, int index) {
+    std::uint8_t bits = 0;
+    if (index < 0) return bits;
+    for (int i = index < static_cast<int>(doc.blocks.size()) ? index : -1; i >= 0; i = parent_of(doc.blocks, i)) {
+        bits |= block_state(doc, doc.blocks[static_cast<std::size_t>(i)]);
+    }
+    return bits;
+}
+
 } // namespace orvaneui::detail

@@ -26,4 +26,10 @@ bool block_has_state(const DocumentImpl& doc, const Block& block, const Compound
 bool ancestor_has_state(const DocumentImpl& doc, int index, const CompoundSelector& compound,
                         std::uint8_t mask);
 
+// The state byte of the block (0 for one without a live slot).
+std::uint8_t block_state_bits(const DocumentImpl& doc, const Block& block);
+// The union of the state bytes ancestor_has_state visits from `index`: a
+// mask without a bit in it finds nothing there.
+std::uint8_t ancestor_state_bits(const DocumentImpl& doc, int index);
+
 } // namespace orvaneui::detail

@@ -21,10 +21,17 @@ bool hover_suppressed(const Block& block) {
 void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& style) {
     // Without a resolver nothing cascades, so there is nothing to lay over.
     if (doc.styles.resolver == nullptr) return;
+    if (doc.styles.pseudo_rules.empty()) return;
+    // A rule needs its state on the block or on an ancestor; on a load
+    // nothing has one, so this spares the selector tests.
+    const std::uint8_t own_states = block_state_bits(doc, block);
+    const std::uint8_t ancestor_states = ancestor_state_bits(doc, block.parent);
+    if ((own_states | ancestor_states) == 0) return;
     const bool no_hover = hover_suppressed(block);
     for (const PseudoRule& rule : doc.styles.pseudo_rules) {
         const std::uint8_t bit = pseudo_state_bit(rule.pseudo);
         if (bit == 0) continue;
+        if ((bit & (rule.holder_is_subject ? own_states : ancestor_states)) == 0) continue;
         if (rule.pseudo == PseudoRule::Pseudo::Hover && no_hover) continue;
         if (!compound_matches(rule.subject, block.tag, block.id, block.classes, &block.attrs)) continue;
         if (!ancestor_chain_matches(rule.ancestors, block.parent, doc.blocks)) continue;

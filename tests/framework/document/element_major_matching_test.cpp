@@ -139,6 +139,20 @@ const std::vector<std::string>& pages() {
         "<div data-k data-j class='x y' lang=en-GB id=d><span data-UP=1>a</span><a href=f.pdf data-tab>p</a>"
         "<p hidden class='ti-a z'>h</p><i class='b ti-c'>i</i><b data-v=2 class=ti>b</b><b data-v=3>c</b>"
         "<svg viewBox='0 0 1 1'><rect viewBox='0 0 2 2'/></svg></div>",
+        // Repeated widgets whose elements are alike but for what a rule tests:
+        // attribute values, position among siblings, sibling combinators,
+        // ids, style and disabled attributes, :is/:not/:where.
+        "<style>.f{padding:1px} .f > .l{margin:1px} .f[data-k=a] .l{color:#101} .f:first-child .l{color:#202}"
+        ".f:nth-child(3n) > .l{color:#303} .f + .f .b{margin:2px} .f ~ .g .l{color:#404} .b:disabled{color:#505}"
+        ".l:is(.x, [data-j]){padding:3px} .f:not([data-k=b]) .b{margin:4px} :where(.f) .l::before{color:#606}"
+        ":root .b{padding:5px} .b:hover{color:#707} #only .l{color:#808}</style>"
+        "<main><div class=f data-k=a><span class=l>a</span><button class=b>b</button></div>"
+        "<div class=f data-k=b><span class=l>a</span><button class=b>b</button></div>"
+        "<div class=f data-k=a><span class=l data-j>a</span><button class=b disabled>b</button></div>"
+        "<div class=g><span class=l>a</span></div>"
+        "<div class=f data-k=a id=only><span class=l>a</span><button class=b style='color:#909'>b</button></div>"
+        "<div class=f data-k=a><span class=l>a</span><button class=b>b</button></div>"
+        "<div class=f data-k=a><span class=l>a</span><button class=b>b</button></div></main>",
     };
     return list;
 }
@@ -184,7 +198,7 @@ TEST_P(ElementMajorMatching, IndexedRematchEqualsFullRematch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ElementMajorMatching, ::testing::Range<std::size_t>(0, 4));
+INSTANTIATE_TEST_SUITE_P(Pages, ElementMajorMatching, ::testing::Range<std::size_t>(0, 5));
 
 } // namespace
 } // namespace orvaneui

@@ -69,12 +69,13 @@ lxb_css_rule_declaration_list_t* parse_body(lxb_css_parser_t* parser, lxb_css_me
     return list;
 }
 
+// A list already in order (a sheet's own records appended to an empty list)
+// is left as it is: sorting moves every record's strings even then.
 void sort_rules(std::vector<GeneratedContentRule>& rules) {
-    std::stable_sort(rules.begin(), rules.end(),
-                     [](const GeneratedContentRule& a, const GeneratedContentRule& b) {
-                         return a.specificity != b.specificity ? a.specificity < b.specificity
-                                                               : a.order < b.order;
-                     });
+    const auto before = [](const GeneratedContentRule& a, const GeneratedContentRule& b) {
+        return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
+    };
+    if (!std::is_sorted(rules.begin(), rules.end(), before)) std::stable_sort(rules.begin(), rules.end(), before);
 }
 
 } // namespace

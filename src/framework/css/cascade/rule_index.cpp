@@ -1,6 +1,8 @@
 #include "css/cascade/rule_index.hpp"
 
 #include "core/ascii.hpp"
+#include "css/cascade/share_budget.hpp"
+#include "css/cascade/style_tree_copy.hpp"
 
 #include <lexbor/selectors/selectors.h>
 #include <lexbor/style/dom/interfaces/document.h>
@@ -54,20 +56,53 @@ const lxb_css_selector_t* key_selector(const lxb_css_selector_list_t& list) {
     return tag;
 }
 
-lxb_status_t append_matched_rule(lxb_dom_node_t* node, lxb_css_selector_specificity_t spec, void* ctx) {
-    auto* rule = static_cast<lxb_css_rule_style_t*>(ctx);
+lxb_status_t append_rule(lxb_dom_element_t* element, const lxb_css_rule_style_t* rule,
+                         lxb_css_selector_specificity_t spec) {
     if (rule->declarations == nullptr) return LXB_STATUS_OK;
-    return lxb_dom_element_style_list_append(lxb_dom_interface_element(node), rule->declarations, spec);
+    return lxb_dom_element_style_list_append(element, rule->declarations, spec);
 }
 
+// A match of one candidate: appended, and kept for alike elements when
+// `kept` is set.
+struct MatchTarget {
+    lxb_css_rule_style_t* rule = nullptr;
+    std::uint32_t ordinal = 0;
+    std::vector<MatchShare::Match>* kept = nullptr;
+};
+
+lxb_status_t append_matched_rule(lxb_dom_node_t* node, lxb_css_selector_specificity_t spec, void* ctx) {
+    auto* target = static_cast<MatchTarget*>(ctx);
+    if (target->kept != nullptr) target->kept->emplace_back(target->ordinal, spec);
+    return append_rule(lxb_dom_interface_element(node), target->rule, spec);
+}
+
+// Matches the element against its candidates; `kept` (may be null) gets the
+// matches. Sets `safe` to whether every candidate is share-safe.
 lxb_status_t append_matches(lxb_selectors_t* selectors, lxb_dom_element_t* element, const RuleIndex& index,
-                            std::uint32_t first, std::vector<std::uint32_t>& candidates) {
+                            std::uint32_t first, std::vector<std::uint32_t>& candidates,
+                            std::vector<MatchShare::Match>* kept, bool& safe) {
     index.candidates(element, first, candidates);
+    safe = true;
     lxb_dom_node_t* node = lxb_dom_interface_node(element);
     for (std::uint32_t ordinal : candidates) {
-        lxb_css_rule_style_t* style = index.rule(ordinal);
+        if (!index.share_safe(ordinal)) safe = false;
+        MatchTarget target{index.rule(ordinal), ordinal, kept};
         const lxb_status_t status =
-            lxb_selectors_match_node(selectors, node, style->selector, append_matched_rule, style);
+            lxb_selectors_match_node(selectors, node, target.rule->selector, append_matched_rule, &target);
+        if (status != LXB_STATUS_OK) return status;
+    }
+    return LXB_STATUS_OK;
+}
+
+// The alike element's matches appended again, or, when the element's tree
+// is the one the founder had before its appends, the founder's tree copied:
+// the same appends would build it.
+lxb_status_t take_matches(lxb_dom_element_t* element, const RuleIndex& index, const MatchShare::Alike& alike) {
+    if (style_tree_copyable(element, alike.founder) && style_tree_is(element, alike.founder_before)) {
+        return copy_style_tree(element, alike.founder);
+    }
+    for (const auto& [ordinal, spec] : alike.matches) {
+        const lxb_status_t status = append_rule(element, index.rule(ordinal), spec);
         if (status != LXB_STATUS_OK) return status;
     }
     return LXB_STATUS_OK;
@@ -94,6 +129,7 @@ void RuleIndex::add_sheet(const lxb_css_stylesheet_t* sheet) {
         if (style->selector == nullptr) continue;
         const auto ordinal = std::uint32_t(rules_.size());
         rules_.push_back(style);
+        share_safe_.push_back(selector_list_share_safe(style->selector, tested_) ? 1 : 0);
         for (const lxb_css_selector_list_t* list = style->selector; list != nullptr; list = list->next) {
             const lxb_css_selector_t* key = key_selector(*list);
             if (key == nullptr) {
@@ -114,6 +150,8 @@ void RuleIndex::add_sheet(const lxb_css_stylesheet_t* sheet) {
 
 void RuleIndex::clear() {
     rules_.clear();
+    share_safe_.clear();
+    tested_.clear();
     by_id_.clear();
     by_class_.clear();
     by_attribute_.clear();
@@ -185,17 +223,35 @@ std::size_t RuleIndex::memory_bytes() const {
     return bytes;
 }
 
-lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleIndex& index, std::uint32_t first) {
+lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleIndex& index, std::uint32_t first,
+                                       bool share_matches) {
     lxb_selectors_t* selectors = document_selectors(document);
     if (selectors == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
     if (first >= index.size()) return LXB_STATUS_OK;
     std::vector<std::uint32_t> candidates;
+    MatchShare share(index.tested_attributes());
+    ShareBudget budget;
     // Iterative pre-order: documents may nest arbitrarily deep.
     lxb_dom_node_t* root = lxb_dom_interface_node(document);
     lxb_dom_node_t* n = root->first_child;
     while (n != nullptr) {
         if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) {
-            const lxb_status_t status = append_matches(selectors, lxb_dom_interface_element(n), index, first, candidates);
+            lxb_dom_element_t* element = lxb_dom_interface_element(n);
+            lxb_status_t status = LXB_STATUS_OK;
+            // Once the budget is spent the pass never visits again, so the
+            // record's ancestors stay those of the elements it saw.
+            const bool trying = share_matches && budget.worth_trying();
+            const MatchShare::Alike* alike = trying ? share.visit(element) : nullptr;
+            if (alike != nullptr) {
+                budget.hit();
+                status = take_matches(element, index, *alike);
+            } else {
+                if (trying) budget.miss();
+                bool safe = false;
+                status = append_matches(selectors, element, index, first, candidates,
+                                        trying ? share.record() : nullptr, safe);
+                if (trying) share.finish(safe);
+            }
             if (status != LXB_STATUS_OK) return status;
         }
         if (n->first_child != nullptr) {
@@ -212,7 +268,8 @@ lxb_status_t append_element_matches(lxb_dom_element_t* element, const RuleIndex&
     lxb_selectors_t* selectors = document_selectors(element->node.owner_document);
     if (selectors == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
     std::vector<std::uint32_t> candidates;
-    return append_matches(selectors, element, index, 0, candidates);
+    bool safe = false;
+    return append_matches(selectors, element, index, 0, candidates, nullptr, safe);
 }
 
 } // namespace orvaneui::detail

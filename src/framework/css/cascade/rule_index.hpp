@@ -14,6 +14,8 @@
 // has; lexbor's single-node matcher decides every candidate.
 #pragma once
 
+#include "css/cascade/match_share.hpp"
+
 #include <lexbor/css/rule.h>
 #include <lexbor/css/stylesheet.h>
 #include <lexbor/dom/interfaces/element.h>
@@ -34,6 +36,10 @@ public:
 
     std::uint32_t size() const { return std::uint32_t(rules_.size()); }
     lxb_css_rule_style_t* rule(std::uint32_t ordinal) const { return rules_[ordinal]; }
+    // Whether alike elements (css/cascade/match_share.hpp) answer the rule
+    // alike, and the attributes the indexed rules test.
+    bool share_safe(std::uint32_t ordinal) const { return share_safe_[ordinal] != 0; }
+    const TestedAttributes& tested_attributes() const { return tested_; }
 
     // The ordinals >= `first` of the rules the element may match, ascending,
     // each once (`out` is overwritten).
@@ -54,6 +60,8 @@ private:
                   std::vector<std::uint32_t>& out) const;
 
     std::vector<lxb_css_rule_style_t*> rules_;
+    std::vector<std::uint8_t> share_safe_; // by ordinal
+    TestedAttributes tested_;
     Buckets by_id_;
     Buckets by_class_;
     Buckets by_attribute_;
@@ -64,8 +72,11 @@ private:
 // Appends to every element of the document (and to nothing else) the
 // declarations of each rule with ordinal >= `first` that it matches, with the
 // specificity of the match, in ordinal order: what lexbor's rule-major apply
-// of those rules records. Stops at the first failing status.
-lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleIndex& index, std::uint32_t first);
+// of those rules records. With `share`, an element alike to an earlier one
+// takes that one's matches (css/cascade/match_share.hpp). Stops at the first
+// failing status.
+lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleIndex& index, std::uint32_t first,
+                                       bool share = true);
 
 // Appends the element's matches among all indexed rules, in ordinal order.
 lxb_status_t append_element_matches(lxb_dom_element_t* element, const RuleIndex& index);

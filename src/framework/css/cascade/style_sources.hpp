@@ -60,6 +60,10 @@ struct StyleSources {
     std::unordered_map<std::string, bool> attr_sibling_free_memo;
     std::unordered_map<std::string, bool> attr_subject_only_memo;
     std::unordered_map<std::string, bool> attr_referenced_memo;
+    // Whether matching and the block list builder let alike elements share
+    // their matches and resolved styles; off only to check that sharing
+    // gives what matching and resolving each element gives.
+    bool share_styles = true;
     // Refers to the lexbor document: dropped before it.
     std::unique_ptr<StyleResolver> resolver;
     ResolvedStyle root_style;

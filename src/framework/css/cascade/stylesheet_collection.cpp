@@ -100,7 +100,8 @@ const ParsedSheet* attach_sheet(StyleSources& styles, const SheetTarget& target,
     // stays ours too rather than dangling there.
     const std::uint32_t first_rule = styles.rule_index.size();
     styles.rule_index.add_sheet(sheet);
-    apply_rules_element_major(lxb_dom_interface_document(target.html_document), styles.rule_index, first_rule);
+    apply_rules_element_major(lxb_dom_interface_document(target.html_document), styles.rule_index, first_rule,
+                              styles.share_styles);
     styles.stylesheets.push_back(sheet);
     // Their answers depend on the set of attached rules.
     if (!styles.attr_sibling_free_memo.empty()) styles.attr_sibling_free_memo.clear();
