@@ -425,8 +425,15 @@ struct VisualInputs {
 bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockRange>& rematched,
                            bool& children_restyled, bool* drawn_area_changed) {
     if (root < 0 || std::size_t(root) >= doc.blocks.size()) return false;
-    const std::size_t first = std::size_t(root);
-    const std::size_t end = subtree_end(doc.blocks, root);
+    return restyle_changed_below(doc, BlockRange{std::size_t(root), subtree_end(doc.blocks, root)}, rematched,
+                                 children_restyled, drawn_area_changed);
+}
+
+bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const std::vector<BlockRange>& rematched,
+                           bool& children_restyled, bool* drawn_area_changed) {
+    if (subtree.begin >= subtree.end || subtree.end > doc.blocks.size()) return false;
+    const std::size_t first = subtree.begin;
+    const std::size_t end = subtree.end;
     // Per block of the subtree: whether its children see a changed parent.
     std::vector<char> passes_on(end - first, 0);
     auto range = std::lower_bound(rematched.begin(), rematched.end(), first,

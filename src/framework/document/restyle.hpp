@@ -51,5 +51,9 @@ struct BlockRange {
 // stays false, every block's visual rectangle is what it was.
 bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockRange>& rematched,
                            bool& children_restyled, bool* drawn_area_changed = nullptr);
+// The same for a root whose subtree's end the caller holds: `subtree` is
+// {root, subtree_end(blocks, root)}.
+bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const std::vector<BlockRange>& rematched,
+                           bool& children_restyled, bool* drawn_area_changed = nullptr);
 
 } // namespace orvaneui::detail
