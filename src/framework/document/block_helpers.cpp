@@ -111,6 +111,14 @@ std::string_view attr_view(lxb_dom_element_t* element, std::string_view name) {
     return lxb_view(value, len);
 }
 
+std::string_view class_attr_view(const lxb_dom_element_t* element) {
+    if (element == nullptr) return {};
+    if (element->attr_class == nullptr) return attr_view(const_cast<lxb_dom_element_t*>(element), "class");
+    size_t len = 0;
+    const lxb_char_t* value = lxb_dom_attr_value(element->attr_class, &len);
+    return lxb_view(value, len);
+}
+
 bool has_attr(lxb_dom_element_t* element, std::string_view name) {
     return lxb_dom_element_has_attribute(element, as_lxb(name), name.size());
 }

@@ -35,7 +35,7 @@ bool class_list_has(std::string_view classes, std::string_view token) {
 }
 
 bool has_class(const lxb_dom_element_t* element, std::string_view token) {
-    return class_list_has(attr_value(element, "class"), token);
+    return class_list_has(class_attr_view(element), token);
 }
 
 lxb_dom_node_t* node_of(const lxb_dom_element_t* element) {
