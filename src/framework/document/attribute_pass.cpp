@@ -14,6 +14,8 @@
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
 
+#include <lexbor/dom/interfaces/attr.h>
+
 #include <algorithm>
 #include <string>
 
@@ -97,8 +99,12 @@ bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::
 bool AttributePass::remove(lxb_dom_element_t* element, std::string_view name) {
     if (element == nullptr) return false;
     if (!direct_) return changed_ |= remove_attribute_on_element(doc_, element, name);
-    if (!has_attr(element, name)) return false;
-    const std::string old_value = attr_string(element, name);
+    // One look-up answers both whether the attribute is there and its value.
+    lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, as_lxb(name), name.size());
+    if (attr == nullptr) return false;
+    size_t length = 0;
+    const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
+    const std::string old_value = data != nullptr ? std::string(reinterpret_cast<const char*>(data), length) : "";
     if (lxb_dom_element_remove_attribute(element, as_lxb(name), name.size()) != LXB_STATUS_OK) return false;
     note(element, name, old_value, {});
     return true;
