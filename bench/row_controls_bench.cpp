@@ -21,7 +21,7 @@ using namespace orvaneui;
 
 const char* kStyle =
     "<style>body{margin:0} [hidden]{display:none} .tvr-tree__row,.tvr-list__item{display:flex;height:20px}"
-    " .tvr-tree__chevron{width:10px;height:10px}</style>";
+    " .tvr-tree [hidden]{display:none} .tvr-tree__chevron{width:10px;height:10px}</style>";
 
 // A root row followed by rows of depth 1 and 2 in turn, each with a chevron.
 std::string tree_page(int rows) {
@@ -48,21 +48,25 @@ void report(benchmark::State& state) {
     state.counters["rows"] = double(state.range(0));
 }
 
+// The rows really hide: `.tvr-tree [hidden]` outranks the row's display, as
+// the theme's `.tvr [hidden]` does. Arg 1 lays the page out after each toggle.
 void BM_TreeRootCollapseExpand(benchmark::State& state) {
     Document document;
     document.attach_script(DocumentScript::UiControls);
     document.set_html(tree_page(int(state.range(0))));
     document.layout(1024, 768, nullptr);
     detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
+    const bool laid_out = state.range(1) != 0;
     for (auto _ : state) {
         const int chevron = detail::block_index_for_exact_element(doc, detail::find_dom_element_by_id(doc, "root"));
         if (!detail::toggle_tvr_tree_chevron_control(doc, chevron)) state.SkipWithError("nothing toggled");
+        if (laid_out) document.layout(1024, 768, nullptr);
         doc.widget_changes.clear();
         benchmark::DoNotOptimize(document.take_dirty_rects());
     }
     report(state);
 }
-BENCHMARK(BM_TreeRootCollapseExpand)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeRootCollapseExpand)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_RangeSelection(benchmark::State& state) {
     const int rows = int(state.range(0));

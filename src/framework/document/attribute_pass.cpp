@@ -14,24 +14,28 @@
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
 
+#include <lexbor/dom/interfaces/attr.h>
+
 #include <algorithm>
 #include <string>
 
 namespace orvaneui::detail {
 namespace {
 
-// Sorts the blocks and keeps those not inside another kept block's subtree.
-void outermost_subtrees(const std::vector<Block>& blocks, std::vector<int>& roots) {
+// Sorts the blocks and keeps those not inside another kept block's subtree,
+// each with its subtree's end.
+std::vector<BlockRange> outermost_subtrees(const std::vector<Block>& blocks, std::vector<int>& roots) {
     std::sort(roots.begin(), roots.end());
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-    std::size_t kept = 0;
+    std::vector<BlockRange> kept;
+    kept.reserve(roots.size());
     std::size_t end = 0;
     for (int root : roots) {
         if (std::size_t(root) < end) continue;
         end = subtree_end(blocks, root);
-        roots[kept++] = root;
+        kept.push_back(BlockRange{std::size_t(root), end});
     }
-    roots.resize(kept);
+    return kept;
 }
 
 } // namespace
@@ -45,19 +49,37 @@ AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_
 void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
                          std::string_view new_value) {
     changed_ = true;
-    written_.push_back(Written{element, std::string(name)});
+    // Writes leave the block list as it is until finish(): one look-up
+    // serves the block refresh and the rematch plan.
+    const int block = doc_.block_index.find(doc_, element);
+    written_.push_back(Written{element, block, std::string(name)});
     if (!attribute_affects_selectors(name)) return;
     if (!generated_) generated_ = attribute_change_hits_generated_content(doc_, name, element, old_value, new_value);
-    if (!attribute_referenced_by_sheets(doc_, name)) return;
+    const NameFacts& facts = facts_for(name);
+    if (!facts.referenced) return;
     if (name == "class" && !class_change_referenced_by_sheets(doc_, old_value, new_value)) return;
     Reach reach = Reach::Element;
-    if (!attribute_has_no_sibling_selectors(doc_, name)) {
+    if (!facts.no_sibling_selectors) {
         reach = Reach::Parent;
-    } else if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML ||
-               !attribute_only_in_subject_compound(doc_, name)) {
+    } else if (lxb_dom_interface_node(element)->ns != LXB_NS_HTML || !facts.only_in_subject) {
         reach = Reach::Subtree;
     }
-    rematches_.push_back(Rematch{element, reach});
+    rematches_.push_back(Rematch{element, block, reach});
+}
+
+const AttributePass::NameFacts& AttributePass::facts_for(std::string_view name) {
+    for (const NameFacts& f : facts_) {
+        if (f.name == name) return f;
+    }
+    NameFacts f;
+    f.name = std::string(name);
+    f.referenced = attribute_referenced_by_sheets(doc_, name);
+    if (f.referenced) {
+        f.no_sibling_selectors = attribute_has_no_sibling_selectors(doc_, name);
+        f.only_in_subject = attribute_only_in_subject_compound(doc_, name);
+    }
+    facts_.push_back(std::move(f));
+    return facts_.back();
 }
 
 bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
@@ -77,8 +99,12 @@ bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::
 bool AttributePass::remove(lxb_dom_element_t* element, std::string_view name) {
     if (element == nullptr) return false;
     if (!direct_) return changed_ |= remove_attribute_on_element(doc_, element, name);
-    if (!has_attr(element, name)) return false;
-    const std::string old_value = attr_string(element, name);
+    // One look-up answers both whether the attribute is there and its value.
+    lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, as_lxb(name), name.size());
+    if (attr == nullptr) return false;
+    size_t length = 0;
+    const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
+    const std::string old_value = data != nullptr ? std::string(reinterpret_cast<const char*>(data), length) : "";
     if (lxb_dom_element_remove_attribute(element, as_lxb(name), name.size()) != LXB_STATUS_OK) return false;
     note(element, name, old_value, {});
     return true;
@@ -92,8 +118,7 @@ bool AttributePass::set_class(lxb_dom_element_t* element, std::string_view token
 bool AttributePass::finish() {
     if (!direct_ || !changed_) return changed_;
     for (const Written& w : written_) {
-        const int block = doc_.block_index.find(doc_, w.element);
-        if (block >= 0) refresh_block_attribute(doc_.blocks[std::size_t(block)], w.element, w.name);
+        if (w.block >= 0) refresh_block_attribute(doc_.blocks[std::size_t(w.block)], w.element, w.name);
     }
     doc_.hit_index.invalidate();
     if (generated_) {
@@ -109,19 +134,21 @@ bool AttributePass::finish() {
         if (doc_.dirty_rects.size() == before) doc_.paint_dirty = true;
         return true;
     }
-    std::vector<int> roots;
-    std::vector<int> subtrees;
+    std::vector<BlockRange> roots;
+    std::vector<BlockRange> subtrees;
     std::vector<lxb_dom_element_t*> singles;
     if (!plan_reached(roots, subtrees, singles)) {
-        roots.assign(1, root_);
-        subtrees.assign(1, root_);
+        roots.assign(1, BlockRange{std::size_t(root_), subtree_end(doc_.blocks, root_)});
+        subtrees = roots;
         singles.clear();
     }
     bool rematched = true;
     for (lxb_dom_element_t* element : singles) {
         rematched = rematched && rematch_element_styles(element, doc_.styles.rule_index) == LXB_STATUS_OK;
     }
-    for (int block : subtrees) rematched = rematched && rematch_stylesheet_matches_for_subtree(doc_, block);
+    for (const BlockRange& r : subtrees) {
+        rematched = rematched && rematch_stylesheet_matches_for_subtree(doc_, int(r.begin));
+    }
     if (!rematched) {
         // The new values are in the DOM: blocks rebuilt from it stay in step.
         if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
@@ -130,54 +157,64 @@ bool AttributePass::finish() {
         return true;
     }
     if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();
-    std::vector<BlockRange> matched_again;
-    matched_again.reserve(subtrees.size());
-    for (int block : subtrees) matched_again.push_back(BlockRange{std::size_t(block), subtree_end(doc_.blocks, block)});
+    const std::vector<BlockRange>& matched_again = subtrees;
     // Below a root, only blocks whose matches or inherited style changed are
     // restyled, and only there can an element without a block have turned
-    // visible.
+    // visible. The roots' subtrees are disjoint and none holds another's
+    // ancestors, so each is checked for a stranded inline block right after
+    // its own restyle, while its blocks are at hand.
     bool relayout = false;
-    std::vector<int> reveal_roots;
-    for (int block : roots) {
-        bool below = false;
-        relayout = restyle_changed_below(doc_, block, matched_again, below) || relayout;
-        if (below) reveal_roots.push_back(block);
-    }
+    bool drawn_area_changed = false;
     bool rebuild = false;
-    for (int block : roots) rebuild = rebuild || restyle_strands_inline_block(doc_, block);
+    std::vector<int> reveal_roots;
+    for (const BlockRange& r : roots) {
+        bool below = false;
+        relayout = restyle_changed_below(doc_, r, matched_again, below, &drawn_area_changed) || relayout;
+        if (below) reveal_roots.push_back(int(r.begin));
+        rebuild = rebuild || restyle_strands_inline_block(doc_, r);
+    }
     for (int block : reveal_roots) rebuild = rebuild || selector_mutation_reveals_hidden_subtree(doc_, block);
     if (rebuild) {
         relayout = true;
         recollect_blocks_from_current_dom(doc_);
     }
+    if (!relayout && !drawn_area_changed) {
+        // Every block is drawn where it was: the scope's area now is the one
+        // measured before the writes.
+        mark_unmoved_mutation_dirty(doc_, old_rect_);
+        return true;
+    }
     mark_live_mutation_dirty(doc_, root_, old_rect_, relayout);
     return true;
 }
 
-bool AttributePass::plan_reached(std::vector<int>& roots, std::vector<int>& subtrees,
+bool AttributePass::plan_reached(std::vector<BlockRange>& roots, std::vector<BlockRange>& subtrees,
                                  std::vector<lxb_dom_element_t*>& singles) {
     // :has() makes an element's matches depend on its descendants.
     if (sheets_have_relational_selectors(doc_)) return false;
+    std::vector<int> root_blocks;
+    std::vector<int> subtree_blocks;
     for (const Rematch& r : rematches_) {
-        lxb_dom_element_t* owner = r.element;
+        int block = r.block;
         if (r.reach == Reach::Parent) {
             lxb_dom_node_t* parent = lxb_dom_interface_node(r.element)->parent;
-            owner = parent != nullptr && parent->type == LXB_DOM_NODE_TYPE_ELEMENT ? lxb_dom_interface_element(parent)
-                                                                                  : nullptr;
+            lxb_dom_element_t* owner = parent != nullptr && parent->type == LXB_DOM_NODE_TYPE_ELEMENT
+                                           ? lxb_dom_interface_element(parent)
+                                           : nullptr;
+            block = owner != nullptr ? doc_.block_index.find(doc_, owner) : -1;
         }
-        const int block = owner != nullptr ? doc_.block_index.find(doc_, owner) : -1;
         // A write outside the blocks, or reaching past the scope, takes the
         // whole scope.
         if (block < 0 || !is_descendant_of_or_self(doc_.blocks, block, root_)) return false;
-        roots.push_back(block);
+        root_blocks.push_back(block);
         if (r.reach == Reach::Element) {
             singles.push_back(r.element);
         } else {
-            subtrees.push_back(block);
+            subtree_blocks.push_back(block);
         }
     }
-    outermost_subtrees(doc_.blocks, roots);
-    outermost_subtrees(doc_.blocks, subtrees);
+    roots = outermost_subtrees(doc_.blocks, root_blocks);
+    subtrees = outermost_subtrees(doc_.blocks, subtree_blocks);
     return true;
 }
 

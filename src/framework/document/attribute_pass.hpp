@@ -7,6 +7,7 @@
 // path as it is.
 #pragma once
 
+#include "document/restyle.hpp"
 #include "orvaneui/types.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
@@ -41,15 +42,27 @@ private:
     enum class Reach : unsigned char { Element, Subtree, Parent };
     struct Rematch {
         lxb_dom_element_t* element;
+        int block; // the element's, -1 without one
         Reach reach;
     };
 
     void note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
               std::string_view new_value);
-    // The blocks whose subtrees the writes can restyle, those whose subtrees
-    // need rematching and the elements rematched alone; false when the whole
-    // scope has to be.
-    bool plan_reached(std::vector<int>& roots, std::vector<int>& subtrees, std::vector<lxb_dom_element_t*>& singles);
+    // The subtrees the writes can restyle, those that need rematching (each
+    // sorted, outermost only) and the elements rematched alone; false when
+    // the whole scope has to be.
+    bool plan_reached(std::vector<BlockRange>& roots, std::vector<BlockRange>& subtrees,
+                      std::vector<lxb_dom_element_t*>& singles);
+
+    // What the sheets say of a written name; they do not change during a
+    // pass, so each name is asked about once.
+    struct NameFacts {
+        std::string name;
+        bool referenced = false;
+        bool no_sibling_selectors = false;
+        bool only_in_subject = false;
+    };
+    const NameFacts& facts_for(std::string_view name);
 
     DocumentImpl& doc_;
     int root_ = -1;
@@ -59,10 +72,12 @@ private:
     Rect old_rect_;
     struct Written {
         lxb_dom_element_t* element;
+        int block; // the element's, -1 without one
         std::string name;
     };
     std::vector<Written> written_;
     std::vector<Rematch> rematches_;
+    std::vector<NameFacts> facts_;
 };
 
 } // namespace orvaneui::detail

@@ -111,6 +111,14 @@ std::string_view attr_view(lxb_dom_element_t* element, std::string_view name) {
     return lxb_view(value, len);
 }
 
+std::string_view class_attr_view(const lxb_dom_element_t* element) {
+    if (element == nullptr) return {};
+    if (element->attr_class == nullptr) return attr_view(const_cast<lxb_dom_element_t*>(element), "class");
+    size_t len = 0;
+    const lxb_char_t* value = lxb_dom_attr_value(element->attr_class, &len);
+    return lxb_view(value, len);
+}
+
 bool has_attr(lxb_dom_element_t* element, std::string_view name) {
     return lxb_dom_element_has_attribute(element, as_lxb(name), name.size());
 }
@@ -176,9 +184,20 @@ std::string text_control_display_value(const Block& block, std::string_view valu
 
 bool class_tokens_contain(std::string_view classes, std::string_view token) {
     if (classes.empty() || token.empty()) return false;
-    bool found = false;
-    for_each_class_token(classes, [&](std::string_view t) { return found = (t == token); });
-    return found;
+    // A token never holds a separator; otherwise an occurrence bounded by
+    // separators or the ends is a whole token. Searching for the text skips
+    // the character-by-character split of long class lists.
+    for (char c : token) {
+        if (is_class_separator(c)) return false;
+    }
+    for (std::size_t at = classes.find(token); at != std::string_view::npos; at = classes.find(token, at + 1)) {
+        const std::size_t end = at + token.size();
+        if ((at == 0 || is_class_separator(classes[at - 1])) &&
+            (end == classes.size() || is_class_separator(classes[end]))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<std::string> split_classes(std::string_view classes) {

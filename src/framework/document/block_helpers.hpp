@@ -34,6 +34,9 @@ std::string_view tag_view(lxb_dom_element_t* element);
 std::string attr_string(lxb_dom_element_t* element, std::string_view name);
 // Points into lexbor's storage; valid until the attribute changes.
 std::string_view attr_view(lxb_dom_element_t* element, std::string_view name);
+// attr_view(element, "class") through the element's own link to its class
+// attribute, the one selector matching reads, without a look-up by name.
+std::string_view class_attr_view(const lxb_dom_element_t* element);
 bool has_attr(lxb_dom_element_t* element, std::string_view name);
 // Attribute order; nameless attributes left out; null element: empty.
 std::vector<std::pair<std::string, std::string>> element_attrs(lxb_dom_element_t* element);

@@ -24,7 +24,7 @@ bool element_attr_true(lxb_dom_element_t* element, std::string_view name) {
 }
 
 bool class_list_contains(lxb_dom_element_t* element, std::string_view token) {
-    return element != nullptr && class_tokens_contain(attr_view(element, "class"), token);
+    return element != nullptr && class_tokens_contain(class_attr_view(element), token);
 }
 
 } // namespace orvaneui::detail

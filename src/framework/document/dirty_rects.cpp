@@ -150,6 +150,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
     // long list.
     const int n = subtree_only ? int(subtree_end(doc.blocks, first)) : int(doc.blocks.size());
     std::vector<Carried> carried(std::size_t(n - first));
+    const bool displaces = doc.extensions.any_record();
     Rect a{};
     for (int i = first; i < n; ++i) {
         const Block& b = doc.blocks[std::size_t(i)];
@@ -164,7 +165,14 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
             const Carried& parent = carried[std::size_t(p - first)];
             if (c.position != kFixed) scroll = parent.child_scroll;
             const bool local = has_local_transform(doc.styles.style_store.animated(b.element));
-            self.transform = extend_transform(doc, i, parent.transform, local ? float(scroll) : 0.0f);
+            // Below an untransformed parent, a block without its own
+            // transform and without a dock displacement stays untransformed:
+            // the common case skips the composition.
+            if (!local && !displaces && parent.transform.is_identity()) {
+                self.transform = Transform2D{};
+            } else {
+                self.transform = extend_transform(doc, i, parent.transform, local ? float(scroll) : 0.0f);
+            }
         } else {
             scroll = scroll_offset_y_for(doc.blocks, doc.styles.style_store, i);
             self.transform = effective_transform_for(doc, i);
@@ -208,6 +216,13 @@ void mark_live_mutation_dirty(DocumentImpl& doc, int block, const Rect& old_rect
     }
     if (block >= 0) doc.relayout_roots.push_back(block);
     doc.layout_dirty = true;
+}
+
+void mark_unmoved_mutation_dirty(DocumentImpl& doc, const Rect& old_rect) {
+    const std::size_t before = doc.dirty_rects.size();
+    add_dirty_rect(doc, old_rect);
+    add_dirty_rect(doc, old_rect);
+    if (doc.dirty_rects.size() == before) doc.paint_dirty = true;
 }
 
 } // namespace orvaneui::detail

@@ -35,5 +35,9 @@ std::vector<Rect> block_border_visual_rects(const DocumentImpl& doc);
 // Records the old area and either the new one or, with relayout, the block
 // as a root to repaint after the next layout (which it asks for).
 void mark_live_mutation_dirty(DocumentImpl& doc, int block, const Rect& old_rect, bool relayout);
+// mark_live_mutation_dirty without relayout for a block whose subtree is
+// known to be drawn over `old_rect` still: the same rectangles, without
+// measuring the subtree again.
+void mark_unmoved_mutation_dirty(DocumentImpl& doc, const Rect& old_rect);
 
 } // namespace orvaneui::detail

@@ -31,20 +31,11 @@ std::string_view tag_of(const lxb_dom_element_t* element) {
 
 // Class lists are separated by space, tab and line feed only.
 bool class_list_has(std::string_view classes, std::string_view token) {
-    if (classes.empty() || token.empty()) return false;
-    std::size_t i = 0;
-    while (i < classes.size()) {
-        while (i < classes.size() && (classes[i] == ' ' || classes[i] == '\t' || classes[i] == '\n')) ++i;
-        std::size_t end = i;
-        while (end < classes.size() && classes[end] != ' ' && classes[end] != '\t' && classes[end] != '\n') ++end;
-        if (end > i && classes.substr(i, end - i) == token) return true;
-        i = end;
-    }
-    return false;
+    return class_tokens_contain(classes, token);
 }
 
 bool has_class(const lxb_dom_element_t* element, std::string_view token) {
-    return class_list_has(attr_value(element, "class"), token);
+    return class_list_has(class_attr_view(element), token);
 }
 
 lxb_dom_node_t* node_of(const lxb_dom_element_t* element) {

@@ -393,12 +393,20 @@ void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::stri
     // removed one: the list keeps DOM order.
     const auto at = std::find_if(block.attrs.begin(), block.attrs.end(),
                                  [&](const std::pair<std::string, std::string>& a) { return a.first == name; });
-    if (!has_attr(element, name)) {
+    // One look-up answers both whether the attribute is there and its value.
+    lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, as_lxb(name), name.size());
+    if (attr == nullptr) {
         if (at != block.attrs.end()) block.attrs.erase(at);
-    } else if (at != block.attrs.end()) {
-        at->second = attr_view(element, name);
+        return;
+    }
+    size_t length = 0;
+    const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
+    const std::string_view value =
+        data != nullptr ? std::string_view(reinterpret_cast<const char*>(data), length) : std::string_view{};
+    if (at != block.attrs.end()) {
+        at->second = value;
     } else {
-        block.attrs.emplace_back(std::string(name), std::string(attr_view(element, name)));
+        block.attrs.emplace_back(std::string(name), std::string(value));
     }
 }
 

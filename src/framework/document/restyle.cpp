@@ -386,11 +386,54 @@ bool restyle_subtree(DocumentImpl& doc, int index) {
     return relayout;
 }
 
+namespace {
+
+// What a block's drawn area is computed from, besides what layout sets.
+struct VisualInputs {
+    Rect rect;
+    RectF rectf;
+    int scroll_y = 0;
+    ComputedStyle::Position position{};
+    ComputedStyle::Overflow overflow{};
+    AnimatedStyle animated;
+    std::shared_ptr<const std::vector<BoxShadowLayer>> box_shadows;
+
+    static VisualInputs of(const DocumentImpl& doc, const Block& b) {
+        const ComputedStyle& c = doc.styles.style_store.computed(b.element);
+        return {b.rect, b.rectf, b.scroll_y, c.position, c.overflow, doc.styles.style_store.animated(b.element),
+                b.box_shadows};
+    }
+    // Exact: a NaN anywhere counts as a change.
+    bool operator==(const VisualInputs& o) const {
+        auto same_layer = [](const BoxShadowLayer& a, const BoxShadowLayer& b) {
+            return a.color == b.color && a.x == b.x && a.y == b.y && a.blur == b.blur && a.spread == b.spread &&
+                   a.inset == b.inset;
+        };
+        const bool same_shadows =
+            box_shadows == o.box_shadows ||
+            (box_shadows && o.box_shadows &&
+             std::equal(box_shadows->begin(), box_shadows->end(), o.box_shadows->begin(), o.box_shadows->end(),
+                        same_layer));
+        return rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h && rectf.x == o.rectf.x && rectf.y == o.rectf.y && rectf.w == o.rectf.w &&
+               rectf.h == o.rectf.h && scroll_y == o.scroll_y && position == o.position && overflow == o.overflow &&
+               animated == o.animated && same_shadows;
+    }
+};
+
+} // namespace
+
 bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockRange>& rematched,
-                           bool& children_restyled) {
+                           bool& children_restyled, bool* drawn_area_changed) {
     if (root < 0 || std::size_t(root) >= doc.blocks.size()) return false;
-    const std::size_t first = std::size_t(root);
-    const std::size_t end = subtree_end(doc.blocks, root);
+    return restyle_changed_below(doc, BlockRange{std::size_t(root), subtree_end(doc.blocks, root)}, rematched,
+                                 children_restyled, drawn_area_changed);
+}
+
+bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const std::vector<BlockRange>& rematched,
+                           bool& children_restyled, bool* drawn_area_changed) {
+    if (subtree.begin >= subtree.end || subtree.end > doc.blocks.size()) return false;
+    const std::size_t first = subtree.begin;
+    const std::size_t end = subtree.end;
     // Per block of the subtree: whether its children see a changed parent.
     std::vector<char> passes_on(end - first, 0);
     auto range = std::lower_bound(rematched.begin(), rematched.end(), first,
@@ -405,6 +448,8 @@ bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockR
         if (i != first) children_restyled = true;
         lxb_dom_element_t* element = live_element(doc, doc.blocks[i]);
         bool changed = false;
+        VisualInputs before;
+        if (drawn_area_changed != nullptr && !*drawn_area_changed) before = VisualInputs::of(doc, doc.blocks[i]);
         if (element != nullptr && doc.styles.resolver != nullptr) {
             relayout = restyle_element_block(doc, int(i), element, &changed) || relayout;
         } else if (element == nullptr) {
@@ -412,6 +457,9 @@ bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockR
             // element above them, so they pass its change on.
             relayout = restyle_anonymous_block(doc, int(i)) || relayout;
             changed = parent_changed;
+        }
+        if (drawn_area_changed != nullptr && !*drawn_area_changed) {
+            *drawn_area_changed = !(VisualInputs::of(doc, doc.blocks[i]) == before);
         }
         passes_on[i - first] = changed ? 1 : 0;
     }

@@ -45,8 +45,15 @@ struct BlockRange {
 // children read it (inherited fields, text fields, colours, custom
 // properties), changed. The rest keep their records, which equal what a
 // full restyle would write. `children_restyled` turns true when a block
-// below the root was restyled.
+// below the root was restyled. `drawn_area_changed`, when given and false,
+// turns true when a restyled block's drawn area can have changed (its box,
+// scroll, position, overflow, animated style or shadows differ); while it
+// stays false, every block's visual rectangle is what it was.
 bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockRange>& rematched,
-                           bool& children_restyled);
+                           bool& children_restyled, bool* drawn_area_changed = nullptr);
+// The same for a root whose subtree's end the caller holds: `subtree` is
+// {root, subtree_end(blocks, root)}.
+bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const std::vector<BlockRange>& rematched,
+                           bool& children_restyled, bool* drawn_area_changed = nullptr);
 
 } // namespace orvaneui::detail

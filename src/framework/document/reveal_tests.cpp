@@ -9,6 +9,7 @@
 #include "document/dom_walk.hpp"
 #include "document/restyle.hpp"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -116,6 +117,12 @@ bool restyle_strands_inline_block(DocumentImpl& doc, int root) {
     if (root >= 0 && std::size_t(root) >= doc.blocks.size()) return false;
     const std::size_t begin = root < 0 ? 0 : std::size_t(root);
     const std::size_t end = root < 0 ? doc.blocks.size() : subtree_end(doc.blocks, root);
+    return restyle_strands_inline_block(doc, BlockRange{begin, end});
+}
+
+bool restyle_strands_inline_block(DocumentImpl& doc, const BlockRange& blocks) {
+    const std::size_t begin = blocks.begin;
+    const std::size_t end = std::min(blocks.end, doc.blocks.size());
     for (std::size_t i = begin; i < end; ++i) {
         const Block& b = doc.blocks[i];
         if (doc.styles.style_store.element_of(b.element) == nullptr) continue;

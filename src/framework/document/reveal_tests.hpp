@@ -4,6 +4,8 @@
 // the block list has to be rebuilt from the DOM.
 #pragma once
 
+#include "document/restyle.hpp"
+
 namespace orvaneui::detail {
 
 struct DocumentImpl;
@@ -18,6 +20,8 @@ bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root);
 // while its display was none stands alone, and showing it again restyles it
 // in place, where it would take a line of its own.
 bool restyle_strands_inline_block(DocumentImpl& doc, int root);
+// The same over blocks [begin, end) of the list, a subtree the caller holds.
+bool restyle_strands_inline_block(DocumentImpl& doc, const BlockRange& blocks);
 
 // After hover or active changes: the children are resolved with the
 // pseudo-state overlay.

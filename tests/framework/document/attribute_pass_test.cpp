@@ -6,6 +6,8 @@
 
 #include "document/attribute_pass.hpp"
 #include "document/block_helpers.hpp"
+#include "document/dirty_rects.hpp"
+#include "document/document_impl.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,61 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"CustomProperty", "[data-x]{--v:3px} .c{width:var(--v)}", true, 3},
                       Case{"ChildMatchesChange", "[data-x] .c{width:9px}", true, 9}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The area a pass dirties is the scope's area before the writes and, when no
+// layout follows, the area measured after them, whether the restyle moved
+// what is drawn or not.
+struct DrawnCase {
+    const char* name;
+    const char* sheet;
+    bool area_moves; // the area after differs from the one before
+};
+
+class AttributePassDirtyArea : public ::testing::TestWithParam<DrawnCase> {};
+
+TEST_P(AttributePassDirtyArea, IsTheAreaBeforeAndTheAreaMeasuredAfter) {
+    Document document;
+    document.set_html(std::string("<style>#c{width:50px;height:20px}") + GetParam().sheet +
+                      "</style><div id=p><div id=c class=c>text</div></div>");
+    document.layout(400, 300, nullptr);
+    detail::DocumentImpl& doc = *probe::record_of(document);
+    const int scope = block_index(document, "p");
+    ASSERT_GE(scope, 0);
+    (void)document.take_dirty_rects();
+    const Rect before = detail::subtree_visual_rect(doc, scope);
+
+    detail::AttributePass pass(doc, by_id_in(document, "p"));
+    EXPECT_TRUE(pass.set(by_id_in(document, "c"), "data-x", "1"));
+    EXPECT_TRUE(pass.finish());
+
+    std::vector<Rect> expected{before};
+    if (!doc.layout_dirty) {
+        const Rect after = detail::subtree_visual_rect(doc, scope);
+        EXPECT_EQ(after.x != before.x || after.y != before.y || after.w != before.w || after.h != before.h,
+                  GetParam().area_moves);
+        expected.push_back(after);
+    }
+    const std::vector<Rect> dirty = document.take_dirty_rects();
+    ASSERT_EQ(dirty.size(), expected.size());
+    for (std::size_t i = 0; i < dirty.size(); ++i) {
+        EXPECT_EQ(dirty[i].x, expected[i].x) << i;
+        EXPECT_EQ(dirty[i].y, expected[i].y) << i;
+        EXPECT_EQ(dirty[i].w, expected[i].w) << i;
+        EXPECT_EQ(dirty[i].h, expected[i].h) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, AttributePassDirtyArea,
+    ::testing::Values(DrawnCase{"NothingDrawnChanges", "[data-x]{cursor:pointer}", false},
+                      DrawnCase{"SameValueAgain", "[data-x]{width:50px}", false},
+                      DrawnCase{"Colour", "[data-x]{color:#f00}", false},
+                      DrawnCase{"Shadow", "[data-x]{box-shadow:4px 6px 8px #000}", true},
+                      DrawnCase{"Transform", "[data-x]{transform:translateX(40px)}", true},
+                      DrawnCase{"ScrollingStops", "#c{overflow:auto} [data-x]{overflow:visible}", false},
+                      DrawnCase{"Fixed", "[data-x]{position:fixed}", false},
+                      DrawnCase{"Size", "[data-x]{width:90px}", false}),
+    [](const ::testing::TestParamInfo<DrawnCase>& info) { return std::string(info.param.name); });
 
 // The block's attribute list follows the DOM, in its order, whichever way a
 // name was written.

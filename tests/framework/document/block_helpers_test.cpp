@@ -1,11 +1,14 @@
 #include "document/block_helpers.hpp"
 
-#include "support/document_fixture.hpp"
+#include "document/control_attributes.hpp"
 
 #include "support/child_process.hpp"
+#include "support/document_fixture.hpp"
+#include "support/loaded_document.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -25,6 +28,50 @@ TEST(ClassTokens, SplitAndContain) {
     EXPECT_FALSE(detail::class_tokens_contain("", "x"));
     EXPECT_FALSE(detail::class_tokens_contain("x", ""));
     EXPECT_FALSE(detail::class_tokens_contain("a\rb", "a"));
+}
+
+// Containment answers as a lookup in the split list, where the token also
+// occurs inside longer tokens before its whole occurrence.
+TEST(ClassTokens, ContainAgreesWithSplit) {
+    struct Case {
+        const char* classes;
+        const char* token;
+    };
+    const Case cases[] = {{"ab a", "a"},        {"aa\ta", "a"},       {"x-a a-x", "a"},    {"a-x x-a", "x"},
+                          {"row row--open", "row"}, {"row--open", "row"}, {"a b", "a b"},     {"a\nb", "a\nb"},
+                          {"ab", "b"},          {"  b  ", "b"},        {"b\rb", "b"},       {"bb b\rb", "b\rb"},
+                          {"x", "x"},           {"xx", "x"},           {"x xx", "xx"},      {"xxx xx", "xx"}};
+    for (const Case& c : cases) {
+        const Strings tokens = detail::split_classes(c.classes);
+        const bool expected = std::find(tokens.begin(), tokens.end(), c.token) != tokens.end();
+        EXPECT_EQ(detail::class_tokens_contain(c.classes, c.token), expected) << c.classes << " / " << c.token;
+    }
+}
+
+// The class text read through the element's class link is the attribute
+// looked up by name, through writes that set, replace and remove it, on HTML
+// and foreign elements.
+TEST(ClassTokens, ClassTextFollowsTheAttribute) {
+    Document document;
+    document.set_html("<div id=a class='x y'></div><div id=b></div><svg><g id=g class=s></g></svg>");
+    auto same = [](lxb_dom_element_t* e) {
+        EXPECT_EQ(detail::class_attr_view(e), detail::attr_view(e, "class"));
+        EXPECT_EQ(detail::class_list_contains(e, "y"), detail::class_tokens_contain(detail::attr_view(e, "class"), "y"));
+    };
+    for (const char* id : {"a", "b", "g"}) {
+        lxb_dom_element_t* e = by_id_in(document, id);
+        ASSERT_NE(e, nullptr) << id;
+        same(e);
+        ASSERT_NE(lxb_dom_element_set_attribute(e, detail::as_lxb("class"), 5, detail::as_lxb("y z"), 3), nullptr);
+        same(e);
+        EXPECT_TRUE(detail::class_list_contains(e, "y")) << id;
+        ASSERT_EQ(lxb_dom_element_remove_attribute(e, detail::as_lxb("class"), 5), LXB_STATUS_OK);
+        same(e);
+        EXPECT_FALSE(detail::class_list_contains(e, "y")) << id;
+        EXPECT_EQ(detail::class_attr_view(e), "") << id;
+        ASSERT_NE(lxb_dom_element_set_attribute(e, detail::as_lxb("class"), 5, detail::as_lxb(""), 0), nullptr);
+        same(e);
+    }
 }
 
 TEST(TextHelpers, InputTypesAndDisplayValues) {
