@@ -3,6 +3,9 @@
 #pragma once
 
 #include "css/compute/computed_style.hpp"
+#include "orvaneui/types.hpp"
+
+#include <algorithm>
 
 namespace orvaneui::detail {
 
@@ -17,6 +20,22 @@ inline int border_px(const ComputedStyle& c, BoxSide side) {
     case BoxSide::Left: return c.border_left_width;
     }
     return 0;
+}
+
+// The padding box inside a border box: the border box less the borders that
+// count, each extent at least 0.
+inline Rect padding_box(const Rect& border_box, const ComputedStyle& c) {
+    const int left = border_px(c, BoxSide::Left), top = border_px(c, BoxSide::Top);
+    return {border_box.x + left, border_box.y + top,
+            std::max(0, border_box.w - left - border_px(c, BoxSide::Right)),
+            std::max(0, border_box.h - top - border_px(c, BoxSide::Bottom))};
+}
+
+// The overlap of two clip rectangles; an empty overlap has a zero extent.
+inline Rect clip_intersection(const Rect& a, const Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 // Left plus right paddings (negative read as 0) and borders.

@@ -80,19 +80,10 @@ bool clip_rect_for_block(const DocumentImpl& doc, int block, Rect& out) {
         const int i = chain[k];
         if (!block_clips_overflow(doc, i)) continue;
         const Block& b = doc.blocks[static_cast<std::size_t>(i)];
-        const ComputedStyle& c = style_of(doc, i);
-        const int left = border_px(c, BoxSide::Left), top = border_px(c, BoxSide::Top);
-        const Rect r{b.rect.x + left, b.rect.y + top - scroll[k],
-                     std::max(0, b.rect.w - left - border_px(c, BoxSide::Right)),
-                     std::max(0, b.rect.h - top - border_px(c, BoxSide::Bottom))};
-        if (!any) {
-            clip = r;
-            any = true;
-            continue;
-        }
-        const int x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
-        const int x1 = std::min(clip.x + clip.w, r.x + r.w), y1 = std::min(clip.y + clip.h, r.y + r.h);
-        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        Rect r = padding_box(b.rect, style_of(doc, i));
+        r.y -= scroll[k];
+        clip = any ? clip_intersection(clip, r) : r;
+        any = true;
     }
     if (any) out = clip;
     return any;

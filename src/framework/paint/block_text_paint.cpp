@@ -120,14 +120,8 @@ void widen_lone_piece(const BlockPaint& p, const Block& b, TextPlacement& t) {
 
 // A textarea's text stays inside its padding box (and the block's clip).
 Rect padding_box_clip(const BlockPaint& p) {
-    const ComputedStyle& c = p.computed;
-    const int top = border_px(c, BoxSide::Top), right = border_px(c, BoxSide::Right);
-    const int bottom = border_px(c, BoxSide::Bottom), left = border_px(c, BoxSide::Left);
-    Rect r{p.box.x + left, p.box.y + top, std::max(0, p.box.w - left - right), std::max(0, p.box.h - top - bottom)};
-    if (!p.clipped) return r;
-    const int x0 = std::max(r.x, p.clip.x), y0 = std::max(r.y, p.clip.y);
-    const int x1 = std::min(r.x + r.w, p.clip.x + p.clip.w), y1 = std::min(r.y + r.h, p.clip.y + p.clip.h);
-    return Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const Rect r = padding_box(p.box, p.computed);
+    return p.clipped ? clip_intersection(r, p.clip) : r;
 }
 
 void align_by_hand(TextPlacement& t, float measured) {

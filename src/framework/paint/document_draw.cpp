@@ -197,20 +197,15 @@ void carry_scroll_and_clip(const DocumentImpl& doc, const DrawScratch::BlockFram
     f.clip = up.clip;
     f.clip_ancestor = up.clip_ancestor;
     if (pc.overflow == ComputedStyle::Overflow::Visible) return;
-    const int left = border_px(pc, BoxSide::Left), top = border_px(pc, BoxSide::Top);
-    const Rect own{pb.rect.x + left, pb.rect.y + top - up.scroll_y,
-                   std::max(0, pb.rect.w - left - border_px(pc, BoxSide::Right)),
-                   std::max(0, pb.rect.h - top - border_px(pc, BoxSide::Bottom))};
+    Rect own = padding_box(pb.rect, pc);
+    own.y -= up.scroll_y;
     f.clip_ancestor = int(parent);
     if (!f.clipped) {
         f.clipped = true;
         f.clip = own;
         return;
     }
-    const Rect& c = up.clip;
-    const int x0 = std::max(own.x, c.x), y0 = std::max(own.y, c.y);
-    const int x1 = std::min(own.x + own.w, c.x + c.w), y1 = std::min(own.y + own.h, c.y + c.h);
-    f.clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    f.clip = clip_intersection(own, up.clip);
 }
 
 void find_scroll_and_clip(const DocumentImpl& doc, std::size_t i, int parent, const DrawScratch& s,

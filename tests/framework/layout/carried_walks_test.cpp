@@ -62,19 +62,10 @@ bool clip_walked_up(const DocumentImpl& doc, int block, Rect& out) {
         const Block& b = doc.blocks[std::size_t(i)];
         const detail::ComputedStyle& c = doc.styles.style_store.computed(b.element);
         if (c.overflow == detail::ComputedStyle::Overflow::Visible) continue;
-        const int left = detail::border_px(c, detail::BoxSide::Left);
-        const int top = detail::border_px(c, detail::BoxSide::Top);
-        const Rect r{b.rect.x + left, b.rect.y + top - scroll_walked_up(doc, i),
-                     std::max(0, b.rect.w - left - detail::border_px(c, detail::BoxSide::Right)),
-                     std::max(0, b.rect.h - top - detail::border_px(c, detail::BoxSide::Bottom))};
-        if (!any) {
-            clip = r;
-            any = true;
-            continue;
-        }
-        const int x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
-        const int x1 = std::min(clip.x + clip.w, r.x + r.w), y1 = std::min(clip.y + clip.h, r.y + r.h);
-        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        Rect r = detail::padding_box(b.rect, c);
+        r.y -= scroll_walked_up(doc, i);
+        clip = any ? detail::clip_intersection(clip, r) : r;
+        any = true;
     }
     if (any) out = clip;
     return any;
