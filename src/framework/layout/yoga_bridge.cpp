@@ -106,13 +106,31 @@ YGAlign yoga_vertical_align(ComputedStyle::VerticalAlign align) {
     }
 }
 
+// Zero edges and gaps are left unset, which Yoga reads as zero: a set value,
+// even zero, makes Yoga look it up in its value pool on every visit.
+void set_gap(YGNodeRef node, YGGutter gutter, float gap) {
+    if (gap != 0) YGNodeStyleSetGap(node, gutter, gap);
+}
+
+void set_margin(YGNodeRef node, YGEdge edge, float margin) {
+    if (margin != 0) YGNodeStyleSetMargin(node, edge, margin);
+}
+
+void set_padding(YGNodeRef node, YGEdge edge, float padding) {
+    if (padding != 0) YGNodeStyleSetPadding(node, edge, padding);
+}
+
+void set_border(YGNodeRef node, YGEdge edge, float border) {
+    if (border != 0) YGNodeStyleSetBorder(node, edge, border);
+}
+
 void apply_flex_container(YGNodeRef node, const ComputedStyle& c) {
     YGNodeStyleSetFlexDirection(node, yoga_direction(c.flex_direction));
     YGNodeStyleSetJustifyContent(node, yoga_justify(c.justify_content));
     YGNodeStyleSetAlignItems(node, yoga_align_items(c.align_items));
     YGNodeStyleSetFlexWrap(node, yoga_wrap(c.flex_wrap));
-    YGNodeStyleSetGap(node, YGGutterRow, c.row_gap);
-    YGNodeStyleSetGap(node, YGGutterColumn, c.column_gap);
+    set_gap(node, YGGutterRow, c.row_gap);
+    set_gap(node, YGGutterColumn, c.column_gap);
 }
 
 // --- measuring -------------------------------------------------------------------
@@ -307,8 +325,9 @@ void YogaPass::make_root() {
     const NodeDescription* before = tree_.description(0);
     root_changed_ = before == nullptr || !(*before == d);
     tree_.describe(0, d);
+    // Without paddings or borders content and border boxes are one: Yoga's
+    // default border box spares it adding zero edges to every size.
     YGNodeRef root_node_ = scratch(0);
-    YGNodeStyleSetBoxSizing(root_node_, YGBoxSizingContentBox);
     if (root_ != nullptr && is_flex_container_display(root_->display)) {
         YGNodeStyleSetFlexDirection(root_node_, yoga_direction(root_->flex_direction));
         YGNodeStyleSetJustifyContent(root_node_, yoga_justify(root_->justify_content));
@@ -342,7 +361,7 @@ int YogaPass::container_for(int index) {
         YGNodeRef row = scratch(grid.row);
         YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
         YGNodeStyleSetAlignItems(row, yoga_align_items(ps.align_items));
-        YGNodeStyleSetGap(row, YGGutterColumn, ps.column_gap);
+        set_gap(row, YGGutterColumn, ps.column_gap);
         YGNodeStyleSetFlexShrink(row, 0);
     }
     const int track = new_synthetic(p, grid.row);
@@ -491,7 +510,6 @@ void YogaPass::drop_unresolvable_percentages(NodeStyle& n) const {
 // Step 3: box sizing, position type and insets.
 void YogaPass::apply_position(const NodeStyle& n) const {
     const ComputedStyle& c = n.c;
-    YGNodeStyleSetBoxSizing(n.node, c.border_box ? YGBoxSizingBorderBox : YGBoxSizingContentBox);
     if (c.position == ComputedStyle::Position::Relative) YGNodeStyleSetPositionType(n.node, YGPositionTypeRelative);
     if (n.out_of_flow) YGNodeStyleSetPositionType(n.node, YGPositionTypeAbsolute);
     const std::int16_t insets[4] = {c.inset_top, c.inset_right, c.inset_bottom, c.inset_left};
@@ -560,8 +578,8 @@ bool YogaPass::apply_display(int index, const NodeStyle& n) {
         // Rows of cells stack in a column; each row lays its cells out.
         YGNodeStyleSetFlexDirection(node, YGFlexDirectionColumn);
         YGNodeStyleSetAlignItems(node, YGAlignStretch);
-        YGNodeStyleSetGap(node, YGGutterRow, c.row_gap);
-        YGNodeStyleSetGap(node, YGGutterColumn, c.column_gap);
+        set_gap(node, YGGutterRow, c.row_gap);
+        set_gap(node, YGGutterColumn, c.column_gap);
     } else if (is_flex_container_display(c.display)) {
         apply_flex_container(node, c);
     } else {
@@ -603,29 +621,35 @@ void YogaPass::apply_box_edges(int index, const NodeStyle& n) const {
     const ComputedStyle& c = n.c;
     YGNodeRef node = n.node;
     const bool keep_auto = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
-    YGNodeStyleSetMargin(node, YGEdgeTop, c.margin_top);
-    YGNodeStyleSetMargin(node, YGEdgeBottom, c.margin_bottom);
+    set_margin(node, YGEdgeTop, c.margin_top);
+    set_margin(node, YGEdgeBottom, c.margin_bottom);
     if (c.margin_left_auto && keep_auto) {
         YGNodeStyleSetMarginAuto(node, YGEdgeLeft);
     } else {
-        YGNodeStyleSetMargin(node, YGEdgeLeft, c.margin_left);
+        set_margin(node, YGEdgeLeft, c.margin_left);
     }
     if (c.margin_right_auto && keep_auto) {
         YGNodeStyleSetMarginAuto(node, YGEdgeRight);
     } else {
-        YGNodeStyleSetMargin(node, YGEdgeRight, c.margin_right);
+        set_margin(node, YGEdgeRight, c.margin_right);
     }
-    YGNodeStyleSetPadding(node, YGEdgeTop, std::max<int>(0, c.padding_top));
-    YGNodeStyleSetPadding(node, YGEdgeRight, std::max<int>(0, c.padding_right));
-    YGNodeStyleSetPadding(node, YGEdgeBottom, std::max<int>(0, c.padding_bottom));
-    YGNodeStyleSetPadding(node, YGEdgeLeft, std::max<int>(0, c.padding_left));
+    const int padding[4] = {std::max<int>(0, c.padding_top), std::max<int>(0, c.padding_right),
+                            std::max<int>(0, c.padding_bottom), std::max<int>(0, c.padding_left)};
     const bool collapsed_table = c.border_collapse && (display_is(c, Display::Table) ||
                                                        display_is(c, Display::TableRowGroup) ||
                                                        display_is(c, Display::TableRow));
-    YGNodeStyleSetBorder(node, YGEdgeTop, collapsed_table ? 0 : border_px(c, BoxSide::Top));
-    YGNodeStyleSetBorder(node, YGEdgeRight, collapsed_table ? 0 : border_px(c, BoxSide::Right));
-    YGNodeStyleSetBorder(node, YGEdgeBottom, collapsed_table ? 0 : border_px(c, BoxSide::Bottom));
-    YGNodeStyleSetBorder(node, YGEdgeLeft, collapsed_table ? 0 : border_px(c, BoxSide::Left));
+    const BoxSide sides[4] = {BoxSide::Top, BoxSide::Right, BoxSide::Bottom, BoxSide::Left};
+    const YGEdge edges[4] = {YGEdgeTop, YGEdgeRight, YGEdgeBottom, YGEdgeLeft};
+    bool any_edge = false;
+    for (int e = 0; e < 4; ++e) {
+        const int border = collapsed_table ? 0 : border_px(c, sides[e]);
+        set_padding(node, edges[e], static_cast<float>(padding[e]));
+        set_border(node, edges[e], static_cast<float>(border));
+        any_edge = any_edge || padding[e] != 0 || border != 0;
+    }
+    // Yoga's default border box is the content box when no edge is set; it
+    // spares Yoga adding zero edges to every size it resolves.
+    if (!c.border_box && any_edge) YGNodeStyleSetBoxSizing(node, YGBoxSizingContentBox);
 }
 
 // Step 10: sizes, minimums and maximums.
