@@ -98,15 +98,31 @@ YGNodeRef KeptYogaTree::take_scratch() {
     return node;
 }
 
-KeptYogaTree::Entry* KeptYogaTree::claim(const KeptNodeKey& key) {
-    auto [it, inserted] = nodes_.try_emplace(key);
-    Entry& entry = it->second;
-    if (inserted) {
-        entry.node = YGNodeNewWithConfig(shared_config());
-        YGNodeSetContext(entry.node, &entry);
+void KeptYogaTree::reserve(std::size_t nodes) {
+    nodes_.reserve(nodes);
+    slots_.reserve(nodes);
+    described_.reserve(nodes);
+    descriptions_.reserve(nodes);
+}
+
+// A key already claimed in this pass (the same element giving two blocks)
+// takes the next ordinal.
+KeptYogaTree::Entry* KeptYogaTree::claim(KeptNodeKey& key, bool& fresh) {
+    for (;;) {
+        auto [it, inserted] = nodes_.try_emplace(key);
+        Entry& entry = it->second;
+        if (!inserted && entry.stamp == stamp_) {
+            ++key.ordinal;
+            continue;
+        }
+        if (inserted) {
+            entry.node = YGNodeNewWithConfig(shared_config());
+            YGNodeSetContext(entry.node, &entry);
+        }
+        fresh = inserted;
+        entry.stamp = stamp_;
+        return &entry;
     }
-    entry.stamp = stamp_;
-    return &entry;
 }
 
 int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch) {
@@ -125,14 +141,7 @@ int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch)
             slot.entry = last_entries_[index];
             slot.entry->stamp = stamp_;
         } else {
-            // A key already claimed in this pass (the same element giving
-            // two blocks) takes the next ordinal.
-            auto found = nodes_.find(slot.key);
-            while (found != nodes_.end() && found->second.stamp == stamp_) {
-                ++slot.key.ordinal;
-                found = nodes_.find(slot.key);
-            }
-            slot.entry = claim(slot.key);
+            slot.entry = claim(slot.key, slot.fresh);
         }
         slot.kept = slot.entry->node;
         slot.entry->desired_owner = slots_[static_cast<std::size_t>(owner)].kept;
@@ -145,7 +154,7 @@ int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch)
     }
     if (index >= last_entries_.size() || last_entries_[index] != slot.entry) described_[index] = 0;
     if (with_scratch) {
-        slot.scratch = take_scratch();
+        slot.scratch = slot.fresh ? slot.kept : take_scratch();
         described_[index] = 0;
     }
     slot.owner = owner;
@@ -165,7 +174,7 @@ void KeptYogaTree::start_stamping() {
 
 void KeptYogaTree::attach_scratch(int index) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
-    if (slot.scratch == nullptr) slot.scratch = take_scratch();
+    if (slot.scratch == nullptr) slot.scratch = slot.fresh ? slot.kept : take_scratch();
     described_[static_cast<std::size_t>(index)] = 0;
 }
 
@@ -204,8 +213,10 @@ void KeptYogaTree::finish(int index) {
     const std::size_t i = static_cast<std::size_t>(index);
     if (i >= given_basis_.size()) given_basis_.resize(i + 1, 0);
     given_basis_[i] = basis == YGUnitPoint || basis == YGUnitPercent;
-    YGNodeCopyStyle(slot.kept, slot.scratch);
-    free_scratch_.push_back(slot.scratch);
+    if (slot.scratch != slot.kept) {
+        YGNodeCopyStyle(slot.kept, slot.scratch);
+        free_scratch_.push_back(slot.scratch);
+    }
     slot.scratch = nullptr;
 }
 

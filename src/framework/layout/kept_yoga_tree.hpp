@@ -3,7 +3,8 @@
 // lays out again only what a change made dirty.
 //
 // A pass writes a node's style afresh on a scratch node and the tree copies it
-// over only where it differs (Yoga marks exactly those nodes dirty), unless
+// over only where it differs (Yoga marks exactly those nodes dirty; a node
+// made in the pass is written directly), unless
 // the node's description (its block's working style and inputs) and its
 // parent's and grandparent's are those its style was written from and its
 // parent and grandparent are the nodes they were, when the style is left as
@@ -108,8 +109,11 @@ public:
     // finished with finish(), measure data given with set_measure(), then
     // commit() before Yoga runs.
     void begin();
+    // Room for a pass of this many nodes.
+    void reserve(std::size_t nodes);
     // The root slot (index 0) is begin()'s; `owner` is a slot index. A slot
-    // without a scratch node keeps its node's style as it is.
+    // without a scratch node keeps its node's style as it is; a node made in
+    // this pass is its own scratch (its style is Yoga's default until then).
     int add_slot(const KeptNodeKey& key, int owner, bool with_scratch = true);
     void attach_scratch(int slot);
     // The description the node's style was last written from (null if none
@@ -173,8 +177,12 @@ private:
         std::string_view text;
         bool want_measure = false;
         bool want_baseline = false;
+        // The node was made in this pass.
+        bool fresh = false;
     };
-    Entry* claim(const KeptNodeKey& key);
+    // The record of `key`, or of the first later ordinal not claimed in this
+    // pass (written back to `key`); `fresh` tells whether it was made now.
+    Entry* claim(KeptNodeKey& key, bool& fresh);
     // Stamps the records of the slots so far with this pass and their owners.
     void start_stamping();
     YGNodeRef take_scratch();

@@ -738,6 +738,7 @@ void YogaPass::pad_grid_rows() {
 }
 
 void YogaPass::build() {
+    tree_.reserve(inputs_.size() + 1);
     make_root();
     tree_.finish(0);
     drop_auto_margins_of_full_percent_rows();
