@@ -136,6 +136,28 @@ TEST_F(Boxes, ViewportUnitsAndMediaQueriesFollowTheViewport) {
     EXPECT_EQ(rect("m").h, 10);
 }
 
+// Shadows, insets and transforms in viewport units resolve again when the
+// viewport changes, as sizes do.
+TEST_F(Boxes, ViewportUnitsOutsideSizesFollowTheViewport) {
+    struct Case {
+        const char* style;
+        float (*read)(const detail::AnimatedStyle&, const Rect&);
+    };
+    const Case cases[] = {
+        {"box-shadow:10vw 0 0 red", [](const detail::AnimatedStyle& a, const Rect&) { return float(a.box_shadow_x); }},
+        {"position:relative;left:10vw", [](const detail::AnimatedStyle&, const Rect& r) { return float(r.x); }},
+        {"transform:translate(10vw,0)", [](const detail::AnimatedStyle& a, const Rect&) { return a.translate_x; }},
+        {"transform-origin:10vw 0", [](const detail::AnimatedStyle& a, const Rect&) { return a.origin_x; }},
+    };
+    for (const Case& c : cases) {
+        load(std::string("<div id=a style='width:10px;height:10px;") + c.style + "'></div>", 800, 600);
+        auto value = [&] { return c.read(doc().styles.style_store.animated(block("a").element), rect("a")); };
+        EXPECT_EQ(value(), 80.0f) << c.style;
+        document.layout(400, 600, nullptr);
+        EXPECT_EQ(value(), 40.0f) << c.style;
+    }
+}
+
 TEST_F(Boxes, HeightChangeReresolvesOnlyWithHeightUnits) {
     // A field the block builder never fills marks the block list: a rebuild
     // drops the mark.

@@ -53,7 +53,8 @@ int border_width_to_px(const LengthContext& ctx, const lxb_css_value_length_type
 }
 
 void apply_inset_side(const lxb_css_value_length_percentage_t& value, ResolvedStyle& style,
-                      int side, double font_size, double viewport_width, double viewport_height) {
+                      int side, double font_size, double viewport_width, double viewport_height,
+                      char* viewport_use) {
     if (side < 0 || side > 3) return;
     ComputedStyle& c = style.computed;
     std::int16_t* const fields[4] = {&c.inset_top, &c.inset_right, &c.inset_bottom, &c.inset_left};
@@ -72,7 +73,7 @@ void apply_inset_side(const lxb_css_value_length_percentage_t& value, ResolvedSt
     case LXB_CSS_VALUE__NUMBER: store(0, true, false); break;
     case LXB_CSS_VALUE__LENGTH: {
         double px = 0;
-        if (resolve_length_px(value.u.length.unit, px, nullptr, value.u.length.num, font_size,
+        if (resolve_length_px(value.u.length.unit, px, viewport_use, value.u.length.num, font_size,
                               viewport_width, viewport_height)) {
             store(to_i16(px), true, false);
         }

@@ -21,9 +21,11 @@ bool radius_to_px(const LengthContext& ctx, const lxb_css_value_length_percentag
 int border_width_to_px(const LengthContext& ctx, const lxb_css_value_length_type_t& value);
 
 // One side of top/right/bottom/left (side 0 to 3 in that order) with its bits
-// of inset_set and inset_percent. Marks no viewport use.
+// of inset_set and inset_percent. Viewport units used are marked in
+// `viewport_use` (two bytes, may be null).
 void apply_inset_side(const lxb_css_value_length_percentage_t& value, ResolvedStyle& style,
-                      int side, double font_size, double viewport_width, double viewport_height);
+                      int side, double font_size, double viewport_width, double viewport_height,
+                      char* viewport_use = nullptr);
 
 // flex_basis and flex_basis_percent.
 void apply_flex_basis(const LengthContext& ctx, const lxb_css_property_flex_basis_t& value,

@@ -84,7 +84,8 @@ void side_width_into(const LengthContext& ctx, const lxb_css_value_length_type_t
 
 void inset_side(const lxb_css_value_length_percentage_t& value, int side, DeclarationApply& apply) {
     const LengthContext& ctx = apply.length;
-    apply_inset_side(value, apply.style, side, ctx.font_size, ctx.viewport_width, ctx.viewport_height);
+    apply_inset_side(value, apply.style, side, ctx.font_size, ctx.viewport_width, ctx.viewport_height,
+                     ctx.viewport_use);
 }
 
 void apply_inset(const lxb_css_property_inset_t& inset, DeclarationApply& apply) {

@@ -124,11 +124,11 @@ bool length_to_centipx(const LengthContext& ctx, std::uint32_t unit, int& out, d
 
 bool length_percentage_to_px_percent(const lxb_css_value_length_percentage_t& value, float& px,
                                      float& percent, double font_size, double viewport_width,
-                                     double viewport_height) {
+                                     double viewport_height, char* viewport_use) {
     switch (value.type) {
     case LXB_CSS_VALUE__LENGTH: {
         double v = 0;
-        if (!resolve_length_px(value.u.length.unit, v, nullptr, value.u.length.num, font_size,
+        if (!resolve_length_px(value.u.length.unit, v, viewport_use, value.u.length.num, font_size,
                                viewport_width, viewport_height)) {
             return false;
         }

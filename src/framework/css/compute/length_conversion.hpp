@@ -46,9 +46,9 @@ bool length_to_centipx(const LengthContext& ctx, std::uint32_t unit, int& out, d
 
 // Fractional px into `px` for a length (and for the unitless 0), or the
 // percentage into `percent`; the output not written keeps the caller's value.
-// Marks no viewport use.
+// Viewport units used are marked in `viewport_use` (two bytes, may be null).
 bool length_percentage_to_px_percent(const lxb_css_value_length_percentage_t& value, float& px,
                                      float& percent, double font_size, double viewport_width,
-                                     double viewport_height);
+                                     double viewport_height, char* viewport_use = nullptr);
 
 } // namespace orvaneui::detail

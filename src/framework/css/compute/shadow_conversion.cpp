@@ -19,7 +19,7 @@ bool offset_px(const lxb_css_value_length_percentage_t& v, const LengthContext& 
         return true;
     }
     double px = 0;
-    if (!resolve_length_px(v.u.length.unit, px, nullptr, v.u.length.num, vp.font_size, vp.viewport_width,
+    if (!resolve_length_px(v.u.length.unit, px, vp.viewport_use, v.u.length.num, vp.font_size, vp.viewport_width,
                            vp.viewport_height)) {
         return false;
     }
@@ -46,7 +46,7 @@ void set_first_layer(AnimatedStyle& a, const BoxShadowLayer& layer) {
 } // namespace
 
 void apply_box_shadow(const lxb_css_property_box_shadow_t& value, ResolvedStyle& style,
-                      double font_size, double viewport_width, double viewport_height) {
+                      double font_size, double viewport_width, double viewport_height, char* viewport_use) {
     style.box_shadows.reset();
     AnimatedStyle& a = style.animated;
     switch (value.type) {
@@ -58,7 +58,7 @@ void apply_box_shadow(const lxb_css_property_box_shadow_t& value, ResolvedStyle&
     default: return; // inherit
     }
 
-    const LengthContext vp{font_size, viewport_width, viewport_height, nullptr};
+    const LengthContext vp{font_size, viewport_width, viewport_height, viewport_use};
     const std::size_t count = std::min<std::size_t>(value.count, kMaxBoxShadowLayers);
     BoxShadowLayer kept[kMaxBoxShadowLayers];
     std::size_t n = 0;

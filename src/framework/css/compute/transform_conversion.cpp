@@ -16,7 +16,8 @@ void add_translation(const lxb_css_value_length_percentage_t& v, const LengthCon
                      float& percent) {
     float dpx = 0;
     float dpercent = 0;
-    if (length_percentage_to_px_percent(v, dpx, dpercent, vp.font_size, vp.viewport_width, vp.viewport_height)) {
+    if (length_percentage_to_px_percent(v, dpx, dpercent, vp.font_size, vp.viewport_width, vp.viewport_height,
+                                        vp.viewport_use)) {
         px += dpx;
         percent += dpercent;
     }
@@ -33,7 +34,7 @@ float abs_cos(const lxb_css_value_angle_t& angle) {
 } // namespace
 
 void apply_transform(const lxb_css_property_transform_t& value, AnimatedStyle& style,
-                     double font_size, double viewport_width, double viewport_height) {
+                     double font_size, double viewport_width, double viewport_height, char* viewport_use) {
     style.translate_x = 0;
     style.translate_y = 0;
     style.translate_x_percent = 0;
@@ -43,7 +44,7 @@ void apply_transform(const lxb_css_property_transform_t& value, AnimatedStyle& s
     style.rotate = 0;
     if (value.type != 1) return;
 
-    const LengthContext vp{font_size, viewport_width, viewport_height, nullptr};
+    const LengthContext vp{font_size, viewport_width, viewport_height, viewport_use};
     const std::size_t count = std::min<std::size_t>(value.count, 8);
     double rotation = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -85,18 +86,18 @@ void apply_transform(const lxb_css_property_transform_t& value, AnimatedStyle& s
 
 void apply_transform_origin(const lxb_css_property_transform_origin_t& value,
                             AnimatedStyle& style, double font_size, double viewport_width,
-                            double viewport_height) {
+                            double viewport_height, char* viewport_use) {
     float px = 0;
     float percent = 0;
     if (length_percentage_to_px_percent(value.x, px, percent, font_size, viewport_width,
-                                        viewport_height)) {
+                                        viewport_height, viewport_use)) {
         style.origin_x = px;
         style.origin_x_percent = percent;
     }
     px = 0;
     percent = 0;
     if (length_percentage_to_px_percent(value.y, px, percent, font_size, viewport_width,
-                                        viewport_height)) {
+                                        viewport_height, viewport_use)) {
         style.origin_y = px;
         style.origin_y_percent = percent;
     }

@@ -8,13 +8,16 @@
 
 namespace orvaneui::detail {
 
-// Resets the translation, scale and rotation, then folds the list.
+// Resets the translation, scale and rotation, then folds the list. Viewport
+// units used are marked in `viewport_use` (two bytes, may be null).
 void apply_transform(const lxb_css_property_transform_t& value, AnimatedStyle& style,
-                     double font_size, double viewport_width, double viewport_height);
+                     double font_size, double viewport_width, double viewport_height,
+                     char* viewport_use = nullptr);
 
-// A value that does not convert leaves its axis unchanged.
+// A value that does not convert leaves its axis unchanged; viewport use as
+// for apply_transform.
 void apply_transform_origin(const lxb_css_property_transform_origin_t& value,
                             AnimatedStyle& style, double font_size, double viewport_width,
-                            double viewport_height);
+                            double viewport_height, char* viewport_use = nullptr);
 
 } // namespace orvaneui::detail

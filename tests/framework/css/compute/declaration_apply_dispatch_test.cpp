@@ -146,11 +146,11 @@ const ViewportCase kViewportUse[] = {
     {"font-size: 5vw", 1, 0},
     {"font-size: 2em", 0, 0},
     {"margin: 1px 2rem", 0, 0},
-    // Insets, shadows and transforms record no viewport use.
-    {"left: 10vw", 0, 0},
-    {"box-shadow: 1vw 1vh", 0, 0},
-    {"transform: translate(10vw, 10vh)", 0, 0},
-    {"transform-origin: 10vw 10vh", 0, 0},
+    // Insets, shadows and transforms record theirs too: a resize resolves them again.
+    {"left: 10vw", 1, 0},
+    {"box-shadow: 1vw 1vh", 1, 1},
+    {"transform: translate(10vw, 10vh)", 1, 1},
+    {"transform-origin: 10vw 10vh", 1, 1},
 };
 
 TEST(DeclarationApplyDispatch, ViewportUseMarks) {
