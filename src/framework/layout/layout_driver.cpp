@@ -59,6 +59,13 @@ void follow_viewport(Document& handle, int width, int height) {
     const bool height_changed = height != doc.viewport_height;
     doc.viewport_width = width;
     doc.viewport_height = height;
+    // The blocks set_html made without a viewport stand when no style read
+    // the viewport and no @media block waits for a width.
+    if (first && doc.styles.resolver && doc.styles.media_blocks.empty() && !depends[0] && !depends[1]) {
+        doc.styles.resolver->set_viewport(width, height);
+        doc.styles.media_signature = signature;
+        return;
+    }
 
     bool rematch = media_changed;
     bool resolve = false;

@@ -158,6 +158,32 @@ TEST_F(Boxes, ViewportUnitsOutsideSizesFollowTheViewport) {
     }
 }
 
+// The first layout keeps the blocks set_html made unless a style read the
+// viewport or an @media block waits for its width. A field the block builder
+// never fills marks the block list: a rebuild drops the mark.
+TEST_F(Boxes, FirstLayoutRebuildsBlocksOnlyForTheViewport) {
+    struct Case {
+        const char* html;
+        bool rebuilt;
+        int width;
+    };
+    const Case cases[] = {
+        {"<div id=a style='width:50px;height:10px'></div>", false, 50},
+        {"<div id=a style='width:50vw;height:10px'></div>", true, 400},
+        {"<div id=a style='width:calc(10vw + 1px);height:10px'></div>", true, 81},
+        {"<style>#a{width:50px}@media (max-width:900px){#a{width:60px}}</style><div id=a></div>", true, 60},
+    };
+    for (const Case& c : cases) {
+        Document fresh;
+        auto a = [&]() -> Block& { return probe::record_of(fresh)->blocks.back(); };
+        fresh.set_html(c.html);
+        a().edit_control().img_src = "mark";
+        fresh.layout(800, 600, nullptr);
+        EXPECT_EQ(a().control().img_src.empty(), c.rebuilt) << c.html;
+        EXPECT_EQ(a().rect.w, c.width) << c.html;
+    }
+}
+
 TEST_F(Boxes, HeightChangeReresolvesOnlyWithHeightUnits) {
     // A field the block builder never fills marks the block list: a rebuild
     // drops the mark.
