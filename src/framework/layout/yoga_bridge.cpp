@@ -188,7 +188,8 @@ public:
              const ComputedStyle* root)
         : tree_(tree), width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
           nodes_(inputs.size(), -1), grid_row_(inputs.size(), -1), grid_track_(inputs.size(), -1),
-          margin_auto_kept_(inputs.size(), 1), grid_(inputs.size()), style_changed_(inputs.size(), 1) {}
+          margin_auto_kept_(inputs.size(), 1), grid_(inputs.size()), style_changed_(inputs.size(), 1),
+          plain_subtree_(inputs.size(), 0), height_free_(inputs.size(), 0) {}
 
     YogaPass(const YogaPass&) = delete;
     YogaPass& operator=(const YogaPass&) = delete;
@@ -224,6 +225,8 @@ private:
     }
     int container_for(int index);
     void drop_auto_margins_of_full_percent_rows();
+    void mark_plain_subtrees();
+    bool height_free_children(int index) const;
     void make_root();
     // One node from its block's style, in the steps below by style group.
     struct NodeStyle;
@@ -259,6 +262,9 @@ private:
     std::vector<GridState> grid_;
     std::vector<int> pending_; // slots whose style is still being written
     std::vector<char> style_changed_; // the block's description differs from its node's last one
+    // See mark_plain_subtrees() and height_free_children().
+    std::vector<char> plain_subtree_;
+    std::vector<char> height_free_;
     bool root_changed_ = true;
 };
 
@@ -312,6 +318,64 @@ void YogaPass::drop_auto_margins_of_full_percent_rows() {
         if (!all_percent || members.empty() || sum < 99.90 || !any_auto) continue;
         for (int child : members) margin_auto_kept_[static_cast<std::size_t>(child)] = 0;
     }
+}
+
+// A block whose subtree's heights, measured against a column parent's free
+// height, come out as they do against no height: nothing in it grows,
+// wraps lines down the page or by a row gap, resolves a percentage against
+// a height, or pulls up with a negative vertical margin; grids are left out.
+void YogaPass::mark_plain_subtrees() {
+    const std::size_t n = inputs_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ComputedStyle* c = inputs_[i].style;
+        bool plain = c != nullptr && c->flex_grow == 0 && c->height_percent == kNoPercent &&
+                     c->flex_basis_percent == kNoPercent && c->inset_percent == 0 && c->margin_top >= 0 &&
+                     c->margin_bottom >= 0 && !display_is(*c, Display::Grid) && !display_is(*c, Display::InlineGrid);
+        if (plain && c->flex_wrap != ComputedStyle::FlexWrap::Nowrap) {
+            plain = is_flex_container_display(c->display) && is_row_direction(c) && c->row_gap == 0;
+        }
+        plain_subtree_[i] = plain ? 1 : 0;
+    }
+    for (std::size_t k = n; k-- > 0;) {
+        const int p = inputs_[k].parent;
+        if (p >= 0 && static_cast<std::size_t>(p) < k && plain_subtree_[k] == 0) plain_subtree_[static_cast<std::size_t>(p)] = 0;
+    }
+}
+
+namespace {
+
+// A Yoga column whose items stretch across it, on one line.
+bool stretching_column(const ComputedStyle* c) {
+    if (c == nullptr || !is_flex_container_display(c->display)) return c == nullptr || !display_is(*c, Display::TableRow);
+    return c->flex_direction == ComputedStyle::FlexDirection::Column &&
+           c->align_items == ComputedStyle::AlignItems::Stretch && c->flex_wrap == ComputedStyle::FlexWrap::Nowrap;
+}
+
+} // namespace
+
+// Yoga measures the items of a column against the column's free height, and
+// a node given an exact height hands it on, so every level below a laid-out
+// column is measured once more for each height above it. A column reached
+// from the root through such columns, each stretched across its parent's
+// exact width and as tall as its content, has a free height no smaller than
+// any item's own; when nothing below it reads that height (a plain subtree),
+// its items measure as against no height. Yoga's scroll overflow asks for
+// exactly that, and changes nothing else for a node measured only against
+// an exact width and no or an exact height, which such a column is.
+bool YogaPass::height_free_children(int index) const {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    const ComputedStyle* c = in.style;
+    if (c == nullptr || plain_subtree_[static_cast<std::size_t>(index)] == 0) return false;
+    const int p = in.parent;
+    if (p >= 0 && height_free_[static_cast<std::size_t>(p)] == 0) return false;
+    if (!stretching_column(p >= 0 ? inputs_[static_cast<std::size_t>(p)].style : root_) || !stretching_column(c)) return false;
+    if (display_is(*c, Display::None) || positioned_out_of_flow(*c) || c->float_side != ComputedStyle::FloatSide::None ||
+        in.in_anonymous_run || c->margin_left_auto || c->margin_right_auto) {
+        return false;
+    }
+    if (c->align_self != ComputedStyle::AlignSelf::Auto && c->align_self != ComputedStyle::AlignSelf::Stretch) return false;
+    return c->height < 0 && c->max_height < 0 && c->flex_basis < 0 && c->width < 0 && c->width_percent < 0 &&
+           c->min_width <= 0 && c->max_width < 0 && in.intrinsic_w == 0 && in.intrinsic_h == 0;
 }
 
 void YogaPass::make_root() {
@@ -417,6 +481,7 @@ NodeDescription YogaPass::describe(int index) const {
     d.height = height_;
     d.in_anonymous_run = in.in_anonymous_run;
     d.keep_auto_margins = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
+    d.height_free_children = height_free_[static_cast<std::size_t>(index)] != 0;
     return d;
 }
 
@@ -425,6 +490,7 @@ bool YogaPass::same_description(const NodeDescription& d, int index) const {
     return d.width == width_ && d.height == height_ && d.intrinsic_w == in.intrinsic_w &&
            d.intrinsic_h == in.intrinsic_h && d.min_w == in.min_w && d.in_anonymous_run == in.in_anonymous_run &&
            d.keep_auto_margins == (margin_auto_kept_[static_cast<std::size_t>(index)] != 0) &&
+           d.height_free_children == (height_free_[static_cast<std::size_t>(index)] != 0) &&
            std::memcmp(&d.style, in.style, sizeof(ComputedStyle)) == 0;
 }
 
@@ -452,6 +518,7 @@ void YogaPass::make_node(int index) {
     const int container = container_for(index);
     const int slot = tree_.add_slot(KeptNodeKey{in.element, 0, false}, container, false);
     nodes_[static_cast<std::size_t>(index)] = slot;
+    height_free_[static_cast<std::size_t>(index)] = height_free_children(index) ? 1 : 0;
     if (keeps_node_style(index, slot)) return;
     tree_.attach_scratch(slot);
     pending_.push_back(slot);
@@ -484,6 +551,7 @@ void YogaPass::make_node(int index) {
     apply_box_edges(index, n);
     apply_sizes(n);
     place_grid_cell(index, node);
+    if (height_free_[static_cast<std::size_t>(index)] != 0) YGNodeStyleSetOverflow(node, YGOverflowScroll);
 }
 
 // Step 2: percentages that cannot resolve.
@@ -742,6 +810,7 @@ void YogaPass::build() {
     make_root();
     tree_.finish(0);
     drop_auto_margins_of_full_percent_rows();
+    mark_plain_subtrees();
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         make_node(static_cast<int>(i));
         finish_pending();

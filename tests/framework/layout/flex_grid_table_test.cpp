@@ -136,6 +136,24 @@ TEST_F(Boxes, ViewportUnitsAndMediaQueriesFollowTheViewport) {
     EXPECT_EQ(rect("m").h, 10);
 }
 
+// Columns stretched down from the root measure their items against no
+// height, not against each exact height above them: the geometry stays that
+// of items measured against those heights.
+TEST_F(Boxes, StretchedColumnsOfContentKeepTheirGeometry) {
+    load("<section><div style='display:flex;padding:2px;column-gap:6px'><label id=l>Setting</label>"
+         "<span id=v>v1</span></div><div style='margin-top:5px;padding:3px'>"
+         "<p id=p style='min-height:30px;margin:0'>text</p></div>"
+         "<div style='display:flex;flex-direction:column'><div id=d style='border:2px solid red'>"
+         "<p id=o style='margin:0 0 4px'>over</p></div></div></section><div id=after style='height:7px'></div>",
+         1024, 768);
+    EXPECT_EQ(rect("l"), (Rect{2, 2, 58, 21}));
+    EXPECT_EQ(rect("v"), (Rect{66, 2, 17, 21}));
+    EXPECT_EQ(rect("p"), (Rect{3, 33, 1018, 30}));
+    EXPECT_EQ(rect("d"), (Rect{0, 66, 1024, 29}));
+    EXPECT_EQ(rect("o"), (Rect{2, 68, 1020, 21}));
+    EXPECT_EQ(rect("after"), (Rect{0, 95, 1024, 7}));
+}
+
 // Shadows, insets and transforms in viewport units resolve again when the
 // viewport changes, as sizes do.
 TEST_F(Boxes, ViewportUnitsOutsideSizesFollowTheViewport) {
