@@ -93,6 +93,12 @@ struct RendererImpl {
     // Records each frame; its list swaps with the retained one, so neither
     // allocates again once both have grown. Remade with the painter.
     std::unique_ptr<DisplayListBuilder> builder;
+    // The document the retained list was recorded from and the stamp its
+    // draw left (paint/damage_draw.hpp): a later recording of the same
+    // document may then visit only what meets the viewport or the damage.
+    const void* drawn_document = nullptr;
+    std::uint64_t drawn_stamp = 0;
+    std::uint64_t damage_draws = 0; // recordings made that way, for tests
     // Scratch of a damage redraw: the bounds of the retained commands.
     std::vector<Rect> replay_bounds;
     std::vector<std::uint8_t> replay_known;
