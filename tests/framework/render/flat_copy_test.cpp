@@ -38,7 +38,7 @@ body { margin: 0; color: rgba(20, 40, 200, .8); font-size: 13px; }
 
 constexpr int kWidth = 200, kHeight = 120;
 
-class FlatCopyTest : public GpuTest {
+class FlatCopyTest : public GpuTest, public ::testing::WithParamInterface<float> {
 protected:
     void SetUp() override {
         GpuTest::SetUp();
@@ -63,7 +63,9 @@ protected:
     // Both frames, read back: the copied one from a cleared target, the
     // blended one from a target painted with the clear colour beforehand.
     void frames(std::vector<Rgba>& copy, std::vector<Rgba>& blend) {
-        copied.render_to(page, cleared.target());
+        FrameTarget ct = cleared.target();
+        ct.dpr = GetParam();
+        copied.render_to(page, ct);
         copy = cleared.read();
         const Color c = blended.clear_color();
         glBindFramebuffer(GL_FRAMEBUFFER, painted_fbo());
@@ -72,6 +74,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         FrameTarget t = painted.target();
+        t.dpr = GetParam();
         t.clear = 0;
         blended.render_to(twin, t);
         blend = painted.read();
@@ -83,7 +86,7 @@ protected:
     TargetFramebuffer cleared{kWidth, kHeight}, painted{kWidth, kHeight};
 };
 
-TEST_F(FlatCopyTest, CopiedFramesMatchTheBlendedCompositeByteForByte) {
+TEST_P(FlatCopyTest, CopiedFramesMatchTheBlendedCompositeByteForByte) {
     struct Step {
         const char* name;
         std::function<void(Document&)> change;
@@ -123,7 +126,7 @@ TEST_F(FlatCopyTest, CopiedFramesMatchTheBlendedCompositeByteForByte) {
 
 // A target whose colour a copy cannot reproduce (here half floats) is
 // cleared and blended as before, and the frame is still the page's.
-TEST_F(FlatCopyTest, TargetsThatCannotTakeACopyAreBlended) {
+TEST_P(FlatCopyTest, TargetsThatCannotTakeACopyAreBlended) {
     GLuint fbo = 0, colour = 0;
     glGenFramebuffers(1, &fbo);
     glGenRenderbuffers(1, &colour);
@@ -132,6 +135,7 @@ TEST_F(FlatCopyTest, TargetsThatCannotTakeACopyAreBlended) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     FrameTarget t = cleared.target();
+    t.dpr = GetParam();
     t.gl_framebuffer = fbo;
     copied.render_to(page, t);
     EXPECT_FALSE(probe::record_of(copied)->layer.flat_valid);
@@ -141,13 +145,16 @@ TEST_F(FlatCopyTest, TargetsThatCannotTakeACopyAreBlended) {
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &colour);
 
-    copied.render_to(page, cleared.target()); // unchanged: the copy this time
+    t.gl_framebuffer = cleared.target().gl_framebuffer;
+    copied.render_to(page, t); // unchanged: the copy this time
     EXPECT_TRUE(probe::record_of(copied)->layer.flat_valid);
     const std::vector<Rgba> narrow = cleared.read();
     int far_apart = 0;
     for (std::size_t i = 0; i < wide.size(); ++i) far_apart += near(wide[i], narrow[i], 1) ? 0 : 1;
     EXPECT_EQ(far_apart, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, FlatCopyTest, ::testing::Values(1.0f, 1.5f));
 
 } // namespace
 } // namespace orvaneui::test
