@@ -53,6 +53,8 @@ bool meets_any(const Area& a, int width, int height, std::span<const Rect> chang
 
 bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
+bool same_area(const Area& a, const Area& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
+
 // Exact; a NaN makes them differ.
 bool same_transform(const Transform2D& m, const Transform2D& n) {
     return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.e == n.e && m.f == n.f;
@@ -60,7 +62,7 @@ bool same_transform(const Transform2D& m, const Transform2D& n) {
 
 bool same_frame(const DrawScratch::BlockFrame& a, const DrawScratch::BlockFrame& b) {
     return same_transform(a.transform, b.transform) && a.clipped == b.clipped &&
-           (!a.clipped || same_rect(a.clip, b.clip)) && a.clip_ancestor == b.clip_ancestor && a.scroll_y == b.scroll_y && same_rect(a.rect, b.rect) &&
+           (!a.clipped || same_rect(a.clip, b.clip)) && a.clip_ancestor == b.clip_ancestor && a.scroll_y == b.scroll_y && same_area(a.area, b.area) &&
            a.own_scroll == b.own_scroll;
 }
 

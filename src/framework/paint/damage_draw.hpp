@@ -9,9 +9,9 @@
 // Invariants: the kept state belongs to the draw with the kept stamp and
 // has one entry per block of that draw; a subtree is the contiguous run
 // [block, subtree_end) of the block list, and a list out of that order or
-// layered by z-index is never drawn this way. A block whose frame,
-// rectangle or own scroll offset changed has its whole subtree visited,
-// since the areas kept below it no longer say where it paints.
+// layered by z-index is never drawn this way. A block whose frame (with
+// the area it paints) or own scroll offset changed has its whole subtree
+// visited, since the areas kept below it no longer say where it paints.
 #pragma once
 
 #include "orvaneui/types.hpp"

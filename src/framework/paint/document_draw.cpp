@@ -230,7 +230,6 @@ void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
     f.transform = extend_transform(doc, int(i), outer, has_local_transform(animated) ? float(f.scroll_y) : 0.0f);
     f.opacity = animated.opacity * (parent < 0 ? 1.0f : s.frames[std::size_t(parent)].opacity);
     f.area = paint_area(doc, i, f);
-    f.rect = b.rect;
     f.own_scroll = b.scroll_y;
     f.off_view = misses_viewport(doc, f);
     s.framed[i] = 1;
@@ -257,8 +256,10 @@ DrawScratch::Area paint_area(const DocumentImpl& doc, std::size_t i, const DrawS
     return a;
 }
 
+namespace {
+
 // The frames of the block and of those ancestors that have none yet this call.
-const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) {
+const DrawScratch::BlockFrame& frame_of(DocumentImpl& doc, std::size_t i) {
     DrawScratch& s = drawing_state(doc);
     if (s.framed[i] == 0) {
         std::size_t top = i;
@@ -281,6 +282,10 @@ const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) {
     return s.frames[i];
 }
 
+} // namespace
+
+const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) { return frame_of(doc, i); }
+
 namespace {
 
 void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint) {
@@ -299,9 +304,7 @@ void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint)
         .emit();
 }
 
-} // namespace
-
-void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) {
+void draw_one(DocumentImpl& doc, Painter& painter, PaintItem item) {
     const std::size_t i = std::size_t(item.block);
     const Block& b = doc.blocks[i];
     if (drawing_state(doc).hidden[i] != 0 || b.anonymous_run) return;
@@ -309,7 +312,7 @@ void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) {
     const ComputedStyle& computed = doc.styles.style_store.computed(b.element);
     if (computed.display == ComputedStyle::Display::None || computed.visibility != ComputedStyle::Visibility::Visible) return;
 
-    const DrawScratch::BlockFrame& frame = block_frame(doc, i);
+    const DrawScratch::BlockFrame& frame = frame_of(doc, i);
     if (frame.off_view) return;
     BlockPaint paint{doc,   painter,         item.block, computed, animated, {}, frame.clipped, frame.clip,
                      false, frame.transform, frame.clip_ancestor};
@@ -333,6 +336,10 @@ void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) {
     if (paint.clipped) painter.pop_clip();
     if (paint.transformed) painter.pop_transform();
 }
+
+} // namespace
+
+void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) { draw_one(doc, painter, item); }
 
 bool paint_trace_enabled() {
     static const bool on = env_is_set("ORVANEUI_PAINT_TRACE");
@@ -359,7 +366,7 @@ void draw_document(DocumentImpl& doc, Painter& painter) {
     build_paint_list(doc);
     drawing_state(doc).frames.resize(doc.blocks.size());
     drawing_state(doc).framed.assign(doc.blocks.size(), 0);
-    for (const std::uint64_t packed : drawing_state(doc).paint_items) draw_item(doc, painter, paint_item(packed));
+    for (const std::uint64_t packed : drawing_state(doc).paint_items) draw_one(doc, painter, paint_item(packed));
     keep_for_damage_draws(doc);
 }
 

@@ -68,8 +68,7 @@ struct DrawScratch {
         float opacity = 1; // product over the block and its ancestors
         int scroll_y = 0;  // sum of the scrolling ancestors' offsets
         Area area;             // where anything it paints may land (paint_area)
-        Rect rect;             // the block's rectangle and own scroll offset then
-        int own_scroll = 0;
+        int own_scroll = 0;    // the block's own scroll offset then
         bool off_view = false; // nothing it paints can reach the viewport
     };
 
