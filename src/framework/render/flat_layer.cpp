@@ -59,11 +59,18 @@ void mark_flat_layer_stale(RootLayer& l, const Rect& pixels) {
     s.h = bottom - s.y;
 }
 
-bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height) {
+bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height, bool churning) {
     RootLayer& l = r.layer;
     if (!l.valid || l.texture_view.id == 0 || viewport_width != l.content_width ||
         viewport_height != l.content_height)
         return false;
+    // While most of the layer changes from frame to frame, flattening and
+    // copying costs more than blending straight into the target: the flat
+    // image waits for a quieter frame.
+    if (churning) {
+        l.flat_valid = false;
+        return false;
+    }
     if (!ensure_composite(r, 1) || !ensure_flat_image(r)) return false;
     const bool whole = !l.flat_valid || !same_colour(l.flat_clear, r.clear_color);
     if (!whole && (l.flat_stale.w <= 0 || l.flat_stale.h <= 0)) return true;

@@ -76,9 +76,18 @@ bool takes_direct_path(const detail::RendererImpl& r, const Viewport& vp, const 
 // image holds just that, and copying it costs less than clearing and
 // blending. Runs before the target's pass, since the flat image may need
 // its own.
-bool shows_flat_layer(detail::RendererImpl& r, const FrameTarget& t, const Viewport& vp, int samples) {
+bool shows_flat_layer(detail::RendererImpl& r, const FrameTarget& t, const Viewport& vp, int samples,
+                      bool churning) {
     return vp.whole_target && t.clear && samples == 1 && gpu::framebuffer_takes_copy(t.gl_framebuffer) &&
-           detail::flatten_root_layer(r, vp.w, vp.h);
+           detail::flatten_root_layer(r, vp.w, vp.h, churning);
+}
+
+// Whether the layer was redrawn over more than half of it.
+bool mostly_redrawn(const detail::FrameRecord& f, bool whole) {
+    if (whole) return true;
+    if (!f.list_changed || f.redraw.w <= 0 || f.redraw.h <= 0) return false;
+    const std::int64_t area = std::int64_t(f.logical_width) * f.logical_height;
+    return 2 * std::int64_t(f.redraw.w) * f.redraw.h > area;
 }
 
 } // namespace
@@ -117,13 +126,14 @@ void Renderer::render_to(Document& document, const FrameTarget& target) {
         // Only what changed is drawn again when the diff bounds every change
         // and the layer holds the previous list; a paint-dirty document may
         // have changed what equal commands draw, so it is redrawn whole.
-        if (!r.layer.valid || f.paint_dirty || (f.list_changed && !f.partial_redraw)) {
+        const bool whole = !r.layer.valid || f.paint_dirty || (f.list_changed && !f.partial_redraw);
+        if (whole) {
             detail::redraw_root_layer_full(r, f.logical_width, f.logical_height, dpr);
         } else if (f.list_changed && f.redraw.w > 0 && f.redraw.h > 0) {
             detail::redraw_root_layer_damage(r, f.logical_width, f.logical_height, dpr, f.redraw);
         }
         const detail::FrameClock::time_point start = detail::FrameClock::now();
-        const bool flat = shows_flat_layer(r, target, vp, samples);
+        const bool flat = shows_flat_layer(r, target, vp, samples, mostly_redrawn(f, whole));
         begin_target_pass(r, target, vp, samples, flat);
         if (!flat || !detail::copy_flat_layer(r, vp.x, vp.y, vp.w, vp.h, start)) {
             if (flat) { // the pass again, cleared this time

@@ -187,8 +187,10 @@ void draw_layer_quad(RendererImpl& r, int viewport_width, int viewport_height);
 
 // Brings the flat image up to date with the layer over the clear colour, for
 // a cleared single-sampled target of the layer's content size; false when it
-// cannot be had (the frame then composites as usual). Runs outside a pass.
-bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height);
+// cannot be had or, `churning` (most of the layer was redrawn this frame),
+// would cost more than blending: the frame then composites as usual. Runs
+// outside a pass.
+bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height, bool churning);
 // Copies the flat image's top-left width x height pixels into the open pass
 // at (x, y) and fills the composite stats of the frame begun at `start`;
 // false when nothing was copied.

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,10 @@ protected:
         ASSERT_TRUE(followed.ready() && whole.ready());
         page.set_html(kPageHtml);
         twin.set_html(kPageHtml);
+        target = std::make_unique<TargetFramebuffer>(kWidth, kHeight);
     }
     void TearDown() override {
+        target.reset();
         followed.shutdown();
         whole.shutdown();
         GpuTest::TearDown();
@@ -91,7 +94,7 @@ protected:
 
     Renderer followed, whole;
     Document page, twin;
-    TargetFramebuffer target{kWidth, kHeight};
+    std::unique_ptr<TargetFramebuffer> target; // made once the GL context is there
 };
 
 TEST_F(DamageDrawTest, DrawingAroundTheDamageRecordsWhatAWholeDrawRecords) {
@@ -130,9 +133,9 @@ TEST_F(DamageDrawTest, DrawingAroundTheDamageRecordsWhatAWholeDrawRecords) {
         step.change(page, followed);
         step.change(twin, whole);
         const std::uint64_t before = probe::record_of(followed)->damage_draws;
-        followed.render_to(page, target.target());
+        followed.render_to(page, target->target());
         probe::record_of(whole)->drawn_stamp = 0; // never around the damage
-        whole.render_to(twin, target.target());
+        whole.render_to(twin, target->target());
         EXPECT_EQ(probe::record_of(whole)->damage_draws, 0u);
         if (step.drawn_around_damage) {
             EXPECT_EQ(probe::record_of(followed)->damage_draws, before + 1) << "drawn around the damage";

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace orvaneui::test {
 namespace {
 
 // No page background, so the clear colour shows through translucent boxes,
-// text, antialiased radii and a faded group.
+// text, antialiased radii and a faded group; a cover over the whole page
+// takes a tint.
 constexpr const char* kPageHtml = R"(<style>
 body { margin: 0; color: rgba(20, 40, 200, .8); font-size: 13px; }
 .row { margin: 3px 6px; padding: 2px 6px; border: 1px solid rgba(0,0,0,.5); border-radius: 6px;
@@ -29,14 +31,17 @@ body { margin: 0; color: rgba(20, 40, 200, .8); font-size: 13px; }
 .hot { background: rgba(200, 0, 60, .6); }
 #faded { opacity: .5; background: #0a8; width: 80px; height: 20px; border-radius: 9px; }
 #far { position: absolute; top: 600px; width: 30px; height: 30px; background: #c33; }
+#cover { position: absolute; left: 0; top: 0; width: 400px; height: 300px; }
+#cover.tint { background: rgba(0, 0, 255, .2); }
 </style><body>
 <div class=row id=r1>First row</div>
 <div class=row id=r2>Second row</div>
 <div id=faded>faded</div>
 <div id=far></div>
+<div id=cover></div>
 </body>)";
 
-constexpr int kWidth = 200, kHeight = 120;
+constexpr int kWidth = 320, kHeight = 240;
 
 class FlatCopyTest : public GpuTest, public ::testing::WithParamInterface<float> {
 protected:
@@ -48,8 +53,12 @@ protected:
         ASSERT_TRUE(copied.ready() && blended.ready());
         page.set_html(kPageHtml);
         twin.set_html(kPageHtml);
+        cleared = std::make_unique<TargetFramebuffer>(kWidth, kHeight);
+        painted = std::make_unique<TargetFramebuffer>(kWidth, kHeight);
     }
     void TearDown() override {
+        cleared.reset();
+        painted.reset();
         copied.shutdown();
         blended.shutdown();
         GpuTest::TearDown();
@@ -63,45 +72,49 @@ protected:
     // Both frames, read back: the copied one from a cleared target, the
     // blended one from a target painted with the clear colour beforehand.
     void frames(std::vector<Rgba>& copy, std::vector<Rgba>& blend) {
-        FrameTarget ct = cleared.target();
+        FrameTarget ct = cleared->target();
         ct.dpr = GetParam();
         copied.render_to(page, ct);
-        copy = cleared.read();
+        copy = cleared->read();
         const Color c = blended.clear_color();
         glBindFramebuffer(GL_FRAMEBUFFER, painted_fbo());
         glDisable(GL_SCISSOR_TEST);
         glClearColor(float(c.r) / 255.0f, float(c.g) / 255.0f, float(c.b) / 255.0f, float(c.a) / 255.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        FrameTarget t = painted.target();
+        FrameTarget t = painted->target();
         t.dpr = GetParam();
         t.clear = 0;
         blended.render_to(twin, t);
-        blend = painted.read();
+        blend = painted->read();
     }
-    GLuint painted_fbo() const { return painted.target().gl_framebuffer; }
+    GLuint painted_fbo() const { return painted->target().gl_framebuffer; }
 
     Renderer copied, blended;
     Document page, twin;
-    TargetFramebuffer cleared{kWidth, kHeight}, painted{kWidth, kHeight};
+    // Made once the GL context is there.
+    std::unique_ptr<TargetFramebuffer> cleared, painted;
 };
 
 TEST_P(FlatCopyTest, CopiedFramesMatchTheBlendedCompositeByteForByte) {
     struct Step {
         const char* name;
         std::function<void(Document&)> change;
+        int copied; // 1: the frame was copied; 0: blended (the layer changed too much); -1: either
         Color clear{30, 30, 46, 255};
     };
+    const Color other{200, 220, 240, 255}, translucent{90, 10, 10, 128};
     const std::vector<Step> steps = {
-        {"first frame", [](Document&) {}},
-        {"unchanged", [](Document&) {}},
-        {"visible background", [](Document& d) { d.set_attribute_by_id("r2", "class", "row hot"); }},
-        {"visible text", [](Document& d) { d.set_text_by_id("r1", "First row, longer"); }},
-        {"below the viewport", [](Document& d) { d.set_attribute_by_id("far", "style", "background:#3c3"); }},
-        {"other clear colour", [](Document&) {}, Color{200, 220, 240, 255}},
-        {"translucent clear colour", [](Document&) {}, Color{90, 10, 10, 128}},
-        {"changed over it", [](Document& d) { d.set_attribute_by_id("r2", "class", "row"); },
-         Color{90, 10, 10, 128}},
+        {"first frame", [](Document&) {}, 0},
+        {"unchanged", [](Document&) {}, 1},
+        {"visible background", [](Document& d) { d.set_attribute_by_id("r2", "class", "row hot"); }, 1},
+        {"visible text", [](Document& d) { d.set_text_by_id("r1", "First row, longer"); }, -1},
+        {"below the viewport", [](Document& d) { d.set_attribute_by_id("far", "style", "background:#3c3"); }, 1},
+        {"most of the page", [](Document& d) { d.set_attribute_by_id("cover", "class", "tint"); }, 0},
+        {"unchanged after it", [](Document&) {}, 1},
+        {"other clear colour", [](Document&) {}, 1, other},
+        {"translucent clear colour", [](Document&) {}, 1, translucent},
+        {"changed over it", [](Document& d) { d.set_attribute_by_id("r2", "class", "row"); }, 1, translucent},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -110,8 +123,10 @@ TEST_P(FlatCopyTest, CopiedFramesMatchTheBlendedCompositeByteForByte) {
         set_clear_color(step.clear);
         std::vector<Rgba> copy, blend;
         frames(copy, blend);
-        EXPECT_TRUE(probe::record_of(copied)->layer.flat_valid) << "the cleared target took the copy";
-        EXPECT_FALSE(probe::record_of(blended)->layer.flat_valid) << "the painted one was blended";
+        if (step.copied >= 0) {
+            EXPECT_EQ(probe::record_of(copied)->layer.flat_valid, step.copied == 1) << "the frame was copied";
+        }
+        EXPECT_FALSE(probe::record_of(blended)->layer.flat_valid) << "the painted target was blended";
         ASSERT_EQ(copy.size(), blend.size());
         int differing = 0, page_pixels = 0;
         const Rgba clear{step.clear.r, step.clear.g, step.clear.b, step.clear.a};
@@ -134,7 +149,7 @@ TEST_P(FlatCopyTest, TargetsThatCannotTakeACopyAreBlended) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA16F, kWidth, kHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    FrameTarget t = cleared.target();
+    FrameTarget t = cleared->target();
     t.dpr = GetParam();
     t.gl_framebuffer = fbo;
     copied.render_to(page, t);
@@ -145,13 +160,20 @@ TEST_P(FlatCopyTest, TargetsThatCannotTakeACopyAreBlended) {
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &colour);
 
-    t.gl_framebuffer = cleared.target().gl_framebuffer;
+    t.gl_framebuffer = cleared->target().gl_framebuffer;
     copied.render_to(page, t); // unchanged: the copy this time
+    copied.render_to(page, t);
     EXPECT_TRUE(probe::record_of(copied)->layer.flat_valid);
-    const std::vector<Rgba> narrow = cleared.read();
-    int far_apart = 0;
-    for (std::size_t i = 0; i < wide.size(); ++i) far_apart += near(wide[i], narrow[i], 1) ? 0 : 1;
-    EXPECT_EQ(far_apart, 0);
+    const std::vector<Rgba> narrow = cleared->read();
+    int far_apart = 0, first = -1;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (near(wide[i], narrow[i], 1)) continue;
+        if (first < 0) first = int(i);
+        ++far_apart;
+    }
+    EXPECT_EQ(far_apart, 0) << "first at " << first % kWidth << ", " << first / kWidth << ": "
+                            << (first < 0 ? Rgba{} : wide[std::size_t(first)]) << " against "
+                            << (first < 0 ? Rgba{} : narrow[std::size_t(first)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FlatCopyTest, ::testing::Values(1.0f, 1.5f));
