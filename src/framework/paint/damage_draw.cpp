@@ -4,7 +4,6 @@
 // for the blocks visited, and their items drawn in the full draw's order.
 #include "paint/damage_draw.hpp"
 
-#include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "layout/keyframe_sampling.hpp"
 #include "layout/scroll_geometry.hpp"
