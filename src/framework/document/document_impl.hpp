@@ -115,6 +115,8 @@ struct DocumentImpl {
     // Set by every change that a layout must follow; a finished layout pass
     // clears it.
     bool layout_dirty = true;
+    // Layout passes run so far: geometry kept from before a pass is stale.
+    std::uint64_t layout_passes = 0;
     // The painter the last layout measured text with (null: the fixed rule).
     // Only compared, never called: the renderer lays out again when it is
     // not its own painter.

@@ -144,6 +144,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     TraceSpan span("layout");
     DocumentImpl& doc = *document_impl(handle);
     doc.hit_index.invalidate();
+    ++doc.layout_passes;
     if (doc.batch_active) settle_view_batch(doc);
     debug_validate_attr_lists(doc, "layout-entry");
     follow_viewport(handle, width, height);

@@ -3,6 +3,7 @@
 // with its transform, clip and opacity. Recording reads the document and
 // writes nothing but the drawing record.
 #include "paint/document_draw.hpp"
+#include "paint/damage_draw.hpp"
 #include "paint/drawing_state.hpp"
 
 #include "core/env_switch.hpp"
@@ -151,9 +152,8 @@ bool spans_miss(std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t 
 
 // Whether nothing the block paints can land in the viewport (0, 0, viewport
 // width, viewport height), or inside it in the block's clip, so that its
-// items may be skipped. Text may run past its box: sideways always, and up or
-// down out of a box whose height is set or limited.
-bool misses_viewport(const DocumentImpl& doc, std::size_t i, const DrawScratch::BlockFrame& f) {
+// items may be skipped.
+bool misses_viewport(const DocumentImpl& doc, const DrawScratch::BlockFrame& f) {
     std::int64_t ax0 = 0, ay0 = 0, ax1 = doc.viewport_width, ay1 = doc.viewport_height;
     if (ax1 <= 0 || ay1 <= 0) return false;
     if (f.clipped && f.transform.is_identity()) {
@@ -164,18 +164,8 @@ bool misses_viewport(const DocumentImpl& doc, std::size_t i, const DrawScratch::
         ay1 = std::min<std::int64_t>(ay1, std::int64_t(c.y) + std::max(c.h, 0));
         if (ax1 <= ax0 || ay1 <= ay0) return true;
     }
-    const Block& b = doc.blocks[i];
-    const Rect r = block_visual_rect_at(doc, int(i), f.scroll_y, f.transform);
-    const std::int64_t top = std::int64_t(r.y) - kPaintOverhang;
-    const std::int64_t bottom = std::int64_t(r.y) + std::max(r.h, 0) + kPaintOverhang;
-    if (b.text.empty() && !b.text_entry) {
-        const std::int64_t left = std::int64_t(r.x) - kPaintOverhang;
-        const std::int64_t right = std::int64_t(r.x) + std::max(r.w, 0) + kPaintOverhang;
-        return spans_miss(left, right, ax0, ax1) || spans_miss(top, bottom, ay0, ay1);
-    }
-    const ComputedStyle& c = doc.styles.style_store.computed(b.element);
-    const bool sized = c.height >= 0 || c.max_height >= 0 || c.height_percent != 255;
-    return !sized && spans_miss(top, bottom, ay0, ay1);
+    const DrawScratch::Area& a = f.area;
+    return spans_miss(a.x0, a.x1, ax0, ax1) || spans_miss(a.y0, a.y1, ay0, ay1);
 }
 
 bool is_fixed(const DocumentImpl& doc, std::size_t i) {
@@ -239,12 +229,37 @@ void compute_frame(DocumentImpl& doc, std::size_t i, int parent) {
     const Transform2D outer = parent < 0 ? Transform2D{} : s.frames[std::size_t(parent)].transform;
     f.transform = extend_transform(doc, int(i), outer, has_local_transform(animated) ? float(f.scroll_y) : 0.0f);
     f.opacity = animated.opacity * (parent < 0 ? 1.0f : s.frames[std::size_t(parent)].opacity);
-    f.off_view = misses_viewport(doc, i, f);
+    f.area = paint_area(doc, i, f);
+    f.own_scroll = b.scroll_y;
+    f.off_view = misses_viewport(doc, f);
     s.framed[i] = 1;
 }
 
+} // namespace
+
+// Text may run past its box: sideways always, and up or down out of a box
+// whose height is set or limited.
+DrawScratch::Area paint_area(const DocumentImpl& doc, std::size_t i, const DrawScratch::BlockFrame& f) {
+    const Block& b = doc.blocks[i];
+    const Rect r = block_visual_rect_at(doc, int(i), f.scroll_y, f.transform);
+    DrawScratch::Area a{std::int64_t(r.x) - kPaintOverhang, std::int64_t(r.y) - kPaintOverhang,
+                        std::int64_t(r.x) + std::max(r.w, 0) + kPaintOverhang,
+                        std::int64_t(r.y) + std::max(r.h, 0) + kPaintOverhang};
+    if (b.text.empty() && !b.text_entry) return a;
+    a.x0 = -DrawScratch::kUnbounded;
+    a.x1 = DrawScratch::kUnbounded;
+    const ComputedStyle& c = doc.styles.style_store.computed(b.element);
+    if (c.height >= 0 || c.max_height >= 0 || c.height_percent != 255) {
+        a.y0 = -DrawScratch::kUnbounded;
+        a.y1 = DrawScratch::kUnbounded;
+    }
+    return a;
+}
+
+namespace {
+
 // The frames of the block and of those ancestors that have none yet this call.
-const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) {
+const DrawScratch::BlockFrame& frame_of(DocumentImpl& doc, std::size_t i) {
     DrawScratch& s = drawing_state(doc);
     if (s.framed[i] == 0) {
         std::size_t top = i;
@@ -267,6 +282,12 @@ const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) {
     return s.frames[i];
 }
 
+} // namespace
+
+const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i) { return frame_of(doc, i); }
+
+namespace {
+
 void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint) {
     const Block& b = doc.blocks[i];
     if (!block_has_class(b, "tvr-menu__sub")) return;
@@ -283,7 +304,7 @@ void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint)
         .emit();
 }
 
-void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) {
+void draw_one(DocumentImpl& doc, Painter& painter, PaintItem item) {
     const std::size_t i = std::size_t(item.block);
     const Block& b = doc.blocks[i];
     if (drawing_state(doc).hidden[i] != 0 || b.anonymous_run) return;
@@ -291,7 +312,7 @@ void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) {
     const ComputedStyle& computed = doc.styles.style_store.computed(b.element);
     if (computed.display == ComputedStyle::Display::None || computed.visibility != ComputedStyle::Visibility::Visible) return;
 
-    const DrawScratch::BlockFrame& frame = block_frame(doc, i);
+    const DrawScratch::BlockFrame& frame = frame_of(doc, i);
     if (frame.off_view) return;
     BlockPaint paint{doc,   painter,         item.block, computed, animated, {}, frame.clipped, frame.clip,
                      false, frame.transform, frame.clip_ancestor};
@@ -318,6 +339,8 @@ void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) {
 
 } // namespace
 
+void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item) { draw_one(doc, painter, item); }
+
 bool paint_trace_enabled() {
     static const bool on = env_is_set("ORVANEUI_PAINT_TRACE");
     return on;
@@ -333,13 +356,18 @@ void build_paint_list(DocumentImpl& doc) {
 
 std::span<const std::uint64_t> paint_list(const DocumentImpl& doc) { return drawing_state(doc).paint_items; }
 
-void draw_document(DocumentImpl& doc, Painter& painter) {
+void begin_document_draw(DocumentImpl& doc, Painter& painter) {
     ensure_font_faces_registered(doc, painter);
     paint_root_background(doc, painter);
+}
+
+void draw_document(DocumentImpl& doc, Painter& painter) {
+    begin_document_draw(doc, painter);
     build_paint_list(doc);
     drawing_state(doc).frames.resize(doc.blocks.size());
     drawing_state(doc).framed.assign(doc.blocks.size(), 0);
-    for (const std::uint64_t packed : drawing_state(doc).paint_items) draw_item(doc, painter, paint_item(packed));
+    for (const std::uint64_t packed : drawing_state(doc).paint_items) draw_one(doc, painter, paint_item(packed));
+    keep_for_damage_draws(doc);
 }
 
 } // namespace detail

@@ -39,7 +39,13 @@ inline PaintItem paint_item(std::uint64_t packed) {
     return PaintItem{std::int32_t(packed >> 8), PaintPhase(packed & 0xffu)};
 }
 
-// The whole of Document::draw.
+// The whole of Document::draw but the animation tick.
 void draw_document(DocumentImpl& doc, Painter& painter);
+
+// --- steps shared with the damage draw (paint/damage_draw.hpp) ---------------
+// Fonts and the root background: what every draw records first.
+void begin_document_draw(DocumentImpl& doc, Painter& painter);
+// One step of the paint list, drawn with the block's frame.
+void draw_item(DocumentImpl& doc, Painter& painter, PaintItem item);
 
 } // namespace orvaneui::detail

@@ -11,6 +11,7 @@ void notify(void* record, DocumentImpl& /*doc*/, DocumentEvent event) {
     if (event != DocumentEvent::ContentForgotten) return;
     DrawScratch& s = *static_cast<DrawScratch*>(record);
     s.svg_geometry.clear();
+    s.kept.stamp = 0;
     // Loaded images stay (the painter keeps them and sources usually repeat);
     // sources that failed are tried again with the new content.
     std::erase_if(s.images, [](const auto& entry) { return entry.second.id == 0; });

@@ -3,8 +3,8 @@
 // assembly hands out. Every drawing file reaches it through `drawing_state`.
 //
 // Invariants:
-// - The per-block tables are refilled on every draw call; only their
-//   capacity carries over.
+// - The per-block tables are refilled on every full draw; a damage draw
+//   (paint/damage_draw.hpp) reuses them as the last draw left them.
 // - The SVG geometry cache is keyed by element: an entry goes when its element
 //   leaves the DOM and with the content (set_html), so a later element at the
 //   same address starts empty.
@@ -51,6 +51,13 @@ struct DrawScratch {
         Size size;
     };
 
+    // An area in viewport coordinates, [x0, x1) x [y0, y1); empty when
+    // x0 >= x1 or y0 >= y1. Wide enough for the unbounded sides of text.
+    struct Area {
+        std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static constexpr std::int64_t kUnbounded = std::int64_t(1) << 40;
+
     // Where one block paints this frame: worked out once per draw call,
     // each from its parent's, so a deep tree costs one step per block.
     struct BlockFrame {
@@ -60,6 +67,8 @@ struct DrawScratch {
         int clip_ancestor = -1; // the nearest of those ancestors; -1 when none
         float opacity = 1; // product over the block and its ancestors
         int scroll_y = 0;  // sum of the scrolling ancestors' offsets
+        Area area;             // where anything it paints may land (paint_area)
+        int own_scroll = 0;    // the block's own scroll offset then
         bool off_view = false; // nothing it paints can reach the viewport
     };
 
@@ -76,6 +85,30 @@ struct DrawScratch {
     std::vector<BlockFrame> frames;
     std::vector<std::uint8_t> framed; // whether frames[i] holds this call's values
     std::vector<std::int32_t> pending_frames;
+
+    // What a draw leaves for a later one that visits only the blocks around
+    // changes (paint/damage_draw.hpp). Meaningful while `stamp` is not 0;
+    // per-block tables have one entry per block of that draw.
+    struct Kept {
+        std::uint64_t stamp = 0; // the draw that left it
+        std::uint64_t layout_passes = 0; // the document's count then
+        std::size_t blocks = 0;
+        // The tables below are filled by the first damage draw after a full
+        // one, from the frames that draw left.
+        bool built = false;
+        int viewport_width = 0;
+        int viewport_height = 0;
+        std::vector<Area> extents;            // all a block's subtree may paint
+        std::vector<std::int32_t> subtree_end; // its subtree is [block, subtree_end)
+        std::vector<std::int32_t> parent;
+        std::vector<std::uint8_t> scrollbar;  // whether the block had a scrollbar item
+        std::vector<std::int32_t> scrollbar_blocks; // those blocks, in paint order
+    };
+    Kept kept;
+    // Scratch of a damage draw.
+    std::vector<std::int32_t> visited;
+    std::vector<std::uint8_t> unsettled;
+    std::vector<std::int32_t> open_blocks;
     std::unordered_map<const lxb_dom_element_t*, SvgGeometry> svg_geometry;
     // Keyed by the src text; valid for the painter they were made with.
     std::unordered_map<std::string, DrawnImage> images;
@@ -89,5 +122,12 @@ inline DrawScratch& drawing_state(DocumentImpl& doc) { return extension_record<D
 inline const DrawScratch& drawing_state(const DocumentImpl& doc) {
     return extension_record<DrawScratch>(doc, kDrawingSlot);
 }
+
+// The block's frame in the current draw, worked out on first use together
+// with those of its ancestors that have none yet (document_draw.cpp).
+const DrawScratch::BlockFrame& block_frame(DocumentImpl& doc, std::size_t i);
+// Where anything the block paints may land with that frame: its visual
+// rectangle grown by the overhang, unbounded where text may run out of it.
+DrawScratch::Area paint_area(const DocumentImpl& doc, std::size_t i, const DrawScratch::BlockFrame& f);
 
 } // namespace orvaneui::detail

@@ -5,6 +5,7 @@
 
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
+#include "paint/damage_draw.hpp"
 #include "paint/display_list_bounds.hpp"
 #include "paint/display_list_diff.hpp"
 #include "paint/display_list_replay.hpp"
@@ -61,14 +62,35 @@ bool shows_in(const Rect& r, int width, int height) {
 
 std::uint32_t clamp_u32(std::uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : std::uint32_t(v); }
 
+// Whether every change since the retained list lies in the dirty
+// rectangles: nothing laid out, resized, marked paint-dirty or animated
+// since, and the list drawn from this document.
+bool changes_are_dirty_rects(const RendererImpl& r, const DocumentImpl* doc, const FrameRecord& f) {
+    return doc != nullptr && r.has_retained && r.drawn_document == doc && !f.viewport_changed && !f.layout_needed &&
+           !f.paint_dirty && !f.anim && !r.last_anim;
+}
+
+// Draws the document into the builder: around the dirty rectangles when
+// they bound every change, else whole.
+void draw_into(RendererImpl& r, Document& document, std::span<const Rect> dirty, const FrameRecord& f) {
+    DisplayListBuilder& builder = *r.builder;
+    DocumentImpl* doc = document_impl(document);
+    builder.begin_frame(f.logical_width, f.logical_height, 1.0f); // sizes unused: it only records
+    if (changes_are_dirty_rects(r, doc, f) && draw_document_damage(*doc, builder, dirty, r.drawn_stamp))
+        ++r.damage_draws;
+    else
+        document.draw(builder);
+    r.drawn_document = doc;
+    r.drawn_stamp = doc != nullptr ? last_draw_stamp(*doc) : 0;
+}
+
 // Records the document into the builder and installs the new list as the
 // retained one, comparing the two first.
-void record_and_compare(RendererImpl& r, Document& document, FrameRecord& f) {
+void record_and_compare(RendererImpl& r, Document& document, std::span<const Rect> dirty, FrameRecord& f) {
     const FrameClock::time_point start = FrameClock::now();
     if (!r.builder) r.builder = std::make_unique<DisplayListBuilder>(r.painter.get());
     DisplayListBuilder& builder = *r.builder;
-    builder.begin_frame(f.logical_width, f.logical_height, 1.0f); // sizes unused: it only records
-    document.draw(builder);
+    draw_into(r, document, dirty, f);
     builder.end_frame(); // hashes and seals the list
     const DisplayList& next = builder.list();
     if (!r.has_retained) {
@@ -191,7 +213,7 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
     });
     const bool record = f.viewport_changed || f.layout_needed || f.paint_dirty || dirt_shows || f.anim ||
                         !r.has_retained || r.last_anim;
-    if (record) record_and_compare(r, document, f);
+    if (record) record_and_compare(r, document, dirty, f);
     r.last_anim = f.anim;
 
     f.damage = f.dirty_union;

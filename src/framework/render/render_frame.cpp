@@ -32,18 +32,22 @@ bool target_viewport(const FrameTarget& t, Viewport& vp) {
     return true;
 }
 
-void begin_target_pass(const detail::RendererImpl& r, const FrameTarget& t, const Viewport& vp, int samples) {
+// `copied`: the frame's pixels are copied over the whole target, which needs
+// no colour clear then, nor depth and stencil unless the overlay draws.
+void begin_target_pass(const detail::RendererImpl& r, const FrameTarget& t, const Viewport& vp, int samples,
+                       bool copied = false) {
     gpu::PassDesc pass;
-    const bool clear = vp.whole_target && t.clear;
+    const bool clear = vp.whole_target && t.clear && !copied;
+    const bool drawn = !copied || !t.overlay_text.empty();
     pass.action.color_load = clear ? gpu::LoadAction::Clear : gpu::LoadAction::Load;
     const Color c = r.clear_color;
     pass.action.clear_color[0] = float(c.r) / 255.0f;
     pass.action.clear_color[1] = float(c.g) / 255.0f;
     pass.action.clear_color[2] = float(c.b) / 255.0f;
     pass.action.clear_color[3] = float(c.a) / 255.0f;
-    pass.action.depth_load = gpu::LoadAction::Clear;
+    pass.action.depth_load = drawn ? gpu::LoadAction::Clear : gpu::LoadAction::DontCare;
     pass.action.clear_depth = 1.0f;
-    pass.action.stencil_load = gpu::LoadAction::Clear;
+    pass.action.stencil_load = drawn ? gpu::LoadAction::Clear : gpu::LoadAction::DontCare;
     pass.action.clear_stencil = 0;
     pass.swapchain.width = t.width;
     pass.swapchain.height = t.height;
@@ -66,6 +70,24 @@ bool takes_direct_path(const detail::RendererImpl& r, const Viewport& vp, const 
     const std::uint64_t whole =
         std::uint64_t(std::max(f.logical_width, 1)) * std::uint64_t(std::max(f.logical_height, 1)) * 80u;
     return damaged >= whole;
+}
+
+// A cleared whole target shows the layer over the clear colour: the flat
+// image holds just that, and copying it costs less than clearing and
+// blending. Runs before the target's pass, since the flat image may need
+// its own.
+bool shows_flat_layer(detail::RendererImpl& r, const FrameTarget& t, const Viewport& vp, int samples,
+                      bool churning) {
+    return vp.whole_target && t.clear && samples == 1 && gpu::framebuffer_takes_copy(t.gl_framebuffer) &&
+           detail::flatten_root_layer(r, vp.w, vp.h, churning);
+}
+
+// Whether the layer was redrawn over more than half of it.
+bool mostly_redrawn(const detail::FrameRecord& f, bool whole) {
+    if (whole) return true;
+    if (!f.list_changed || f.redraw.w <= 0 || f.redraw.h <= 0) return false;
+    const std::int64_t area = std::int64_t(f.logical_width) * f.logical_height;
+    return 2 * std::int64_t(f.redraw.w) * f.redraw.h > area;
 }
 
 } // namespace
@@ -104,13 +126,22 @@ void Renderer::render_to(Document& document, const FrameTarget& target) {
         // Only what changed is drawn again when the diff bounds every change
         // and the layer holds the previous list; a paint-dirty document may
         // have changed what equal commands draw, so it is redrawn whole.
-        if (!r.layer.valid || f.paint_dirty || (f.list_changed && !f.partial_redraw)) {
+        const bool whole = !r.layer.valid || f.paint_dirty || (f.list_changed && !f.partial_redraw);
+        if (whole) {
             detail::redraw_root_layer_full(r, f.logical_width, f.logical_height, dpr);
         } else if (f.list_changed && f.redraw.w > 0 && f.redraw.h > 0) {
             detail::redraw_root_layer_damage(r, f.logical_width, f.logical_height, dpr, f.redraw);
         }
-        begin_target_pass(r, target, vp, samples);
-        detail::composite_root_layer(r, vp.w, vp.h, f.logical_width, f.logical_height, dpr, samples);
+        const detail::FrameClock::time_point start = detail::FrameClock::now();
+        const bool flat = shows_flat_layer(r, target, vp, samples, mostly_redrawn(f, whole));
+        begin_target_pass(r, target, vp, samples, flat);
+        if (!flat || !detail::copy_flat_layer(r, vp.x, vp.y, vp.w, vp.h, start)) {
+            if (flat) { // the pass again, cleared this time
+                gpu::end_pass();
+                begin_target_pass(r, target, vp, samples);
+            }
+            detail::composite_root_layer(r, vp.w, vp.h, f.logical_width, f.logical_height, dpr, samples);
+        }
     }
 
     if (!target.overlay_text.empty()) {

@@ -43,6 +43,16 @@ struct RootLayer {
     gpu::View depth_view;
     int nvg_image = 0; // NanoVG wrapper of `color` for the fallback composite
     bool valid = false;
+    // The layer composited over the clear colour `flat_clear`, as a cleared
+    // target would show it, so that such a target takes a copy. Same
+    // capacity as `color`, made on first use. While `flat_valid` it matches
+    // the layer except in `flat_stale` (pixels, origin top left), where the
+    // layer was redrawn since.
+    gpu::Image flat;
+    gpu::View flat_view;
+    Color flat_clear{};
+    Rect flat_stale{};
+    bool flat_valid = false;
 };
 
 // What shows the root layer on the target.
@@ -83,6 +93,12 @@ struct RendererImpl {
     // Records each frame; its list swaps with the retained one, so neither
     // allocates again once both have grown. Remade with the painter.
     std::unique_ptr<DisplayListBuilder> builder;
+    // The document the retained list was recorded from and the stamp its
+    // draw left (paint/damage_draw.hpp): a later recording of the same
+    // document may then visit only what meets the viewport or the damage.
+    const void* drawn_document = nullptr;
+    std::uint64_t drawn_stamp = 0;
+    std::uint64_t damage_draws = 0; // recordings made that way, for tests
     // Scratch of a damage redraw: the bounds of the retained commands.
     std::vector<Rect> replay_bounds;
     std::vector<std::uint8_t> replay_known;
@@ -161,6 +177,28 @@ void destroy_root_layer(RendererImpl& r);
 // when the pipeline cannot be had.
 void composite_root_layer(RendererImpl& r, int viewport_width, int viewport_height, int logical_width,
                           int logical_height, float dpr, int sample_count);
+// Makes the composite objects for the sample count unless they are there;
+// false when they cannot be made.
+bool ensure_composite(RendererImpl& r, int sample_count);
+// Draws the layer's top-left viewport_width x viewport_height pixels over
+// the open pass's viewport with premultiplied blending; the composite
+// objects must be ready.
+void draw_layer_quad(RendererImpl& r, int viewport_width, int viewport_height);
+
+// Brings the flat image up to date with the layer over the clear colour, for
+// a cleared single-sampled target of the layer's content size; false when it
+// cannot be had or, `churning` (most of the layer was redrawn this frame),
+// would cost more than blending: the frame then composites as usual. Runs
+// outside a pass.
+bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height, bool churning);
+// Copies the flat image's top-left width x height pixels into the open pass
+// at (x, y) and fills the composite stats of the frame begun at `start`;
+// false when nothing was copied.
+bool copy_flat_layer(RendererImpl& r, int x, int y, int width, int height, FrameClock::time_point start);
+// Marks layer pixels (origin top left) redrawn since the flat image was
+// brought up to date; nothing while the flat image is not valid.
+void mark_flat_layer_stale(RootLayer& l, const Rect& pixels);
+void destroy_flat_layer(RendererImpl& r);
 void destroy_composite(RendererImpl& r);
 
 // Format codes of GpuContext to GPU-layer formats.

@@ -109,39 +109,44 @@ void destroy_composite(RendererImpl& r) {
     c = CompositeObjects{};
 }
 
+bool ensure_composite(RendererImpl& r, int sample_count) {
+    const CompositeObjects& c = r.composite;
+    if (c.ready && c.color_format == r.color_format && c.depth_format == r.depth_format &&
+        c.sample_count == sample_count)
+        return true;
+    if (build_composite(r, sample_count)) return true;
+    destroy_composite(r);
+    return false;
+}
+
+void draw_layer_quad(RendererImpl& r, int viewport_width, int viewport_height) {
+    const RootLayer& l = r.layer;
+    CompositeObjects& c = r.composite;
+    const float u = l.capacity_width > 0 ? std::clamp(float(viewport_width) / float(l.capacity_width), 0.0f, 1.0f)
+                                         : 1.0f;
+    const float v = l.capacity_height > 0 ? std::clamp(float(viewport_height) / float(l.capacity_height), 0.0f, 1.0f)
+                                          : 1.0f;
+    if (u != c.u || v != c.v) {
+        const float quad[16] = {-1, -1, 0, v, 1, -1, u, v, -1, 1, 0, 0, 1, 1, u, 0};
+        gpu::update_buffer(c.quad, quad, sizeof quad);
+        c.u = u;
+        c.v = v;
+    }
+    gpu::apply_pipeline(c.pipeline);
+    gpu::Bindings bindings;
+    bindings.vertex_buffer = c.quad;
+    bindings.views[0] = l.texture_view;
+    bindings.samplers[0] = c.sampler;
+    gpu::apply_bindings(bindings);
+    gpu::draw(0, 4, 1);
+}
+
 void composite_root_layer(RendererImpl& r, int viewport_width, int viewport_height, int logical_width,
                           int logical_height, float dpr, int sample_count) {
     const FrameClock::time_point start = FrameClock::now();
-    const RootLayer& l = r.layer;
-    CompositeObjects& c = r.composite;
     RenderStats& s = r.stats;
-    bool pipeline = l.texture_view.id != 0;
-    if (pipeline && (!c.ready || c.color_format != r.color_format || c.depth_format != r.depth_format ||
-                     c.sample_count != sample_count)) {
-        if (!build_composite(r, sample_count)) {
-            destroy_composite(r);
-            pipeline = false;
-        }
-    }
-    if (pipeline) {
-        const float u = l.capacity_width > 0 ? std::clamp(float(viewport_width) / float(l.capacity_width), 0.0f, 1.0f)
-                                             : 1.0f;
-        const float v = l.capacity_height > 0
-                            ? std::clamp(float(viewport_height) / float(l.capacity_height), 0.0f, 1.0f)
-                            : 1.0f;
-        if (u != c.u || v != c.v) {
-            const float quad[16] = {-1, -1, 0, v, 1, -1, u, v, -1, 1, 0, 0, 1, 1, u, 0};
-            gpu::update_buffer(c.quad, quad, sizeof quad);
-            c.u = u;
-            c.v = v;
-        }
-        gpu::apply_pipeline(c.pipeline);
-        gpu::Bindings bindings;
-        bindings.vertex_buffer = c.quad;
-        bindings.views[0] = l.texture_view;
-        bindings.samplers[0] = c.sampler;
-        gpu::apply_bindings(bindings);
-        gpu::draw(0, 4, 1);
+    if (r.layer.texture_view.id != 0 && ensure_composite(r, sample_count)) {
+        draw_layer_quad(r, viewport_width, viewport_height);
         ++s.pipeline_composites;
         s.direct = 1;
     } else {

@@ -25,6 +25,7 @@ bool made(gpu::View view) { return view.id != 0 && gpu::query_view_state(view) =
 
 void destroy_root_layer(RendererImpl& r) {
     RootLayer& l = r.layer;
+    destroy_flat_layer(r);
     if (l.nvg_image != 0 && r.vg) nvgDeleteImage(r.vg, l.nvg_image);
     if (l.depth_view.id) gpu::destroy_view(l.depth_view);
     if (l.color_view.id) gpu::destroy_view(l.color_view);
@@ -102,6 +103,7 @@ void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_heig
     replay_retained(r, logical_width, logical_height, dpr);
     gpu::end_pass();
     l.valid = true;
+    l.flat_valid = false;
     ++r.stats.layer_redraws;
     r.stats.rast = 1;
     r.stats.rast_us = micros_since(start);
@@ -138,6 +140,7 @@ void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_he
         replay_display_list_within(r.retained, painter, damage, r.replay_bounds, r.replay_known);
     painter.end_frame();
     gpu::end_pass();
+    mark_flat_layer_stale(l, Rect{x0, y0, x1 - x0, y1 - y0});
 
     RenderStats& s = r.stats;
     ++s.frames_replayed;

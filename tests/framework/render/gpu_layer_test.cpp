@@ -217,6 +217,117 @@ TEST_F(GpuTest, ImageUpdatesReplaceTheWholeImageAndCheckTheSize) {
     EXPECT_EQ(gpu::query_image_state(gpu::make_image(huge)), gpu::ResourceState::Failed);
 }
 
+// An offscreen 64 x 32 image whose top-left quarter (as a pass sees it) is
+// red on green.
+gpu::View quartered_image(const SolidPipeline& s) {
+    gpu::ImageDesc cd;
+    cd.width = 64;
+    cd.height = 32;
+    cd.usage = gpu::ImageUsage::ColorAttachment;
+    gpu::Image color = gpu::make_image(cd);
+    gpu::PassDesc pass;
+    pass.action.clear_color[0] = 0;
+    pass.action.clear_color[1] = 1;
+    pass.action.clear_color[2] = 0;
+    pass.action.clear_color[3] = 1;
+    pass.color_attachment = gpu::make_view({gpu::ViewKind::ColorAttachment, color, nullptr});
+    gpu::begin_pass(pass);
+    draw_solid(s, {1, 0, 0, 1}, 4);
+    gpu::end_pass();
+    return pass.color_attachment;
+}
+
+// The copy lands upright at its top-left destination, past a scissor that
+// would cut it; rectangles off either surface, views that are no colour
+// attachment and calls outside a pass copy nothing.
+TEST_F(GpuTest, CopyToPassCopiesPixelForPixelPastTheScissor) {
+    SolidPipeline s = make_solid();
+    const gpu::View image = quartered_image(s);
+    const Rgba green{0, 255, 0, 255};
+    EXPECT_FALSE(gpu::copy_to_pass(image, 0, 0, 40, 20, 100, 50)) << "outside a pass";
+    begin_default_pass();
+    gpu::apply_scissor_rect(0, 0, 8, 8, true);
+    EXPECT_TRUE(gpu::copy_to_pass(image, 0, 0, 40, 20, 100, 50));
+    struct Rejected {
+        const char* why;
+        gpu::View view;
+        int sx, sy, w, h, dx, dy;
+    };
+    const gpu::View texture = gpu::make_view({gpu::ViewKind::Texture, gpu::Image{}, nullptr});
+    const Rejected rejected[] = {
+        {"source past the right", image, 30, 0, 40, 20, 0, 0},
+        {"source above the top", image, 0, -1, 40, 20, 0, 0},
+        {"destination past the bottom", image, 0, 0, 40, 20, 0, kFramebufferHeight - 19},
+        {"destination left of the target", image, 0, 0, 40, 20, -1, 0},
+        {"empty", image, 0, 0, 0, 20, 0, 0},
+        {"no colour attachment", texture, 0, 0, 4, 4, 0, 0},
+        {"no view", gpu::View{}, 0, 0, 4, 4, 0, 0},
+    };
+    for (const Rejected& r : rejected)
+        EXPECT_FALSE(gpu::copy_to_pass(r.view, r.sx, r.sy, r.w, r.h, r.dx, r.dy)) << r.why;
+    draw_solid(s, {0, 0, 1, 1}, 0); // the pass goes on, scissored as before
+    gpu::end_pass();
+    const Rgba blue{0, 0, 255, 255};
+    EXPECT_EQ(framebuffer_at(100, 50), kRed);
+    EXPECT_EQ(framebuffer_at(131, 65), kRed);
+    EXPECT_EQ(framebuffer_at(132, 50), green) << "right of the red quarter";
+    EXPECT_EQ(framebuffer_at(100, 66), green) << "below it";
+    EXPECT_EQ(framebuffer_at(139, 69), green);
+    EXPECT_EQ(framebuffer_at(140, 50), kBlack) << "right of the copy";
+    EXPECT_EQ(framebuffer_at(100, 70), kBlack) << "below it";
+    EXPECT_EQ(framebuffer_at(99, 50), kBlack);
+    EXPECT_EQ(framebuffer_at(7, 7), blue);
+    EXPECT_EQ(framebuffer_at(8, 8), kBlack);
+}
+
+// A framebuffer object with one colour renderbuffer of the format and
+// sample count, deleted with it.
+struct ColourTarget {
+    GLuint fbo = 0, colour = 0;
+    ColourTarget(GLenum format, int samples) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, 16, 16);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~ColourTarget() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &colour);
+    }
+};
+
+// Only a copy into single-sampled 8-bit unsigned normalized channels gives
+// the bytes a draw would.
+TEST_F(GpuTest, OnlySingleSampledEightBitTargetsTakeACopy) {
+    struct Case {
+        const char* name;
+        GLenum format;
+        int samples;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"RGBA8", GL_RGBA8, 0, true},          {"RGB8", GL_RGB8, 0, true},
+        {"RGBA8 x4", GL_RGBA8, 4, false},      {"RGBA16F", GL_RGBA16F, 0, false},
+        {"RGB10_A2", GL_RGB10_A2, 0, false},   {"RGBA16", GL_RGBA16, 0, false},
+        {"RGBA8 integer", GL_RGBA8UI, 0, false}, {"RG8", GL_RG8, 0, false},
+    };
+    for (const Case& c : cases) {
+        ColourTarget target(c.format, c.samples);
+        EXPECT_EQ(gpu::framebuffer_takes_copy(target.fbo), c.takes) << c.name;
+    }
+    ColourTarget silent(GL_RGBA8, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, silent.fbo);
+    glDrawBuffer(GL_NONE);
+    EXPECT_FALSE(gpu::framebuffer_takes_copy(silent.fbo)) << "no draw buffer";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    begin_default_pass();
+    EXPECT_FALSE(gpu::framebuffer_takes_copy(0)) << "inside a pass";
+    gpu::end_pass();
+}
+
 TEST_F(GpuTest, AllocatorHooksCarryTheBookkeeping) {
     gpu::shutdown();
     static int allocs = 0, frees = 0;

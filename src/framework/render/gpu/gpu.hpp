@@ -307,6 +307,15 @@ void apply_scissor_rect(int x, int y, int width, int height, bool origin_top_lef
 void clear_rect(int x, int y, int width, int height, bool origin_top_left, const float color[4], float depth,
                 std::uint8_t stencil);
 void apply_pipeline(Pipeline pip);
+// Whether the GL framebuffer (0: the default one) can take copy_to_pass with
+// the bytes a draw would leave: single-sampled, its draw buffer of 8-bit
+// unsigned normalized channels (alpha 8 bits or none). Binds it for drawing.
+bool framebuffer_takes_copy(unsigned gl_framebuffer);
+// Inside a pass: copies a rectangle of an offscreen colour attachment into
+// the pass's target pixel for pixel, top-left origins each in its own
+// surface; scissor and blending do not apply. False, copying nothing, when
+// the view is not a usable colour attachment or a rectangle leaves its surface.
+bool copy_to_pass(View color_attachment, int src_x, int src_y, int width, int height, int dst_x, int dst_y);
 
 struct Bindings {
     Buffer vertex_buffer;

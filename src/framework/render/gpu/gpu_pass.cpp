@@ -83,6 +83,8 @@ void begin_pass(const PassDesc& desc) {
         if (width < 1 || height < 1) { skip_pass("gpu: begin_pass on an empty swapchain"); return; }
     }
     s.pass_height = height;
+    s.pass_width = width;
+    s.pass_fbo = fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glBindVertexArray(s.vao);
     glViewport(0, 0, width, height);
@@ -140,6 +142,59 @@ void clear_rect(int x, int y, int width, int height, bool origin_top_left, const
     s.cache.depth_key = 0xFFFFFFFF;
     s.cache.stencil_key = ~0ull;
     s.pipeline_ok = false;
+}
+
+bool framebuffer_takes_copy(unsigned gl_framebuffer) {
+    State& s = state();
+    if (!s.valid || s.in_pass) return false;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_framebuffer);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    GLint buffer = GL_NONE;
+    glGetIntegerv(GL_DRAW_BUFFER0, &buffer);
+    // The default framebuffer names its buffers by face.
+    if (buffer == GL_BACK) buffer = GL_BACK_LEFT;
+    else if (buffer == GL_FRONT) buffer = GL_FRONT_LEFT;
+    if (samples != 0 || buffer == GL_NONE) return false;
+    auto attachment = [buffer](GLenum what) {
+        GLint v = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GLenum(buffer), what, &v);
+        return v;
+    };
+    const GLint alpha = attachment(GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
+    return attachment(GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE) == GL_UNSIGNED_NORMALIZED &&
+           attachment(GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+           attachment(GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+           attachment(GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 && (alpha == 8 || alpha == 0);
+}
+
+bool copy_to_pass(View color_attachment, int src_x, int src_y, int width, int height, int dst_x, int dst_y) {
+    State& s = state();
+    if (!s.in_pass || !s.pass_valid || width < 1 || height < 1) return false;
+    ViewRec* view = s.views.lookup(color_attachment.id);
+    ImageRec* img = view ? s.images.lookup(view->image.id) : nullptr;
+    if (!view || view->state != ResourceState::Valid || view->kind != ViewKind::ColorAttachment || !img ||
+        img->state != ResourceState::Valid)
+        return false;
+    auto outside = [](int x, int y, int w, int h, int sw, int sh) {
+        return x < 0 || y < 0 || x > sw - w || y > sh - h;
+    };
+    if (outside(src_x, src_y, width, height, img->width, img->height) ||
+        outside(dst_x, dst_y, width, height, s.pass_width, s.pass_height))
+        return false;
+    // Reuses the view's framebuffer, whatever depth view it was made with.
+    const GLuint read = view->fbo ? view->fbo : offscreen_framebuffer(*view, nullptr);
+    if (!read) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.pass_fbo);
+    glDisable(GL_SCISSOR_TEST);
+    const int sy = img->height - (src_y + height);
+    const int dy = s.pass_height - (dst_y + height);
+    glBlitFramebuffer(src_x, sy, src_x + width, sy + height, dst_x, dy, dst_x + width, dy + height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.pass_fbo);
+    return true;
 }
 
 void apply_pipeline(Pipeline pip) {

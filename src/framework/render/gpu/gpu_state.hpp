@@ -177,7 +177,9 @@ struct State {
     Pool<PipelineRec> pipelines;
     bool in_pass = false;
     bool pass_valid = false;
+    int pass_width = 0;
     int pass_height = 0;
+    GLuint pass_fbo = 0;
     bool pipeline_ok = false;  // the applied pipeline can draw
     bool bindings_ok = false;  // bindings applied since that pipeline are complete
     PipelineRec* current = nullptr;

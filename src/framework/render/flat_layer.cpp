@@ -1,0 +1,116 @@
+// Showing the root layer on a cleared target by copying: the layer is
+// composited over the clear colour into the flat image, which then follows
+// the layer only where the layer is redrawn; a frame copies that image into
+// the target instead of clearing it and blending the whole layer over it.
+#include "render/renderer_state.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace orvaneui::detail {
+
+namespace {
+
+bool made(gpu::Image img) { return img.id != 0 && gpu::query_image_state(img) == gpu::ResourceState::Valid; }
+bool made(gpu::View view) { return view.id != 0 && gpu::query_view_state(view) == gpu::ResourceState::Valid; }
+
+bool same_colour(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool ensure_flat_image(RendererImpl& r) {
+    RootLayer& l = r.layer;
+    if (l.flat.id != 0) return true;
+    gpu::ImageDesc desc;
+    desc.width = l.capacity_width;
+    desc.height = l.capacity_height;
+    desc.format = r.color_format;
+    desc.usage = gpu::ImageUsage::ColorAttachment;
+    desc.label = "orvaneui-root-layer-flat";
+    l.flat = gpu::make_image(desc);
+    l.flat_view = gpu::make_view({gpu::ViewKind::ColorAttachment, l.flat, nullptr});
+    l.flat_valid = false;
+    if (made(l.flat) && made(l.flat_view)) return true;
+    destroy_flat_layer(r);
+    return false;
+}
+
+} // namespace
+
+void destroy_flat_layer(RendererImpl& r) {
+    RootLayer& l = r.layer;
+    if (l.flat_view.id) gpu::destroy_view(l.flat_view);
+    if (l.flat.id) gpu::destroy_image(l.flat);
+    l.flat_view = gpu::View{};
+    l.flat = gpu::Image{};
+    l.flat_stale = Rect{};
+    l.flat_valid = false;
+}
+
+void mark_flat_layer_stale(RootLayer& l, const Rect& pixels) {
+    if (!l.flat_valid || pixels.w <= 0 || pixels.h <= 0) return;
+    Rect& s = l.flat_stale;
+    if (s.w <= 0 || s.h <= 0) {
+        s = pixels;
+        return;
+    }
+    const int right = std::max(s.x + s.w, pixels.x + pixels.w), bottom = std::max(s.y + s.h, pixels.y + pixels.h);
+    s.x = std::min(s.x, pixels.x);
+    s.y = std::min(s.y, pixels.y);
+    s.w = right - s.x;
+    s.h = bottom - s.y;
+}
+
+bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height, bool churning) {
+    RootLayer& l = r.layer;
+    if (!l.valid || l.texture_view.id == 0 || viewport_width != l.content_width ||
+        viewport_height != l.content_height)
+        return false;
+    // While most of the layer changes from frame to frame, flattening and
+    // copying costs more than blending straight into the target: the flat
+    // image waits for a quieter frame.
+    if (churning) {
+        l.flat_valid = false;
+        return false;
+    }
+    if (!ensure_composite(r, 1) || !ensure_flat_image(r)) return false;
+    const bool whole = !l.flat_valid || !same_colour(l.flat_clear, r.clear_color);
+    if (!whole && (l.flat_stale.w <= 0 || l.flat_stale.h <= 0)) return true;
+
+    // The clear colour converted as the target pass converts it, so that the
+    // bytes match.
+    const Color c = r.clear_color;
+    const float clear[4] = {float(c.r) / 255.0f, float(c.g) / 255.0f, float(c.b) / 255.0f, float(c.a) / 255.0f};
+    gpu::PassDesc pass;
+    pass.action.color_load = whole ? gpu::LoadAction::Clear : gpu::LoadAction::Load;
+    std::copy(std::begin(clear), std::end(clear), std::begin(pass.action.clear_color));
+    pass.action.depth_load = gpu::LoadAction::DontCare;
+    pass.action.stencil_load = gpu::LoadAction::DontCare;
+    pass.color_attachment = l.flat_view;
+    pass.label = "orvaneui-root-layer-flat";
+    gpu::begin_pass(pass);
+    gpu::apply_viewport(0, 0, viewport_width, viewport_height, true);
+    if (whole) {
+        gpu::apply_scissor_rect(0, 0, viewport_width, viewport_height, true);
+    } else {
+        const Rect& s = l.flat_stale;
+        gpu::clear_rect(s.x, s.y, s.w, s.h, true, clear, 1.0f, 0); // leaves the scissor there
+    }
+    draw_layer_quad(r, viewport_width, viewport_height);
+    gpu::end_pass();
+    l.flat_clear = r.clear_color;
+    l.flat_stale = Rect{};
+    l.flat_valid = true;
+    return true;
+}
+
+bool copy_flat_layer(RendererImpl& r, int x, int y, int width, int height, FrameClock::time_point start) {
+    if (!gpu::copy_to_pass(r.layer.flat_view, 0, 0, width, height, x, y)) return false;
+    RenderStats& s = r.stats;
+    ++s.composites;
+    ++s.pipeline_composites;
+    s.direct = 1;
+    s.reused = s.rast ? 0 : 1;
+    s.comp_us = micros_since(start);
+    return true;
+}
+
+} // namespace orvaneui::detail
