@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace orvaneui::detail {
 namespace {
@@ -142,10 +143,7 @@ bool AttributePass::finish() {
         subtrees = roots;
         singles.clear();
     }
-    bool rematched = true;
-    for (lxb_dom_element_t* element : singles) {
-        rematched = rematched && rematch_element_styles(element, doc_.styles.rule_index) == LXB_STATUS_OK;
-    }
+    bool rematched = rematch_elements_styles(singles, doc_.styles.rule_index) == LXB_STATUS_OK;
     for (const BlockRange& r : subtrees) {
         rematched = rematched && rematch_stylesheet_matches_for_subtree(doc_, int(r.begin));
     }
@@ -194,6 +192,7 @@ bool AttributePass::plan_reached(std::vector<BlockRange>& roots, std::vector<Blo
     if (sheets_have_relational_selectors(doc_)) return false;
     std::vector<int> root_blocks;
     std::vector<int> subtree_blocks;
+    std::vector<std::pair<int, lxb_dom_element_t*>> single_blocks;
     for (const Rematch& r : rematches_) {
         int block = r.block;
         if (r.reach == Reach::Parent) {
@@ -208,13 +207,18 @@ bool AttributePass::plan_reached(std::vector<BlockRange>& roots, std::vector<Blo
         if (block < 0 || !is_descendant_of_or_self(doc_.blocks, block, root_)) return false;
         root_blocks.push_back(block);
         if (r.reach == Reach::Element) {
-            singles.push_back(r.element);
+            single_blocks.emplace_back(block, r.element);
         } else {
             subtree_blocks.push_back(block);
         }
     }
     roots = outermost_subtrees(doc_.blocks, root_blocks);
     subtrees = outermost_subtrees(doc_.blocks, subtree_blocks);
+    // Each element once, in document order, which is block order.
+    std::sort(single_blocks.begin(), single_blocks.end());
+    single_blocks.erase(std::unique(single_blocks.begin(), single_blocks.end()), single_blocks.end());
+    singles.reserve(single_blocks.size());
+    for (const auto& [block, element] : single_blocks) singles.push_back(element);
     return true;
 }
 

@@ -87,4 +87,21 @@ lxb_status_t rematch_element_styles(lxb_dom_element_t* element, const RuleIndex&
     return append_inline_styles(element);
 }
 
+lxb_status_t rematch_elements_styles(const std::vector<lxb_dom_element_t*>& elements, const RuleIndex& index) {
+    SharedMatching matching(index);
+    for (lxb_dom_element_t* element : elements) {
+        if (element == nullptr) return LXB_STATUS_ERROR_OBJECT_IS_NULL;
+        if (element->node.owner_document == nullptr || element->node.owner_document->css == nullptr) {
+            return LXB_STATUS_ERROR_WRONG_ARGS;
+        }
+        // The inline declarations go in first, as on load, so that the tree
+        // before the matches is the one an alike element had.
+        remove_all_styles(element);
+        lxb_status_t status = append_inline_styles(element);
+        if (status == LXB_STATUS_OK) status = matching.append(element);
+        if (status != LXB_STATUS_OK) return status;
+    }
+    return LXB_STATUS_OK;
+}
+
 } // namespace orvaneui::detail
