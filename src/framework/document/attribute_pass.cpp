@@ -17,6 +17,7 @@
 #include <lexbor/dom/interfaces/attr.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -165,9 +166,14 @@ bool AttributePass::finish() {
     bool drawn_area_changed = false;
     bool rebuild = false;
     std::vector<int> reveal_roots;
+    // Rows written alike resolve alike: one resolve serves them all.
+    std::optional<RestyleShare> share;
+    if (doc_.styles.share_styles) share.emplace();
     for (const BlockRange& r : roots) {
         bool below = false;
-        relayout = restyle_changed_below(doc_, r, matched_again, below, &drawn_area_changed) || relayout;
+        relayout = restyle_changed_below(doc_, r, matched_again, below, &drawn_area_changed,
+                                         share ? &*share : nullptr) ||
+                   relayout;
         if (below) reveal_roots.push_back(int(r.begin));
         rebuild = rebuild || restyle_strands_inline_block(doc_, r);
     }
