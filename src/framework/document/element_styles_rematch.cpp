@@ -19,10 +19,12 @@ lxb_status_t append_matched_rule(lxb_dom_node_t* node, lxb_css_selector_specific
     return lxb_dom_element_style_list_append(lxb_dom_interface_element(node), rule->declarations, spec);
 }
 
-// Every property key of the element's style tree, without recursion.
-std::vector<uintptr_t> style_keys(const lxb_dom_element_t* element) {
-    std::vector<uintptr_t> keys;
-    std::vector<const lexbor_avl_node_t*> pending;
+// Every property key of the element's style tree into `keys`, without
+// recursion; `pending` is scratch.
+void style_keys(const lxb_dom_element_t* element, std::vector<uintptr_t>& keys,
+                std::vector<const lexbor_avl_node_t*>& pending) {
+    keys.clear();
+    pending.clear();
     if (element->style != nullptr) pending.push_back(element->style);
     while (!pending.empty()) {
         const lexbor_avl_node_t* node = pending.back();
@@ -31,12 +33,15 @@ std::vector<uintptr_t> style_keys(const lxb_dom_element_t* element) {
         if (node->left != nullptr) pending.push_back(node->left);
         if (node->right != nullptr) pending.push_back(node->right);
     }
-    return keys;
 }
 
-// Drops every matched and inline declaration of the element.
+// Drops every matched and inline declaration of the element. The key lists
+// are kept between calls: a row pass empties thousands of trees.
 void remove_all_styles(lxb_dom_element_t* element) {
-    for (uintptr_t key : style_keys(element)) lxb_dom_element_style_remove_by_id(element, key);
+    thread_local std::vector<uintptr_t> keys;
+    thread_local std::vector<const lexbor_avl_node_t*> pending;
+    style_keys(element, keys, pending);
+    for (uintptr_t key : keys) lxb_dom_element_style_remove_by_id(element, key);
 }
 
 lxb_status_t append_inline_styles(lxb_dom_element_t* element) {
