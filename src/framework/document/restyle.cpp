@@ -1,6 +1,7 @@
 #include "document/restyle.hpp"
 
 #include "css/grammar/cursor_keyword.hpp"
+#include "css/text/declaration_text.hpp"
 #include "css/text/inline_style_scan.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
@@ -233,8 +234,11 @@ int style_context_block(const DocumentImpl& doc, int index) {
 bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* element, bool* children_see_change,
                            RestyleShare* share = nullptr) {
     Block& block = doc.blocks[std::size_t(index)];
-    const ResolvedStyle parent = parent_style_context(doc, index);
-    ResolvedStyle style = share != nullptr ? share->resolve(doc, element, style_context_block(doc, index), parent)
+    const int context = share != nullptr ? style_context_block(doc, index) : -1;
+    ResolvedStyle own_parent;
+    if (share == nullptr) own_parent = parent_style_context(doc, index);
+    const ResolvedStyle& parent = share != nullptr ? share->parent_style(doc, index, context) : own_parent;
+    ResolvedStyle style = share != nullptr ? share->resolve(doc, element, context, parent)
                                            : doc.styles.resolver->resolve(element, parent);
     apply_pseudo_overlay(doc, block, style);
 
@@ -243,14 +247,17 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     std::uint8_t track_count = 0;
     apply_font_family_fills(doc, block.tag, block.id, block.classes, block.parent, state, style, &tracks,
                             &track_count);
-    const std::string inline_grid = scan_inline_decl_value(element, "grid-template-columns");
+    // Read once for the three scans of the attribute.
+    const std::string_view style_text = inline_style_text(element);
+    const std::string inline_grid =
+        style_text.empty() ? std::string() : find_decl_value(style_text, "grid-template-columns");
     if (!inline_grid.empty()) {
         std::fill(std::begin(tracks), std::end(tracks), GridTrackHint{});
         track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
     }
     if (!is_grid(style.computed)) track_count = 0;
     if (block.tag == "textarea") apply_user_textarea_size(doc, element, style);
-    apply_inline_cursor_and_resize(element, style);
+    apply_inline_cursor_and_resize(style_text, style);
 
     const ResolvedStyle::CssAnimation old_anim = block.animation();
     const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
@@ -492,6 +499,14 @@ ResolvedStyle RestyleShare::resolve(DocumentImpl& doc, lxb_dom_element_t* elemen
     ResolvedStyle style = doc.styles.resolver->resolve(element, parent);
     share_.remember(at->second, element, style);
     return style;
+}
+
+const ResolvedStyle& RestyleShare::parent_style(DocumentImpl& doc, int index, int context) {
+    if (context != parent_context_) {
+        parent_ = parent_style_context(doc, index);
+        parent_context_ = context;
+    }
+    return parent_;
 }
 
 bool restyle_all_blocks(DocumentImpl& doc) {

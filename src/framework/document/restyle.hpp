@@ -49,8 +49,13 @@ public:
     // What the document's resolver gives for the element under `parent`,
     // the style of block `context` (-1: the root style).
     ResolvedStyle resolve(DocumentImpl& doc, lxb_dom_element_t* element, int context, const ResolvedStyle& parent);
+    // parent_style_context of a block whose style context is `context`,
+    // read once for the siblings that follow one another under it.
+    const ResolvedStyle& parent_style(DocumentImpl& doc, int index, int context);
 
 private:
+    int parent_context_ = -2; // whose style parent_ holds; -2: none yet
+    ResolvedStyle parent_;
     StyleShare share_;
     ShareBudget budget_;
     std::unordered_map<int, std::uint32_t> tokens_; // by context block
