@@ -144,7 +144,14 @@ bool AttributePass::finish() {
         subtrees = roots;
         singles.clear();
     }
-    bool rematched = rematch_elements_styles(singles, doc_.styles.rule_index) == LXB_STATUS_OK;
+    bool rematched = true;
+    if (doc_.styles.share_styles) {
+        rematched = rematch_elements_styles(singles, doc_.styles.rule_index) == LXB_STATUS_OK;
+    } else {
+        for (lxb_dom_element_t* element : singles) {
+            rematched = rematched && rematch_element_styles(element, doc_.styles.rule_index) == LXB_STATUS_OK;
+        }
+    }
     for (const BlockRange& r : subtrees) {
         rematched = rematched && rematch_stylesheet_matches_for_subtree(doc_, int(r.begin));
     }

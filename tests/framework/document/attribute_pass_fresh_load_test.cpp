@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orvaneui {
@@ -106,11 +107,13 @@ std::string first_difference(const Document& written, const Document& fresh) {
     return "";
 }
 
-class AttributePassFreshLoad : public ::testing::TestWithParam<Case> {};
+class AttributePassFreshLoad : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
 
+// With sharing on and off (then each element matches and resolves alone).
 TEST_P(AttributePassFreshLoad, AlikeRowsStyleAsAFreshLoad) {
-    const char* sheet = GetParam().sheet;
+    const char* sheet = std::get<0>(GetParam()).sheet;
     Document document;
+    probe::styles(document).share_styles = std::get<1>(GetParam());
     document.set_html(page(sheet, state_of(0), false));
     document.layout(400, 600, nullptr);
     // Through several states, each over the one before.
@@ -133,7 +136,7 @@ TEST_P(AttributePassFreshLoad, AlikeRowsStyleAsAFreshLoad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, AttributePassFreshLoad,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         Case{"Hidden", "[hidden]{display:none}"},
         Case{"HiddenBelowAncestorClass", ".tree [hidden]{display:none}"},
         Case{"HiddenShownAsBlock", "[hidden]{display:block;color:#0a0}"},
@@ -146,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ClassAndHidden", ".on{width:8px} .row[hidden] .on{width:11px} .x{height:30px}"},
         Case{"Structural", ".row:nth-child(odd)[hidden]{height:5px} .row:first-child{height:6px}"},
         Case{"Relational", ".row:has(.on){height:13px} .tree:has([hidden]) .chev{width:9px}"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Case, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Shared" : "Alone");
+    });
 
 } // namespace
 } // namespace orvaneui
