@@ -11,12 +11,18 @@
 // label), draw (recording one frame); tavrin and tavrin-ua (set_html of the
 // 200-widget Tavrin page with the bundle installed, and with the user-agent
 // sheet only). The total of "Ir" divided by the
-// printed repeat count is the figure per operation.
+// printed repeat count is the figure per operation. tree and tree-layout
+// collapse or expand the root of a 10,000-row tree (the row bench's page),
+// the second with the layout after each toggle.
 #include "generated_page.hpp"
 #include "tavrin_widget_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/tavrin.hpp"
+#include "controls/row_controls.hpp"
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
 #include "paint/display_list_builder.hpp"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -38,6 +44,22 @@ constexpr int kRepeats = 20;
 constexpr int kWidth = 1024, kHeight = 768;
 
 std::string page() { return orvaneui::bench::generated_page(1000) + "<p id=status>ready</p>"; }
+
+// A root row over rows of depth 1 and 2 in turn, each with a chevron, hidden
+// as the theme hides rows.
+std::string tree_page(int rows) {
+    std::string html = "<style>body{margin:0} [hidden]{display:none} .tvr-tree__row{display:flex;height:20px}"
+                       " .tvr-tree [hidden]{display:none} .tvr-tree__chevron{width:10px;height:10px}</style>"
+                       "<div id=tree class=tvr-tree>";
+    for (int i = 0; i < rows; ++i) {
+        const int depth = i == 0 ? 0 : 1 + (i + 1) % 2;
+        html += "<div class=tvr-tree__row style='--depth:" + std::to_string(depth) + "'>";
+        html += i == 0 ? "<div id=root class='tvr-tree__chevron tvr-tree__chevron--open'></div>"
+                       : "<div class='tvr-tree__chevron tvr-tree__chevron--open'></div>";
+        html += "row " + std::to_string(i) + "</div>";
+    }
+    return html + "</div>";
+}
 
 Event mouse(EventType type, Point p) {
     Event e;
@@ -64,8 +86,11 @@ void measure(Before before, Op op) {
 int main(int argc, char** argv) {
     const char* op = argc > 1 ? argv[1] : "";
     const bool tavrin = !std::strcmp(op, "tavrin"), tavrin_ua = !std::strcmp(op, "tavrin-ua");
-    const std::string html = tavrin || tavrin_ua ? bench::tavrin_widget_page() : page();
+    const bool tree = !std::strcmp(op, "tree"), tree_layout = !std::strcmp(op, "tree-layout");
+    const std::string html =
+        tavrin || tavrin_ua ? bench::tavrin_widget_page() : tree || tree_layout ? tree_page(10000) : page();
     Document document;
+    if (tree || tree_layout) document.attach_script(DocumentScript::UiControls);
     if (tavrin) orvaneui::tavrin::apply(document);
     document.set_html(html);
     document.layout(kWidth, kHeight, nullptr);
@@ -89,6 +114,15 @@ int main(int argc, char** argv) {
             document.dispatch(mouse(EventType::MouseDown, p));
             document.dispatch(mouse(EventType::MouseUp, p));
         });
+    } else if (tree || tree_layout) {
+        detail::DocumentImpl& doc = *detail::document_impl(document);
+        measure(nothing, [&](int) {
+            const int chevron = detail::block_index_for_exact_element(doc, detail::find_dom_element_by_id(doc, "root"));
+            detail::toggle_tvr_tree_chevron_control(doc, chevron);
+            if (tree_layout) document.layout(kWidth, kHeight, nullptr);
+            doc.widget_changes.clear();
+            (void)document.take_dirty_rects();
+        });
     } else if (!std::strcmp(op, "draw")) {
         detail::DisplayListBuilder builder;
         measure(nothing, [&](int) {
@@ -97,7 +131,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|class|text|press|draw|tavrin|tavrin-ua\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
         return 2;
     }
     return 0;

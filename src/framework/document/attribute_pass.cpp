@@ -17,7 +17,9 @@
 #include <lexbor/dom/interfaces/attr.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace orvaneui::detail {
 namespace {
@@ -143,8 +145,12 @@ bool AttributePass::finish() {
         singles.clear();
     }
     bool rematched = true;
-    for (lxb_dom_element_t* element : singles) {
-        rematched = rematched && rematch_element_styles(element, doc_.styles.rule_index) == LXB_STATUS_OK;
+    if (doc_.styles.share_styles) {
+        rematched = rematch_elements_styles(singles, doc_.styles.rule_index) == LXB_STATUS_OK;
+    } else {
+        for (lxb_dom_element_t* element : singles) {
+            rematched = rematched && rematch_element_styles(element, doc_.styles.rule_index) == LXB_STATUS_OK;
+        }
     }
     for (const BlockRange& r : subtrees) {
         rematched = rematched && rematch_stylesheet_matches_for_subtree(doc_, int(r.begin));
@@ -167,9 +173,14 @@ bool AttributePass::finish() {
     bool drawn_area_changed = false;
     bool rebuild = false;
     std::vector<int> reveal_roots;
+    // Rows written alike resolve alike: one resolve serves them all.
+    std::optional<RestyleShare> share;
+    if (doc_.styles.share_styles) share.emplace();
     for (const BlockRange& r : roots) {
         bool below = false;
-        relayout = restyle_changed_below(doc_, r, matched_again, below, &drawn_area_changed) || relayout;
+        relayout = restyle_changed_below(doc_, r, matched_again, below, &drawn_area_changed,
+                                         share ? &*share : nullptr) ||
+                   relayout;
         if (below) reveal_roots.push_back(int(r.begin));
         rebuild = rebuild || restyle_strands_inline_block(doc_, r);
     }
@@ -194,6 +205,7 @@ bool AttributePass::plan_reached(std::vector<BlockRange>& roots, std::vector<Blo
     if (sheets_have_relational_selectors(doc_)) return false;
     std::vector<int> root_blocks;
     std::vector<int> subtree_blocks;
+    std::vector<std::pair<int, lxb_dom_element_t*>> single_blocks;
     for (const Rematch& r : rematches_) {
         int block = r.block;
         if (r.reach == Reach::Parent) {
@@ -208,13 +220,18 @@ bool AttributePass::plan_reached(std::vector<BlockRange>& roots, std::vector<Blo
         if (block < 0 || !is_descendant_of_or_self(doc_.blocks, block, root_)) return false;
         root_blocks.push_back(block);
         if (r.reach == Reach::Element) {
-            singles.push_back(r.element);
+            single_blocks.emplace_back(block, r.element);
         } else {
             subtree_blocks.push_back(block);
         }
     }
     roots = outermost_subtrees(doc_.blocks, root_blocks);
     subtrees = outermost_subtrees(doc_.blocks, subtree_blocks);
+    // Each element once, in document order, which is block order.
+    std::sort(single_blocks.begin(), single_blocks.end());
+    single_blocks.erase(std::unique(single_blocks.begin(), single_blocks.end()), single_blocks.end());
+    singles.reserve(single_blocks.size());
+    for (const auto& [block, element] : single_blocks) singles.push_back(element);
     return true;
 }
 

@@ -49,8 +49,8 @@ private:
     void note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
               std::string_view new_value);
     // The subtrees the writes can restyle, those that need rematching (each
-    // sorted, outermost only) and the elements rematched alone; false when
-    // the whole scope has to be.
+    // sorted, outermost only) and the elements rematched alone (in document
+    // order, each once); false when the whole scope has to be.
     bool plan_reached(std::vector<BlockRange>& roots, std::vector<BlockRange>& subtrees,
                       std::vector<lxb_dom_element_t*>& singles);
 

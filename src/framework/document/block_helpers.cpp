@@ -185,17 +185,28 @@ std::string text_control_display_value(const Block& block, std::string_view valu
 bool class_tokens_contain(std::string_view classes, std::string_view token) {
     if (classes.empty() || token.empty()) return false;
     // A token never holds a separator; otherwise an occurrence bounded by
-    // separators or the ends is a whole token. Searching for the text skips
-    // the character-by-character split of long class lists.
+    // separators or the ends is a whole token. Searching for the first
+    // character skips the character-by-character split of long class lists.
     for (char c : token) {
         if (is_class_separator(c)) return false;
     }
-    for (std::size_t at = classes.find(token); at != std::string_view::npos; at = classes.find(token, at + 1)) {
-        const std::size_t end = at + token.size();
-        if ((at == 0 || is_class_separator(classes[at - 1])) &&
-            (end == classes.size() || is_class_separator(classes[end]))) {
+    // Only a place after a separator, with a separator or the end right
+    // after the token's length, is compared: class lists repeat their block
+    // prefix ("tvr-tree__chevron tvr-tree__chevron--open"), so a plain text
+    // search would compare at every alike start.
+    const std::size_t n = token.size();
+    if (classes.size() < n) return false;
+    const char* const data = classes.data();
+    const std::size_t last = classes.size() - n;
+    for (std::size_t at = 0; at <= last;) {
+        const void* hit = std::memchr(data + at, token[0], last - at + 1);
+        if (hit == nullptr) return false;
+        at = std::size_t(static_cast<const char*>(hit) - data);
+        if ((at == 0 || is_class_separator(data[at - 1])) && (at == last || is_class_separator(data[at + n])) &&
+            std::memcmp(data + at, token.data(), n) == 0) {
             return true;
         }
+        ++at;
     }
     return false;
 }

@@ -221,9 +221,14 @@ ResolvedStyle resolve_shared(DocumentImpl& doc, StyleShare& share, ShareBudget& 
 } // namespace
 
 void apply_inline_cursor_and_resize(lxb_dom_element_t* element, ResolvedStyle& style) {
-    const std::string cursor = scan_inline_keyword(element, "cursor");
+    apply_inline_cursor_and_resize(inline_style_text(element), style);
+}
+
+void apply_inline_cursor_and_resize(std::string_view style_text, ResolvedStyle& style) {
+    if (style_text.empty()) return;
+    const std::string cursor = scan_style_keyword(style_text, "cursor");
     if (!cursor.empty()) style.computed.cursor = ComputedStyle::Cursor(parse_cursor_keyword(cursor) & 7u);
-    const std::string resize = scan_inline_keyword(element, "resize");
+    const std::string resize = scan_style_keyword(style_text, "resize");
     if (!resize.empty()) {
         const std::uint16_t r = parse_resize_keyword(resize);
         if ((r >> 8) != 0) style.computed.resize = ComputedStyle::Resize(r & 3u);
@@ -256,7 +261,10 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
     GridTrackHint tracks[kMaxGridTracks] = {};
     std::uint8_t track_count = 0;
     apply_font_family_fills(doc, b.tag, b.id, b.classes, f.parent, state, style, &tracks, &track_count);
-    const std::string inline_grid = scan_inline_decl_value(element, "grid-template-columns");
+    // Read once for the three scans of the attribute.
+    const std::string_view style_text = inline_style_text(element);
+    const std::string inline_grid =
+        style_text.empty() ? std::string() : find_decl_value(style_text, "grid-template-columns");
     if (!inline_grid.empty()) {
         std::fill(std::begin(tracks), std::end(tracks), GridTrackHint{});
         track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
@@ -264,7 +272,7 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
     if (b.tag == "textarea") apply_user_textarea_size(doc, element, style);
     if (style.computed.display == Display::None) close_run(f.run, f.pending_space);
 
-    apply_inline_cursor_and_resize(element, style);
+    apply_inline_cursor_and_resize(style_text, style);
     store_records(doc, b.element, style);
 
     if (!is_flex_or_grid(f.style.computed) && style.computed.float_side == ComputedStyle::FloatSide::None && is_inline_level(style.computed)) {

@@ -10,6 +10,8 @@
 #include "css/compute/resolved_style.hpp"
 #include "document/block.hpp"
 
+#include <string_view>
+
 namespace orvaneui::detail {
 
 struct DocumentImpl;
@@ -19,5 +21,7 @@ void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& 
 
 // cursor and resize written in the element's style attribute, over the cascade.
 void apply_inline_cursor_and_resize(lxb_dom_element_t* element, ResolvedStyle& style);
+// The same from the attribute's text (css/text/inline_style_scan.hpp).
+void apply_inline_cursor_and_resize(std::string_view style_text, ResolvedStyle& style);
 
 } // namespace orvaneui::detail

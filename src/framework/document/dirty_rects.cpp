@@ -64,18 +64,6 @@ Rect shadow_candidate(const Rect& b, std::uint32_t color, int x, int y, int blur
 
 } // namespace
 
-bool rect_is_empty(const Rect& r) { return r.w < 1 || r.h < 1; }
-
-Rect union_rect(const Rect& acc, const Rect& add) {
-    if (rect_is_empty(acc)) return add;
-    if (rect_is_empty(add)) return acc;
-    const std::int64_t left = std::min(acc.x, add.x);
-    const std::int64_t top = std::min(acc.y, add.y);
-    const std::int64_t right = std::max(std::int64_t(acc.x) + acc.w, std::int64_t(add.x) + add.w);
-    const std::int64_t bottom = std::max(std::int64_t(acc.y) + acc.h, std::int64_t(add.y) + add.h);
-    return {std::int32_t(left), std::int32_t(top), std::int32_t(right - left), std::int32_t(bottom - top)};
-}
-
 void add_dirty_rect(DocumentImpl& doc, const Rect& r) {
     if (!rect_is_empty(r)) doc.dirty_rects.push_back(r);
 }

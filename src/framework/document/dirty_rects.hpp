@@ -5,6 +5,8 @@
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -12,10 +14,19 @@ namespace orvaneui::detail {
 struct DocumentImpl;
 
 // Width or height below 1.
-bool rect_is_empty(const Rect& r);
+inline bool rect_is_empty(const Rect& r) { return r.w < 1 || r.h < 1; }
 // An empty accumulator takes the new rectangle as it is; an empty new one
-// leaves a non-empty accumulator alone; otherwise the bounding box.
-Rect union_rect(const Rect& acc, const Rect& add);
+// leaves a non-empty accumulator alone; otherwise the bounding box. Inline:
+// a drawn-area measure calls it twice per block of a subtree.
+inline Rect union_rect(const Rect& acc, const Rect& add) {
+    if (rect_is_empty(acc)) return add;
+    if (rect_is_empty(add)) return acc;
+    const std::int64_t left = std::min(acc.x, add.x);
+    const std::int64_t top = std::min(acc.y, add.y);
+    const std::int64_t right = std::max(std::int64_t(acc.x) + acc.w, std::int64_t(add.x) + add.w);
+    const std::int64_t bottom = std::max(std::int64_t(acc.y) + acc.h, std::int64_t(add.y) + add.h);
+    return {std::int32_t(left), std::int32_t(top), std::int32_t(right - left), std::int32_t(bottom - top)};
+}
 
 // Appends unless empty.
 void add_dirty_rect(DocumentImpl& doc, const Rect& r);

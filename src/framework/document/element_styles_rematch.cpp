@@ -19,10 +19,12 @@ lxb_status_t append_matched_rule(lxb_dom_node_t* node, lxb_css_selector_specific
     return lxb_dom_element_style_list_append(lxb_dom_interface_element(node), rule->declarations, spec);
 }
 
-// Every property key of the element's style tree, without recursion.
-std::vector<uintptr_t> style_keys(const lxb_dom_element_t* element) {
-    std::vector<uintptr_t> keys;
-    std::vector<const lexbor_avl_node_t*> pending;
+// Every property key of the element's style tree into `keys`, without
+// recursion; `pending` is scratch.
+void style_keys(const lxb_dom_element_t* element, std::vector<uintptr_t>& keys,
+                std::vector<const lexbor_avl_node_t*>& pending) {
+    keys.clear();
+    pending.clear();
     if (element->style != nullptr) pending.push_back(element->style);
     while (!pending.empty()) {
         const lexbor_avl_node_t* node = pending.back();
@@ -31,12 +33,15 @@ std::vector<uintptr_t> style_keys(const lxb_dom_element_t* element) {
         if (node->left != nullptr) pending.push_back(node->left);
         if (node->right != nullptr) pending.push_back(node->right);
     }
-    return keys;
 }
 
-// Drops every matched and inline declaration of the element.
+// Drops every matched and inline declaration of the element. The key lists
+// are kept between calls: a row pass empties thousands of trees.
 void remove_all_styles(lxb_dom_element_t* element) {
-    for (uintptr_t key : style_keys(element)) lxb_dom_element_style_remove_by_id(element, key);
+    thread_local std::vector<uintptr_t> keys;
+    thread_local std::vector<const lexbor_avl_node_t*> pending;
+    style_keys(element, keys, pending);
+    for (uintptr_t key : keys) lxb_dom_element_style_remove_by_id(element, key);
 }
 
 lxb_status_t append_inline_styles(lxb_dom_element_t* element) {
@@ -85,6 +90,23 @@ lxb_status_t rematch_element_styles(lxb_dom_element_t* element, const RuleIndex&
     const lxb_status_t status = append_element_matches(element, index);
     if (status != LXB_STATUS_OK) return status;
     return append_inline_styles(element);
+}
+
+lxb_status_t rematch_elements_styles(const std::vector<lxb_dom_element_t*>& elements, const RuleIndex& index) {
+    SharedMatching matching(index);
+    for (lxb_dom_element_t* element : elements) {
+        if (element == nullptr) return LXB_STATUS_ERROR_OBJECT_IS_NULL;
+        if (element->node.owner_document == nullptr || element->node.owner_document->css == nullptr) {
+            return LXB_STATUS_ERROR_WRONG_ARGS;
+        }
+        // The inline declarations go in first, as on load, so that the tree
+        // before the matches is the one an alike element had.
+        remove_all_styles(element);
+        lxb_status_t status = append_inline_styles(element);
+        if (status == LXB_STATUS_OK) status = matching.append(element);
+        if (status != LXB_STATUS_OK) return status;
+    }
+    return LXB_STATUS_OK;
 }
 
 } // namespace orvaneui::detail

@@ -7,6 +7,8 @@
 #include <lexbor/core/base.h>
 #include <lexbor/dom/interfaces/element.h>
 
+#include <vector>
+
 extern "C" {
 
 // Discards the element's matched declarations, matches it against every
@@ -22,5 +24,11 @@ namespace orvaneui::detail {
 // hold every sheet attached to the element's document): the same matches in
 // the same order, without testing every rule.
 lxb_status_t rematch_element_styles(lxb_dom_element_t* element, const RuleIndex& index);
+
+// The same for each element, in the order given (document order shares
+// best, and no element may come twice); one alike to an earlier one
+// (css/cascade/match_share.hpp) takes its matches, as on load. Stops at the
+// first failing status.
+lxb_status_t rematch_elements_styles(const std::vector<lxb_dom_element_t*>& elements, const RuleIndex& index);
 
 } // namespace orvaneui::detail

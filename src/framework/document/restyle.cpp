@@ -1,6 +1,7 @@
 #include "document/restyle.hpp"
 
 #include "css/grammar/cursor_keyword.hpp"
+#include "css/text/declaration_text.hpp"
 #include "css/text/inline_style_scan.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
@@ -220,10 +221,25 @@ void count_animation_change(DocumentImpl& doc, Block& block, const ResolvedStyle
     block.animation_start = std::chrono::steady_clock::now();
 }
 
-bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* element, bool* children_see_change) {
+// The block whose style a block's inherits (parent_style_context), -1 for
+// the root style.
+int style_context_block(const DocumentImpl& doc, int index) {
+    for (int i = doc.blocks[std::size_t(index)].parent, below = index; i >= 0 && i < below;
+         below = i, i = doc.blocks[std::size_t(i)].parent) {
+        if (live_element(doc, doc.blocks[std::size_t(i)]) != nullptr) return i;
+    }
+    return -1;
+}
+
+bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* element, bool* children_see_change,
+                           RestyleShare* share = nullptr) {
     Block& block = doc.blocks[std::size_t(index)];
-    const ResolvedStyle parent = parent_style_context(doc, index);
-    ResolvedStyle style = doc.styles.resolver->resolve(element, parent);
+    const int context = share != nullptr ? style_context_block(doc, index) : -1;
+    ResolvedStyle own_parent;
+    if (share == nullptr) own_parent = parent_style_context(doc, index);
+    const ResolvedStyle& parent = share != nullptr ? share->parent_style(doc, index, context) : own_parent;
+    ResolvedStyle style = share != nullptr ? share->resolve(doc, element, context, parent)
+                                           : doc.styles.resolver->resolve(element, parent);
     apply_pseudo_overlay(doc, block, style);
 
     const std::uint8_t state = doc.styles.style_store.state_bits(block.element);
@@ -231,14 +247,17 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     std::uint8_t track_count = 0;
     apply_font_family_fills(doc, block.tag, block.id, block.classes, block.parent, state, style, &tracks,
                             &track_count);
-    const std::string inline_grid = scan_inline_decl_value(element, "grid-template-columns");
+    // Read once for the three scans of the attribute.
+    const std::string_view style_text = inline_style_text(element);
+    const std::string inline_grid =
+        style_text.empty() ? std::string() : find_decl_value(style_text, "grid-template-columns");
     if (!inline_grid.empty()) {
         std::fill(std::begin(tracks), std::end(tracks), GridTrackHint{});
         track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
     }
     if (!is_grid(style.computed)) track_count = 0;
     if (block.tag == "textarea") apply_user_textarea_size(doc, element, style);
-    apply_inline_cursor_and_resize(element, style);
+    apply_inline_cursor_and_resize(style_text, style);
 
     const ResolvedStyle::CssAnimation old_anim = block.animation();
     const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
@@ -430,7 +449,7 @@ bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockR
 }
 
 bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const std::vector<BlockRange>& rematched,
-                           bool& children_restyled, bool* drawn_area_changed) {
+                           bool& children_restyled, bool* drawn_area_changed, RestyleShare* share) {
     if (subtree.begin >= subtree.end || subtree.end > doc.blocks.size()) return false;
     const std::size_t first = subtree.begin;
     const std::size_t end = subtree.end;
@@ -451,7 +470,7 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
         VisualInputs before;
         if (drawn_area_changed != nullptr && !*drawn_area_changed) before = VisualInputs::of(doc, doc.blocks[i]);
         if (element != nullptr && doc.styles.resolver != nullptr) {
-            relayout = restyle_element_block(doc, int(i), element, &changed) || relayout;
+            relayout = restyle_element_block(doc, int(i), element, &changed, share) || relayout;
         } else if (element == nullptr) {
             // Blocks without an element take their style from the nearest
             // element above them, so they pass its change on.
@@ -464,6 +483,30 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
         passes_on[i - first] = changed ? 1 : 0;
     }
     return relayout;
+}
+
+ResolvedStyle RestyleShare::resolve(DocumentImpl& doc, lxb_dom_element_t* element, int context,
+                                    const ResolvedStyle& parent) {
+    if (!budget_.worth_trying()) return doc.styles.resolver->resolve(element, parent);
+    const auto [at, fresh] = tokens_.try_emplace(context, 0);
+    if (fresh) at->second = share_.fresh_token();
+    const std::uint32_t entry = share_.find(at->second, element);
+    if (entry != StyleShare::kNone) {
+        budget_.hit();
+        return share_.resolved(entry);
+    }
+    budget_.miss();
+    ResolvedStyle style = doc.styles.resolver->resolve(element, parent);
+    share_.remember(at->second, element, style);
+    return style;
+}
+
+const ResolvedStyle& RestyleShare::parent_style(DocumentImpl& doc, int index, int context) {
+    if (context != parent_context_) {
+        parent_ = parent_style_context(doc, index);
+        parent_context_ = context;
+    }
+    return parent_;
 }
 
 bool restyle_all_blocks(DocumentImpl& doc) {

@@ -5,8 +5,12 @@
 
 #include "css/compute/computed_style.hpp"
 #include "css/compute/resolved_style.hpp"
+#include "css/cascade/share_budget.hpp"
 #include "document/block.hpp"
+#include "document/style_share.hpp"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -33,6 +37,29 @@ bool restyle_block(DocumentImpl& doc, int index);
 bool restyle_subtree(DocumentImpl& doc, int index);
 bool restyle_all_blocks(DocumentImpl& doc);
 
+// Resolved styles handed between alike elements restyled in one pass: an
+// element with the same tag and matched styles as an earlier one whose
+// parent style was read from the same block takes that one's resolve
+// (document/style_share.hpp). Lives for one pass, during which no block's
+// style changes after a child read it (restyles go parent first) and no
+// element's matches change.
+class RestyleShare {
+public:
+    // What the document's resolver gives for the element under `parent`,
+    // the style of block `context` (-1: the root style).
+    ResolvedStyle resolve(DocumentImpl& doc, lxb_dom_element_t* element, int context, const ResolvedStyle& parent);
+    // parent_style_context of a block whose style context is `context`,
+    // read once for the siblings that follow one another under it.
+    const ResolvedStyle& parent_style(DocumentImpl& doc, int index, int context);
+
+private:
+    int parent_context_ = -2; // whose style parent_ holds; -2: none yet
+    ResolvedStyle parent_;
+    StyleShare share_;
+    ShareBudget budget_;
+    std::unordered_map<int, std::uint32_t> tokens_; // by context block
+};
+
 // Blocks [begin, end) of the list.
 struct BlockRange {
     std::size_t begin = 0;
@@ -53,7 +80,9 @@ bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockR
                            bool& children_restyled, bool* drawn_area_changed = nullptr);
 // The same for a root whose subtree's end the caller holds: `subtree` is
 // {root, subtree_end(blocks, root)}.
+// `share`, when given, serves the resolves.
 bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const std::vector<BlockRange>& rematched,
-                           bool& children_restyled, bool* drawn_area_changed = nullptr);
+                           bool& children_restyled, bool* drawn_area_changed = nullptr,
+                           RestyleShare* share = nullptr);
 
 } // namespace orvaneui::detail

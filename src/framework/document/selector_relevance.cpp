@@ -77,13 +77,6 @@ bool any_complex_selector(const DocumentImpl& doc, Visit visit) {
     return false;
 }
 
-bool list_references(const lxb_css_selector_list_t* list, std::string_view name) {
-    for (const lxb_css_selector_t* s = list->first; s != nullptr; s = s->next) {
-        if (simple_references(s, name)) return true;
-    }
-    return false;
-}
-
 template <typename Compute>
 bool memoised(std::unordered_map<std::string, bool>& memo, std::string_view name, Compute compute) {
     std::string key(name);
@@ -122,14 +115,6 @@ bool attribute_affects_selectors(std::string_view name) {
                                                                "hidden", "checked", "disabled"};
     if (std::find(kFixed.begin(), kFixed.end(), name) != kFixed.end()) return true;
     return name.size() >= 5 && (name.substr(0, 5) == "aria-" || name.substr(0, 5) == "data-");
-}
-
-bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name) {
-    return memoised(doc.styles.attr_referenced_memo, name, [&] {
-        return any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
-            return list_references(list, name);
-        });
-    });
 }
 
 namespace {
@@ -183,6 +168,64 @@ bool any_simple_deep(const lxb_css_selector_list_t* list, Test test, int depth =
     return false;
 }
 
+// Whether the complex selector tests the attribute, in its own compounds or
+// in the lists of its functional pseudo-classes (:not, :is, ...).
+bool list_references(const lxb_css_selector_list_t* list, std::string_view name) {
+    return any_simple_deep(list, [&](const lxb_css_selector_t* s) { return simple_references(s, name); });
+}
+
+// Whether the simple selector, or a list nested in it, tests the attribute.
+bool simple_deep_references(const lxb_css_selector_t* s, std::string_view name) {
+    if (simple_references(s, name)) return true;
+    if (s->type != LXB_CSS_SELECTOR_TYPE_PSEUDO_CLASS_FUNCTION) return false;
+    bool known = true;
+    const lxb_css_selector_list_t* nested = nested_selectors(s, known);
+    if (!known) return true;
+    for (; nested != nullptr; nested = nested->next) {
+        if (nested->first != nullptr && list_references(nested, name)) return true;
+    }
+    return false;
+}
+
+// Whether a list nested in the simple selector, at any depth, joins two
+// compounds: then what it tests can lie on another element.
+bool nested_lists_combine(const lxb_css_selector_t* s, int depth = 0) {
+    if (s->type != LXB_CSS_SELECTOR_TYPE_PSEUDO_CLASS_FUNCTION) return false;
+    bool known = true;
+    const lxb_css_selector_list_t* nested = nested_selectors(s, known);
+    if (!known || depth > 32) return true;
+    for (; nested != nullptr; nested = nested->next) {
+        if (nested->first == nullptr) continue;
+        for (const lxb_css_selector_t* n = nested->first; n != nullptr; n = n->next) {
+            // A first selector's own combinator is the descendant default
+            // unless it is relative (:has(> x)).
+            const bool joins = n != nested->first ? n->combinator != LXB_CSS_SELECTOR_COMBINATOR_CLOSE
+                                                  : n->combinator != LXB_CSS_SELECTOR_COMBINATOR_DESCENDANT &&
+                                                        n->combinator != LXB_CSS_SELECTOR_COMBINATOR_CLOSE;
+            if (joins) return true;
+            if (nested_lists_combine(n, depth + 1)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether a sibling combinator joins two compounds of the complex selector
+// or of a list nested in it.
+bool has_sibling_combinator_deep(const lxb_css_selector_list_t* list, int depth = 0) {
+    if (depth > 32) return true;
+    for (const lxb_css_selector_t* s = list->first; s != nullptr; s = s->next) {
+        if (is_sibling_combinator(s->combinator)) return true;
+        if (s->type != LXB_CSS_SELECTOR_TYPE_PSEUDO_CLASS_FUNCTION) continue;
+        bool known = true;
+        const lxb_css_selector_list_t* nested = nested_selectors(s, known);
+        if (!known) return true;
+        for (; nested != nullptr; nested = nested->next) {
+            if (nested->first != nullptr && has_sibling_combinator_deep(nested, depth + 1)) return true;
+        }
+    }
+    return false;
+}
+
 // Whether some selector names the class token. Memoised beside the
 // attribute names under ".token", which no attribute name can spell.
 bool class_token_referenced(DocumentImpl& doc, std::string_view token) {
@@ -229,6 +272,14 @@ bool has_token(std::string_view value, std::string_view token) {
 
 } // namespace
 
+bool attribute_referenced_by_sheets(DocumentImpl& doc, std::string_view name) {
+    return memoised(doc.styles.attr_referenced_memo, name, [&] {
+        return any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
+            return list_references(list, name);
+        });
+    });
+}
+
 bool class_change_referenced_by_sheets(DocumentImpl& doc, std::string_view old_value, std::string_view new_value) {
     if (class_attribute_selector_present(doc)) return true;
     auto changed_and_named = [&](std::string_view other) {
@@ -254,11 +305,7 @@ bool sheets_have_relational_selectors(DocumentImpl& doc) {
 bool attribute_has_no_sibling_selectors(DocumentImpl& doc, std::string_view name) {
     return memoised(doc.styles.attr_sibling_free_memo, name, [&] {
         return !any_complex_selector(doc, [&](const lxb_css_selector_list_t* list) {
-            bool sibling = false;
-            for (const lxb_css_selector_t* s = list->first; s != nullptr; s = s->next) {
-                if (is_sibling_combinator(s->combinator)) sibling = true;
-            }
-            return sibling && list_references(list, name);
+            return has_sibling_combinator_deep(list) && list_references(list, name);
         });
     });
 }
@@ -273,7 +320,12 @@ bool attribute_only_in_subject_compound(DocumentImpl& doc, std::string_view name
                 if (s->combinator != LXB_CSS_SELECTOR_COMBINATOR_CLOSE) subject = s;
             }
             for (const lxb_css_selector_t* s = list->first; s != subject; s = s->next) {
-                if (simple_references(s, name)) return true;
+                if (simple_deep_references(s, name)) return true;
+            }
+            // In the subject's compound, a nested list that joins compounds
+            // (:is(.a [x]), say) tests another element too.
+            for (const lxb_css_selector_t* s = subject; s != nullptr; s = s->next) {
+                if (nested_lists_combine(s) && simple_deep_references(s, name)) return true;
             }
             return false;
         });

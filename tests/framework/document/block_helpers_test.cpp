@@ -40,7 +40,9 @@ TEST(ClassTokens, ContainAgreesWithSplit) {
     const Case cases[] = {{"ab a", "a"},        {"aa\ta", "a"},       {"x-a a-x", "a"},    {"a-x x-a", "x"},
                           {"row row--open", "row"}, {"row--open", "row"}, {"a b", "a b"},     {"a\nb", "a\nb"},
                           {"ab", "b"},          {"  b  ", "b"},        {"b\rb", "b"},       {"bb b\rb", "b\rb"},
-                          {"x", "x"},           {"xx", "x"},           {"x xx", "xx"},      {"xxx xx", "xx"}};
+                          {"x", "x"},           {"xx", "x"},           {"x xx", "xx"},      {"xxx xx", "xx"},
+                          {"ab", "abc"},        {"abc ab", "ab"},      {"ab abc", "abc"},   {"t-a t-a--b", "t-a--b"},
+                          {"t-a t-a--b", "t-a--c"}};
     for (const Case& c : cases) {
         const Strings tokens = detail::split_classes(c.classes);
         const bool expected = std::find(tokens.begin(), tokens.end(), c.token) != tokens.end();

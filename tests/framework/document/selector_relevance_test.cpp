@@ -61,6 +61,26 @@ TEST(SelectorRelevance, ReferencesFromRealSheets) {
     for (const Case& c : cases) EXPECT_EQ(attribute_referenced_by_sheets(d, c.name), c.want) << c.name;
 }
 
+// A test inside :not(), :is() or :where() is a test of the attribute too.
+TEST(SelectorRelevance, ReferencesInsideFunctionalPseudoClasses) {
+    struct Case {
+        std::string_view css;
+        std::string_view name;
+        bool want;
+    };
+    const Case cases[] = {
+        {".row:not([hidden]){color:red}", "hidden", true},
+        {":is(.a, [data-x]) p{color:red}", "data-x", true},
+        {"p:where(:not([data-y=\"1\"])){color:red}", "data-y", true},
+        {".row:not([hidden]){color:red}", "data-x", false},
+    };
+    for (const Case& c : cases) {
+        SheetDocument sheet(kPage);
+        detail::attach_stylesheet(sheet.d(), c.css, {});
+        EXPECT_EQ(attribute_referenced_by_sheets(sheet.d(), c.name), c.want) << c.css << " / " << c.name;
+    }
+}
+
 TEST(SelectorRelevance, IdAndClassAlsoReferencedByAttributeSelectors) {
     SheetDocument sheet(kPage);
     detail::DocumentImpl& d = sheet.d();
@@ -85,6 +105,9 @@ TEST(SelectorRelevance, SiblingCombinatorsAnywhereInTheSelector) {
         {".a p{color:red}", "class", true},
         {"p + span, .a{color:red}", "class", true}, // separate complex selectors
         {"[data-x] + p{color:red}", "data-x", false},
+        {":not([data-x]) + p{color:red}", "data-x", false},
+        {"p:is([data-x] + .a){color:red}", "data-x", false}, // the sibling inside the list
+        {"p:is([data-x] .a){color:red}", "data-x", true},
     };
     for (const Case& c : cases) {
         SheetDocument sheet(kPage);
@@ -108,6 +131,11 @@ TEST(SelectorRelevance, SubjectCompound) {
         {"p[data-x] span{color:red}", "data-x", false},
         {"p span[data-x]{color:red}", "data-x", true},
         {"#a .b .c{color:red}", "id", false},
+        {"p:not([data-x]){color:red}", "data-x", true},
+        {":not([data-x]) span{color:red}", "data-x", false},
+        {"span:is([data-x] .a){color:red}", "data-x", false}, // the list reaches an ancestor
+        {"span:is([data-x] .a){color:red}", "class", false},
+        {"span:is(.b, [data-x].a){color:red}", "data-x", true},
     };
     for (const Case& c : cases) {
         SheetDocument sheet(kPage);

@@ -76,6 +76,27 @@ const ShareCase kCases[] = {
     {"inline_custom_property",
      "<style>.w{color:var(--k,#00f)}</style>"
      "<div class=w data-pair=1>x</div><div class=w style='--k:#f00' data-pair=2>x</div>"},
+    {"inline_custom_property_value",
+     "<style>.w{color:var(--k,#00f)}</style>"
+     "<div class=w style='--k:#0f0' data-pair=1>x</div><div class=w style='--k:#f00' data-pair=2>x</div>"},
+    {"inline_custom_property_name",
+     "<style>.w{color:var(--k,#00f)}</style>"
+     "<div class=w style='--j:#f00' data-pair=1>x</div><div class=w style='--k:#f00' data-pair=2>x</div>"},
+    {"inline_custom_property_order",
+     "<style>.w{color:var(--k,#00f)}</style>"
+     "<div class=w style='--k:#0f0;--k:#f00' data-pair=1>x</div>"
+     "<div class=w style='--k:#f00;--k:#0f0' data-pair=2>x</div>"},
+    {"inline_importance",
+     "<style>.w{color:var(--k,#00f)} .w{--k:#0f0 !important}</style>"
+     "<div class=w style='--k:#f00' data-pair=1>x</div><div class=w style='--k:#f00 !important' data-pair=2>x</div>"},
+    {"inline_unparsed_text",
+     "<style>.w{--a:1px;--b:3px}</style>"
+     "<div class=w style='margin-left:var(--a)' data-pair=1>x</div>"
+     "<div class=w style='margin-left:var(--b)' data-pair=2>x</div>"},
+    {"inline_parsed_values_serialised_alike",
+     "<style>.w{height:4px}</style>"
+     "<div class=w style='background:linear-gradient(90deg,#f00,#00f)' data-pair=1>x</div>"
+     "<div class=w style='background:radial-gradient(#f00,#0f0,#00f)' data-pair=2>x</div>"},
     {"parent_inline_style",
      "<style>.c{padding:1px}</style>"
      "<div class=w><div class=c data-pair=1>x</div></div>"

@@ -102,8 +102,10 @@ bool selector_list_share_safe(const lxb_css_selector_list_t* list, TestedAttribu
 std::uint32_t MatchShare::parent_id(const lxb_dom_element_t* element) {
     const lxb_dom_node_t* parent = element->node.parent;
     while (!ancestors_.empty() && ancestors_.back().first != parent) ancestors_.pop_back();
-    // A parent that is no element (the document) is like no other.
-    return ancestors_.empty() ? next_id_++ : ancestors_.back().second;
+    // A parent not visited (the document, or above the elements a rematch
+    // visits) is like no other, but the same for all its children.
+    if (ancestors_.empty()) ancestors_.emplace_back(parent, next_id_++);
+    return ancestors_.back().second;
 }
 
 MatchShare::AttributeRole MatchShare::attribute_role(const lxb_dom_attr_t* attr) {

@@ -71,7 +71,9 @@ private:
 // some selector of it is unsafe (see above).
 bool selector_list_share_safe(const lxb_css_selector_list_t* list, TestedAttributes& tested);
 
-// One pass over a document in pre-order (each element after its parent).
+// One pass over a document in pre-order (each element after its parent), or
+// over some of its elements in document order: a parent not visited counts
+// as like no other element.
 class MatchShare {
 public:
     using Match = std::pair<std::uint32_t, std::uint32_t>; // rule ordinal, specificity

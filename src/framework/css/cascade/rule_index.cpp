@@ -221,4 +221,21 @@ lxb_status_t append_element_matches(lxb_dom_element_t* element, const RuleIndex&
     return append_matches(selectors, element, index, 0, candidates, nullptr, safe);
 }
 
+lxb_status_t SharedMatching::append(lxb_dom_element_t* element) {
+    lxb_selectors_t* selectors = document_selectors(element->node.owner_document);
+    if (selectors == nullptr) return LXB_STATUS_ERROR_WRONG_ARGS;
+    const bool trying = budget_.worth_trying();
+    const MatchShare::Alike* alike = trying ? share_.visit(element) : nullptr;
+    if (alike != nullptr) {
+        budget_.hit();
+        return take_matches(element, index_, *alike);
+    }
+    if (trying) budget_.miss();
+    bool safe = false;
+    const lxb_status_t status =
+        append_matches(selectors, element, index_, 0, candidates_, trying ? share_.record() : nullptr, safe);
+    if (trying) share_.finish(safe);
+    return status;
+}
+
 } // namespace orvaneui::detail

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "css/cascade/match_share.hpp"
+#include "css/cascade/share_budget.hpp"
 #include "css/cascade/sheet_rule_index.hpp"
 
 #include <lexbor/css/rule.h>
@@ -76,5 +77,22 @@ lxb_status_t apply_rules_element_major(lxb_dom_document_t* document, const RuleI
 
 // Appends the element's matches among all indexed rules, in ordinal order.
 lxb_status_t append_element_matches(lxb_dom_element_t* element, const RuleIndex& index);
+
+// append_element_matches for elements given one after another in document
+// order, each with the style tree it had before a load's appends (its inline
+// declarations only): one alike to an earlier one takes that one's matches
+// (css/cascade/match_share.hpp), as on load. The index and the document's
+// DOM and sheets stay as they are while it lives.
+class SharedMatching {
+public:
+    explicit SharedMatching(const RuleIndex& index) : index_(index), share_(index.tested_attributes()) {}
+    lxb_status_t append(lxb_dom_element_t* element);
+
+private:
+    const RuleIndex& index_;
+    MatchShare share_;
+    ShareBudget budget_;
+    std::vector<std::uint32_t> candidates_;
+};
 
 } // namespace orvaneui::detail

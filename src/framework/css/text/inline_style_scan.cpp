@@ -6,9 +6,7 @@
 
 namespace orvaneui::detail {
 
-namespace {
-
-std::string_view style_attribute(lxb_dom_element_t* element) {
+std::string_view inline_style_text(lxb_dom_element_t* element) {
     if (element == nullptr) return {};
     static constexpr lxb_char_t kStyle[] = "style";
     std::size_t len = 0;
@@ -17,16 +15,17 @@ std::string_view style_attribute(lxb_dom_element_t* element) {
     return std::string_view(reinterpret_cast<const char*>(value), len);
 }
 
-} // namespace
-
 std::string scan_inline_decl_value(lxb_dom_element_t* element, std::string_view name) {
-    const std::string_view style = style_attribute(element);
+    const std::string_view style = inline_style_text(element);
     if (style.empty()) return {};
     return find_decl_value(style, name);
 }
 
 std::string scan_inline_keyword(lxb_dom_element_t* element, std::string_view name) {
-    const std::string_view style = style_attribute(element);
+    return scan_style_keyword(inline_style_text(element), name);
+}
+
+std::string scan_style_keyword(std::string_view style, std::string_view name) {
     if (style.empty() || name.empty()) return {};
     const std::size_t at = style.find(name);
     if (at == std::string_view::npos) return {};

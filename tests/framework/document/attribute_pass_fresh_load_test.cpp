@@ -1,0 +1,158 @@
+// A pass over many alike rows, whose rows may take each other's matches and
+// resolved styles, leaves every block styled as a fresh load of the written
+// markup styles it: rules testing the written attribute combined with :not(),
+// sibling and descendant combinators, ancestors' attributes, structural
+// pseudo-classes (which alike rows answer differently) and :has().
+#include "support/loaded_document.hpp"
+
+#include "document/attribute_pass.hpp"
+#include "document/document_impl.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+using test::by_id_in;
+
+constexpr int kRows = 24;
+
+struct Case {
+    const char* name;
+    const char* sheet;
+};
+
+// Which rows are hidden, and which chevrons are marked, in one state.
+struct RowState {
+    std::vector<bool> hidden;
+    std::vector<bool> marked;
+};
+
+RowState state_of(int seed) {
+    RowState s;
+    for (int i = 0; i < kRows; ++i) {
+        s.hidden.push_back(seed == 0 ? false : (i * 7 + seed) % 3 != 0);
+        s.marked.push_back(seed != 0 && (i + seed) % 4 == 0);
+    }
+    return s;
+}
+
+// Rows of two kinds (their inline styles differ) in turn, each with a
+// chevron and text.
+std::string page(const char* sheet, const RowState& s, bool open) {
+    std::string html = std::string("<style>body{margin:0} .row{display:flex;height:10px} .chev{width:4px}") +
+                       sheet + "</style><div id=tree class=tree" + (open ? " data-open" : "") + ">";
+    for (int i = 0; i < kRows; ++i) {
+        html += "<div id=r" + std::to_string(i) + " class=row style='--pad:" + std::to_string(i % 2 + 1) + "px'" +
+                (s.hidden[std::size_t(i)] ? " hidden" : "") + "><div id=c" + std::to_string(i) + " class='chev" +
+                (s.marked[std::size_t(i)] ? " on" : "") + "'></div>row</div>";
+    }
+    return html + "</div>";
+}
+
+// Writes `to` over `from` through one pass.
+void write(Document& document, const RowState& from, const RowState& to, bool open_from, bool open_to) {
+    detail::AttributePass pass(*probe::record_of(document), by_id_in(document, "tree"));
+    if (open_from != open_to) {
+        if (open_to) {
+            pass.set(by_id_in(document, "tree"), "data-open", "");
+        } else {
+            pass.remove(by_id_in(document, "tree"), "data-open");
+        }
+    }
+    for (int i = 0; i < kRows; ++i) {
+        lxb_dom_element_t* row = by_id_in(document, "r" + std::to_string(i));
+        lxb_dom_element_t* chevron = by_id_in(document, "c" + std::to_string(i));
+        if (from.marked[std::size_t(i)] != to.marked[std::size_t(i)]) {
+            pass.set_class(chevron, "on", to.marked[std::size_t(i)]);
+        }
+        // A row written twice: its class and its hidden attribute.
+        if (i % 5 == 0) pass.set_class(row, "x", true);
+        if (to.hidden[std::size_t(i)]) {
+            pass.set(row, "hidden", "");
+        } else {
+            pass.remove(row, "hidden");
+        }
+        if (i % 5 == 0) pass.set_class(row, "x", false);
+    }
+    pass.finish();
+}
+
+// The first block whose style differs from the fresh load's, or "".
+std::string first_difference(const Document& written, const Document& fresh) {
+    const auto& a = probe::blocks(written);
+    const auto& b = probe::blocks(fresh);
+    if (a.size() != b.size()) return "block counts differ";
+    const auto& sa = probe::styles(written).style_store;
+    const auto& sb = probe::styles(fresh).style_store;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string where = "block " + std::to_string(i) + " " + a[i].tag + "#" + a[i].id;
+        if (a[i].tag != b[i].tag || a[i].id != b[i].id) return where + ": another block";
+        if (!(sa.computed(a[i].element) == sb.computed(b[i].element))) return where + ": computed style";
+        // A load leaves an anonymous run's colours unset (its text blocks
+        // carry their own), where a restyle copies the parent's.
+        if (!a[i].anonymous_run && !(sa.animated(a[i].element) == sb.animated(b[i].element))) {
+            return where + ": animated style";
+        }
+        const bool a_props = a[i].custom_props != nullptr && !a[i].custom_props->empty();
+        const bool b_props = b[i].custom_props != nullptr && !b[i].custom_props->empty();
+        if (a_props != b_props || (a_props && *a[i].custom_props != *b[i].custom_props)) {
+            return where + ": custom properties";
+        }
+    }
+    return "";
+}
+
+class AttributePassFreshLoad : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
+
+// With sharing on and off (then each element matches and resolves alone).
+TEST_P(AttributePassFreshLoad, AlikeRowsStyleAsAFreshLoad) {
+    const char* sheet = std::get<0>(GetParam()).sheet;
+    Document document;
+    probe::styles(document).share_styles = std::get<1>(GetParam());
+    document.set_html(page(sheet, state_of(0), false));
+    document.layout(400, 600, nullptr);
+    // Through several states, each over the one before.
+    const int seeds[] = {1, 2, 0, 3, 1};
+    RowState from = state_of(0);
+    bool open = false;
+    for (int seed : seeds) {
+        const RowState to = state_of(seed);
+        const bool open_to = seed % 2 == 1;
+        write(document, from, to, open, open_to);
+        document.layout(400, 600, nullptr);
+        Document fresh;
+        fresh.set_html(page(sheet, to, open_to));
+        fresh.layout(400, 600, nullptr);
+        EXPECT_EQ(first_difference(document, fresh), "") << "after state " << seed;
+        from = to;
+        open = open_to;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, AttributePassFreshLoad,
+    ::testing::Combine(::testing::Values(
+        Case{"Hidden", "[hidden]{display:none}"},
+        Case{"HiddenBelowAncestorClass", ".tree [hidden]{display:none}"},
+        Case{"HiddenShownAsBlock", "[hidden]{display:block;color:#0a0}"},
+        Case{"NotHidden", ".row:not([hidden]){color:#f00;height:12px}"},
+        Case{"NextSibling", ".row[hidden]+.row{padding-left:3px} [hidden]{height:4px}"},
+        Case{"LaterSibling", ".row[hidden]~.row .chev{width:6px}"},
+        Case{"DescendantOfHidden", "[hidden] .chev{width:7px;color:#00f}"},
+        Case{"AncestorAttribute", ".tree[data-open] [hidden]{display:none} .tree:not([data-open]) .row{height:14px}"},
+        Case{"InheritedAndCustom", "[hidden]{font-size:20px;--w:9px} .chev{width:var(--w,2px)} .row{padding-left:var(--pad)}"},
+        Case{"ClassAndHidden", ".on{width:8px} .row[hidden] .on{width:11px} .x{height:30px}"},
+        Case{"Structural", ".row:nth-child(odd)[hidden]{height:5px} .row:first-child{height:6px}"},
+        Case{"Relational", ".row:has(.on){height:13px} .tree:has([hidden]) .chev{width:9px}"}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Case, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Shared" : "Alone");
+    });
+
+} // namespace
+} // namespace orvaneui
