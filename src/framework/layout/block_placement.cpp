@@ -112,12 +112,13 @@ int textarea_text_height(DocumentImpl& doc, const LayoutRun& run, int index) {
 
 } // namespace
 
-void place_blocks(DocumentImpl& doc, const LayoutRun& run) {
+void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     const int dx = run.body_padding[3];
     const int dy = run.body_padding[0];
     const std::size_t n = doc.blocks.size();
     // Fixed boxes and floats, found while the rects are written.
-    std::vector<std::size_t> placed_by_us;
+    std::vector<std::size_t>& placed_by_us = run.scratch.placed_by_us;
+    placed_by_us.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
         const Rect& r = run.rects[i];
@@ -140,7 +141,7 @@ void place_blocks(DocumentImpl& doc, const LayoutRun& run) {
     }
 }
 
-void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
+void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
     const int bottom_padding = run.body_padding[2];
     doc.layout_dirty = false;
@@ -150,9 +151,20 @@ void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
     }
     // The blocks are read once into compact arrays and written once; the
     // steps in between walk the arrays.
-    std::vector<int> parent(n), top(n), content(n);
-    std::vector<char> fixed(n, 0), under_fixed(n, 0);
-    std::vector<int> text_entries;
+    // Every entry below n is written before it is read.
+    LayoutRun::Scratch& s = run.scratch;
+    s.parent.resize(n);
+    s.top.resize(n);
+    s.content.resize(n);
+    s.fixed.resize(n);
+    s.under_fixed.resize(n);
+    s.text_entries.clear();
+    std::vector<int>& parent = s.parent;
+    std::vector<int>& top = s.top;
+    std::vector<int>& content = s.content;
+    std::vector<char>& fixed = s.fixed;
+    std::vector<char>& under_fixed = s.under_fixed;
+    std::vector<int>& text_entries = s.text_entries;
     // Fixed-position blocks and everything inside them stay out of the
     // document's height and their parents' content heights.
     int bottom = 0;
@@ -162,7 +174,8 @@ void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
         top[i] = block.rect.y;
         content[i] = block.rect.h;
         fixed[i] = run.styles[i].position == ComputedStyle::Position::Fixed;
-        under_fixed[i] = fixed[i] || (block.parent >= 0 && under_fixed[static_cast<std::size_t>(block.parent)]);
+        under_fixed[i] = fixed[i] || (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i &&
+                                      under_fixed[static_cast<std::size_t>(block.parent)]);
         if (!under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
         if (block.text_entry) text_entries.push_back(static_cast<int>(i));
     }
