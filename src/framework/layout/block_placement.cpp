@@ -112,20 +112,27 @@ int textarea_text_height(DocumentImpl& doc, const LayoutRun& run, int index) {
 
 } // namespace
 
-void place_blocks(DocumentImpl& doc, const LayoutRun& run) {
+void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     const int dx = run.body_padding[3];
     const int dy = run.body_padding[0];
     const std::size_t n = doc.blocks.size();
+    // Fixed boxes and floats, found while the rects are written.
+    std::vector<std::size_t>& placed_by_us = run.scratch.placed_by_us;
+    placed_by_us.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
         const Rect& r = run.rects[i];
         const RectF& f = run.rectsf[i];
         block.rect = {r.x + dx, r.y + dy, r.w, r.h};
         block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+        const ComputedStyle& c = run.styles[i];
+        if (c.position == ComputedStyle::Position::Fixed || c.float_side != ComputedStyle::FloatSide::None) {
+            placed_by_us.push_back(i);
+        }
     }
     // In block order, so a float or fixed box inside another one sees its
     // parent placed; each moves its own subtree.
-    for (std::size_t i = 0; i < n; ++i) {
+    for (const std::size_t i : placed_by_us) {
         const ComputedStyle& c = run.styles[i];
         if (c.position == ComputedStyle::Position::Fixed) place_fixed(doc, run, i);
         if (c.float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) {
@@ -134,7 +141,7 @@ void place_blocks(DocumentImpl& doc, const LayoutRun& run) {
     }
 }
 
-void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
+void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
     const int bottom_padding = run.body_padding[2];
     doc.layout_dirty = false;
@@ -142,35 +149,57 @@ void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run) {
         doc.content_size = {run.width, std::max(run.height, bottom_padding)};
         return;
     }
+    // The blocks are read once into compact arrays and written once; the
+    // steps in between walk the arrays.
+    // Every entry below n is written before it is read.
+    LayoutRun::Scratch& s = run.scratch;
+    s.parent.resize(n);
+    s.top.resize(n);
+    s.content.resize(n);
+    s.fixed.resize(n);
+    s.under_fixed.resize(n);
+    s.text_entries.clear();
+    std::vector<int>& parent = s.parent;
+    std::vector<int>& top = s.top;
+    std::vector<int>& content = s.content;
+    std::vector<char>& fixed = s.fixed;
+    std::vector<char>& under_fixed = s.under_fixed;
+    std::vector<int>& text_entries = s.text_entries;
     // Fixed-position blocks and everything inside them stay out of the
     // document's height and their parents' content heights.
-    std::vector<char> under_fixed(n, 0);
     int bottom = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];
-        const bool fixed = run.styles[i].position == ComputedStyle::Position::Fixed;
-        under_fixed[i] = fixed || (block.parent >= 0 && under_fixed[static_cast<std::size_t>(block.parent)]);
+        parent[i] = block.parent;
+        top[i] = block.rect.y;
+        content[i] = block.rect.h;
+        fixed[i] = run.styles[i].position == ComputedStyle::Position::Fixed;
+        under_fixed[i] = fixed[i] || (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i &&
+                                      under_fixed[static_cast<std::size_t>(block.parent)]);
         if (!under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
-        doc.blocks[i].content_h = block.rect.h;
+        if (block.text_entry) text_entries.push_back(static_cast<int>(i));
     }
     doc.content_size = {run.width, std::max(run.height, bottom_padding + bottom)};
 
     for (std::size_t k = n; k-- > 0;) {
-        const Block& block = doc.blocks[k];
-        if (block.parent < 0 || run.styles[k].position == ComputedStyle::Position::Fixed) continue;
-        Block& parent = doc.blocks[static_cast<std::size_t>(block.parent)];
-        parent.content_h = std::max(parent.content_h, block.rect.y - parent.rect.y + block.content_h);
+        if (parent[k] < 0 || fixed[k]) continue;
+        const std::size_t p = static_cast<std::size_t>(parent[k]);
+        content[p] = std::max(content[p], top[k] - top[p] + content[k]);
+    }
+
+    // Measuring a textarea's text reads positions and scroll offsets, never
+    // content heights, so it may come before they are written.
+    for (int i : text_entries) {
+        const Block& block = doc.blocks[static_cast<std::size_t>(i)];
+        if (block.text.empty() || block.tag != "textarea") continue;
+        const int text_h = textarea_text_height(doc, run, i);
+        int& own = content[static_cast<std::size_t>(i)];
+        own = std::max(own, vertical_edges(run.styles[static_cast<std::size_t>(i)]) + text_h);
     }
 
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
-        if (!block.text_entry || block.text.empty() || block.tag != "textarea") continue;
-        const int text_h = textarea_text_height(doc, run, static_cast<int>(i));
-        block.content_h = std::max(block.content_h, vertical_edges(run.styles[i]) + text_h);
-    }
-
-    for (std::size_t i = 0; i < n; ++i) {
-        Block& block = doc.blocks[i];
+        block.content_h = content[i];
         const ComputedStyle::Overflow overflow = run.styles[i].overflow;
         if (overflow_scrolls(overflow)) {
             block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));

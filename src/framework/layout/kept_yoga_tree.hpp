@@ -138,12 +138,16 @@ public:
     YGNodeRef node(int slot) const { return slots_[static_cast<std::size_t>(slot)].kept; }
 
     // The layout read from a slot's node (offset by its grid row and track),
-    // relative to its owner block.
+    // relative to its owner block, and the same rounded to whole pixels.
     struct ReadLayout {
         float left = 0;
         float top = 0;
         float width = 0;
         float height = 0;
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
     };
     // True when every slot's read layout is that of the last read of the
     // same node under the same owners: commit() found the structure of the
@@ -153,6 +157,8 @@ public:
     // After a read that recorded every slot's layout.
     void reads_recorded() { reads_kept_ = true; }
     YGNodeRef root() const { return root_.node; }
+    // By block, as the last read placed it: a fixed-position block.
+    std::vector<char>& placed_fixed() { return placed_fixed_; }
     std::size_t node_count() const { return nodes_.size() + 1; }
     // Bytes the kept nodes, their records and their texts hold.
     std::size_t bytes() const;
@@ -223,6 +229,7 @@ private:
     // By slot: the layout last read from the node; valid while reads_kept_.
     std::vector<ReadLayout> reads_;
     bool reads_kept_ = false;
+    std::vector<char> placed_fixed_;
     std::vector<YGNodeRef> free_scratch_;
     std::vector<YGNodeRef> all_scratch_;
 };

@@ -165,12 +165,18 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     apply_min_content_widths(doc, run);
 
     const ComputedStyle* root = &doc.styles.root_style.computed;
-    run.rects.assign(doc.blocks.size(), {});
-    run.rectsf.assign(doc.blocks.size(), {});
+    // The rects of the last pass stay for the Yoga bridge to keep where
+    // nothing moved; a pass over another number of blocks starts afresh.
+    const bool rects_kept = run.rects.size() == doc.blocks.size() && run.rectsf.size() == doc.blocks.size();
+    if (!rects_kept) {
+        run.rects.assign(doc.blocks.size(), {});
+        run.rectsf.assign(doc.blocks.size(), {});
+    }
     KeptYogaTree& tree = kept_tree(doc);
-    layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root);
+    layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
+                            rects_kept);
     if (size_table_columns(doc, run)) {
-        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root);
+        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
     }
     place_blocks(doc, run);
 

@@ -31,6 +31,16 @@ struct LayoutRun {
     std::vector<BlockLayoutInput> inputs;
     std::vector<Rect> rects;
     std::vector<RectF> rectsf;
+    // Scratch of placement and content sizes, kept for its storage only.
+    struct Scratch {
+        std::vector<int> parent;
+        std::vector<int> top;
+        std::vector<int> content;
+        std::vector<char> fixed;
+        std::vector<char> under_fixed;
+        std::vector<int> text_entries;
+        std::vector<std::size_t> placed_by_us;
+    } scratch;
 };
 
 // Step 6: children lists and the working copy of the computed styles.
@@ -46,10 +56,10 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run);
 // true when the document has a table (and a second Yoga pass is due).
 bool size_table_columns(const DocumentImpl& doc, LayoutRun& run);
 // Step 13: rectangles written to the blocks, floats placed by our own rule.
-void place_blocks(DocumentImpl& doc, const LayoutRun& run);
+void place_blocks(DocumentImpl& doc, LayoutRun& run);
 // Steps 16.1 to 16.5: content size, content heights, textarea text heights
 // and the scroll clamp. The layout the document asked for is then done.
-void compute_content_sizes(DocumentImpl& doc, const LayoutRun& run);
+void compute_content_sizes(DocumentImpl& doc, LayoutRun& run);
 
 // The font a block's style asks for; 0 without a painter.
 std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const ComputedStyle& style);

@@ -196,7 +196,7 @@ public:
 
     void build();
     void calculate();
-    void read_back(std::span<Rect> rects, std::span<RectF> rectsf) const;
+    void read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool rects_kept) const;
     KeptYogaTree::ReadLayout read_node(std::size_t i) const;
     void place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std::span<Rect> rects,
                     std::span<RectF> rectsf) const;
@@ -905,7 +905,19 @@ KeptYogaTree::ReadLayout YogaPass::read_node(std::size_t i) const {
         YGNodeSetHasNewLayout(row, false);
         YGNodeSetHasNewLayout(track, false);
     }
+    l.x = layout_px(l.left);
+    l.y = layout_px(l.top);
+    l.w = layout_px(l.width);
+    l.h = layout_px(l.height);
     return l;
+}
+
+// Whole pixels in the layout range: adding them is rounding their sum.
+int add_layout_px(int a, int b) { return std::clamp(a + b, -kMaxLayoutPx, kMaxLayoutPx); }
+
+// Bit for bit, so that a kept rect is the one a new placement would write.
+bool same_rects(const Rect& a, const RectF& af, const Rect& b, const RectF& bf) {
+    return std::memcmp(&a, &b, sizeof(Rect)) == 0 && std::memcmp(&af, &bf, sizeof(RectF)) == 0;
 }
 
 void YogaPass::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std::span<Rect> rects,
@@ -913,10 +925,10 @@ void YogaPass::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std:
     const int p = inputs_[i].parent;
     const bool fixed = inputs_[i].style != nullptr && inputs_[i].style->position == ComputedStyle::Position::Fixed;
     const bool offset = p >= 0 && static_cast<std::size_t>(p) < i && !fixed;
-    Rect r{layout_px(l.left), layout_px(l.top), layout_px(l.width), layout_px(l.height)};
+    Rect r{l.x, l.y, l.w, l.h};
     if (offset) {
-        r.x = layout_px(double(r.x) + rects[static_cast<std::size_t>(p)].x);
-        r.y = layout_px(double(r.y) + rects[static_cast<std::size_t>(p)].y);
+        r.x = add_layout_px(r.x, rects[static_cast<std::size_t>(p)].x);
+        r.y = add_layout_px(r.y, rects[static_cast<std::size_t>(p)].y);
     }
     rects[i] = r;
     if (i < rectsf.size()) {
@@ -932,10 +944,13 @@ void YogaPass::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std:
 // A node Yoga did not lay out in this pass kept its layout, and so did every
 // node below it: Yoga reaches a node only through its owner. Its block's
 // subtree then takes the layouts read last time, placed under its parent's
-// new position.
-void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
+// new position; when `rects_kept` (the spans hold the last call's results
+// for the same blocks) and the parent has not moved, the subtree's rects are
+// those already there.
+void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool rects_kept) const {
     const std::size_t n = std::min(inputs_.size(), rects.size());
     const bool kept = tree_.reads_kept() && n == inputs_.size();
+    const bool skip_unmoved = kept && rects_kept && rectsf.size() >= n;
     std::vector<std::uint32_t> subtree_end;
     if (kept) {
         subtree_end.resize(n);
@@ -948,16 +963,38 @@ void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
             }
         }
     }
+    // By block: its rects differ from those the spans held (only read while
+    // skip_unmoved).
+    std::vector<char> moved(skip_unmoved ? n : 0, 0);
     for (std::size_t i = 0; i < n;) {
         if (kept && !YGNodeGetHasNewLayout(tree_.node(nodes_[i]))) {
+            const int p = inputs_[i].parent;
+            if (skip_unmoved && !(p >= 0 && static_cast<std::size_t>(p) < i && moved[static_cast<std::size_t>(p)])) {
+                i = subtree_end[i];
+                continue;
+            }
             for (const std::size_t end = subtree_end[i]; i < end; ++i) {
-                place_read(i, tree_.read_layout(nodes_[i]), rects, rectsf);
+                if (skip_unmoved) {
+                    const Rect r = rects[i];
+                    const RectF f = rectsf[i];
+                    place_read(i, tree_.read_layout(nodes_[i]), rects, rectsf);
+                    moved[i] = !same_rects(r, f, rects[i], rectsf[i]);
+                } else {
+                    place_read(i, tree_.read_layout(nodes_[i]), rects, rectsf);
+                }
             }
             continue;
         }
         KeptYogaTree::ReadLayout& l = tree_.read_layout(nodes_[i]);
         l = read_node(i);
-        place_read(i, l, rects, rectsf);
+        if (skip_unmoved) {
+            const Rect r = rects[i];
+            const RectF f = rectsf[i];
+            place_read(i, l, rects, rectsf);
+            moved[i] = !same_rects(r, f, rects[i], rectsf[i]);
+        } else {
+            place_read(i, l, rects, rectsf);
+        }
         ++i;
     }
     if (n == inputs_.size()) tree_.reads_recorded();
@@ -967,11 +1004,19 @@ void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf) const {
 
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root) {
+                             const ComputedStyle* root, bool rects_kept) {
     YogaPass pass(tree, width, height, inputs, painter, root);
     pass.build();
     pass.calculate();
-    pass.read_back(rects, rectsf);
+    // A block that became fixed or stopped being so is placed afresh even
+    // where Yoga kept its node (absolute and fixed boxes can share a style).
+    std::vector<char> fixed(inputs.size(), 0);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        fixed[i] = inputs[i].style != nullptr && inputs[i].style->position == ComputedStyle::Position::Fixed;
+    }
+    rects_kept = rects_kept && fixed == tree.placed_fixed();
+    tree.placed_fixed().swap(fixed);
+    pass.read_back(rects, rectsf, rects_kept);
 }
 
 } // namespace orvaneui::detail

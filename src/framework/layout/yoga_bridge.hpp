@@ -26,9 +26,12 @@ class KeptYogaTree;
 // Deep trees are laid out on a worker thread with a stack sized for them.
 // The tree keeps its nodes for the next call, which lays out again only the
 // nodes whose description changed; the result is that of a fresh tree.
+// `rects_kept`: the spans hold what the last call with this tree wrote, so
+// the rects of a subtree Yoga left alone under an unmoved parent stay as
+// they are.
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root);
+                             const ComputedStyle* root, bool rects_kept);
 
 } // namespace detail
 } // namespace orvaneui

@@ -22,7 +22,7 @@ constexpr const char* kSheet =
     " .fix{position:fixed;width:30%;right:5px;bottom:5px} .abs{position:absolute;left:3px;top:4px}"
     " .b8{border:2px solid #000} .big{font-size:24px} .fh{position:fixed;height:25%;top:0}"
     " .bp{padding:7px 11px} .g{display:grid;grid-template-columns:40px 1fr} .fl{float:left;width:50px}"
-    " .m{margin:10px 0}</style>";
+    " .m{margin:10px 0} .pa{position:absolute} .pf{position:fixed}</style>";
 
 struct Case {
     const char* name;
@@ -105,6 +105,19 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
         {"a nested subtree whose own parent shrinks",
          "<div class=f><div id=a class='w p'><div><p>one</p><p>two</p></div></div><p>side</p></div>", cls("a", "w"),
          "<div class=f><div id=a class=w><div><p>one</p><p>two</p></div></div><p>side</p></div>"},
+        // Rects of blocks whose parent did not move are kept from the last
+        // pass: a box that turns fixed with the same Yoga style, blocks after
+        // a change inside an absolute box, grid cells whose row moved.
+        {"an absolute box turns fixed", "<div style='position:relative' class=m><div id=a class='pa w'>a</div></div>",
+         cls("a", "pf w"), "<div style='position:relative' class=m><div id=a class='pf w'>a</div></div>"},
+        {"a change inside an absolute box",
+         "<div style='position:relative'><div class='abs w'><p id=a>in</p></div></div><div class=f><p>1</p></div>",
+         [](Document& d) { d.set_text_by_id("a", "a text long enough to wrap in the box"); },
+         "<div style='position:relative'><div class='abs w'><p id=a>a text long enough to wrap in the box</p></div>"
+         "</div><div class=f><p>1</p></div>"},
+        {"a grid row moved by the row above", "<div class=g><p id=a>1</p><p>2</p><p>3</p><p>4</p></div><p>after</p>",
+         [](Document& d) { d.set_text_by_id("a", "words that wrap in a narrow column"); },
+         "<div class=g><p id=a>words that wrap in a narrow column</p><p>2</p><p>3</p><p>4</p></div><p>after</p>"},
         // The working vectors of a pass are those of the last one: nothing
         // read from them may outlive the pass that wrote it.
         {"the body's paddings go", "<body id=bd class=bp><div class=f><p>one</p><p>two</p></div></body>",
