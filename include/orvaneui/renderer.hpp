@@ -42,10 +42,7 @@ struct FrameTarget {
     std::int32_t height = 0;
     float dpr = 1.0f;        // pixels per CSS pixel; 0 or less counts as 1
     std::int32_t sample_count = 1; // below 2 counts as 1
-    // Clear with the clear colour (whole-target frames only). The target's
-    // depth and stencil are the renderer's scratch: a frame may clear them
-    // or leave them as they were.
-    std::uint8_t clear = 1;
+    std::uint8_t clear = 1;  // clear with the clear colour (whole-target frames only)
     std::uint8_t commit = 1; // end the GPU frame afterwards
     // Drawing area inside the target, origin top left; a width or height
     // below 1 means the whole target.

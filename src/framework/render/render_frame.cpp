@@ -33,21 +33,21 @@ bool target_viewport(const FrameTarget& t, Viewport& vp) {
 }
 
 // `copied`: the frame's pixels are copied over the whole target, which needs
-// no colour clear then, nor depth and stencil unless the overlay draws.
+// no colour clear then; depth and stencil are cleared as on every frame, for
+// hosts that draw on after us.
 void begin_target_pass(const detail::RendererImpl& r, const FrameTarget& t, const Viewport& vp, int samples,
                        bool copied = false) {
     gpu::PassDesc pass;
     const bool clear = vp.whole_target && t.clear && !copied;
-    const bool drawn = !copied || !t.overlay_text.empty();
     pass.action.color_load = clear ? gpu::LoadAction::Clear : gpu::LoadAction::Load;
     const Color c = r.clear_color;
     pass.action.clear_color[0] = float(c.r) / 255.0f;
     pass.action.clear_color[1] = float(c.g) / 255.0f;
     pass.action.clear_color[2] = float(c.b) / 255.0f;
     pass.action.clear_color[3] = float(c.a) / 255.0f;
-    pass.action.depth_load = drawn ? gpu::LoadAction::Clear : gpu::LoadAction::DontCare;
+    pass.action.depth_load = gpu::LoadAction::Clear;
     pass.action.clear_depth = 1.0f;
-    pass.action.stencil_load = drawn ? gpu::LoadAction::Clear : gpu::LoadAction::DontCare;
+    pass.action.stencil_load = gpu::LoadAction::Clear;
     pass.action.clear_stencil = 0;
     pass.swapchain.width = t.width;
     pass.swapchain.height = t.height;
