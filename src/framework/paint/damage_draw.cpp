@@ -52,17 +52,17 @@ bool meets_any(const Area& a, int width, int height, std::span<const Rect> chang
 
 bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
-bool same_area(const Area& a, const Area& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
-
 // Exact; a NaN makes them differ.
 bool same_transform(const Transform2D& m, const Transform2D& n) {
     return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.e == n.e && m.f == n.f;
 }
 
-bool same_frame(const DrawScratch::BlockFrame& a, const DrawScratch::BlockFrame& b) {
+// What a block's children take from its frame; its own area is not among
+// it, so a block that only grew leaves its children to their own checks.
+bool same_passed_down(const DrawScratch::BlockFrame& a, const DrawScratch::BlockFrame& b) {
     return same_transform(a.transform, b.transform) && a.clipped == b.clipped &&
-           (!a.clipped || same_rect(a.clip, b.clip)) && a.clip_ancestor == b.clip_ancestor && a.scroll_y == b.scroll_y && same_area(a.area, b.area) &&
-           a.own_scroll == b.own_scroll;
+           (!a.clipped || same_rect(a.clip, b.clip)) && a.clip_ancestor == b.clip_ancestor &&
+           a.scroll_y == b.scroll_y && a.own_scroll == b.own_scroll;
 }
 
 bool has_scrollbar(const DocumentImpl& doc, std::size_t i) {
@@ -82,9 +82,93 @@ bool paint_list_holds(const DocumentImpl& doc, std::size_t i) {
     return has_scrollbar(doc, i) == (s.kept.scrollbar[i] != 0);
 }
 
+// How a subtree's geometry changed since it was kept. None: hidden, so it
+// paints nothing either way; Shift: every block moved by the same amount,
+// as rows below a grown one do, and nothing else of theirs changed.
+enum class Move : std::uint8_t { None, Same, Shift, Mixed };
+
+DrawScratch::Kept::Geometry geometry_of(const Block& b) {
+    return DrawScratch::Kept::Geometry{b.rect, b.rectf, b.scroll_y, b.content_h, b.parent, b.element};
+}
+
+bool same_rectf(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// A shift keeps where an untransformed block paints relative to its box, so
+// its area moves by the same amount.
+Move own_move(const DrawScratch& s, const Block& b, const DrawScratch::Kept::Geometry& g, std::size_t i, Point& by) {
+    const bool sizes = b.rect.w == g.rect.w && b.rect.h == g.rect.h && b.scroll_y == g.scroll_y &&
+                       b.content_h == g.content_h;
+    if (sizes && b.rect.x == g.rect.x && b.rect.y == g.rect.y && same_rectf(b.rectf, g.rectf)) return Move::Same;
+    if (!sizes || !s.frames[i].transform.is_identity()) return Move::Mixed;
+    by = Point{b.rect.x - g.rect.x, b.rect.y - g.rect.y};
+    return by.x == 0 && by.y == 0 ? Move::Mixed : Move::Shift;
+}
+
+Move combine(Move a, Point& a_by, Move b, const Point& b_by) {
+    if (a == Move::None) {
+        a_by = b_by;
+        return b;
+    }
+    if (b == Move::None || (a == Move::Same && b == Move::Same)) return a;
+    if (a == Move::Shift && b == Move::Shift && a_by.x == b_by.x && a_by.y == b_by.y) return a;
+    return Move::Mixed;
+}
+
+// Each subtree's move since its blocks were kept, into `moved` and
+// `shift`; false when the block list is no longer the kept one or a hidden
+// subtree shows now, which the kept paint list does not draw.
+bool find_moves(DocumentImpl& doc) {
+    DrawScratch& s = drawing_state(doc);
+    const std::size_t n = doc.blocks.size();
+    s.moved.assign(n, std::uint8_t(Move::None));
+    s.shift.assign(n, Point{});
+    for (std::size_t i = 0; i < n; ++i) {
+        const Block& b = doc.blocks[i];
+        const DrawScratch::Kept::Geometry& g = s.kept.geometry[i];
+        if (b.parent != g.parent || b.element != g.element) return false;
+        if (s.hidden[i] != 0) {
+            const bool top = b.parent < 0 || s.hidden[std::size_t(b.parent)] == 0;
+            if (top && doc.styles.style_store.computed(b.element).display != ComputedStyle::Display::None)
+                return false;
+            continue;
+        }
+        s.moved[i] = std::uint8_t(own_move(s, b, g, i, s.shift[i]));
+    }
+    // Children follow their parents, so going up the list finishes each
+    // subtree before it joins its parent's.
+    for (std::size_t i = n; i-- > 0;) {
+        const int p = doc.blocks[i].parent;
+        if (p < 0) continue;
+        const std::size_t q = std::size_t(p);
+        s.moved[q] = std::uint8_t(combine(Move(s.moved[q]), s.shift[q], Move(s.moved[i]), s.shift[i]));
+    }
+    return true;
+}
+
+Area shifted(const Area& a, const Point& by) {
+    if (empty(a)) return a;
+    return Area{a.x0 + by.x, a.y0 + by.y, a.x1 + by.x, a.y1 + by.y};
+}
+
+// A shifted subtree under an untransformed parent that paints off the
+// viewport and the changes both where it was and where it is now need not
+// be drawn: its area and its ancestors' grow by where it is, and its blocks
+// keep what they had, against which the next draw compares again.
+bool skip_shifted(DocumentImpl& doc, std::size_t i, std::span<const Rect> changed) {
+    DrawScratch& s = drawing_state(doc);
+    const int p = doc.blocks[i].parent;
+    if (p >= 0 && (s.framed[std::size_t(p)] == 0 || !s.frames[std::size_t(p)].transform.is_identity())) return false;
+    const Area now = shifted(s.kept.extents[i], s.shift[i]);
+    if (meets_any(now, s.kept.viewport_width, s.kept.viewport_height, changed)) return false;
+    for (int k = int(i); k >= 0; k = s.kept.parent[std::size_t(k)]) grow(s.kept.extents[std::size_t(k)], now);
+    return true;
+}
+
 // Visits the blocks to draw, in block order, into `visited`; false when the
-// kept paint list no longer holds for one of them.
-bool visit(DocumentImpl& doc, std::span<const Rect> changed) {
+// kept paint list no longer holds for one of them. With `moves`, a subtree
+// that moved is visited (or, shifted, skipped as skip_shifted says) even
+// when its kept area misses the viewport and the changes.
+bool visit(DocumentImpl& doc, std::span<const Rect> changed, bool moves) {
     DrawScratch& s = drawing_state(doc);
     const std::size_t n = doc.blocks.size();
     s.visited.clear();
@@ -94,15 +178,20 @@ bool visit(DocumentImpl& doc, std::span<const Rect> changed) {
         const std::size_t end = std::size_t(s.kept.subtree_end[i]);
         const int p = doc.blocks[i].parent;
         const bool forced = p >= 0 && s.unsettled[std::size_t(p)] != 0;
-        if (s.hidden[i] != 0 ||
-            (!forced && !meets_any(s.kept.extents[i], s.kept.viewport_width, s.kept.viewport_height, changed))) {
+        const Move move = moves ? Move(s.moved[i]) : Move::Same;
+        const bool skip =
+            s.hidden[i] != 0 ||
+            (!forced && move != Move::Mixed &&
+             !meets_any(s.kept.extents[i], s.kept.viewport_width, s.kept.viewport_height, changed) &&
+             (move != Move::Shift || skip_shifted(doc, i, changed)));
+        if (skip) {
             i = end;
             continue;
         }
         if (!paint_list_holds(doc, i)) return false;
         const DrawScratch::BlockFrame before = s.frames[i];
         const DrawScratch::BlockFrame& now = block_frame(doc, i);
-        if (forced || !same_frame(before, now)) s.unsettled[i] = 1;
+        if (forced || !same_passed_down(before, now)) s.unsettled[i] = 1;
         s.visited.push_back(std::int32_t(i));
         ++i;
     }
@@ -117,6 +206,7 @@ void keep_visited(DocumentImpl& doc) {
     for (auto it = s.visited.rbegin(); it != s.visited.rend(); ++it) {
         const std::size_t i = std::size_t(*it);
         const Block& b = doc.blocks[i];
+        s.kept.geometry[i] = geometry_of(b);
         if (!b.anonymous_run) grow(s.kept.extents[i], s.frames[i].area);
         if (b.parent >= 0) grow(s.kept.extents[std::size_t(b.parent)], s.kept.extents[i]);
     }
@@ -134,6 +224,9 @@ bool build_kept_areas(DocumentImpl& doc) {
     k.extents.resize(n);
     k.subtree_end.resize(n);
     k.parent.resize(n);
+    // Frames worked out now, after a layout, are not those of the kept
+    // geometry: such blocks count as moved.
+    const bool relaid = k.layout_passes != doc.layout_passes;
     // Down the list: subtree ends from the stack of open ancestors (a parent
     // that is not open means the list is out of tree order) and the area each
     // block paints itself. Blocks the items did not frame (not visible) are
@@ -150,6 +243,7 @@ bool build_kept_areas(DocumentImpl& doc) {
         k.parent[i] = b.parent;
         k.extents[i] = Area{};
         if (s.hidden[i] != 0 || b.anonymous_run) continue;
+        if (s.framed[i] == 0 && relaid) k.geometry[i].rect.w = -1; // framed after the layout: moved, to be visited
         k.extents[i] = (s.framed[i] != 0 ? s.frames[i] : block_frame(doc, i)).area;
     }
     for (const std::int32_t open : s.open_blocks) k.subtree_end[std::size_t(open)] = std::int32_t(n);
@@ -179,6 +273,8 @@ void keep_for_damage_draws(DocumentImpl& doc) {
     k.viewport_width = doc.viewport_width;
     k.viewport_height = doc.viewport_height;
     k.blocks = doc.blocks.size();
+    k.geometry.resize(doc.blocks.size());
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) k.geometry[i] = geometry_of(doc.blocks[i]);
     k.stamp = next_stamp();
 }
 
@@ -188,16 +284,21 @@ bool draw_document_damage(DocumentImpl& doc, Painter& painter, std::span<const R
                           std::uint64_t stamp) {
     DrawScratch& s = drawing_state(doc);
     const std::size_t n = doc.blocks.size();
-    if (stamp == 0 || s.kept.stamp != stamp || s.kept.layout_passes != doc.layout_passes || s.kept.blocks != n ||
-        s.frames.size() != n || s.kept.viewport_width != doc.viewport_width ||
+    if (stamp == 0 || s.kept.stamp != stamp || s.kept.blocks != n || s.frames.size() != n ||
+        s.kept.geometry.size() != n || s.kept.viewport_width != doc.viewport_width ||
         s.kept.viewport_height != doc.viewport_height)
         return false;
     if (!s.kept.built && !build_kept_areas(doc)) {
         s.kept.stamp = 0;
         return false;
     }
+    const bool moves = s.kept.layout_passes != doc.layout_passes;
+    if (moves && !find_moves(doc)) {
+        s.kept.stamp = 0;
+        return false;
+    }
     sample_running_animations(doc, std::chrono::steady_clock::now());
-    if (!visit(doc, changed)) {
+    if (!visit(doc, changed, moves)) {
         s.kept.stamp = 0;
         return false;
     }
@@ -207,6 +308,7 @@ bool draw_document_damage(DocumentImpl& doc, Painter& painter, std::span<const R
     for (const std::int32_t i : s.kept.scrollbar_blocks)
         if (s.framed[std::size_t(i)] != 0) draw_item(doc, painter, PaintItem{i, PaintPhase::Scrollbar});
     keep_visited(doc);
+    s.kept.layout_passes = doc.layout_passes;
     s.kept.stamp = next_stamp();
     return true;
 }

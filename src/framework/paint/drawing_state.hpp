@@ -103,12 +103,28 @@ struct DrawScratch {
         std::vector<std::int32_t> parent;
         std::vector<std::uint8_t> scrollbar;  // whether the block had a scrollbar item
         std::vector<std::int32_t> scrollbar_blocks; // those blocks, in paint order
+        // What the layout gave each block when its frame and area were last
+        // worked out (a full draw, or a damage draw that visited it); a
+        // damage draw after a layout finds what moved by comparing.
+        struct Geometry {
+            Rect rect;
+            RectF rectf;
+            int scroll_y = 0;
+            int content_h = 0;
+            int parent = -1;
+            ElementId element = 0;
+        };
+        std::vector<Geometry> geometry;
     };
     Kept kept;
     // Scratch of a damage draw.
     std::vector<std::int32_t> visited;
     std::vector<std::uint8_t> unsettled;
     std::vector<std::int32_t> open_blocks;
+    // How each subtree's geometry changed since it was kept: the kind and,
+    // for a shift, by how much.
+    std::vector<std::uint8_t> moved;
+    std::vector<Point> shift;
     std::unordered_map<const lxb_dom_element_t*, SvgGeometry> svg_geometry;
     // Keyed by the src text; valid for the painter they were made with.
     std::unordered_map<std::string, DrawnImage> images;

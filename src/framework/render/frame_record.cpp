@@ -63,11 +63,12 @@ bool shows_in(const Rect& r, int width, int height) {
 std::uint32_t clamp_u32(std::uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : std::uint32_t(v); }
 
 // Whether every change since the retained list lies in the dirty
-// rectangles: nothing laid out, resized, marked paint-dirty or animated
-// since, and the list drawn from this document.
+// rectangles or in block geometry, which the damage draw compares itself:
+// nothing resized, marked paint-dirty or animated since, and the list
+// drawn from this document.
 bool changes_are_dirty_rects(const RendererImpl& r, const DocumentImpl* doc, const FrameRecord& f) {
-    return doc != nullptr && r.has_retained && r.drawn_document == doc && !f.viewport_changed && !f.layout_needed &&
-           !f.paint_dirty && !f.anim && !r.last_anim;
+    return doc != nullptr && r.has_retained && r.drawn_document == doc && !f.viewport_changed && !f.paint_dirty &&
+           !f.anim && !r.last_anim;
 }
 
 // Draws the document into the builder: around the dirty rectangles when
