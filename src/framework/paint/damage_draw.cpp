@@ -87,19 +87,19 @@ bool paint_list_holds(const DocumentImpl& doc, std::size_t i) {
 // as rows below a grown one do, and nothing else of theirs changed.
 enum class Move : std::uint8_t { None, Same, Shift, Mixed };
 
-DrawScratch::Kept::Geometry geometry_of(const Block& b) {
-    return DrawScratch::Kept::Geometry{b.rect, b.rectf, b.scroll_y, b.content_h, b.parent, b.element};
+DrawScratch::Kept::Geometry geometry_of(const Block& b, bool plain) {
+    return DrawScratch::Kept::Geometry{b.rect, b.rectf, b.scroll_y, b.content_h, b.parent, b.element, plain};
 }
 
 bool same_rectf(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // A shift keeps where an untransformed block paints relative to its box, so
 // its area moves by the same amount.
-Move own_move(const DrawScratch& s, const Block& b, const DrawScratch::Kept::Geometry& g, std::size_t i, Point& by) {
+Move own_move(const Block& b, const DrawScratch::Kept::Geometry& g, Point& by) {
     const bool sizes = b.rect.w == g.rect.w && b.rect.h == g.rect.h && b.scroll_y == g.scroll_y &&
                        b.content_h == g.content_h;
     if (sizes && b.rect.x == g.rect.x && b.rect.y == g.rect.y && same_rectf(b.rectf, g.rectf)) return Move::Same;
-    if (!sizes || !s.frames[i].transform.is_identity()) return Move::Mixed;
+    if (!sizes || !g.plain) return Move::Mixed;
     by = Point{b.rect.x - g.rect.x, b.rect.y - g.rect.y};
     return by.x == 0 && by.y == 0 ? Move::Mixed : Move::Shift;
 }
@@ -125,19 +125,19 @@ bool find_moves(DocumentImpl& doc) {
     for (std::size_t i = 0; i < n; ++i) {
         const Block& b = doc.blocks[i];
         const DrawScratch::Kept::Geometry& g = s.kept.geometry[i];
-        if (b.parent != g.parent || b.element != g.element) return false;
+        if (b.parent != g.parent) return false;
         if (s.hidden[i] != 0) {
             const bool top = b.parent < 0 || s.hidden[std::size_t(b.parent)] == 0;
             if (top && doc.styles.style_store.computed(b.element).display != ComputedStyle::Display::None)
                 return false;
             continue;
         }
-        s.moved[i] = std::uint8_t(own_move(s, b, g, i, s.shift[i]));
+        s.moved[i] = std::uint8_t(own_move(b, g, s.shift[i]));
     }
     // Children follow their parents, so going up the list finishes each
     // subtree before it joins its parent's.
     for (std::size_t i = n; i-- > 0;) {
-        const int p = doc.blocks[i].parent;
+        const int p = s.kept.parent[i];
         if (p < 0) continue;
         const std::size_t q = std::size_t(p);
         s.moved[q] = std::uint8_t(combine(Move(s.moved[q]), s.shift[q], Move(s.moved[i]), s.shift[i]));
@@ -206,7 +206,7 @@ void keep_visited(DocumentImpl& doc) {
     for (auto it = s.visited.rbegin(); it != s.visited.rend(); ++it) {
         const std::size_t i = std::size_t(*it);
         const Block& b = doc.blocks[i];
-        s.kept.geometry[i] = geometry_of(b);
+        s.kept.geometry[i] = geometry_of(b, s.frames[i].transform.is_identity());
         if (!b.anonymous_run) grow(s.kept.extents[i], s.frames[i].area);
         if (b.parent >= 0) grow(s.kept.extents[std::size_t(b.parent)], s.kept.extents[i]);
     }
@@ -242,9 +242,13 @@ bool build_kept_areas(DocumentImpl& doc) {
         s.open_blocks.push_back(std::int32_t(i));
         k.parent[i] = b.parent;
         k.extents[i] = Area{};
+        // A run paints nothing: only its children's frames say where they paint.
+        k.geometry[i].plain = b.anonymous_run;
         if (s.hidden[i] != 0 || b.anonymous_run) continue;
         if (s.framed[i] == 0 && relaid) k.geometry[i].rect.w = -1; // framed after the layout: moved, to be visited
-        k.extents[i] = (s.framed[i] != 0 ? s.frames[i] : block_frame(doc, i)).area;
+        const DrawScratch::BlockFrame& f = s.framed[i] != 0 ? s.frames[i] : block_frame(doc, i);
+        k.extents[i] = f.area;
+        k.geometry[i].plain = f.transform.is_identity();
     }
     for (const std::int32_t open : s.open_blocks) k.subtree_end[std::size_t(open)] = std::int32_t(n);
     // Up the list: each subtree's area into its parent's.
@@ -274,7 +278,7 @@ void keep_for_damage_draws(DocumentImpl& doc) {
     k.viewport_height = doc.viewport_height;
     k.blocks = doc.blocks.size();
     k.geometry.resize(doc.blocks.size());
-    for (std::size_t i = 0; i < doc.blocks.size(); ++i) k.geometry[i] = geometry_of(doc.blocks[i]);
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) k.geometry[i] = geometry_of(doc.blocks[i], false);
     k.stamp = next_stamp();
 }
 

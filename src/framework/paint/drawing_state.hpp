@@ -113,6 +113,7 @@ struct DrawScratch {
             int content_h = 0;
             int parent = -1;
             ElementId element = 0;
+            bool plain = false; // its kept frame has no transform
         };
         std::vector<Geometry> geometry;
     };
