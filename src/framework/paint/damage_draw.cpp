@@ -88,7 +88,7 @@ bool paint_list_holds(const DocumentImpl& doc, std::size_t i) {
 enum class Move : std::uint8_t { None, Same, Shift, Mixed };
 
 DrawScratch::Kept::Geometry geometry_of(const Block& b, bool plain) {
-    return DrawScratch::Kept::Geometry{b.rect, b.rectf, b.scroll_y, b.content_h, b.parent, b.element, plain};
+    return DrawScratch::Kept::Geometry{b.rect, b.rectf, b.scroll_y, b.content_h, b.parent, plain};
 }
 
 bool same_rectf(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
@@ -115,14 +115,17 @@ Move combine(Move a, Point& a_by, Move b, const Point& b_by) {
 }
 
 // Each subtree's move since its blocks were kept, into `moved` and
-// `shift`; false when the block list is no longer the kept one or a hidden
-// subtree shows now, which the kept paint list does not draw.
+// `shift`; false when a parent changed or a hidden subtree shows now, which
+// the kept paint list does not draw. A rebuilt block list marks the
+// document paint-dirty, which the renderer answers with a full draw.
 bool find_moves(DocumentImpl& doc) {
     DrawScratch& s = drawing_state(doc);
     const std::size_t n = doc.blocks.size();
     s.moved.assign(n, std::uint8_t(Move::None));
     s.shift.assign(n, Point{});
+    constexpr std::size_t kAhead = 8; // blocks are large: fetch the geometry of those ahead
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&doc.blocks[i + kAhead].rect);
         const Block& b = doc.blocks[i];
         const DrawScratch::Kept::Geometry& g = s.kept.geometry[i];
         if (b.parent != g.parent) return false;
