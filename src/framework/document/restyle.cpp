@@ -467,8 +467,10 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
         if (i != first) children_restyled = true;
         lxb_dom_element_t* element = live_element(doc, doc.blocks[i]);
         bool changed = false;
+        // The drawn area is only asked about while no layout is due.
+        const bool measure = drawn_area_changed != nullptr && !*drawn_area_changed && !relayout;
         VisualInputs before;
-        if (drawn_area_changed != nullptr && !*drawn_area_changed) before = VisualInputs::of(doc, doc.blocks[i]);
+        if (measure) before = VisualInputs::of(doc, doc.blocks[i]);
         if (element != nullptr && doc.styles.resolver != nullptr) {
             relayout = restyle_element_block(doc, int(i), element, &changed, share) || relayout;
         } else if (element == nullptr) {
@@ -477,9 +479,7 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
             relayout = restyle_anonymous_block(doc, int(i)) || relayout;
             changed = parent_changed;
         }
-        if (drawn_area_changed != nullptr && !*drawn_area_changed) {
-            *drawn_area_changed = !(VisualInputs::of(doc, doc.blocks[i]) == before);
-        }
+        if (measure) *drawn_area_changed = !(VisualInputs::of(doc, doc.blocks[i]) == before);
         passes_on[i - first] = changed ? 1 : 0;
     }
     return relayout;

@@ -75,7 +75,9 @@ struct BlockRange {
 // below the root was restyled. `drawn_area_changed`, when given and false,
 // turns true when a restyled block's drawn area can have changed (its box,
 // scroll, position, overflow, animated style or shadows differ); while it
-// stays false, every block's visual rectangle is what it was.
+// stays false and no layout is due, every block's visual rectangle is what it
+// was. Once a restyle asks for layout it is of no use, and it is no longer
+// measured: it may stay false then.
 bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockRange>& rematched,
                            bool& children_restyled, bool* drawn_area_changed = nullptr);
 // The same for a root whose subtree's end the caller holds: `subtree` is
