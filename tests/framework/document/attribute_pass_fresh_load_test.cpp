@@ -44,12 +44,13 @@ RowState state_of(int seed) {
 }
 
 // Rows of two kinds (their inline styles differ) in turn, each with a
-// chevron and text.
+// chevron and text; every third row has one more class. Rows have no id,
+// so that alike ones can share.
 std::string page(const char* sheet, const RowState& s, bool open) {
     std::string html = std::string("<style>body{margin:0} .row{display:flex;height:10px} .chev{width:4px}") +
                        sheet + "</style><div id=tree class=tree" + (open ? " data-open" : "") + ">";
     for (int i = 0; i < kRows; ++i) {
-        html += "<div id=r" + std::to_string(i) + " class=row style='--pad:" + std::to_string(i % 2 + 1) + "px'" +
+        html += std::string("<div class='row") + (i % 3 == 0 ? " y" : "") + "' style='--pad:" + std::to_string(i % 2 + 1) + "px'" +
                 (s.hidden[std::size_t(i)] ? " hidden" : "") + "><div id=c" + std::to_string(i) + " class='chev" +
                 (s.marked[std::size_t(i)] ? " on" : "") + "'></div>row</div>";
     }
@@ -67,8 +68,8 @@ void write(Document& document, const RowState& from, const RowState& to, bool op
         }
     }
     for (int i = 0; i < kRows; ++i) {
-        lxb_dom_element_t* row = by_id_in(document, "r" + std::to_string(i));
         lxb_dom_element_t* chevron = by_id_in(document, "c" + std::to_string(i));
+        lxb_dom_element_t* row = lxb_dom_interface_element(lxb_dom_interface_node(chevron)->parent);
         if (from.marked[std::size_t(i)] != to.marked[std::size_t(i)]) {
             pass.set_class(chevron, "on", to.marked[std::size_t(i)]);
         }
@@ -157,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IsHidden", ":is(.row[hidden], .none) .chev{width:5px} :is([hidden]){display:none}"},
         Case{"Important", "[hidden]{height:3px !important} .row{height:10px !important} .tree .row:not([hidden]){height:15px}"},
         Case{"SpecificityOrder", ".row[hidden]{height:8px} .tree .row{height:9px} div.row[hidden]{width:50px} .tree div.row{width:60px}"},
+        Case{"ExtensionRules", ".row{font-family:serif;resize:none} .tree .row.y{resize:both} .row[hidden]{background-clip:content-box}"},
+        Case{"ExtensionRulesBelow", ".row{cursor:pointer} .tree .row.y{cursor:move} .row[hidden] .chev{cursor:text;resize:both}"},
         Case{"InlineAgainstImportant", "[hidden]{--pad:5px !important} .row{padding-left:var(--pad)} .row[hidden]{--pad:7px}"}),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<Case, bool>>& info) {
