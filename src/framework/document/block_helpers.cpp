@@ -20,6 +20,14 @@ bool is_class_separator(char c) {
     return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n');
 }
 
+// A branch-free first scan (no separator lies above a space), exact only
+// when it finds a low character.
+bool holds_class_separator(std::string_view text) {
+    bool low = false;
+    for (const char c : text) low |= static_cast<unsigned char>(c) <= ' ';
+    return low && std::any_of(text.begin(), text.end(), [](char c) { return is_class_separator(c); });
+}
+
 std::string_view lxb_view(const lxb_char_t* data, size_t len) {
     return data != nullptr ? std::string_view(reinterpret_cast<const char*>(data), len) : std::string_view();
 }
@@ -203,7 +211,7 @@ bool class_tokens_contain(std::string_view classes, std::string_view token) {
         at = std::size_t(static_cast<const char*>(hit) - data);
         if ((at == 0 || is_class_separator(data[at - 1])) && (at == last || is_class_separator(data[at + n])) &&
             std::memcmp(data + at, token.data(), n) == 0) {
-            return std::none_of(token.begin(), token.end(), is_class_separator);
+            return !holds_class_separator(token);
         }
         ++at;
     }
