@@ -27,7 +27,8 @@ namespace {
 // Sorts the blocks and keeps those not inside another kept block's subtree,
 // each with its subtree's end.
 std::vector<BlockRange> outermost_subtrees(const std::vector<Block>& blocks, std::vector<int>& roots) {
-    std::sort(roots.begin(), roots.end());
+    // Writes come in document order as a rule: a sorted list is not sorted again.
+    if (!std::is_sorted(roots.begin(), roots.end())) std::sort(roots.begin(), roots.end());
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
     std::vector<BlockRange> kept;
     kept.reserve(roots.size());
@@ -49,12 +50,12 @@ AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_
 }
 
 void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
-                         std::string_view new_value) {
+                         std::string_view new_value, bool present) {
     changed_ = true;
     // Writes leave the block list as it is until finish(): one look-up
     // serves the block refresh and the rematch plan.
     const int block = doc_.block_index.find(doc_, element);
-    written_.push_back(Written{element, block, std::string(name)});
+    written_.push_back(Written{element, block, std::string(name), std::string(new_value), present});
     if (!attribute_affects_selectors(name)) return;
     if (!generated_) generated_ = attribute_change_hits_generated_content(doc_, name, element, old_value, new_value);
     const NameFacts& facts = facts_for(name);
@@ -94,7 +95,7 @@ bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::
     if (lxb_dom_element_set_attribute(element, as_lxb(name), name.size(), as_lxb(value), value.size()) == nullptr) {
         return false;
     }
-    note(element, name, old_value, value);
+    note(element, name, old_value, value, true);
     return true;
 }
 
@@ -108,7 +109,7 @@ bool AttributePass::remove(lxb_dom_element_t* element, std::string_view name) {
     const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
     const std::string old_value = data != nullptr ? std::string(reinterpret_cast<const char*>(data), length) : "";
     if (lxb_dom_element_remove_attribute(element, as_lxb(name), name.size()) != LXB_STATUS_OK) return false;
-    note(element, name, old_value, {});
+    note(element, name, old_value, {}, false);
     return true;
 }
 
@@ -120,7 +121,9 @@ bool AttributePass::set_class(lxb_dom_element_t* element, std::string_view token
 bool AttributePass::finish() {
     if (!direct_ || !changed_) return changed_;
     for (const Written& w : written_) {
-        if (w.block >= 0) refresh_block_attribute(doc_.blocks[std::size_t(w.block)], w.element, w.name);
+        if (w.block < 0) continue;
+        refresh_block_attribute(doc_.blocks[std::size_t(w.block)], w.element, w.name,
+                                w.present ? std::optional<std::string_view>(w.value) : std::nullopt);
     }
     doc_.hit_index.invalidate();
     if (generated_) {
@@ -178,7 +181,8 @@ bool AttributePass::finish() {
     if (doc_.styles.share_styles) share.emplace();
     for (const BlockRange& r : roots) {
         bool below = false;
-        relayout = restyle_changed_below(doc_, r, matched_again, below, &drawn_area_changed,
+        // Once layout is due, the drawn area is measured again after it.
+        relayout = restyle_changed_below(doc_, r, matched_again, below, relayout ? nullptr : &drawn_area_changed,
                                          share ? &*share : nullptr) ||
                    relayout;
         if (below) reveal_roots.push_back(int(r.begin));
@@ -228,7 +232,9 @@ bool AttributePass::plan_reached(std::vector<BlockRange>& roots, std::vector<Blo
     roots = outermost_subtrees(doc_.blocks, root_blocks);
     subtrees = outermost_subtrees(doc_.blocks, subtree_blocks);
     // Each element once, in document order, which is block order.
-    std::sort(single_blocks.begin(), single_blocks.end());
+    if (!std::is_sorted(single_blocks.begin(), single_blocks.end())) {
+        std::sort(single_blocks.begin(), single_blocks.end());
+    }
     single_blocks.erase(std::unique(single_blocks.begin(), single_blocks.end()), single_blocks.end());
     singles.reserve(single_blocks.size());
     for (const auto& [block, element] : single_blocks) singles.push_back(element);

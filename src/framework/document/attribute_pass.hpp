@@ -46,8 +46,9 @@ private:
         Reach reach;
     };
 
+    // `present` false: the write removed the attribute.
     void note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
-              std::string_view new_value);
+              std::string_view new_value, bool present);
     // The subtrees the writes can restyle, those that need rematching (each
     // sorted, outermost only) and the elements rematched alone (in document
     // order, each once); false when the whole scope has to be.
@@ -74,6 +75,8 @@ private:
         lxb_dom_element_t* element;
         int block; // the element's, -1 without one
         std::string name;
+        std::string value; // what the write left, when present
+        bool present;      // false: removed
     };
     std::vector<Written> written_;
     std::vector<Rematch> rematches_;

@@ -15,8 +15,17 @@ namespace orvaneui::detail {
 
 namespace {
 
+// Every separator is at most a space: most characters take one test.
 bool is_class_separator(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n');
+}
+
+// A branch-free first scan (no separator lies above a space), exact only
+// when it finds a low character.
+bool holds_class_separator(std::string_view text) {
+    bool low = false;
+    for (const char c : text) low |= static_cast<unsigned char>(c) <= ' ';
+    return low && std::any_of(text.begin(), text.end(), [](char c) { return is_class_separator(c); });
 }
 
 std::string_view lxb_view(const lxb_char_t* data, size_t len) {
@@ -184,12 +193,10 @@ std::string text_control_display_value(const Block& block, std::string_view valu
 
 bool class_tokens_contain(std::string_view classes, std::string_view token) {
     if (classes.empty() || token.empty()) return false;
-    // A token never holds a separator; otherwise an occurrence bounded by
-    // separators or the ends is a whole token. Searching for the first
-    // character skips the character-by-character split of long class lists.
-    for (char c : token) {
-        if (is_class_separator(c)) return false;
-    }
+    // An occurrence bounded by separators or the ends is a whole token,
+    // unless the token holds a separator, which no class does: that is asked
+    // on a hit only, as most calls miss. Searching for the first character
+    // skips the character-by-character split of long class lists.
     // Only a place after a separator, with a separator or the end right
     // after the token's length, is compared: class lists repeat their block
     // prefix ("tvr-tree__chevron tvr-tree__chevron--open"), so a plain text
@@ -204,7 +211,7 @@ bool class_tokens_contain(std::string_view classes, std::string_view token) {
         at = std::size_t(static_cast<const char*>(hit) - data);
         if ((at == 0 || is_class_separator(data[at - 1])) && (at == last || is_class_separator(data[at + n])) &&
             std::memcmp(data + at, token.data(), n) == 0) {
-            return true;
+            return !holds_class_separator(token);
         }
         ++at;
     }

@@ -13,7 +13,15 @@ void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::strin
                              const std::vector<std::string>& classes, int parent_index,
                              std::uint8_t state_bits, ResolvedStyle& style,
                              GridTrackHint (*tracks_out)[kMaxGridTracks], std::uint8_t* track_count_out) {
-    ComputedStyle& computed = style.computed;
+    thread_local std::vector<std::uint32_t> positions;
+    matching_extension_rules(doc, tag, id, classes, parent_index, state_bits, positions);
+    apply_extension_rules(doc, positions, style, tracks_out, track_count_out);
+}
+
+void matching_extension_rules(DocumentImpl& doc, std::string_view tag, std::string_view id,
+                              const std::vector<std::string>& classes, int parent_index, std::uint8_t state_bits,
+                              std::vector<std::uint32_t>& out) {
+    out.clear();
     const std::vector<ExtensionRule>& rules = doc.styles.extension_rules;
     // Most rules name a class the element lacks: the index leaves those out.
     std::vector<std::uint32_t>& candidates = doc.styles.extension_scratch;
@@ -29,6 +37,15 @@ void apply_font_family_fills(DocumentImpl& doc, std::string_view tag, std::strin
         if (rule.state_mask != 0 && (rule.state_mask & state_bits) == 0) continue;
         if (!compound_matches(rule.subject, tag, id, classes, nullptr)) continue;
         if (!ancestor_chain_matches(rule.ancestors, parent_index, doc.blocks)) continue;
+        out.push_back(position);
+    }
+}
+
+void apply_extension_rules(DocumentImpl& doc, const std::vector<std::uint32_t>& positions, ResolvedStyle& style,
+                           GridTrackHint (*tracks_out)[kMaxGridTracks], std::uint8_t* track_count_out) {
+    ComputedStyle& computed = style.computed;
+    for (const std::uint32_t position : positions) {
+        const ExtensionRule& rule = doc.styles.extension_rules[position];
         if (!rule.font_family.empty()) {
             computed.font_family = doc.styles.style_store.intern_font_family(rule.font_family);
         }

@@ -382,31 +382,47 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     return true;
 }
 
-void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name) {
-    if (element == nullptr) return;
+namespace {
+
+// The attributes other fields of a block derive from.
+bool derived_attribute(std::string_view name) {
     static constexpr std::string_view kDerived[] = {"id",   "class",    "src",  "placeholder",
                                                     "role", "disabled", "type", "checked"};
-    for (std::string_view derived : kDerived) {
-        if (name == derived) return refresh_block_metadata_from_element(block, element);
+    return std::find(std::begin(kDerived), std::end(kDerived), name) != std::end(kDerived);
+}
+
+} // namespace
+
+void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name) {
+    if (element == nullptr) return;
+    if (derived_attribute(name)) return refresh_block_metadata_from_element(block, element);
+    // One look-up answers both whether the attribute is there and its value.
+    lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, as_lxb(name), name.size());
+    std::optional<std::string_view> value;
+    if (attr != nullptr) {
+        size_t length = 0;
+        const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
+        value = data != nullptr ? std::string_view(reinterpret_cast<const char*>(data), length) : std::string_view{};
     }
+    refresh_block_attribute(block, element, name, value);
+}
+
+void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name,
+                             std::optional<std::string_view> value) {
+    if (element == nullptr) return;
+    if (derived_attribute(name)) return refresh_block_metadata_from_element(block, element);
     // lexbor changes a value in place, appends a new attribute and unlinks a
     // removed one: the list keeps DOM order.
     const auto at = std::find_if(block.attrs.begin(), block.attrs.end(),
                                  [&](const std::pair<std::string, std::string>& a) { return a.first == name; });
-    // One look-up answers both whether the attribute is there and its value.
-    lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, as_lxb(name), name.size());
-    if (attr == nullptr) {
+    if (!value) {
         if (at != block.attrs.end()) block.attrs.erase(at);
         return;
     }
-    size_t length = 0;
-    const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
-    const std::string_view value =
-        data != nullptr ? std::string_view(reinterpret_cast<const char*>(data), length) : std::string_view{};
     if (at != block.attrs.end()) {
-        at->second = value;
+        at->second = *value;
     } else {
-        block.attrs.emplace_back(std::string(name), std::string(value));
+        block.attrs.emplace_back(std::string(name), std::string(*value));
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/trace_timer.hpp"
+#include <optional>
 #include <string_view>
 
 #include <lexbor/dom/interfaces/element.h>
@@ -47,5 +48,9 @@ void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* elemen
 // The same after a change of the one attribute: only its entry in the list
 // when no other field of the block derives from it.
 void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name);
+// The same when the caller knows the value the write left in the DOM (none:
+// the attribute was removed), which spares looking it up again.
+void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name,
+                             std::optional<std::string_view> value);
 
 } // namespace orvaneui::detail

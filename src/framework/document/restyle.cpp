@@ -245,8 +245,12 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     const std::uint8_t state = doc.styles.style_store.state_bits(block.element);
     GridTrackHint tracks[kMaxGridTracks] = {};
     std::uint8_t track_count = 0;
-    apply_font_family_fills(doc, block.tag, block.id, block.classes, block.parent, state, style, &tracks,
-                            &track_count);
+    if (share != nullptr) {
+        apply_extension_rules(doc, share->extension_rules(doc, index, state), style, &tracks, &track_count);
+    } else {
+        apply_font_family_fills(doc, block.tag, block.id, block.classes, block.parent, state, style, &tracks,
+                                &track_count);
+    }
     // Read once for the three scans of the attribute.
     const std::string_view style_text = inline_style_text(element);
     const std::string inline_grid =
@@ -467,8 +471,10 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
         if (i != first) children_restyled = true;
         lxb_dom_element_t* element = live_element(doc, doc.blocks[i]);
         bool changed = false;
+        // The drawn area is only asked about while no layout is due.
+        const bool measure = drawn_area_changed != nullptr && !*drawn_area_changed && !relayout;
         VisualInputs before;
-        if (drawn_area_changed != nullptr && !*drawn_area_changed) before = VisualInputs::of(doc, doc.blocks[i]);
+        if (measure) before = VisualInputs::of(doc, doc.blocks[i]);
         if (element != nullptr && doc.styles.resolver != nullptr) {
             relayout = restyle_element_block(doc, int(i), element, &changed, share) || relayout;
         } else if (element == nullptr) {
@@ -477,9 +483,7 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
             relayout = restyle_anonymous_block(doc, int(i)) || relayout;
             changed = parent_changed;
         }
-        if (drawn_area_changed != nullptr && !*drawn_area_changed) {
-            *drawn_area_changed = !(VisualInputs::of(doc, doc.blocks[i]) == before);
-        }
+        if (measure) *drawn_area_changed = !(VisualInputs::of(doc, doc.blocks[i]) == before);
         passes_on[i - first] = changed ? 1 : 0;
     }
     return relayout;
@@ -507,6 +511,21 @@ const ResolvedStyle& RestyleShare::parent_style(DocumentImpl& doc, int index, in
         parent_context_ = context;
     }
     return parent_;
+}
+
+const std::vector<std::uint32_t>& RestyleShare::extension_rules(DocumentImpl& doc, int index, std::uint8_t state) {
+    const Block& block = doc.blocks[std::size_t(index)];
+    if (rules_key_.parent == block.parent && rules_key_.state == state && rules_key_.tag == block.tag &&
+        rules_key_.id == block.id && rules_key_.classes == block.classes) {
+        return rules_;
+    }
+    matching_extension_rules(doc, block.tag, block.id, block.classes, block.parent, state, rules_);
+    rules_key_.parent = block.parent;
+    rules_key_.state = state;
+    rules_key_.tag = block.tag;
+    rules_key_.id = block.id;
+    rules_key_.classes = block.classes;
+    return rules_;
 }
 
 bool restyle_all_blocks(DocumentImpl& doc) {

@@ -10,6 +10,7 @@
 #include "document/style_share.hpp"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -51,8 +52,21 @@ public:
     // parent_style_context of a block whose style context is `context`,
     // read once for the siblings that follow one another under it.
     const ResolvedStyle& parent_style(DocumentImpl& doc, int index, int context);
+    // matching_extension_rules of block `index` in state `state`, found once
+    // for alike blocks (same parent, tag, id, classes and state) that follow
+    // one another: no block's tag, id or classes change during the pass.
+    const std::vector<std::uint32_t>& extension_rules(DocumentImpl& doc, int index, std::uint8_t state);
 
 private:
+    struct RulesKey {
+        int parent = -2; // -2: nothing found yet
+        std::uint8_t state = 0;
+        std::string tag;
+        std::string id;
+        std::vector<std::string> classes;
+    };
+    RulesKey rules_key_;
+    std::vector<std::uint32_t> rules_;
     int parent_context_ = -2; // whose style parent_ holds; -2: none yet
     ResolvedStyle parent_;
     StyleShare share_;
@@ -75,7 +89,9 @@ struct BlockRange {
 // below the root was restyled. `drawn_area_changed`, when given and false,
 // turns true when a restyled block's drawn area can have changed (its box,
 // scroll, position, overflow, animated style or shadows differ); while it
-// stays false, every block's visual rectangle is what it was.
+// stays false and no layout is due, every block's visual rectangle is what it
+// was. Once a restyle asks for layout it is of no use, and it is no longer
+// measured: it may stay false then.
 bool restyle_changed_below(DocumentImpl& doc, int root, const std::vector<BlockRange>& rematched,
                            bool& children_restyled, bool* drawn_area_changed = nullptr);
 // The same for a root whose subtree's end the caller holds: `subtree` is

@@ -2,7 +2,9 @@
 // resolved styles, leaves every block styled as a fresh load of the written
 // markup styles it: rules testing the written attribute combined with :not(),
 // sibling and descendant combinators, ancestors' attributes, structural
-// pseudo-classes (which alike rows answer differently) and :has().
+// pseudo-classes (which alike rows answer differently), :has(), :is(),
+// !important, inline declarations and rules whose order the attribute
+// changes. The blocks' attribute lists follow the DOM as a load reads them.
 #include "support/loaded_document.hpp"
 
 #include "document/attribute_pass.hpp"
@@ -42,12 +44,13 @@ RowState state_of(int seed) {
 }
 
 // Rows of two kinds (their inline styles differ) in turn, each with a
-// chevron and text.
+// chevron and text; every third row has one more class. Rows have no id,
+// so that alike ones can share.
 std::string page(const char* sheet, const RowState& s, bool open) {
     std::string html = std::string("<style>body{margin:0} .row{display:flex;height:10px} .chev{width:4px}") +
                        sheet + "</style><div id=tree class=tree" + (open ? " data-open" : "") + ">";
     for (int i = 0; i < kRows; ++i) {
-        html += "<div id=r" + std::to_string(i) + " class=row style='--pad:" + std::to_string(i % 2 + 1) + "px'" +
+        html += std::string("<div class='row") + (i % 3 == 0 ? " y" : "") + "' style='--pad:" + std::to_string(i % 2 + 1) + "px'" +
                 (s.hidden[std::size_t(i)] ? " hidden" : "") + "><div id=c" + std::to_string(i) + " class='chev" +
                 (s.marked[std::size_t(i)] ? " on" : "") + "'></div>row</div>";
     }
@@ -65,13 +68,15 @@ void write(Document& document, const RowState& from, const RowState& to, bool op
         }
     }
     for (int i = 0; i < kRows; ++i) {
-        lxb_dom_element_t* row = by_id_in(document, "r" + std::to_string(i));
         lxb_dom_element_t* chevron = by_id_in(document, "c" + std::to_string(i));
+        lxb_dom_element_t* row = lxb_dom_interface_element(lxb_dom_interface_node(chevron)->parent);
         if (from.marked[std::size_t(i)] != to.marked[std::size_t(i)]) {
             pass.set_class(chevron, "on", to.marked[std::size_t(i)]);
         }
-        // A row written twice: its class and its hidden attribute.
+        // A row written twice: its class and its hidden attribute; some
+        // rows' hidden attribute twice, the first time with another value.
         if (i % 5 == 0) pass.set_class(row, "x", true);
+        if (i % 7 == 0) pass.set(row, "hidden", "until-found");
         if (to.hidden[std::size_t(i)]) {
             pass.set(row, "hidden", "");
         } else {
@@ -92,6 +97,7 @@ std::string first_difference(const Document& written, const Document& fresh) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         const std::string where = "block " + std::to_string(i) + " " + a[i].tag + "#" + a[i].id;
         if (a[i].tag != b[i].tag || a[i].id != b[i].id) return where + ": another block";
+        if (a[i].attrs != b[i].attrs || a[i].classes != b[i].classes) return where + ": attributes";
         if (!(sa.computed(a[i].element) == sb.computed(b[i].element))) return where + ": computed style";
         // A load leaves an anonymous run's colours unset (its text blocks
         // carry their own), where a restyle copies the parent's.
@@ -148,7 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InheritedAndCustom", "[hidden]{font-size:20px;--w:9px} .chev{width:var(--w,2px)} .row{padding-left:var(--pad)}"},
         Case{"ClassAndHidden", ".on{width:8px} .row[hidden] .on{width:11px} .x{height:30px}"},
         Case{"Structural", ".row:nth-child(odd)[hidden]{height:5px} .row:first-child{height:6px}"},
-        Case{"Relational", ".row:has(.on){height:13px} .tree:has([hidden]) .chev{width:9px}"}),
+        Case{"Relational", ".row:has(.on){height:13px} .tree:has([hidden]) .chev{width:9px}"},
+        Case{"IsHidden", ":is(.row[hidden], .none) .chev{width:5px} :is([hidden]){display:none}"},
+        Case{"Important", "[hidden]{height:3px !important} .row{height:10px !important} .tree .row:not([hidden]){height:15px}"},
+        Case{"SpecificityOrder", ".row[hidden]{height:8px} .tree .row{height:9px} div.row[hidden]{width:50px} .tree div.row{width:60px}"},
+        Case{"ExtensionRules", ".row{font-family:serif;resize:none} .tree .row.y{resize:both} .row[hidden]{background-clip:content-box}"},
+        Case{"ExtensionRulesBelow", ".row{cursor:pointer} .tree .row.y{cursor:move} .row[hidden] .chev{cursor:text;resize:both}"},
+        Case{"InlineAgainstImportant", "[hidden]{--pad:5px !important} .row{padding-left:var(--pad)} .row[hidden]{--pad:7px}"}),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<Case, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Shared" : "Alone");

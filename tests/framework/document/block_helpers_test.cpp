@@ -42,7 +42,7 @@ TEST(ClassTokens, ContainAgreesWithSplit) {
                           {"ab", "b"},          {"  b  ", "b"},        {"b\rb", "b"},       {"bb b\rb", "b\rb"},
                           {"x", "x"},           {"xx", "x"},           {"x xx", "xx"},      {"xxx xx", "xx"},
                           {"ab", "abc"},        {"abc ab", "ab"},      {"ab abc", "abc"},   {"t-a t-a--b", "t-a--b"},
-                          {"t-a t-a--b", "t-a--c"}};
+                          {"t-a t-a--b", "t-a--c"}, {"x a\tb y", "a\tb"}, {"a  a", " a"}};
     for (const Case& c : cases) {
         const Strings tokens = detail::split_classes(c.classes);
         const bool expected = std::find(tokens.begin(), tokens.end(), c.token) != tokens.end();
