@@ -88,7 +88,7 @@ bool paint_list_holds(const DocumentImpl& doc, std::size_t i) {
 enum class Move : std::uint8_t { None, Same, Shift, Mixed };
 
 DrawScratch::Kept::Geometry geometry_of(const Block& b, bool plain) {
-    return DrawScratch::Kept::Geometry{b.rect, b.rectf, b.scroll_y, b.content_h, b.parent, plain};
+    return DrawScratch::Kept::Geometry{b.rect, b.rectf, b.scroll_y, b.content_h, b.parent, b.element, plain};
 }
 
 bool same_rectf(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
@@ -115,9 +115,10 @@ Move combine(Move a, Point& a_by, Move b, const Point& b_by) {
 }
 
 // Each subtree's move since its blocks were kept, into `moved` and
-// `shift`; false when a parent changed or a hidden subtree shows now, which
-// the kept paint list does not draw. A rebuilt block list marks the
-// document paint-dirty, which the renderer answers with a full draw.
+// `shift`; false when the block list is no longer the kept one (a parent or
+// an element changed) or a hidden subtree shows now, which the kept paint
+// list does not draw. Rebuilds mark the document paint-dirty too; the
+// element check does not rely on every road doing so.
 bool find_moves(DocumentImpl& doc) {
     DrawScratch& s = drawing_state(doc);
     const std::size_t n = doc.blocks.size();
@@ -128,7 +129,7 @@ bool find_moves(DocumentImpl& doc) {
         if (i + kAhead < n) __builtin_prefetch(&doc.blocks[i + kAhead].rect);
         const Block& b = doc.blocks[i];
         const DrawScratch::Kept::Geometry& g = s.kept.geometry[i];
-        if (b.parent != g.parent) return false;
+        if (b.parent != g.parent || b.element != g.element) return false;
         if (s.hidden[i] != 0) {
             const bool top = b.parent < 0 || s.hidden[std::size_t(b.parent)] == 0;
             if (top && doc.styles.style_store.computed(b.element).display != ComputedStyle::Display::None)

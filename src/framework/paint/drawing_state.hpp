@@ -112,6 +112,7 @@ struct DrawScratch {
             int scroll_y = 0;
             int content_h = 0;
             int parent = -1;
+            ElementId element = 0;
             bool plain = false; // its kept frame has no transform
         };
         std::vector<Geometry> geometry;
