@@ -16,6 +16,7 @@
 // the second with the layout after each toggle.
 #include "generated_page.hpp"
 #include "tavrin_widget_page.hpp"
+#include "tree_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/tavrin.hpp"
@@ -45,22 +46,6 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 std::string page() { return orvaneui::bench::generated_page(1000) + "<p id=status>ready</p>"; }
 
-// A root row over rows of depth 1 and 2 in turn, each with a chevron, hidden
-// as the theme hides rows.
-std::string tree_page(int rows) {
-    std::string html = "<style>body{margin:0} [hidden]{display:none} .tvr-tree__row{display:flex;height:20px}"
-                       " .tvr-tree [hidden]{display:none} .tvr-tree__chevron{width:10px;height:10px}</style>"
-                       "<div id=tree class=tvr-tree>";
-    for (int i = 0; i < rows; ++i) {
-        const int depth = i == 0 ? 0 : 1 + (i + 1) % 2;
-        html += "<div class=tvr-tree__row style='--depth:" + std::to_string(depth) + "'>";
-        html += i == 0 ? "<div id=root class='tvr-tree__chevron tvr-tree__chevron--open'></div>"
-                       : "<div class='tvr-tree__chevron tvr-tree__chevron--open'></div>";
-        html += "row " + std::to_string(i) + "</div>";
-    }
-    return html + "</div>";
-}
-
 Event mouse(EventType type, Point p) {
     Event e;
     e.type = type;
@@ -88,7 +73,7 @@ int main(int argc, char** argv) {
     const bool tavrin = !std::strcmp(op, "tavrin"), tavrin_ua = !std::strcmp(op, "tavrin-ua");
     const bool tree = !std::strcmp(op, "tree"), tree_layout = !std::strcmp(op, "tree-layout");
     const std::string html =
-        tavrin || tavrin_ua ? bench::tavrin_widget_page() : tree || tree_layout ? tree_page(10000) : page();
+        tavrin || tavrin_ua ? bench::tavrin_widget_page() : tree || tree_layout ? bench::tree_page(10000) : page();
     Document document;
     if (tree || tree_layout) document.attach_script(DocumentScript::UiControls);
     if (tavrin) orvaneui::tavrin::apply(document);

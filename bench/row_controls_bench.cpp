@@ -4,6 +4,7 @@
 // that flips between all rows and one (every row's aria-selected changes).
 // Documents are laid out once without a painter. Goal: under 10 ms per
 // operation at 10,000 rows, linear in the rows.
+#include "tree_page.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -19,25 +20,11 @@ namespace {
 
 using namespace orvaneui;
 
-const char* kStyle =
-    "<style>body{margin:0} [hidden]{display:none} .tvr-tree__row,.tvr-list__item{display:flex;height:20px}"
-    " .tvr-tree [hidden]{display:none} .tvr-tree__chevron{width:10px;height:10px}</style>";
-
-// A root row followed by rows of depth 1 and 2 in turn, each with a chevron.
-std::string tree_page(int rows) {
-    std::string html = std::string(kStyle) + "<div id=tree class=tvr-tree data-orv-name=tree>";
-    for (int i = 0; i < rows; ++i) {
-        const int depth = i == 0 ? 0 : 1 + (i + 1) % 2;
-        html += "<div class=tvr-tree__row style='--depth:" + std::to_string(depth) + "'>";
-        html += i == 0 ? "<div id=root class='tvr-tree__chevron tvr-tree__chevron--open'></div>"
-                       : "<div class='tvr-tree__chevron tvr-tree__chevron--open'></div>";
-        html += "row " + std::to_string(i) + "</div>";
-    }
-    return html + "</div>";
-}
+using bench::kRowStyle;
+using bench::tree_page;
 
 std::string list_page(int rows) {
-    std::string html = std::string(kStyle) + "<div id=list data-tvr-select=multi data-orv-name=list>";
+    std::string html = std::string(kRowStyle) + "<div id=list data-tvr-select=multi data-orv-name=list>";
     for (int i = 0; i < rows; ++i) {
         html += "<div class=tvr-list__item data-tvr-value=v" + std::to_string(i) + ">row</div>";
     }
