@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -60,18 +61,23 @@ void report(benchmark::State& state, const orvaneui::Document& document, int nod
         double(nodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Deep trees are laid out on a thread of their own: wall time counts.
+// The first layout of a freshly loaded page each time: a kept layout tree
+// would answer a second one from Yoga's caches. Deep trees are laid out on a
+// thread of their own: wall time counts.
 void time_layout(benchmark::State& state, const std::string& html, bool measured) {
     orvaneui::test::NullNanoVG vg;
     orvaneui::detail::NanoVGPainter painter(vg.get());
     orvaneui::Painter* p = measured ? &painter : nullptr;
-    orvaneui::Document document;
-    document.set_html(html);
+    auto document = std::make_unique<orvaneui::Document>();
     for (auto _ : state) {
-        document.layout(1024, 768, p);
-        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+        state.PauseTiming();
+        document = std::make_unique<orvaneui::Document>();
+        document->set_html(html);
+        state.ResumeTiming();
+        document->layout(1024, 768, p);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(*document)->blocks.data());
     }
-    report(state, document, int(state.range(0)));
+    report(state, *document, int(state.range(0)));
 }
 
 void time_draw(benchmark::State& state, const std::string& html) {
@@ -110,6 +116,8 @@ BENCHMARK(BM_LayoutAlternatingFlexWithText)
     ->Arg(14)
     ->Arg(18)
     ->Arg(22)
+    ->Arg(100)
+    ->Arg(200)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
