@@ -16,6 +16,7 @@
 #include "layout/clip_geometry.hpp"
 #include "orvaneui/document.hpp"
 #include "paint/display_list_builder.hpp"
+#include "paint/font_registry.hpp"
 #include "paint/nanovg_painter.hpp"
 #include "support/null_nanovg.hpp"
 
@@ -66,6 +67,7 @@ void report(benchmark::State& state, const orvaneui::Document& document, int nod
 // thread of their own: wall time counts.
 void time_layout(benchmark::State& state, const std::string& html, bool measured) {
     orvaneui::test::NullNanoVG vg;
+    orvaneui::detail::register_default_font(vg.get());
     orvaneui::detail::NanoVGPainter painter(vg.get());
     orvaneui::Painter* p = measured ? &painter : nullptr;
     auto document = std::make_unique<orvaneui::Document>();
@@ -82,6 +84,7 @@ void time_layout(benchmark::State& state, const std::string& html, bool measured
 
 void time_draw(benchmark::State& state, const std::string& html) {
     orvaneui::test::NullNanoVG vg;
+    orvaneui::detail::register_default_font(vg.get());
     orvaneui::detail::NanoVGPainter painter(vg.get());
     orvaneui::Document document;
     document.set_html(html);
@@ -116,8 +119,6 @@ BENCHMARK(BM_LayoutAlternatingFlexWithText)
     ->Arg(14)
     ->Arg(18)
     ->Arg(22)
-    ->Arg(100)
-    ->Arg(200)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -5,15 +5,21 @@
 // Goals: the 10,000-element page under 25 ms on one core, cost linear in the
 // element count, the nested page linear in its depth; the relayout after one
 // class change under 1 ms at 10,000 and flat in the page size; the first
-// layout at 10,000 under 60 ms.
+// layout at 10,000 under 60 ms. Without a painter text is estimated from its
+// length; the "Measured" variants measure it through the real fonts, as a
+// window does.
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
+#include "paint/font_registry.hpp"
+#include "paint/nanovg_painter.hpp"
+#include "support/null_nanovg.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +32,13 @@ std::string nested_page(int depth) {
     for (int i = 0; i < depth; ++i) html += "</div>";
     return html;
 }
+
+// A painter that measures with the default font and draws nowhere.
+struct MeasuringPainter {
+    orvaneui::test::NullNanoVG vg;
+    std::string_view font = orvaneui::detail::register_default_font(vg.get());
+    orvaneui::detail::NanoVGPainter painter{vg.get()};
+};
 
 void report(benchmark::State& state, const orvaneui::Document& document, int elements) {
     state.counters["us/element"] = benchmark::Counter(
@@ -60,20 +73,27 @@ void BM_LayoutNested(benchmark::State& state) {
 BENCHMARK(BM_LayoutNested)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // One class changed on one row, then the layout that the change asks for.
-void BM_RelayoutAfterClassChange(benchmark::State& state) {
+void relayout_after_class_change(benchmark::State& state, orvaneui::Painter* painter) {
     const int elements = static_cast<int>(state.range(0));
     orvaneui::Document document;
     document.set_html(generated_page(elements));
-    document.layout(1024, 768, nullptr);
+    document.layout(1024, 768, painter);
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
         document.set_attribute_by_id("e7", "class", wide ? "row c7 wide" : "row c7");
-        document.layout(1024, 768, nullptr);
+        document.layout(1024, 768, painter);
         benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     report(state, document, elements);
 }
+
+void BM_RelayoutAfterClassChange(benchmark::State& state) { relayout_after_class_change(state, nullptr); }
+void BM_RelayoutAfterClassChangeMeasured(benchmark::State& state) {
+    MeasuringPainter m;
+    relayout_after_class_change(state, &m.painter);
+}
+BENCHMARK(BM_RelayoutAfterClassChangeMeasured)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelayoutAfterClassChange)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One element's padding set to a value it never had, then the layout: unlike
@@ -119,7 +139,7 @@ void BM_RelayoutInsideFixedBox(benchmark::State& state) {
 BENCHMARK(BM_RelayoutInsideFixedBox)->Args({1000, 1})->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
 
 // The first layout of a freshly loaded page (the load itself not timed).
-void BM_FirstLayout(benchmark::State& state) {
+void first_layout(benchmark::State& state, orvaneui::Painter* painter) {
     const int elements = static_cast<int>(state.range(0));
     const std::string html = generated_page(elements);
     for (auto _ : state) {
@@ -127,13 +147,20 @@ void BM_FirstLayout(benchmark::State& state) {
         auto document = std::make_unique<orvaneui::Document>();
         document->set_html(html);
         state.ResumeTiming();
-        document->layout(1024, 768, nullptr);
+        document->layout(1024, 768, painter);
         state.PauseTiming();
         document.reset();
         state.ResumeTiming();
     }
     state.counters["elements"] = elements;
 }
+
+void BM_FirstLayout(benchmark::State& state) { first_layout(state, nullptr); }
+void BM_FirstLayoutMeasured(benchmark::State& state) {
+    MeasuringPainter m;
+    first_layout(state, &m.painter);
+}
+BENCHMARK(BM_FirstLayoutMeasured)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

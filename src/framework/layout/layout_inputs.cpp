@@ -136,7 +136,7 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     if (c.min_width < 0 && block.parent >= 0 && is_row_flex(run.styles[static_cast<std::size_t>(block.parent)])) {
         int line = 0;
         if (painter != nullptr) {
-            line = painter->measure_text(in.font, block.text);
+            line = measured_line_width(run, index, in.font, block.text);
         } else {
             line = static_cast<int>(effective_font_size(c) * static_cast<float>(block.text.size()) * 0.52f);
         }
@@ -213,8 +213,23 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
     }
 }
 
+int measured_line_width(LayoutRun& run, int index, std::uint32_t font, const std::string& text) {
+    LayoutRun::MeasuredLine& m = run.line_widths[static_cast<std::size_t>(index)];
+    if (m.valid && m.font == font && m.text == text) return m.width;
+    m.width = run.painter->measure_text(font, text);
+    m.font = font;
+    m.text = text;
+    m.valid = true;
+    return m.width;
+}
+
 void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
+    if (run.lines_measured_by != run.painter) {
+        run.line_widths.clear();
+        run.lines_measured_by = run.painter;
+    }
+    run.line_widths.resize(n);
     run.inputs.assign(n, {});
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];
@@ -251,7 +266,9 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         const ComputedStyle& c = run.styles[k];
         const BlockLayoutInput& in = run.inputs[k];
         int own = 0;
-        if (!block.text.empty() && in.font != 0) own = std::max(1, painter->measure_text(in.font, block.text));
+        if (!block.text.empty() && in.font != 0) {
+            own = std::max(1, measured_line_width(run, static_cast<int>(k), in.font, block.text));
+        }
         const std::vector<int>& kids = run.children[k];
         if (!kids.empty()) {
             int from_children = 0;

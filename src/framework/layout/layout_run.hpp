@@ -1,5 +1,6 @@
-// The working data of one layout run and the steps that fill it. Nothing here
-// outlives the run; the results are written into the document's blocks.
+// The working data of one layout run and the steps that fill it. The document
+// keeps the record between runs for its storage and its measured lines; the
+// results are written into the document's blocks.
 #pragma once
 
 #include "css/compute/computed_style.hpp"
@@ -7,6 +8,8 @@
 #include "layout/block_layout_input.hpp"
 #include "orvaneui/types.hpp"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvaneui {
@@ -31,6 +34,17 @@ struct LayoutRun {
     std::vector<BlockLayoutInput> inputs;
     std::vector<Rect> rects;
     std::vector<RectF> rectsf;
+    // Single-line widths of block texts by block index, kept between runs
+    // for the painter that measured them: a text measures the same until
+    // its font or its bytes change, and measuring with kerning is dear.
+    struct MeasuredLine {
+        bool valid = false;
+        std::uint32_t font = 0;
+        int width = 0;
+        std::string text;
+    };
+    std::vector<MeasuredLine> line_widths;
+    const Painter* lines_measured_by = nullptr;
     // Scratch of placement and content sizes, kept for its storage only.
     struct Scratch {
         std::vector<int> parent;
@@ -50,6 +64,9 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
 // Step 9: one input per block, with the intrinsic sizes of images, textareas,
 // inputs and text.
 void build_layout_inputs(DocumentImpl& doc, LayoutRun& run);
+// The painter's single-line width of a block's text in `font`, measured once
+// per font and text (painter only).
+int measured_line_width(LayoutRun& run, int index, std::uint32_t font, const std::string& text);
 // Step 10 (painter only): minimum content widths of row flex items.
 void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run);
 // Step 12: table columns sized to their widest cell and filling the table;

@@ -6,6 +6,9 @@
 #include "document/document_impl.hpp"
 #include "layout/kept_yoga_tree.hpp"
 #include "orvaneui/document.hpp"
+#include "paint/font_registry.hpp"
+#include "paint/nanovg_painter.hpp"
+#include "support/null_nanovg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,12 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
         {"measured text", "<div class=f><span id=a>short</span><span>b</span></div>",
          [](Document& d) { d.set_text_by_id("a", "a much longer text that wraps around the row"); },
          "<div class=f><span id=a>a much longer text that wraps around the row</span><span>b</span></div>"},
+        // Row items' minimum widths: same length, other glyphs; other font.
+        {"glyphs of a row item", "<div class=f style='width:40px'><span id=a>iiii</span><span>b</span></div>",
+         [](Document& d) { d.set_text_by_id("a", "WWWW"); },
+         "<div class=f style='width:40px'><span id=a>WWWW</span><span>b</span></div>"},
+        {"font of a row item", "<div class=f style='width:40px'><span id=a>word</span><span>b</span></div>",
+         cls("a", "big"), "<div class=f style='width:40px'><span id=a class=big>word</span><span>b</span></div>"},
         {"font of measured text", "<p id=a>some words here</p>", cls("a", "big"),
          "<p id=a class=big>some words here</p>"},
         {"display none and back", "<div id=a class=n><p>in</p></div><p>after</p>", cls("a", "p"),
@@ -129,17 +138,25 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
          },
          "<div class=f><p>1</p></div><div class=c><p>4</p><p>5</p><p>6</p></div>"},
     };
-    for (const Case& c : cases) {
-        Document changed;
-        changed.set_html(std::string(kSheet) + c.before);
-        changed.layout(c.width_before, 200, nullptr);
-        c.change(changed);
-        changed.layout(c.width_after, c.height_after, nullptr);
+    // Without a painter text is estimated; with one it is measured through
+    // the real fonts, and measured widths are kept between passes.
+    test::NullNanoVG vg;
+    detail::register_default_font(vg.get());
+    detail::NanoVGPainter measuring(vg.get());
+    for (Painter* painter : {static_cast<Painter*>(nullptr), static_cast<Painter*>(&measuring)}) {
+        for (const Case& c : cases) {
+            Document changed;
+            changed.set_html(std::string(kSheet) + c.before);
+            changed.layout(c.width_before, 200, painter);
+            c.change(changed);
+            changed.layout(c.width_after, c.height_after, painter);
 
-        Document fresh;
-        fresh.set_html(std::string(kSheet) + c.after);
-        fresh.layout(c.width_after, c.height_after, nullptr);
-        expect_same_rects(c, changed, fresh);
+            Document fresh;
+            fresh.set_html(std::string(kSheet) + c.after);
+            fresh.layout(c.width_after, c.height_after, painter);
+            SCOPED_TRACE(painter != nullptr ? "measured" : "estimated");
+            expect_same_rects(c, changed, fresh);
+        }
     }
 }
 
