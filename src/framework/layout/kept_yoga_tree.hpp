@@ -25,6 +25,7 @@
 
 #include "css/compute/computed_style.hpp"
 #include "css/compute/element_id.hpp"
+#include "orvaneui/types.hpp"
 
 #include <yoga/Yoga.h>
 
@@ -140,14 +141,8 @@ public:
     // The layout read from a slot's node (offset by its grid row and track),
     // relative to its owner block, and the same rounded to whole pixels.
     struct ReadLayout {
-        float left = 0;
-        float top = 0;
-        float width = 0;
-        float height = 0;
-        int x = 0;
-        int y = 0;
-        int w = 0;
-        int h = 0;
+        RectF exact;
+        Rect px;
     };
     // True when every slot's read layout is that of the last read of the
     // same node under the same owners: commit() found the structure of the

@@ -894,21 +894,20 @@ void YogaPass::calculate() {
 // reading clears the nodes' new-layout marks.
 KeptYogaTree::ReadLayout YogaPass::read_node(std::size_t i) const {
     YGNodeRef node = tree_.node(nodes_[i]);
-    KeptYogaTree::ReadLayout l{YGNodeLayoutGetLeft(node), YGNodeLayoutGetTop(node), YGNodeLayoutGetWidth(node),
-                               YGNodeLayoutGetHeight(node)};
+    KeptYogaTree::ReadLayout l;
+    RectF& f = l.exact;
+    f = RectF{YGNodeLayoutGetLeft(node), YGNodeLayoutGetTop(node), YGNodeLayoutGetWidth(node),
+              YGNodeLayoutGetHeight(node)};
     YGNodeSetHasNewLayout(node, false);
     if (grid_row_[i] >= 0) {
         YGNodeRef row = tree_.node(grid_row_[i]);
         YGNodeRef track = tree_.node(grid_track_[i]);
-        l.left += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
-        l.top += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
+        f.x += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
+        f.y += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
         YGNodeSetHasNewLayout(row, false);
         YGNodeSetHasNewLayout(track, false);
     }
-    l.x = layout_px(l.left);
-    l.y = layout_px(l.top);
-    l.w = layout_px(l.width);
-    l.h = layout_px(l.height);
+    l.px = Rect{layout_px(f.x), layout_px(f.y), layout_px(f.w), layout_px(f.h)};
     return l;
 }
 
@@ -925,14 +924,14 @@ void YogaPass::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std:
     const int p = inputs_[i].parent;
     const bool fixed = inputs_[i].style != nullptr && inputs_[i].style->position == ComputedStyle::Position::Fixed;
     const bool offset = p >= 0 && static_cast<std::size_t>(p) < i && !fixed;
-    Rect r{l.x, l.y, l.w, l.h};
+    Rect r = l.px;
     if (offset) {
         r.x = add_layout_px(r.x, rects[static_cast<std::size_t>(p)].x);
         r.y = add_layout_px(r.y, rects[static_cast<std::size_t>(p)].y);
     }
     rects[i] = r;
     if (i < rectsf.size()) {
-        RectF f{l.left, l.top, l.width, l.height};
+        RectF f = l.exact;
         if (offset) {
             f.x += rectsf[static_cast<std::size_t>(p)].x;
             f.y += rectsf[static_cast<std::size_t>(p)].y;
@@ -966,6 +965,13 @@ void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool re
     // By block: its rects differ from those the spans held (only read while
     // skip_unmoved).
     std::vector<char> moved(skip_unmoved ? n : 0, 0);
+    auto place = [&](std::size_t i, const KeptYogaTree::ReadLayout& l) {
+        if (!skip_unmoved) return place_read(i, l, rects, rectsf);
+        const Rect r = rects[i];
+        const RectF f = rectsf[i];
+        place_read(i, l, rects, rectsf);
+        moved[i] = !same_rects(r, f, rects[i], rectsf[i]);
+    };
     for (std::size_t i = 0; i < n;) {
         if (kept && !YGNodeGetHasNewLayout(tree_.node(nodes_[i]))) {
             const int p = inputs_[i].parent;
@@ -973,28 +979,12 @@ void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool re
                 i = subtree_end[i];
                 continue;
             }
-            for (const std::size_t end = subtree_end[i]; i < end; ++i) {
-                if (skip_unmoved) {
-                    const Rect r = rects[i];
-                    const RectF f = rectsf[i];
-                    place_read(i, tree_.read_layout(nodes_[i]), rects, rectsf);
-                    moved[i] = !same_rects(r, f, rects[i], rectsf[i]);
-                } else {
-                    place_read(i, tree_.read_layout(nodes_[i]), rects, rectsf);
-                }
-            }
+            for (const std::size_t end = subtree_end[i]; i < end; ++i) place(i, tree_.read_layout(nodes_[i]));
             continue;
         }
         KeptYogaTree::ReadLayout& l = tree_.read_layout(nodes_[i]);
         l = read_node(i);
-        if (skip_unmoved) {
-            const Rect r = rects[i];
-            const RectF f = rectsf[i];
-            place_read(i, l, rects, rectsf);
-            moved[i] = !same_rects(r, f, rects[i], rectsf[i]);
-        } else {
-            place_read(i, l, rects, rectsf);
-        }
+        place(i, l);
         ++i;
     }
     if (n == inputs_.size()) tree_.reads_recorded();
