@@ -19,6 +19,7 @@
 #include "dock/tab_drag_arming.hpp"
 #include "dock/tab_drag_ghost.hpp"
 #include "document/block_helpers.hpp"
+#include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "document/hit_test.hpp"
 #include "document/insert_hook_pause.hpp"
@@ -75,8 +76,6 @@ lxb_dom_element_t* displayed_drag_tab(const DocumentImpl& doc, const DockState::
     }
     return find_dockpane_tab_for_panel_id(doc, drag.panel_id);
 }
-
-bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // A started drag follows the pointer: the drop target, the indicator and the ghost.
 void follow_drag(DispatchContext& ctx) {

@@ -15,6 +15,7 @@ struct DocumentImpl;
 
 // Width or height below 1.
 inline bool rect_is_empty(const Rect& r) { return r.w < 1 || r.h < 1; }
+inline bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 // An empty accumulator takes the new rectangle as it is; an empty new one
 // leaves a non-empty accumulator alone; otherwise the bounding box. Inline:
 // a drawn-area measure calls it twice per block of a subtree.

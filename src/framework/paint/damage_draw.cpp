@@ -4,6 +4,7 @@
 // for the blocks visited, and their items drawn in the full draw's order.
 #include "paint/damage_draw.hpp"
 
+#include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "layout/keyframe_sampling.hpp"
 #include "layout/scroll_geometry.hpp"
@@ -49,8 +50,6 @@ bool meets_any(const Area& a, int width, int height, std::span<const Rect> chang
         if (r.w > 0 && r.h > 0 && meets(a, r.x, r.y, std::int64_t(r.x) + r.w, std::int64_t(r.y) + r.h)) return true;
     return false;
 }
-
-bool same_rect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // Exact; a NaN makes them differ.
 bool same_transform(const Transform2D& m, const Transform2D& n) {
