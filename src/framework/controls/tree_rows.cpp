@@ -50,30 +50,78 @@ struct RowWriter {
     }
 };
 
-// Whether the row at `at` has children: a following row exactly one level
-// deeper comes before any row at its own level or above.
-bool row_has_children(const std::vector<lxb_dom_element_t*>& rows, const std::vector<int>& depths, std::size_t at) {
-    const int depth = depths[at];
-    for (std::size_t i = at + 1; i < rows.size(); ++i) {
-        if (depths[i] <= depth) return false;
-        if (depths[i] == depth + 1) return true;
+// A row with what the visibility pass reads of it: its first chevron
+// (itself included, null when none) and its depth.
+struct TreeRow {
+    lxb_dom_element_t* row;
+    lxb_dom_element_t* chevron;
+    int depth;
+};
+
+bool contains_node(const lxb_dom_node_t* ancestor, const lxb_dom_node_t* node, const lxb_dom_node_t* root) {
+    for (const lxb_dom_node_t* n = node; n != nullptr && n != root; n = n->parent) {
+        if (n == ancestor) return true;
     }
     return false;
 }
 
-bool visibility_pass(const RowWriter& writer, const std::vector<lxb_dom_element_t*>& rows) {
-    std::vector<int> depths(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) depths[i] = tree_row_depth(rows[i]);
+// collect_tree_rows with each row's first_descendant_with_class chevron, in
+// one walk instead of a second walk per row: a chevron is the first one of
+// every row above it that has none yet. The rows still open around the walk
+// form a chain of ancestors, as a preorder walk never comes back into a
+// subtree it has left.
+std::vector<TreeRow> collect_rows_with_chevrons(lxb_dom_element_t* tree) {
+    std::vector<TreeRow> rows;
+    if (tree == nullptr) return rows;
+    const lxb_dom_node_t* root = lxb_dom_interface_node(tree);
+    std::vector<std::size_t> open_rows;
+    for (lxb_dom_node_t* n = next_in_subtree(lxb_dom_interface_node(tree), root); n != nullptr;
+         n = next_in_subtree(n, root)) {
+        if (!is_element_node(n)) continue;
+        lxb_dom_element_t* e = lxb_dom_interface_element(n);
+        const std::string_view classes = class_attr_view(e);
+        const bool row = class_tokens_contain(classes, "tvr-tree__row");
+        const bool chevron = class_tokens_contain(classes, "tvr-tree__chevron");
+        if (!row && !chevron) continue;
+        while (!open_rows.empty() &&
+               !contains_node(lxb_dom_interface_node(rows[open_rows.back()].row), n, root)) {
+            open_rows.pop_back();
+        }
+        if (row) {
+            rows.push_back(TreeRow{e, nullptr, tree_row_depth(e)});
+            open_rows.push_back(rows.size() - 1);
+        }
+        if (!chevron) continue;
+        for (std::size_t at : open_rows) {
+            if (rows[at].chevron == nullptr) rows[at].chevron = e;
+        }
+        open_rows.clear(); // each has its chevron now
+    }
+    return rows;
+}
+
+// Whether the row at `at` has children: a following row exactly one level
+// deeper comes before any row at its own level or above.
+bool row_has_children(const std::vector<TreeRow>& rows, std::size_t at) {
+    const int depth = rows[at].depth;
+    for (std::size_t i = at + 1; i < rows.size(); ++i) {
+        if (rows[i].depth <= depth) return false;
+        if (rows[i].depth == depth + 1) return true;
+    }
+    return false;
+}
+
+bool visibility_pass(const RowWriter& writer, const std::vector<TreeRow>& rows) {
     std::array<bool, kMaxDepth + 1> open;
     open.fill(true);
     bool changed = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int m = depths[i];
+        const int m = rows[i].depth;
         const bool shown = m == 0 || std::all_of(open.begin(), open.begin() + m, [](bool o) { return o; });
-        changed |= writer.set_hidden(rows[i], !shown);
-        lxb_dom_element_t* chevron = first_descendant_with_class(rows[i], "tvr-tree__chevron");
+        changed |= writer.set_hidden(rows[i].row, !shown);
+        lxb_dom_element_t* chevron = rows[i].chevron;
         if (chevron != nullptr) {
-            const bool children = row_has_children(rows, depths, i);
+            const bool children = row_has_children(rows, i);
             changed |= writer.set_class(chevron, "tvr-tree__chevron--leaf", !children);
             open[std::size_t(m)] = children && class_list_contains(chevron, "tvr-tree__chevron--open");
         } else {
@@ -124,7 +172,7 @@ std::vector<lxb_dom_element_t*> tree_row_subtree(lxb_dom_element_t* row) {
     return rows;
 }
 
-void repair_tree_chevrons(lxb_dom_element_t* tree) { visibility_pass(RowWriter{}, collect_tree_rows(tree)); }
+void repair_tree_chevrons(lxb_dom_element_t* tree) { visibility_pass(RowWriter{}, collect_rows_with_chevrons(tree)); }
 
 bool toggle_tavrin_collapse_control(DocumentImpl& doc, int block) {
     const int count = int(doc.blocks.size());
@@ -164,20 +212,10 @@ bool toggle_tvr_tree_chevron_control(DocumentImpl& doc, int block) {
     lxb_dom_element_t* tree = nearest_ancestor_with_class(row, "tvr-tree");
     if (row == nullptr || tree == nullptr) return false;
 
-    const std::vector<lxb_dom_element_t*> rows = collect_tree_rows(tree);
-    const auto at = std::find(rows.begin(), rows.end(), row);
+    const std::vector<TreeRow> rows = collect_rows_with_chevrons(tree);
+    const auto at = std::find_if(rows.begin(), rows.end(), [row](const TreeRow& r) { return r.row == row; });
     if (at == rows.end()) return false;
-    const int depth = tree_row_depth(row);
-    bool children = false;
-    for (auto it = at + 1; it != rows.end(); ++it) {
-        const int d = tree_row_depth(*it);
-        if (d <= depth) break;
-        if (d == depth + 1) {
-            children = true;
-            break;
-        }
-    }
-    if (!children) return false;
+    if (!row_has_children(rows, std::size_t(at - rows.begin()))) return false;
 
     const bool was_open = class_list_contains(chevron, "tvr-tree__chevron--open");
     AttributePass pass(doc, tree);
