@@ -53,8 +53,11 @@ void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std:
                          std::string_view new_value, bool present) {
     changed_ = true;
     // Writes leave the block list as it is until finish(): one look-up
-    // serves the block refresh and the rematch plan.
-    const int block = doc_.block_index.find(doc_, element);
+    // serves the block refresh and the rematch plan. Writes in document
+    // order find the next element's block a few blocks on.
+    const int block = last_block_ >= 0 ? doc_.block_index.find_near(doc_, element, last_block_, kNearBlocks)
+                                       : doc_.block_index.find(doc_, element);
+    if (block >= 0) last_block_ = block;
     written_.push_back(Written{element, block, std::string(name), std::string(new_value), present});
     if (!attribute_affects_selectors(name)) return;
     if (!generated_) generated_ = attribute_change_hits_generated_content(doc_, name, element, old_value, new_value);

@@ -65,8 +65,12 @@ private:
     };
     const NameFacts& facts_for(std::string_view name);
 
+    // How far on from the last written block the next one is looked for.
+    static constexpr int kNearBlocks = 8;
+
     DocumentImpl& doc_;
     int root_ = -1;
+    int last_block_ = -1; // the block of the latest write that has one
     bool direct_ = false;
     bool changed_ = false;
     bool generated_ = false;

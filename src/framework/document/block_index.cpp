@@ -2,6 +2,8 @@
 
 #include "document/document_impl.hpp"
 
+#include <algorithm>
+
 namespace orvaneui::detail {
 
 void BlockIndex::build(const DocumentImpl& doc) const {
@@ -30,6 +32,25 @@ int BlockIndex::find(const DocumentImpl& doc, const lxb_dom_element* element) co
     // A slot reused by another element since the build must not answer.
     if (doc.styles.style_store.element_of(doc.blocks[std::size_t(index)].element) != element) return -1;
     return index;
+}
+
+int BlockIndex::find_near(const DocumentImpl& doc, const lxb_dom_element* element, int from, int reach) const {
+    if (element == nullptr) return -1;
+    const std::size_t begin = from < 0 ? 0 : std::size_t(from);
+    const std::size_t end = std::min(doc.blocks.size(), begin + std::size_t(reach < 0 ? 0 : reach));
+    for (std::size_t i = begin; i < end; ++i) {
+        // The slot whose live element this is, which is the one lookup() gives.
+        const ElementId id = doc.blocks[i].element;
+        if (doc.styles.style_store.element_of(id) != element) continue;
+        if (!built_ || built_for_size_ != doc.blocks.size()) build(doc);
+        const std::uint32_t slot = element_id_slot(id);
+        if (slot >= first_by_slot_.size()) return -1;
+        const int index = first_by_slot_[slot];
+        if (index < 0) return -1;
+        if (doc.styles.style_store.element_of(doc.blocks[std::size_t(index)].element) != element) return -1;
+        return index;
+    }
+    return find(doc, element);
 }
 
 void clear_blocks(DocumentImpl& doc) {

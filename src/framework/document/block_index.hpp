@@ -17,6 +17,11 @@ struct DocumentImpl;
 class BlockIndex {
 public:
     int find(const DocumentImpl& doc, const lxb_dom_element* element) const;
+    // find() for a caller that expects the element's block among the
+    // `reach` blocks from `from` on, as writes in document order do: a block
+    // there names the element's slot without the element look-up. Any
+    // other element takes find().
+    int find_near(const DocumentImpl& doc, const lxb_dom_element* element, int from, int reach) const;
     void invalidate() { built_ = false; }
     // Builds it now, so that the first change after a load does not.
     void build_now(const DocumentImpl& doc) { build(doc); }

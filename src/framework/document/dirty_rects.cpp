@@ -131,23 +131,24 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
     struct Carried {
         Transform2D transform;
         int child_scroll = 0; // what this block's children scroll by
-        bool inside = false;
     };
     // A subtree is the run of blocks after `first` whose parents lie inside
-    // it: only that run is carried, so a small subtree costs little in a
-    // long list.
-    const int n = subtree_only ? int(subtree_end(doc.blocks, first)) : int(doc.blocks.size());
-    std::vector<Carried> carried(std::size_t(n - first));
+    // it (subtree_end): the walk stops at the first block whose parent is
+    // not among those carried, so a small subtree costs little in a long
+    // list and a large one is walked once.
+    const int n = int(doc.blocks.size());
+    std::vector<Carried> carried;
+    carried.reserve(std::size_t(subtree_only ? 64 : n - first));
     const bool displaces = doc.extensions.any_record();
     Rect a{};
     for (int i = first; i < n; ++i) {
         const Block& b = doc.blocks[std::size_t(i)];
         const int p = b.parent;
         // Parents point backwards; anything else has no carried state.
-        const bool from_parent = i > first && p >= first && p < i && carried[std::size_t(p - first)].inside;
+        const bool from_parent = i > first && p >= first && p < i;
         if (subtree_only && i > first && !from_parent) break;
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
-        Carried& self = carried[std::size_t(i - first)];
+        Carried self;
         int scroll = 0;
         if (from_parent) {
             const Carried& parent = carried[std::size_t(p - first)];
@@ -156,9 +157,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
             // Below an untransformed parent, a block without its own
             // transform and without a dock displacement stays untransformed:
             // the common case skips the composition.
-            if (!local && !displaces && parent.transform.is_identity()) {
-                self.transform = Transform2D{};
-            } else {
+            if (local || displaces || !parent.transform.is_identity()) {
                 self.transform = extend_transform(doc, i, parent.transform, local ? float(scroll) : 0.0f);
             }
         } else {
@@ -166,8 +165,8 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
             self.transform = effective_transform_for(doc, i);
         }
         self.child_scroll = scroll + (overflow_scrolls(c.overflow) ? b.scroll_y : 0);
-        self.inside = true;
         a = union_rect(a, visual_rect_with(doc, i, scroll, self.transform));
+        carried.push_back(self);
     }
     return a;
 }

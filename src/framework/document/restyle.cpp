@@ -11,6 +11,7 @@
 #include "document/extension_rule_fills.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -458,7 +459,11 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
     const std::size_t first = subtree.begin;
     const std::size_t end = subtree.end;
     // Per block of the subtree: whether its children see a changed parent.
-    std::vector<char> passes_on(end - first, 0);
+    // Most subtrees restyled are a row or an item: no allocation for those.
+    std::array<char, 64> small_passes_on{};
+    std::vector<char> large_passes_on;
+    if (end - first > small_passes_on.size()) large_passes_on.assign(end - first, 0);
+    char* const passes_on = large_passes_on.empty() ? small_passes_on.data() : large_passes_on.data();
     auto range = std::lower_bound(rematched.begin(), rematched.end(), first,
                                   [](const BlockRange& r, std::size_t i) { return r.end <= i; });
     bool relayout = false;
