@@ -106,6 +106,26 @@ TEST_F(DomQueriesTest, BlockIndexForExactElement) {
     EXPECT_EQ(detail::block_index_for_exact_element(d(), el("inside")), block_of("inside"));
 }
 
+// A hint only saves the element look-up: from any start and reach, the
+// answer is find()'s, the first block of the element included.
+TEST_F(DomQueriesTest, BlockIndexNearAHintAnswersAsFind) {
+    load(kPage);
+    test::build_test_blocks(d(), "hidden");
+    Block copy = d().blocks[6];
+    d().blocks.push_back(copy);
+    const int count = int(d().blocks.size());
+    for (const char* id : {"para", "inside", "ghost", "twin"}) {
+        lxb_dom_element_t* e = by_id(d(), id);
+        const int expected = d().block_index.find(d(), e);
+        for (int from = -1; from <= count; ++from) {
+            for (int reach : {0, 1, 3, 100}) {
+                EXPECT_EQ(d().block_index.find_near(d(), e, from, reach), expected) << id << " " << from << " " << reach;
+            }
+        }
+    }
+    EXPECT_EQ(d().block_index.find_near(d(), nullptr, 0, 8), -1);
+}
+
 TEST_F(DomQueriesTest, BlockIndexFollowsLiveMutationAndReload) {
     Document page;
     page.set_html("<div id=a class=x><p id=b>one</p></div><div id=c><p id=d>two</p></div>");
