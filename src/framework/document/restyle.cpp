@@ -467,8 +467,12 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
     auto range = std::lower_bound(rematched.begin(), rematched.end(), first,
                                   [](const BlockRange& r, std::size_t i) { return r.end <= i; });
     bool relayout = false;
+    bool passing = false; // some block so far passes a change on
     for (std::size_t i = first; i < end; ++i) {
         while (range != rematched.end() && range->end <= i) ++range;
+        // Nothing passed on and no rematched block ahead: no later block can
+        // be restyled, so a written row leaves its own children unread.
+        if (i != first && !passing && (range == rematched.end() || range->begin >= end)) break;
         const bool matches_changed = range != rematched.end() && range->begin <= i;
         const int parent = doc.blocks[i].parent;
         const bool parent_changed = i != first && passes_on[std::size_t(parent) - first] != 0;
@@ -490,6 +494,7 @@ bool restyle_changed_below(DocumentImpl& doc, const BlockRange& subtree, const s
         }
         if (measure) *drawn_area_changed = !(VisualInputs::of(doc, doc.blocks[i]) == before);
         passes_on[i - first] = changed ? 1 : 0;
+        passing = passing || changed;
     }
     return relayout;
 }
