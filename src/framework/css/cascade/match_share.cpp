@@ -6,6 +6,7 @@
 #include <lexbor/css/selectors/pseudo_const.h>
 #include <lexbor/dom/interfaces/attr.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvaneui::detail {
@@ -109,6 +110,18 @@ std::uint32_t MatchShare::parent_id(const lxb_dom_element_t* element) {
 }
 
 MatchShare::AttributeRole MatchShare::attribute_role(const lxb_dom_attr_t* attr) {
+    for (std::size_t i = 0; i < recent_filled_; ++i) {
+        const KnownRole& r = recent_roles_[i];
+        if (r.local == attr->node.local_name && r.qualified == attr->qualified_name) return r.role;
+    }
+    const AttributeRole role = known_attribute_role(attr);
+    recent_roles_[next_recent_] = KnownRole{attr->node.local_name, attr->qualified_name, role};
+    next_recent_ = (next_recent_ + 1) % recent_roles_.size();
+    recent_filled_ = std::min(recent_filled_ + 1, recent_roles_.size());
+    return role;
+}
+
+MatchShare::AttributeRole MatchShare::known_attribute_role(const lxb_dom_attr_t* attr) {
     const std::uint64_t id = (std::uint64_t(attr->node.local_name) << 32) ^ std::uint64_t(attr->qualified_name);
     if (const auto known = roles_.find(id);
         known != roles_.end() && known->second.local == attr->node.local_name &&

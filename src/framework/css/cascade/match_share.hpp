@@ -22,6 +22,8 @@
 #include <lexbor/dom/interfaces/attr.h>
 #include <lexbor/dom/interfaces/element.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -117,6 +119,8 @@ private:
     // element out of every class.
     enum class AttributeRole : std::uint8_t { Ignored, Keyed, Refused };
     AttributeRole attribute_role(const lxb_dom_attr_t* attr);
+    // The role kept in roles_, worked out and kept there when absent.
+    AttributeRole known_attribute_role(const lxb_dom_attr_t* attr);
 
     std::uint32_t parent_id(const lxb_dom_element_t* element);
     bool build_key(const lxb_dom_element_t* element, std::uint32_t parent);
@@ -130,6 +134,11 @@ private:
     };
     // Roles by a mix of the attribute's name ids, checked on a hit.
     std::unordered_map<std::uint64_t, KnownRole> roles_;
+    // The roles asked for last, in turn: alike elements name the same few
+    // attributes over and over.
+    std::array<KnownRole, 4> recent_roles_{};
+    std::size_t recent_filled_ = 0;
+    std::size_t next_recent_ = 0;
     // The ancestors of the element visited last with their class ids.
     std::vector<std::pair<const lxb_dom_node_t*, std::uint32_t>> ancestors_;
     std::uint32_t next_id_ = 1;
