@@ -46,7 +46,7 @@ std::vector<BlockRange> outermost_subtrees(const std::vector<Block>& blocks, std
 AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_(doc) {
     root_ = scope != nullptr ? doc.block_index.find(doc, scope) : -1;
     direct_ = root_ >= 0 && !doc.batch_active;
-    if (direct_) old_rect_ = subtree_visual_rect(doc, root_);
+    if (direct_) old_rect_ = subtree_visual_rect(doc, root_, root_end_);
 }
 
 void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
@@ -146,7 +146,7 @@ bool AttributePass::finish() {
     std::vector<BlockRange> subtrees;
     std::vector<lxb_dom_element_t*> singles;
     if (!plan_reached(roots, subtrees, singles)) {
-        roots.assign(1, BlockRange{std::size_t(root_), subtree_end(doc_.blocks, root_)});
+        roots.assign(1, BlockRange{std::size_t(root_), root_end_});
         subtrees = roots;
         singles.clear();
     }
@@ -223,8 +223,10 @@ bool AttributePass::plan_reached(std::vector<BlockRange>& roots, std::vector<Blo
             block = owner != nullptr ? doc_.block_index.find(doc_, owner) : -1;
         }
         // A write outside the blocks, or reaching past the scope, takes the
-        // whole scope.
-        if (block < 0 || !is_descendant_of_or_self(doc_.blocks, block, root_)) return false;
+        // whole scope. Every block of the scope's run is below it; a list
+        // out of order is asked up the parents.
+        const bool inside = block >= root_ && std::size_t(block) < root_end_;
+        if (block < 0 || !(inside || is_descendant_of_or_self(doc_.blocks, block, root_))) return false;
         root_blocks.push_back(block);
         if (r.reach == Reach::Element) {
             single_blocks.emplace_back(block, r.element);

@@ -12,6 +12,7 @@
 
 #include <lexbor/dom/interfaces/element.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,7 @@ private:
     DocumentImpl& doc_;
     int root_ = -1;
     int last_block_ = -1; // the block of the latest write that has one
+    std::size_t root_end_ = 0; // subtree_end of root_, in direct mode
     bool direct_ = false;
     bool changed_ = false;
     bool generated_ = false;

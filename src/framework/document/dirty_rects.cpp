@@ -126,7 +126,7 @@ Rect visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, const Tr
 // only, or every later block. A child's scroll correction and transform
 // extend its parent's, so a deep tree costs one step per block rather than
 // one walk up per block.
-Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only) {
+Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only, std::size_t* walked_end = nullptr) {
     constexpr auto kFixed = ComputedStyle::Position::Fixed;
     struct Carried {
         Transform2D transform;
@@ -168,6 +168,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         a = union_rect(a, visual_rect_with(doc, i, scroll, self.transform));
         carried.push_back(self);
     }
+    if (walked_end != nullptr) *walked_end = std::size_t(first) + carried.size();
     return a;
 }
 
@@ -186,6 +187,14 @@ Rect block_visual_rect(const DocumentImpl& doc, int block) {
 Rect subtree_visual_rect(const DocumentImpl& doc, int block) {
     if (!in_range(doc, block)) return {};
     return union_of_visual_rects(doc, block, true);
+}
+
+Rect subtree_visual_rect(const DocumentImpl& doc, int block, std::size_t& end) {
+    if (!in_range(doc, block)) {
+        end = subtree_end(doc.blocks, block);
+        return {};
+    }
+    return union_of_visual_rects(doc, block, true, &end);
 }
 
 Rect document_visual_rect(const DocumentImpl& doc) {

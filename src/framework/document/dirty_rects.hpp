@@ -6,6 +6,7 @@
 #include "orvaneui/types.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,8 @@ void add_dirty_rect(DocumentImpl& doc, const Rect& r);
 Rect block_border_visual_rect(const DocumentImpl& doc, int block);
 Rect block_visual_rect(const DocumentImpl& doc, int block);
 Rect subtree_visual_rect(const DocumentImpl& doc, int block);
+// The same, with subtree_end(blocks, block) from the one walk.
+Rect subtree_visual_rect(const DocumentImpl& doc, int block, std::size_t& end);
 Rect document_visual_rect(const DocumentImpl& doc);
 // block_visual_rect for a caller that already knows the block's scroll
 // correction and effective transform. `block` must be in range.

@@ -3,11 +3,13 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
+#include "document/restyle.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -266,6 +268,13 @@ TEST_F(DirtyRectsTest, SubtreeStopsAtTheEndOfItsRun) {
     EXPECT_TRUE(RectIs(subtree_visual_rect(doc, a), {0, 0, 60, 60}));
     EXPECT_TRUE(RectIs(subtree_visual_rect(doc, root), {0, 0, 910, 910}));
     EXPECT_TRUE(RectIs(document_visual_rect(doc), {0, 0, 2010, 2010}));
+    // The walk's end is the run's: subtree_end of the same block.
+    for (int b = -1; b <= int(doc.blocks.size()); ++b) {
+        std::size_t end = 12345;
+        const Rect r = subtree_visual_rect(doc, b, end);
+        EXPECT_TRUE(RectIs(r, subtree_visual_rect(doc, b))) << b;
+        EXPECT_EQ(end, subtree_end(doc.blocks, b)) << b;
+    }
 }
 
 // The subtree and document rectangles carry scroll and transform down the
