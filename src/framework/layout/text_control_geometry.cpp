@@ -434,20 +434,57 @@ std::optional<std::size_t> last_clear_in_pass(const TextLayoutCache& cache, cons
     return last;
 }
 
+// scroll_offset_y_for of the blocks asked for, each block's (and each of its
+// ancestors') worked out once from its parent's.
+class ScrollOffsets {
+public:
+    explicit ScrollOffsets(const DocumentImpl& doc) : doc_(doc) {}
+
+    int at(int block) {
+        if (known_.empty()) {
+            known_.assign(doc_.blocks.size(), 0);
+            offsets_.assign(doc_.blocks.size(), 0);
+        }
+        // Up to the first block known or without a parent above it, then down.
+        chain_.clear();
+        for (int i = block; i >= 0 && !known_[std::size_t(i)]; i = parent_above(i)) chain_.push_back(i);
+        const std::vector<Block>& blocks = doc_.blocks;
+        const StyleStore& store = doc_.styles.style_store;
+        for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+            const int i = *it;
+            const int p = parent_above(i);
+            offsets_[std::size_t(i)] = p >= 0 ? child_scroll_offset_y(blocks, store, p, offsets_[std::size_t(p)], i)
+                                              : scroll_offset_y_for(blocks, store, i);
+            known_[std::size_t(i)] = 1;
+        }
+        return offsets_[std::size_t(block)];
+    }
+
+private:
+    // The parent when it comes before the block (as scroll_offsets_y reads it).
+    int parent_above(int i) const {
+        const int p = doc_.blocks[std::size_t(i)].parent;
+        return p >= 0 && p < i ? p : -1;
+    }
+
+    const DocumentImpl& doc_;
+    std::vector<char> known_;
+    std::vector<int> offsets_;
+    std::vector<int> chain_;
+};
+
 } // namespace
 
 void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
-    // The scroll offsets once for the pass, and only when a control needs them.
-    std::vector<int> scroll;
+    ScrollOffsets scroll(doc);
     std::vector<PassControl> controls;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& b = doc.blocks[i];
         if (!b.text_entry || b.placeholder_shown) continue;
-        if (scroll.empty()) scroll = scroll_offsets_y(doc.blocks, doc.styles.style_store);
         PassControl c;
         c.block = int(i);
-        c.scroll_y = scroll[i];
-        c.geometry = text_control_geometry_at(doc, int(i), scroll[i], painter);
+        c.scroll_y = scroll.at(int(i));
+        c.geometry = text_control_geometry_at(doc, int(i), c.scroll_y, painter);
         c.element = doc.styles.style_store.element_of(b.element);
         c.text = laid_out_text(doc, int(i), b);
         c.text_hash = long_text_hash(c.text);
