@@ -64,18 +64,19 @@ void image_intrinsic_size(Painter* painter, const Block& block, const ComputedSt
     }
 }
 
-void textarea_intrinsic_size(DocumentImpl& doc, Painter* painter, const Block& block, const ComputedStyle& c,
+void textarea_intrinsic_size(DocumentImpl& doc, LayoutRun& run, const Block& block, const ComputedStyle& c,
                              BlockLayoutInput& in) {
+    Painter* painter = run.painter;
     const int rows = block_attr_int(block, "rows", 2, 1, 1000);
     const int cols = block_attr_int(block, "cols", 20, 1, 1000);
     const int size = effective_font_size(c);
     int char_w = 0;
     int line_h = 0;
     if (painter != nullptr) {
-        const std::uint32_t font = resolve_block_font(doc, painter, c);
+        const std::uint32_t font = block_font(doc, run, c);
         char_w = zero_width(painter, font, c);
         const float factor = line_height_factor(c);
-        const FontMetrics metrics = painter->font_metrics(font);
+        const FontMetrics metrics = block_font_metrics(run, font);
         float lh = size * 1.32f;
         if (factor > 0) {
             lh = size * factor;
@@ -99,14 +100,15 @@ bool is_single_line_input(const Block& block) {
 // An empty single-line input is one line tall, as it is with text: the line
 // the text measure would give, as a minimum height of the working style so
 // that the box still stretches where a measured one would.
-void empty_input_height(DocumentImpl& doc, Painter* painter, ComputedStyle& c) {
+void empty_input_height(DocumentImpl& doc, LayoutRun& run, ComputedStyle& c) {
+    Painter* painter = run.painter;
     if (c.height >= 0 || c.height_percent != 255) return;
     const float factor = line_height_factor(c);
     const float size = static_cast<float>(effective_font_size(c));
     int line_h = 0;
     if (painter != nullptr) {
-        const std::uint32_t font = resolve_block_font(doc, painter, c);
-        const float font_line = painter->font_metrics(font).line_height;
+        const std::uint32_t font = block_font(doc, run, c);
+        const float font_line = block_font_metrics(run, font).line_height;
         const float lh = factor > 0 ? size * factor : (font_line > 0 ? font_line : size);
         line_h = static_cast<int>(std::ceil(std::max(1.0f, lh)));
     } else {
@@ -121,7 +123,7 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     const ComputedStyle& c = run.styles[static_cast<std::size_t>(index)];
     BlockLayoutInput& in = run.inputs[static_cast<std::size_t>(index)];
     Painter* painter = run.painter;
-    in.font = resolve_block_font(doc, painter, c);
+    in.font = block_font(doc, run, c);
     in.text = block.text;
     in.letter_spacing = static_cast<float>(c.letter_spacing) / 100.0f;
     in.nowrap = c.white_space == ComputedStyle::WhiteSpace::Pre || c.white_space == ComputedStyle::WhiteSpace::Nowrap;
@@ -162,6 +164,22 @@ std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const Comp
                                  style.font_weight, style.font_style != ComputedStyle::FontStyle::Normal);
 }
 
+std::uint32_t block_font(DocumentImpl& doc, LayoutRun& run, const ComputedStyle& style) {
+    if (run.painter == nullptr) return 0;
+    const std::uint64_t request = std::uint64_t(style.font_family) << 40 | std::uint64_t(effective_font_size(style)) << 24 |
+                                  std::uint64_t(std::uint16_t(style.font_weight)) << 8 |
+                                  (style.font_style != ComputedStyle::FontStyle::Normal ? 1u : 0u);
+    const auto [it, fresh] = run.fonts.by_request.try_emplace(request, 0);
+    if (fresh) it->second = resolve_block_font(doc, run.painter, style);
+    return it->second;
+}
+
+const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font) {
+    const auto [it, fresh] = run.fonts.metrics.try_emplace(font);
+    if (fresh) it->second = run.painter->font_metrics(font);
+    return it->second;
+}
+
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
     // Inner lists are emptied, not freed: their storage serves this pass.
@@ -189,7 +207,7 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
         float baseline = 0;
         // An empty single-line input keeps the baseline its first line will have.
         if (!block.text.empty() || is_single_line_input(block)) {
-            const FontMetrics m = painter->font_metrics(resolve_block_font(doc, painter, c));
+            const FontMetrics& m = block_font_metrics(run, block_font(doc, run, c));
             const float lh = css_line_height(c);
             const float top = static_cast<float>(c.padding_top + border_px(c, BoxSide::Top));
             if (m.ascender > 0 && m.line_height > 0) {
@@ -247,11 +265,11 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
         if (!block.control().img_src.empty()) {
             image_intrinsic_size(run.painter, block, c, in);
         } else if (block.text_entry && block.tag == "textarea") {
-            textarea_intrinsic_size(doc, run.painter, block, c, in);
+            textarea_intrinsic_size(doc, run, block, c, in);
         } else if (!block.text.empty()) {
             text_inputs(doc, run, static_cast<int>(i));
         } else if (is_single_line_input(block)) {
-            empty_input_height(doc, run.painter, run.styles[i]);
+            empty_input_height(doc, run, run.styles[i]);
         }
     }
 }

@@ -6,10 +6,12 @@
 #include "css/compute/computed_style.hpp"
 #include "document/block.hpp"
 #include "layout/block_layout_input.hpp"
+#include "orvaneui/painter.hpp"
 #include "orvaneui/types.hpp"
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvaneui {
@@ -45,6 +47,12 @@ struct LayoutRun {
     };
     std::vector<MeasuredLine> line_widths;
     const Painter* lines_measured_by = nullptr;
+    // Fonts by request and their metrics, for one pass: the painter answers
+    // the same within a pass, and resolving a font walks its faces.
+    struct Fonts {
+        std::unordered_map<std::uint64_t, std::uint32_t> by_request;
+        std::unordered_map<std::uint32_t, FontMetrics> metrics;
+    } fonts;
     // Scratch of placement and content sizes, kept for its storage only.
     struct Scratch {
         std::vector<int> parent;
@@ -80,6 +88,10 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run);
 
 // The font a block's style asks for; 0 without a painter.
 std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const ComputedStyle& style);
+// The same through the pass's fonts (run.fonts, emptied by each pass).
+std::uint32_t block_font(DocumentImpl& doc, LayoutRun& run, const ComputedStyle& style);
+// The painter's metrics of a font through the pass's fonts (painter only).
+const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font);
 // The style's font size with 0 read as 16.
 int effective_font_size(const ComputedStyle& style);
 

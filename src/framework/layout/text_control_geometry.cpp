@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -235,12 +236,13 @@ std::uint64_t text_layout_key(const DocumentImpl& doc, int block, const TextCont
 
 // --- cache ------------------------------------------------------------------------------
 
-const TextLayoutEntry& ensure_text_layout_entry(DocumentImpl& doc, int block, const TextControlGeometry& g,
-                                                const Block& b, Painter& painter) {
+namespace {
+
+// ensure_text_layout_entry for a control whose text hash and key are known.
+const TextLayoutEntry& ensure_keyed_entry(DocumentImpl& doc, const TextControlGeometry& g, const Block& b,
+                                          Painter& painter, std::string_view text, std::uint64_t text_hash,
+                                          std::uint64_t key) {
     TextLayoutCache& cache = doc.text_layout_cache;
-    const std::string_view text = laid_out_text(doc, block, b);
-    const std::uint64_t text_hash = long_text_hash(text);
-    const std::uint64_t key = layout_key(doc, block, g, b, text_hash, text.size());
     const lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);
 
     // The control's previous entry: its current one, or the one a text
@@ -278,6 +280,15 @@ const TextLayoutEntry& ensure_text_layout_entry(DocumentImpl& doc, int block, co
     if (element != nullptr) cache.keys[element] = key;
     fill_entry(doc, *entry, key, text, text_hash, change.has_value() ? &*change : nullptr, g, b, painter);
     return *entry;
+}
+
+} // namespace
+
+const TextLayoutEntry& ensure_text_layout_entry(DocumentImpl& doc, int block, const TextControlGeometry& g,
+                                                const Block& b, Painter& painter) {
+    const std::string_view text = laid_out_text(doc, block, b);
+    const std::uint64_t text_hash = long_text_hash(text);
+    return ensure_keyed_entry(doc, g, b, painter, text, text_hash, layout_key(doc, block, g, b, text_hash, text.size()));
 }
 
 const TextLayoutEntry* find_text_layout_entry(const DocumentImpl& doc, int block) {
@@ -370,16 +381,128 @@ void measure_shown_stops(const DocumentImpl& doc, int block, int scroll_y, const
 
 } // namespace
 
+namespace {
+
+// A text control of a layout pass with its geometry and layout key.
+struct PassControl {
+    int block = 0;
+    int scroll_y = 0;
+    TextControlGeometry geometry;
+    const lxb_dom_element_t* element = nullptr;
+    std::string_view text;
+    std::uint64_t text_hash = 0;
+    std::uint64_t key = 0;
+};
+
+// The cache is emptied whole when a control without an entry needs one past
+// the bound, so what a pass builds before its last such clear is thrown
+// away. This replays the cache steps of ensure_keyed_entry over the pass on
+// the keys alone and gives the control whose build clears the cache last.
+std::optional<std::size_t> last_clear_in_pass(const TextLayoutCache& cache, const std::vector<PassControl>& controls) {
+    // Each control adds at most one entry, and a clear needs more than the
+    // bound before an addition.
+    if (cache.entries.size() + controls.size() <= TextLayoutCache::kMaxEntries + 1) return std::nullopt;
+    std::unordered_map<std::uint64_t, bool> has_lines;
+    for (const auto& [key, entry] : cache.entries) has_lines.emplace(key, !entry.lines.empty());
+    std::unordered_map<const lxb_dom_element_t*, std::uint64_t> keys = cache.keys;
+    std::unordered_map<const lxb_dom_element_t*, std::uint64_t> changes;
+    for (const auto& [element, change] : cache.changes) changes.emplace(element, change.key);
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const PassControl& c = controls[i];
+        std::optional<std::uint64_t> previous;
+        if (c.element != nullptr) {
+            if (const auto k = keys.find(c.element); k != keys.end()) {
+                previous = k->second;
+            } else if (const auto ch = changes.find(c.element); ch != changes.end()) {
+                previous = ch->second;
+            }
+            changes.erase(c.element);
+        }
+        if (const auto found = has_lines.find(c.key); found != has_lines.end() && found->second) {
+            if (previous.has_value() && *previous != c.key) has_lines.erase(*previous);
+        } else if (!(previous.has_value() && has_lines.erase(*previous) != 0) &&
+                   has_lines.size() > TextLayoutCache::kMaxEntries) {
+            has_lines.clear();
+            keys.clear();
+            changes.clear();
+            last = i;
+        }
+        has_lines[c.key] = true;
+        if (c.element != nullptr) keys[c.element] = c.key;
+    }
+    return last;
+}
+
+// scroll_offset_y_for of the blocks asked for, each block's (and each of its
+// ancestors') worked out once from its parent's.
+class ScrollOffsets {
+public:
+    explicit ScrollOffsets(const DocumentImpl& doc) : doc_(doc) {}
+
+    int at(int block) {
+        if (known_.empty()) {
+            known_.assign(doc_.blocks.size(), 0);
+            offsets_.assign(doc_.blocks.size(), 0);
+        }
+        // Up to the first block known or without a parent above it, then down.
+        chain_.clear();
+        for (int i = block; i >= 0 && !known_[std::size_t(i)]; i = parent_above(i)) chain_.push_back(i);
+        const std::vector<Block>& blocks = doc_.blocks;
+        const StyleStore& store = doc_.styles.style_store;
+        for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+            const int i = *it;
+            const int p = parent_above(i);
+            offsets_[std::size_t(i)] = p >= 0 ? child_scroll_offset_y(blocks, store, p, offsets_[std::size_t(p)], i)
+                                              : scroll_offset_y_for(blocks, store, i);
+            known_[std::size_t(i)] = 1;
+        }
+        return offsets_[std::size_t(block)];
+    }
+
+private:
+    // The parent when it comes before the block (as scroll_offsets_y reads it).
+    int parent_above(int i) const {
+        const int p = doc_.blocks[std::size_t(i)].parent;
+        return p >= 0 && p < i ? p : -1;
+    }
+
+    const DocumentImpl& doc_;
+    std::vector<char> known_;
+    std::vector<int> offsets_;
+    std::vector<int> chain_;
+};
+
+} // namespace
+
 void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
-    // The scroll offsets once for the pass, and only when a control needs them.
-    std::vector<int> scroll;
+    ScrollOffsets scroll(doc);
+    std::vector<PassControl> controls;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& b = doc.blocks[i];
         if (!b.text_entry || b.placeholder_shown) continue;
-        if (scroll.empty()) scroll = scroll_offsets_y(doc.blocks, doc.styles.style_store);
-        const TextControlGeometry g = text_control_geometry_at(doc, int(i), scroll[i], painter);
-        measure_shown_stops(doc, int(i), scroll[i], g, ensure_text_layout_entry(doc, int(i), g, b, painter),
-                            painter);
+        PassControl c;
+        c.block = int(i);
+        c.scroll_y = scroll.at(int(i));
+        c.geometry = text_control_geometry_at(doc, int(i), c.scroll_y, painter);
+        c.element = doc.styles.style_store.element_of(b.element);
+        c.text = laid_out_text(doc, int(i), b);
+        c.text_hash = long_text_hash(c.text);
+        c.key = layout_key(doc, int(i), c.geometry, b, c.text_hash, c.text.size());
+        controls.push_back(c);
+    }
+    // Past the last clear the pass builds what a pass over every control
+    // leaves; the entries built before it would not outlive the pass.
+    std::size_t first = 0;
+    if (const std::optional<std::size_t> clear = last_clear_in_pass(doc.text_layout_cache, controls)) {
+        doc.text_layout_cache.clear();
+        first = *clear;
+    }
+    for (std::size_t k = first; k < controls.size(); ++k) {
+        const PassControl& c = controls[k];
+        const Block& b = doc.blocks[std::size_t(c.block)];
+        const TextLayoutEntry& entry = ensure_keyed_entry(doc, c.geometry, b, painter, c.text, c.text_hash, c.key);
+        measure_shown_stops(doc, c.block, c.scroll_y, c.geometry, entry, painter);
     }
 }
 

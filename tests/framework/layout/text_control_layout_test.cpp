@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orvaneui::test {
@@ -169,6 +171,82 @@ TEST_F(TextControlLayout, PastTheBoundTheCacheIsClearedWholesale) {
     EXPECT_EQ(doc().text_layout_cache.entries.size(), 1u) << "the 258th layout found 257 and cleared them";
     EXPECT_EQ(detail::find_text_layout_entry(doc(), index("t0")), nullptr);
     EXPECT_NE(detail::find_text_layout_entry(doc(), index("t257")), nullptr);
+}
+
+// What the cache holds: each entry's key, lines, origin and text, and the
+// key of each control.
+struct CacheState {
+    std::vector<std::tuple<std::uint64_t, std::vector<detail::TextLine>, int, int, std::uint64_t>> entries;
+    std::vector<std::pair<const void*, std::uint64_t>> keys;
+    bool operator==(const CacheState&) const = default;
+};
+
+CacheState cache_state(const detail::TextLayoutCache& cache) {
+    CacheState state;
+    for (const auto& [key, e] : cache.entries) state.entries.emplace_back(key, e.lines, e.origin_x, e.origin_y, e.text_hash);
+    for (const auto& [element, key] : cache.keys) state.keys.emplace_back(element, key);
+    std::sort(state.entries.begin(), state.entries.end(),
+              [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    std::sort(state.keys.begin(), state.keys.end());
+    return state;
+}
+
+// A layout pass builds the text layouts of the controls past the last point
+// where the cache is emptied whole: it must leave the cache as building every
+// control in block order does, whether or not the pass passes the bound.
+TEST_F(TextControlLayout, ALayoutPassLeavesTheCacheAsBuildingEveryControlDoes) {
+    const auto compare_pass_with_building_every_control = [&] {
+        const detail::TextLayoutCache before = doc().text_layout_cache;
+        detail::build_text_control_layouts(doc(), painter);
+        const CacheState by_pass = cache_state(doc().text_layout_cache);
+        doc().text_layout_cache = before;
+        for (std::size_t i = 0; i < doc().blocks.size(); ++i) {
+            const Block& b = doc().blocks[i];
+            if (!b.text_entry || b.placeholder_shown) continue;
+            detail::ensure_text_layout_entry(doc(), int(i), detail::text_control_geometry(doc(), int(i), painter), b,
+                                             painter);
+        }
+        EXPECT_TRUE(cache_state(doc().text_layout_cache) == by_pass);
+    };
+    for (const int controls : {100, 300, 700}) {
+        SCOPED_TRACE(controls);
+        std::string page = "<html><body style='margin:0'><div id=spacer style='height:0'></div>";
+        for (int i = 0; i < controls; ++i) {
+            const std::string n = std::to_string(i);
+            page += i % 7 == 0 ? "<textarea id=c" + n + " style='width:60px'>word " + n + " and more words</textarea>"
+                               : "<input id=c" + n + " value='v" + n + "'>";
+        }
+        load(page + "</body></html>", 800, 600, &painter);
+        std::mt19937 pick{std::uint32_t(controls)};
+        for (int step = 0; step < 12; ++step) {
+            SCOPED_TRACE(step);
+            switch (step % 4) {
+            case 0: // every control moves
+                document.set_attribute_by_id("spacer", "style", "height:" + std::to_string(step * 3) + "px");
+                break;
+            case 1: { // a few texts change
+                for (int k = 0; k < 5; ++k) {
+                    const std::string id = "c" + std::to_string(pick() % std::uint32_t(controls));
+                    detail::set_live_text_value(doc(), index(id), block(id), "edited " + std::to_string(step * 10 + k));
+                }
+                break;
+            }
+            case 2: // another width for the textareas' lines
+                document.set_attribute_by_id("c0", "style", "width:" + std::to_string(40 + step) + "px");
+                break;
+            default: // nothing changed
+                break;
+            }
+            // From the state the change left (a text change noted, old
+            // rects) and from the one the layout left.
+            compare_pass_with_building_every_control();
+            document.layout(800, 600, &painter);
+            compare_pass_with_building_every_control();
+            if (controls > 256) {
+                EXPECT_LE(doc().text_layout_cache.entries.size(), 257u);
+            }
+        }
+    }
 }
 
 TEST_F(TextControlLayout, AlignedLineOrigins) {
