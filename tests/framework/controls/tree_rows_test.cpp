@@ -4,9 +4,14 @@
 
 #include "controls/row_controls.hpp"
 #include "controls/controls_state.hpp"
+#include "document/class_tokens.hpp"
+#include "document/control_attributes.hpp"
+#include "document/dom_queries.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +115,105 @@ TEST(TreeVisibility, SkippedLevelsAndDepths) {
     const int depths[] = {128, 7, 0, 0, 0};
     const char* ids[] = {"a", "b", "c", "d", "e"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(detail::tree_row_depth(page.el(ids[i])), depths[i]) << ids[i];
+}
+
+// The visibility pass over a list of the tree's rows, each with its first
+// chevron looked up on its own: what the one walk must write.
+void reference_visibility_pass(lxb_dom_element_t* tree) {
+    const std::vector<lxb_dom_element_t*> rows = detail::collect_tree_rows(tree);
+    std::vector<int> depths;
+    for (lxb_dom_element_t* r : rows) depths.push_back(detail::tree_row_depth(r));
+    auto has_children = [&](std::size_t at) {
+        for (std::size_t i = at + 1; i < rows.size(); ++i) {
+            if (depths[i] <= depths[at]) return false;
+            if (depths[i] == depths[at] + 1) return true;
+        }
+        return false;
+    };
+    std::vector<bool> open(130, true);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int m = depths[i];
+        bool shown = true;
+        for (int k = 0; k < m; ++k) shown = shown && open[std::size_t(k)];
+        const bool hidden = !shown;
+        const auto* name = reinterpret_cast<const lxb_char_t*>("hidden");
+        if (lxb_dom_element_has_attribute(rows[i], name, 6) != hidden) {
+            if (hidden) {
+                lxb_dom_element_set_attribute(rows[i], name, 6, reinterpret_cast<const lxb_char_t*>(""), 0);
+            } else {
+                lxb_dom_element_remove_attribute(rows[i], name, 6);
+            }
+        }
+        lxb_dom_element_t* chevron = detail::first_descendant_with_class(rows[i], "tvr-tree__chevron");
+        if (chevron != nullptr) {
+            const bool children = has_children(i);
+            detail::write_class_token(chevron, "tvr-tree__chevron--leaf", !children);
+            open[std::size_t(m)] = children && detail::class_list_contains(chevron, "tvr-tree__chevron--open");
+        } else {
+            open[std::size_t(m)] = true;
+        }
+        for (std::size_t k = std::size_t(m) + 1; k < open.size(); ++k) open[k] = true;
+    }
+}
+
+// Random trees with rows inside rows, chevrons deep inside rows or shared by
+// nested rows, rows that are their own chevron and skipped depths: the pass
+// whose one walk finds rows and chevrons together writes exactly what the
+// pass over the row list, a chevron look-up per row, writes.
+TEST(TreeVisibility, OneWalkWritesWhatTheRowListPassWrites) {
+    std::uint32_t seed = 2024;
+    auto next = [&](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    int ids = 0;
+    std::function<std::string(int)> nodes = [&](int level) {
+        std::string html;
+        const std::uint32_t count = 1 + next(level == 0 ? 12 : 4);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::string id = "n" + std::to_string(ids++);
+            const char* chevron_tokens[] = {"", " tvr-tree__chevron--open", " tvr-tree__chevron--leaf",
+                                            " tvr-tree__chevron--open tvr-tree__chevron--leaf"};
+            const std::string tokens = chevron_tokens[next(4)];
+            const std::string depth = " style='--depth:" + std::to_string(int(next(5))) + "'";
+            const std::string hidden = next(4) == 0 ? " hidden" : "";
+            const std::string inner = level < 3 && next(3) == 0 ? nodes(level + 1) : std::string("t");
+            switch (next(5)) {
+            case 0:
+            case 1:
+                html += "<div id=" + id + " class=tvr-tree__row" + depth + hidden + ">" +
+                        (next(3) != 0 ? "<span id=" + id + "c class='tvr-tree__chevron" + tokens + "'></span>" : "") +
+                        inner + "</div>";
+                break;
+            case 2:
+                html += "<div id=" + id + " class='tvr-tree__row tvr-tree__chevron" + tokens + "'" + depth + hidden +
+                        ">" + inner + "</div>";
+                break;
+            case 3:
+                html += "<div id=" + id + " class='tvr-tree__chevron" + tokens + "'>" + inner + "</div>";
+                break;
+            default:
+                html += "<div id=" + id + ">" + inner + "</div>";
+                break;
+            }
+        }
+        return html;
+    };
+    for (int round = 0; round < 200; ++round) {
+        ids = 0;
+        const std::string html = "<div id=tree class=tvr-tree>" + nodes(0) + "</div>";
+        test::InteractionPage walked(html);
+        test::InteractionPage listed(html);
+        detail::repair_tree_chevrons(walked.el("tree"));
+        reference_visibility_pass(listed.el("tree"));
+        for (int i = 0; i < ids; ++i) {
+            for (const std::string& id : {"n" + std::to_string(i), "n" + std::to_string(i) + "c"}) {
+                if (test::by_id_in(walked.document, id) == nullptr) continue;
+                EXPECT_EQ(walked.has(id, "hidden"), listed.has(id, "hidden")) << html << " " << id;
+                EXPECT_EQ(walked.attr(id, "class"), listed.attr(id, "class")) << html << " " << id;
+            }
+        }
+    }
 }
 
 TEST_F(TreeRows, FoldoutsAndSubpanelsCollapseFromTheirHeaders) {
