@@ -52,13 +52,23 @@ AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_
 void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
                          std::string_view new_value, bool present) {
     changed_ = true;
-    // Writes leave the block list as it is until finish(): one look-up
+    // Writes leave the blocks where they are until finish(): one look-up
     // serves the block refresh and the rematch plan. Writes in document
     // order find the next element's block a few blocks on.
     const int block = last_block_ >= 0 ? doc_.block_index.find_near(doc_, element, last_block_, kNearBlocks)
                                        : doc_.block_index.find(doc_, element);
-    if (block >= 0) last_block_ = block;
-    written_.push_back(Written{element, block, std::string(name), std::string(new_value), present});
+    if (block >= 0) {
+        last_block_ = block;
+        // An entry of the block's attribute list follows its write while the
+        // block is at hand; a name other fields derive from is copied again
+        // from the DOM as it ends up, in finish().
+        if (block_metadata_attribute(name)) {
+            written_.push_back(Written{element, block, std::string(name)});
+        } else {
+            refresh_block_attribute(doc_.blocks[std::size_t(block)], element, name,
+                                    present ? std::optional<std::string_view>(new_value) : std::nullopt);
+        }
+    }
     if (!attribute_affects_selectors(name)) return;
     if (!generated_) generated_ = attribute_change_hits_generated_content(doc_, name, element, old_value, new_value);
     const NameFacts& facts = facts_for(name);
@@ -123,11 +133,7 @@ bool AttributePass::set_class(lxb_dom_element_t* element, std::string_view token
 
 bool AttributePass::finish() {
     if (!direct_ || !changed_) return changed_;
-    for (const Written& w : written_) {
-        if (w.block < 0) continue;
-        refresh_block_attribute(doc_.blocks[std::size_t(w.block)], w.element, w.name,
-                                w.present ? std::optional<std::string_view>(w.value) : std::nullopt);
-    }
+    for (const Written& w : written_) refresh_block_attribute(doc_.blocks[std::size_t(w.block)], w.element, w.name);
     doc_.hit_index.invalidate();
     if (generated_) {
         if (doc_.styles.resolver) doc_.styles.resolver->clear_cache();

@@ -77,12 +77,12 @@ private:
     bool changed_ = false;
     bool generated_ = false;
     Rect old_rect_;
+    // Writes of names other block fields derive from, to elements with a
+    // block (block_metadata_attribute); the others are refreshed as written.
     struct Written {
         lxb_dom_element_t* element;
-        int block; // the element's, -1 without one
+        int block;
         std::string name;
-        std::string value; // what the write left, when present
-        bool present;      // false: removed
     };
     std::vector<Written> written_;
     std::vector<Rematch> rematches_;

@@ -393,6 +393,8 @@ bool derived_attribute(std::string_view name) {
 
 } // namespace
 
+bool block_metadata_attribute(std::string_view name) { return derived_attribute(name); }
+
 void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name) {
     if (element == nullptr) return;
     if (derived_attribute(name)) return refresh_block_metadata_from_element(block, element);

@@ -45,6 +45,9 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
 // Copies what the block keeps of its element's attributes.
 void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element);
+// Whether a block field besides its attribute list derives from the
+// attribute, so that a refresh after its change copies them all again.
+bool block_metadata_attribute(std::string_view name);
 // The same after a change of the one attribute: only its entry in the list
 // when no other field of the block derives from it.
 void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name);

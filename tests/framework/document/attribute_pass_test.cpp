@@ -134,5 +134,29 @@ TEST(AttributePass, BlockAttributesFollowTheDom) {
     EXPECT_EQ(block.classes, std::vector<std::string>{"on"});
 }
 
+// Names other block fields derive from, written between plain ones and
+// written again: the list and the derived fields end as the DOM does.
+TEST(AttributePass, BlockFieldsFollowMixedWritesOfOneElement) {
+    Document document;
+    document.set_html("<div id=p><div id=b data-y=0>b</div></div>");
+    document.layout(400, 300, nullptr);
+    lxb_dom_element_t* b = by_id_in(document, "b");
+    detail::AttributePass pass(*probe::record_of(document), by_id_in(document, "p"));
+    EXPECT_TRUE(pass.set_class(b, "x", true));
+    EXPECT_TRUE(pass.set(b, "data-z", "1"));
+    EXPECT_TRUE(pass.set(b, "role", "button"));
+    EXPECT_TRUE(pass.remove(b, "data-y"));
+    EXPECT_TRUE(pass.remove(b, "data-z"));
+    EXPECT_TRUE(pass.set(b, "data-z", "2"));
+    EXPECT_TRUE(pass.set(b, "id", "b2"));
+    EXPECT_TRUE(pass.set(b, "data-y", "3"));
+    EXPECT_TRUE(pass.finish());
+    const Block& block = probe::blocks(document)[std::size_t(block_index(document, "b2"))];
+    EXPECT_EQ(block.attrs, detail::element_attrs(b));
+    EXPECT_EQ(block.classes, std::vector<std::string>{"x"});
+    EXPECT_EQ(block.id, "b2");
+    EXPECT_EQ(block.control().role, "button");
+}
+
 } // namespace
 } // namespace orvaneui
