@@ -191,13 +191,8 @@ bool context_for_children_differs(const ComputedStyle& old_c, const AnimatedStyl
                                   const std::shared_ptr<const CustomPropertyMap>& old_props,
                                   const ComputedStyle& new_c, const AnimatedStyle& new_a,
                                   const std::shared_ptr<const CustomPropertyMap>& new_props) {
-    if (!(inherited_part(old_c) == inherited_part(new_c))) return true;
-    if (!(inherited_part(old_a) == inherited_part(new_a))) return true;
-    ComputedStyle old_text;
-    ComputedStyle new_text;
-    inherit_text_fields(old_text, old_c);
-    inherit_text_fields(new_text, new_c);
-    if (!(old_text == new_text)) return true;
+    if (inherited_fields_differ(old_c, new_c) || inherited_fields_differ(old_a, new_a)) return true;
+    if (text_fields_differ(old_c, new_c)) return true;
     if (old_a.color != new_a.color || old_a.text_decoration_color != new_a.text_decoration_color ||
         old_a.border_color != new_a.border_color || old_a.border_top_color != new_a.border_top_color ||
         old_a.border_right_color != new_a.border_right_color ||

@@ -91,22 +91,37 @@ bool node_is_collapsible_whitespace(lxb_dom_node_t* node) {
     return true;
 }
 
+// The fields anonymous text and runs take from their parent, for the copy
+// and the comparison alike.
+#define ORV_TEXT_FIELDS(X)                                                                                    \
+    X(font_family)                                                                                            \
+    X(font_size)                                                                                              \
+    X(font_weight)                                                                                            \
+    X(line_height)                                                                                            \
+    X(letter_spacing)                                                                                         \
+    X(text_indent)                                                                                            \
+    X(white_space)                                                                                            \
+    X(text_transform)                                                                                         \
+    X(font_style)                                                                                             \
+    X(cursor)                                                                                                 \
+    X(text_align)                                                                                             \
+    X(text_decoration_line)                                                                                   \
+    X(text_indent_percent)                                                                                    \
+    X(visibility)
+
 void inherit_text_fields(ComputedStyle& c, const ComputedStyle& p) {
-    c.font_family = p.font_family;
-    c.font_size = p.font_size;
-    c.font_weight = p.font_weight;
-    c.line_height = p.line_height;
-    c.letter_spacing = p.letter_spacing;
-    c.text_indent = p.text_indent;
-    c.white_space = p.white_space;
-    c.text_transform = p.text_transform;
-    c.font_style = p.font_style;
-    c.cursor = p.cursor;
-    c.text_align = p.text_align;
-    c.text_decoration_line = p.text_decoration_line;
-    c.text_indent_percent = p.text_indent_percent;
-    c.visibility = p.visibility;
+#define ORV_TEXT_FIELD_COPY(field) c.field = p.field;
+    ORV_TEXT_FIELDS(ORV_TEXT_FIELD_COPY)
+#undef ORV_TEXT_FIELD_COPY
 }
+
+bool text_fields_differ(const ComputedStyle& a, const ComputedStyle& b) {
+#define ORV_TEXT_FIELD_DIFFERS(field) || !(a.field == b.field)
+    return false ORV_TEXT_FIELDS(ORV_TEXT_FIELD_DIFFERS);
+#undef ORV_TEXT_FIELD_DIFFERS
+}
+
+#undef ORV_TEXT_FIELDS
 
 ResolvedStyle anonymous_text_style(const ResolvedStyle& parent) {
     ResolvedStyle s;

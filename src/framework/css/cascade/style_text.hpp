@@ -31,6 +31,9 @@ bool node_is_collapsible_whitespace(lxb_dom_node_t* node);
 // and visibility fields that anonymous text and runs take from their parent
 // (a hidden element's text is hidden with it).
 void inherit_text_fields(ComputedStyle& c, const ComputedStyle& p);
+// Whether inherit_text_fields from `a` and from `b` give different records,
+// field by field (a NaN differs), without building either.
+bool text_fields_differ(const ComputedStyle& a, const ComputedStyle& b);
 ResolvedStyle anonymous_text_style(const ResolvedStyle& parent);
 
 } // namespace orvaneui::detail

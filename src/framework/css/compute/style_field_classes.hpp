@@ -74,6 +74,18 @@ inline AnimatedStyle inherited_part(const AnimatedStyle& parent) {
     return c;
 }
 
+// Whether inherited_part of `a` and of `b` differ, field by field as their
+// == compares (a NaN differs), without building either.
+inline bool inherited_fields_differ(const ComputedStyle& a, const ComputedStyle& b) {
+#define ORV_STYLE_FIELD_INHERITED_DIFFERS(field, inherited, layout) || (inherited != 0 && !(a.field == b.field))
+    return false ORV_COMPUTED_STYLE_FIELDS(ORV_STYLE_FIELD_INHERITED_DIFFERS);
+}
+
+inline bool inherited_fields_differ(const AnimatedStyle& a, const AnimatedStyle& b) {
+    return false ORV_ANIMATED_STYLE_FIELDS(ORV_STYLE_FIELD_INHERITED_DIFFERS);
+#undef ORV_STYLE_FIELD_INHERITED_DIFFERS
+}
+
 // Whether a field that can move or resize boxes differs.
 inline bool layout_fields_differ(const ComputedStyle& a, const ComputedStyle& b) {
 #define ORV_STYLE_FIELD_DIFFERS(field, inherited, layout) || (layout != 0 && a.field != b.field)
