@@ -121,7 +121,9 @@ bool AttributePass::remove(lxb_dom_element_t* element, std::string_view name) {
     size_t length = 0;
     const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
     const std::string old_value = data != nullptr ? std::string(reinterpret_cast<const char*>(data), length) : "";
-    if (lxb_dom_element_remove_attribute(element, as_lxb(name), name.size()) != LXB_STATUS_OK) return false;
+    // What lxb_dom_element_remove_attribute does after its own look-up.
+    if (lxb_dom_element_attr_remove(element, attr) != LXB_STATUS_OK) return false;
+    lxb_dom_attr_interface_destroy(attr);
     note(element, name, old_value, {}, false);
     return true;
 }
