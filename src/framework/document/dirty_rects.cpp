@@ -153,12 +153,12 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         int child_scroll = 0; // what this block's children scroll by
     };
     // A subtree is the run of blocks after `first` whose parents lie inside
-    // it (subtree_end): the walk stops at the first block whose parent is
-    // not among those carried, so a small subtree costs little in a long
-    // list and a large one is walked once.
-    const int n = int(doc.blocks.size());
+    // it: only that run is carried, so a small subtree costs little in a
+    // long list. Its end is found first, a light pass, so that the carried
+    // records are placed once rather than moved as they grow.
+    const int n = subtree_only ? int(subtree_end(doc.blocks, first)) : int(doc.blocks.size());
     std::vector<Carried> carried;
-    carried.reserve(std::size_t(subtree_only ? 64 : n - first));
+    carried.reserve(std::size_t(n - first));
     const bool displaces = doc.extensions.any_record();
     Rect a{};
     for (int i = first; i < n; ++i) {
