@@ -21,22 +21,21 @@ public:
     bool read(const lxb_dom_element_t* a, const lxb_dom_element_t* b) {
         return read_one(a, a_, a_count_) && read_one(b, b_, b_count_) && a_count_ == b_count_;
     }
+    // A pair counts when its declarations are equal, which is asked the
+    // first time a tree compare relies on it: a difference (another depth
+    // in the style attribute) then ends the compare where it shows.
     bool same(const void* x, const void* y) {
         if (x == y) return true;
         for (std::size_t i = 0; i < a_count_; ++i) {
             if (a_[i] != x) continue;
             if (b_[i] != y) return false;
-            used_[i] = true;
+            if (!checked_[i]) {
+                if (!equal_declarations(a_[i], b_[i])) return false;
+                checked_[i] = true;
+            }
             return true;
         }
         return false;
-    }
-    // Whether every pair a tree compare relied on holds equal declarations.
-    bool used_pairs_equal() const {
-        for (std::size_t i = 0; i < a_count_; ++i) {
-            if (used_[i] && !equal_declarations(a_[i], b_[i])) return false;
-        }
-        return true;
     }
 
 private:
@@ -83,7 +82,7 @@ private:
 
     std::array<const void*, kMax> a_{};
     std::array<const void*, kMax> b_{};
-    std::array<bool, kMax> used_{};
+    std::array<bool, kMax> checked_{};
     std::size_t a_count_ = 0;
     std::size_t b_count_ = 0;
 };
@@ -118,7 +117,7 @@ bool same_matched_styles(const lxb_dom_element_t* a, const lxb_dom_element_t* b)
         InlinePairs none;
         return same_tree(a->style, b->style, none);
     }
-    return same_tree(a->style, b->style, pairs) && pairs.used_pairs_equal();
+    return same_tree(a->style, b->style, pairs);
 }
 
 } // namespace orvaneui::detail
