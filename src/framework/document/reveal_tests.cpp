@@ -126,9 +126,10 @@ bool restyle_strands_inline_block(DocumentImpl& doc, const BlockRange& blocks) {
     for (std::size_t i = begin; i < end; ++i) {
         const Block& b = doc.blocks[i];
         if (doc.styles.style_store.element_of(b.element) == nullptr) continue;
-        if (b.parent >= 0 && doc.blocks[std::size_t(b.parent)].anonymous_run) continue;
+        // The block's own style rules most blocks out before its parent is read.
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
         if (!inline_level(c) || c.float_side != ComputedStyle::FloatSide::None) continue;
+        if (b.parent >= 0 && doc.blocks[std::size_t(b.parent)].anonymous_run) continue;
         if (!flex_or_grid(parent_style_context(doc, int(i)).computed) && !below_hidden(doc, b)) return true;
     }
     return false;
