@@ -122,26 +122,6 @@ Rect visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, const Tr
     return transformed_bounds(a, m, 1);
 }
 
-// Asks the memory for what the union reads of the block `ahead` and, from
-// its element, of the block half as far: walked in order over a long list
-// in slow memory, the records then arrive while earlier blocks are measured.
-void prefetch_visual_inputs(const DocumentImpl& doc, std::size_t at, std::size_t n) {
-    constexpr std::size_t kAhead = 8;
-    if (at + kAhead < n) {
-        const Block& far = doc.blocks[at + kAhead];
-        __builtin_prefetch(&far.element);
-        __builtin_prefetch(&far.rect);
-    }
-    if (at + kAhead / 2 < n) {
-        const ElementId id = doc.blocks[at + kAhead / 2].element;
-        const ComputedStyle& c = doc.styles.style_store.computed(id);
-        const AnimatedStyle& a = doc.styles.style_store.animated(id);
-        __builtin_prefetch(&c.position); // overflow sits a few bytes on
-        __builtin_prefetch(&a.box_shadow_color);
-        __builtin_prefetch(&a.origin_y_percent);
-    }
-}
-
 // Unions the visual rectangles of the blocks from `first` on: its subtree
 // only, or every later block. A child's scroll correction and transform
 // extend its parent's, so a deep tree costs one step per block rather than
@@ -162,7 +142,6 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
     const bool displaces = doc.extensions.any_record();
     Rect a{};
     for (int i = first; i < n; ++i) {
-        prefetch_visual_inputs(doc, std::size_t(i), std::size_t(n));
         const Block& b = doc.blocks[std::size_t(i)];
         const int p = b.parent;
         // Parents point backwards; anything else has no carried state.
