@@ -1,8 +1,8 @@
-// Hostile nesting. Flex boxes alternating row and column with 1px padding:
-// linear while the paddings fit the 1024px viewport, exponential in Yoga
-// itself once they overflow it (past 512 levels: each box is asked for its
-// size under ever more distinct constraints); the same with a line of text
-// beside each nested box. Spans nested 1,000 / 10,000 / 100,000 deep, laid
+// Hostile nesting. Flex boxes alternating row and column with 1px padding,
+// past the 512 levels where the paddings overflow the 1024px viewport too;
+// the same with a line of text beside each nested box, which stays
+// exponential in Yoga (each box is asked for its size under ever more
+// distinct height bounds, more than its cache keeps). Spans nested 1,000 / 10,000 / 100,000 deep, laid
 // out (with a text-measuring painter, as a window does, and without one,
 // where no baseline callbacks are set and Yoga walks down to the leaf for
 // the baseline at every level) and drawn separately into the recording
@@ -108,6 +108,8 @@ BENCHMARK(BM_LayoutAlternatingFlex)
     ->Arg(512)
     ->Arg(513)
     ->Arg(514)
+    ->Arg(1000)
+    ->Arg(2000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
