@@ -20,10 +20,7 @@ void BlockIndex::build(const DocumentImpl& doc) const {
     built_ = true;
 }
 
-int BlockIndex::find(const DocumentImpl& doc, const lxb_dom_element* element) const {
-    if (element == nullptr) return -1;
-    const ElementId id = doc.styles.style_store.lookup(element);
-    if (id == 0) return -1;
+int BlockIndex::first_block_of(const DocumentImpl& doc, const lxb_dom_element* element, ElementId id) const {
     if (!built_ || built_for_size_ != doc.blocks.size()) build(doc);
     const std::uint32_t slot = element_id_slot(id);
     if (slot >= first_by_slot_.size()) return -1;
@@ -34,6 +31,13 @@ int BlockIndex::find(const DocumentImpl& doc, const lxb_dom_element* element) co
     return index;
 }
 
+int BlockIndex::find(const DocumentImpl& doc, const lxb_dom_element* element) const {
+    if (element == nullptr) return -1;
+    const ElementId id = doc.styles.style_store.lookup(element);
+    if (id == 0) return -1;
+    return first_block_of(doc, element, id);
+}
+
 int BlockIndex::find_near(const DocumentImpl& doc, const lxb_dom_element* element, int from, int reach) const {
     if (element == nullptr) return -1;
     const std::size_t begin = from < 0 ? 0 : std::size_t(from);
@@ -41,14 +45,7 @@ int BlockIndex::find_near(const DocumentImpl& doc, const lxb_dom_element* elemen
     for (std::size_t i = begin; i < end; ++i) {
         // The slot whose live element this is, which is the one lookup() gives.
         const ElementId id = doc.blocks[i].element;
-        if (doc.styles.style_store.element_of(id) != element) continue;
-        if (!built_ || built_for_size_ != doc.blocks.size()) build(doc);
-        const std::uint32_t slot = element_id_slot(id);
-        if (slot >= first_by_slot_.size()) return -1;
-        const int index = first_by_slot_[slot];
-        if (index < 0) return -1;
-        if (doc.styles.style_store.element_of(doc.blocks[std::size_t(index)].element) != element) return -1;
-        return index;
+        if (doc.styles.style_store.element_of(id) == element) return first_block_of(doc, element, id);
     }
     return find(doc, element);
 }

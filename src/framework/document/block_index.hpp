@@ -1,5 +1,7 @@
 #pragma once
 
+#include "css/compute/element_id.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,8 @@ public:
 
 private:
     void build(const DocumentImpl& doc) const;
+    // The first block of the element whose style slot is `id`, or -1.
+    int first_block_of(const DocumentImpl& doc, const lxb_dom_element* element, ElementId id) const;
 
     mutable std::vector<int> first_by_slot_;
     mutable std::size_t built_for_size_ = 0;
