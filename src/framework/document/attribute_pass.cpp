@@ -197,7 +197,7 @@ bool AttributePass::finish() {
                                          share ? &*share : nullptr) ||
                    relayout;
         if (below) reveal_roots.push_back(int(r.begin));
-        rebuild = rebuild || restyle_strands_inline_block(doc_, r);
+        rebuild = rebuild || restyle_strands_a_box(doc_, r);
     }
     for (int block : reveal_roots) rebuild = rebuild || selector_mutation_reveals_hidden_subtree(doc_, block);
     if (rebuild) {

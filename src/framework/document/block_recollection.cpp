@@ -26,6 +26,7 @@ void finish_rebuild(DocumentImpl& doc, const std::vector<ScrollStateEntry>& snap
     restore_scroll_state(doc, snapshot);
     doc.active_animation_count = count_animated_blocks(doc);
     doc.relayout_roots.clear();
+    doc.collected_text_stale = false;
     doc.layout_dirty = true;
     // Hover, active and focus name no block now; the chains follow the kept
     // state bits.

@@ -37,6 +37,7 @@ void forget_previous_content(DocumentImpl& doc) {
     doc.layout_dirty = true;
     doc.dirty_rects.clear();
     doc.relayout_roots.clear();
+    doc.collected_text_stale = false;
     doc.activated_widgets.clear();
     doc.widget_changes.clear();
     doc.active_animation_count = 0;

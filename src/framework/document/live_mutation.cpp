@@ -168,7 +168,7 @@ bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_
     bool relayout = s.root >= 0 ? restyle_subtree(doc, s.root) : restyle_all_blocks(doc);
     if (is_set && img_src(doc, s, name)) relayout = true;
     const double restyle_ms = watch.lap_ms();
-    if (selector_mutation_reveals_hidden_subtree(doc, s.root) || restyle_strands_inline_block(doc, s.root)) {
+    if (selector_mutation_reveals_hidden_subtree(doc, s.root) || restyle_strands_a_box(doc, s.root)) {
         relayout = true;
         recollect_blocks_from_current_dom(doc);
     }
@@ -216,6 +216,17 @@ bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_elemen
             .emit();
     });
     return block_local ? restyle_block(doc, s.exact) : restyle_subtree(doc, s.exact);
+}
+
+// After a restyle that reached the exact block's subtree alone: a box it left
+// where collection would not put it rebuilds the blocks.
+void finish_exact_restyle(DocumentImpl& doc, const ChangeScope& s, bool relayout) {
+    if (s.exact >= 0 && restyle_strands_a_box(doc, s.exact)) {
+        recollect_blocks_from_current_dom(doc);
+        mark_live_mutation_dirty(doc, -1, s.old_rect, true);
+        return;
+    }
+    mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
 }
 
 } // namespace
@@ -284,7 +295,7 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
             relayout = restyle_exact_block(doc, s, element, name, block_local);
             if (img_src(doc, s, name)) relayout = true;
         }
-        mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
+        finish_exact_restyle(doc, s, relayout);
         return true;
     }
     if (!attribute_referenced_by_sheets(doc, name) ||
@@ -316,8 +327,7 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
         return true;
     }
     if (!s.affects) {
-        const bool relayout = restyle_exact_block(doc, s, element, name, false);
-        mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
+        finish_exact_restyle(doc, s, restyle_exact_block(doc, s, element, name, false));
         return true;
     }
     return restyle_after_selector_change(doc, s, element, name, false);

@@ -270,6 +270,9 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
                                                             style.animated, style.custom_properties);
     }
 
+    if (old_c.white_space != style.computed.white_space || old_c.text_transform != style.computed.text_transform) {
+        doc.collected_text_stale = true;
+    }
     doc.styles.style_store.computed(block.element) = style.computed;
     doc.styles.style_store.animated(block.element) = style.animated;
     block.custom_props = style.custom_properties;

@@ -113,14 +113,18 @@ bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root) {
     return false;
 }
 
-bool restyle_strands_inline_block(DocumentImpl& doc, int root) {
+bool restyle_strands_a_box(DocumentImpl& doc, int root) {
     if (root >= 0 && std::size_t(root) >= doc.blocks.size()) return false;
     const std::size_t begin = root < 0 ? 0 : std::size_t(root);
     const std::size_t end = root < 0 ? doc.blocks.size() : subtree_end(doc.blocks, root);
-    return restyle_strands_inline_block(doc, BlockRange{begin, end});
+    return restyle_strands_a_box(doc, BlockRange{begin, end});
 }
 
-bool restyle_strands_inline_block(DocumentImpl& doc, const BlockRange& blocks) {
+bool restyle_strands_a_box(DocumentImpl& doc, const BlockRange& blocks) {
+    if (doc.collected_text_stale) {
+        doc.collected_text_stale = false;
+        return true;
+    }
     const std::size_t begin = blocks.begin;
     const std::size_t end = std::min(blocks.end, doc.blocks.size());
     for (std::size_t i = begin; i < end; ++i) {
@@ -128,8 +132,16 @@ bool restyle_strands_inline_block(DocumentImpl& doc, const BlockRange& blocks) {
         if (doc.styles.style_store.element_of(b.element) == nullptr) continue;
         // The block's own style rules most blocks out before its parent is read.
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
-        if (!inline_level(c) || c.float_side != ComputedStyle::FloatSide::None) continue;
-        if (b.parent >= 0 && doc.blocks[std::size_t(b.parent)].anonymous_run) continue;
+        const bool in_line = inline_level(c) && c.float_side == ComputedStyle::FloatSide::None;
+        const bool in_run = b.parent >= 0 && doc.blocks[std::size_t(b.parent)].anonymous_run;
+        if (in_run) {
+            // A box hidden in place keeps its place in the line.
+            if (!in_line && c.display != Display::None) return true;
+            // A run under a flex or grid container holds text only.
+            if (in_line && flex_or_grid(parent_style_context(doc, b.parent).computed)) return true;
+            continue;
+        }
+        if (!in_line) continue;
         if (!flex_or_grid(parent_style_context(doc, int(i)).computed) && !below_hidden(doc, b)) return true;
     }
     return false;

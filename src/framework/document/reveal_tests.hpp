@@ -14,14 +14,18 @@ struct DocumentImpl;
 // body's direct children.
 bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root);
 
-// After a restyle of the root's subtree (root -1: every block): an inline-level
-// block, not floated, whose parent is neither an inline run nor a flex or grid
-// container. Collection puts such a block in its parent's run; one collected
-// while its display was none stands alone, and showing it again restyles it
-// in place, where it would take a line of its own.
-bool restyle_strands_inline_block(DocumentImpl& doc, int root);
+// After a restyle of the root's subtree (root -1: every block): a block the
+// restyle left where collection would not put it, or text collected under a
+// white-space or text-transform that has changed since. Collection puts an
+// inline-level block that is not floated in its parent's run, except below a
+// flex or grid container, and any other block outside runs; a restyle moves
+// nothing. So a block collected while its display was none stands alone, and
+// showing it in place leaves it on a line of its own; a span turned
+// display:block stays in its line; a container turned flex keeps its inline
+// children in a run. A box hidden in place keeps its place in the line.
+bool restyle_strands_a_box(DocumentImpl& doc, int root);
 // The same over blocks [begin, end) of the list, a subtree the caller holds.
-bool restyle_strands_inline_block(DocumentImpl& doc, const BlockRange& blocks);
+bool restyle_strands_a_box(DocumentImpl& doc, const BlockRange& blocks);
 
 // After hover or active changes: the children are resolved with the
 // pseudo-state overlay.

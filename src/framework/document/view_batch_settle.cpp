@@ -75,7 +75,7 @@ void settle_attributes(DocumentImpl& doc) {
     }
     bool rebuilt = false;
     for (const auto& r : roots) {
-        if (selector_mutation_reveals_hidden_subtree(doc, r.root) || restyle_strands_inline_block(doc, r.root)) {
+        if (selector_mutation_reveals_hidden_subtree(doc, r.root) || restyle_strands_a_box(doc, r.root)) {
             recollect_blocks_from_current_dom(doc);
             rebuilt = true;
             break;

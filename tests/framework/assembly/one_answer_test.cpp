@@ -80,10 +80,10 @@ constexpr std::array<const char*, 6> kPages = {
 
 // Not exercised, because a fresh load answers differently today:
 // - changing the kind of a box (display, float, position) by class or style:
-//   restyle keeps the blocks, so a row whose display turns from flex to block
-//   keeps its span as a flex item (57 px wide, a load gives the 22 px of its
-//   text in an inline run), and a textarea turned display:block stays where
-//   its inline-block box was;
+//   a restyle collects the blocks again where it leaves one out of place
+//   (reveal_test covers single changes), but sequences of such changes still
+//   end apart from a load: an inline-block holding block children is laid
+//   out with their height after the changes and 0 px tall in a load;
 // - where a box without area (display none) sits: the blocks keep their last
 //   position, a load puts them at 0,0;
 // - Document::set_text_by_id on an empty element: the text goes into the

@@ -142,19 +142,19 @@ TEST(Reveal, InlineBlockCollectedWhileHiddenIsStrandedOnceShownInPlace) {
     Document document;
     document.set_html(kHiddenInline);
     detail::DocumentImpl& doc = *probe::record_of(document);
-    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, -1)) << "a hidden block is where it belongs";
+    EXPECT_FALSE(detail::restyle_strands_a_box(doc, -1)) << "a hidden block is where it belongs";
 
     lxb_dom_element_remove_attribute(by_id_in(document, "f"), reinterpret_cast<const lxb_char_t*>("hidden"), 6);
     ASSERT_TRUE(detail::rematch_stylesheet_matches_for_subtree(doc, -1));
     probe::styles(document).resolver->clear_cache();
     detail::restyle_all_blocks(doc);
-    EXPECT_TRUE(detail::restyle_strands_inline_block(doc, -1));
-    EXPECT_TRUE(detail::restyle_strands_inline_block(doc, block_index(document, "f")));
-    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, block_index(document, "g"))) << "inside its run";
-    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, int(doc.blocks.size())));
+    EXPECT_TRUE(detail::restyle_strands_a_box(doc, -1));
+    EXPECT_TRUE(detail::restyle_strands_a_box(doc, block_index(document, "f")));
+    EXPECT_FALSE(detail::restyle_strands_a_box(doc, block_index(document, "g"))) << "inside its run";
+    EXPECT_FALSE(detail::restyle_strands_a_box(doc, int(doc.blocks.size())));
 
     detail::recollect_blocks_from_current_dom(doc);
-    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, -1));
+    EXPECT_FALSE(detail::restyle_strands_a_box(doc, -1));
 }
 
 TEST(Reveal, InlineChildOfAFlexRowHiddenInPlaceIsNotStranded) {
@@ -168,7 +168,7 @@ TEST(Reveal, InlineChildOfAFlexRowHiddenInPlaceIsNotStranded) {
     probe::styles(document).resolver->clear_cache();
     detail::restyle_all_blocks(doc);
     ASSERT_GE(block_index(document, "s"), 0) << "a restyle to display:none keeps the row's children";
-    EXPECT_FALSE(detail::restyle_strands_inline_block(doc, -1)) << "it takes no place while the row is hidden";
+    EXPECT_FALSE(detail::restyle_strands_a_box(doc, -1)) << "it takes no place while the row is hidden";
 }
 
 TEST(Reveal, ShownInlineBlockSharesTheLineAsInAFreshLoad) {
@@ -191,6 +191,73 @@ TEST(Reveal, ShownInlineBlockSharesTheLineAsInAFreshLoad) {
     }
     EXPECT_EQ(probe::blocks(fresh)[std::size_t(block_index(fresh, "g"))].rect.x, 40) << "one line";
 }
+
+// Each block as a line: tag, parent, run flag, text and rect.
+std::string block_lines(const Document& document) {
+    std::string out;
+    for (const Block& b : probe::blocks(document)) {
+        out += "<" + b.tag + "> p=" + std::to_string(b.parent) + (b.anonymous_run ? " run" : "") + " '" + b.text +
+               "' " + std::to_string(b.rect.x) + "," + std::to_string(b.rect.y) + " " + std::to_string(b.rect.w) +
+               "x" + std::to_string(b.rect.h) + "\n";
+    }
+    return out;
+}
+
+// A change of a box's kind by class or by style, then a layout, gives the
+// blocks and rects of a fresh load of the markup it leaves.
+struct KindChange {
+    const char* name;
+    const char* before; // markup; the changed element is #x
+    const char* attribute;
+    const char* value; // null: the attribute is removed
+    const char* after;
+};
+
+class BoxKindChange : public ::testing::TestWithParam<KindChange> {};
+
+TEST_P(BoxKindChange, LaysOutAsAFreshLoad) {
+    const KindChange& c = GetParam();
+    const std::string sheet = "<style>body{margin:0}.f{display:flex;gap:5px}.f[hidden]{display:none}"
+                              ".b{display:block}.n{display:none}.i{display:inline}.fl{float:left}</style>";
+    Document changed;
+    changed.set_html(sheet + c.before);
+    changed.layout(300, 200, nullptr);
+    if (c.value != nullptr) {
+        ASSERT_TRUE(changed.set_attribute_by_id("x", c.attribute, c.value));
+    } else {
+        ASSERT_TRUE(changed.remove_attribute_by_id("x", c.attribute));
+    }
+    changed.layout(300, 200, nullptr);
+    Document fresh;
+    fresh.set_html(sheet + c.after);
+    fresh.layout(300, 200, nullptr);
+    EXPECT_EQ(block_lines(changed), block_lines(fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reveal, BoxKindChange,
+    ::testing::Values(
+        KindChange{"SpanTurnedBlockLeavesItsLine", "<p>a <span id=x>bb</span> c</p>", "class", "b",
+                   "<p>a <span id=x class=b>bb</span> c</p>"},
+        KindChange{"SpanTurnedBlockByStyle", "<p>a <span id=x>bb</span> c</p>", "style", "display:block",
+                   "<p>a <span id=x style='display:block'>bb</span> c</p>"},
+        KindChange{"SpanFloatedLeavesItsLine", "<p>a <span id=x>bb</span> c</p>", "class", "fl",
+                   "<p>a <span id=x class=fl>bb</span> c</p>"},
+        KindChange{"RowHiddenAtLoadShownHasItsItems", "<div id=x class=f hidden><span>one</span> <span>two</span></div>",
+                   "hidden", nullptr, "<div id=x class=f><span>one</span> <span>two</span></div>"},
+        KindChange{"ContainerTurnedFlexByStyle", "<div id=x><span>one</span> <span>two</span></div>", "style",
+                   "display:flex", "<div id=x style='display:flex'><span>one</span> <span>two</span></div>"},
+        KindChange{"FlexTurnedBlockByStyle", "<div id=x style='display:flex'><span>xx</span> yy</div>", "style",
+                   "display:block", "<div id=x style='display:block'><span>xx</span> yy</div>"},
+        KindChange{"FlexTurnedBlockByClass", "<div id=x class=f><span>one</span> <span>two</span></div>", "class", "b",
+                   "<div id=x class=b><span>one</span> <span>two</span></div>"},
+        KindChange{"DivTurnedInline", "<div>x<div id=x>bb</div>y</div>", "class", "i",
+                   "<div>x<div id=x class=i>bb</div>y</div>"},
+        KindChange{"WhiteSpaceBakedIntoText", "<p id=x>a   b</p>", "style", "white-space:pre",
+                   "<p id=x style='white-space:pre'>a   b</p>"},
+        KindChange{"TextTransformBakedIntoText", "<p id=x>ab</p>", "style", "text-transform:uppercase",
+                   "<p id=x style='text-transform:uppercase'>ab</p>"}),
+    [](const ::testing::TestParamInfo<KindChange>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvaneui
