@@ -219,9 +219,10 @@ bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_elemen
 }
 
 // After a restyle that reached the exact block's subtree alone: a box it left
-// where collection would not put it rebuilds the blocks.
-void finish_exact_restyle(DocumentImpl& doc, const ChangeScope& s, bool relayout) {
-    if (s.exact >= 0 && restyle_strands_a_box(doc, s.exact)) {
+// where collection would not put it rebuilds the blocks. Block-local style
+// properties change no box's kind.
+void finish_exact_restyle(DocumentImpl& doc, const ChangeScope& s, bool relayout, bool block_local) {
+    if (s.exact >= 0 && !block_local && restyle_strands_a_box(doc, s.exact)) {
         recollect_blocks_from_current_dom(doc);
         mark_live_mutation_dirty(doc, -1, s.old_rect, true);
         return;
@@ -289,13 +290,13 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
     }
     if (!s.affects) {
         bool relayout = false;
+        bool block_local = false;
         if (s.exact >= 0) {
-            const bool block_local =
-                name == "style" && style_change_is_block_local(old_value) && style_change_is_block_local(value);
+            block_local = name == "style" && style_change_is_block_local(old_value) && style_change_is_block_local(value);
             relayout = restyle_exact_block(doc, s, element, name, block_local);
             if (img_src(doc, s, name)) relayout = true;
         }
-        finish_exact_restyle(doc, s, relayout);
+        finish_exact_restyle(doc, s, relayout, block_local);
         return true;
     }
     if (!attribute_referenced_by_sheets(doc, name) ||
@@ -327,7 +328,7 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
         return true;
     }
     if (!s.affects) {
-        finish_exact_restyle(doc, s, restyle_exact_block(doc, s, element, name, false));
+        finish_exact_restyle(doc, s, restyle_exact_block(doc, s, element, name, false), false);
         return true;
     }
     return restyle_after_selector_change(doc, s, element, name, false);
