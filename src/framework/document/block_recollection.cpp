@@ -26,7 +26,6 @@ void finish_rebuild(DocumentImpl& doc, const std::vector<ScrollStateEntry>& snap
     restore_scroll_state(doc, snapshot);
     doc.active_animation_count = count_animated_blocks(doc);
     doc.relayout_roots.clear();
-    doc.collected_text_stale = false;
     doc.layout_dirty = true;
     // Hover, active and focus name no block now; the chains follow the kept
     // state bits.
@@ -100,6 +99,7 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     if (doc.styles.resolver != nullptr) doc.styles.resolver->clear_cache();
     refresh_root_style(doc);
     collect_blocks(doc, block_list_start(doc), doc.styles.root_style, -1);
+    doc.collected_text_stale = false;
     finish_rebuild(doc, snapshot);
 }
 

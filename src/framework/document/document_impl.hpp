@@ -134,7 +134,8 @@ struct DocumentImpl {
     std::vector<int> relayout_roots;
     // A restyle changed an element's white-space or text-transform, which
     // collection bakes into the text of its blocks; the roads that restyle
-    // then collect the blocks again (restyle_strands_a_box answers it).
+    // then collect the whole list again (restyle_strands_a_box answers it),
+    // which clears it.
     bool collected_text_stale = false;
     // The layout's Yoga nodes, kept from one layout to the next; made by the
     // layout on first use.

@@ -121,10 +121,8 @@ bool restyle_strands_a_box(DocumentImpl& doc, int root) {
 }
 
 bool restyle_strands_a_box(DocumentImpl& doc, const BlockRange& blocks) {
-    if (doc.collected_text_stale) {
-        doc.collected_text_stale = false;
-        return true;
-    }
+    // Collecting the blocks again clears it.
+    if (doc.collected_text_stale) return true;
     const std::size_t begin = blocks.begin;
     const std::size_t end = std::min(blocks.end, doc.blocks.size());
     for (std::size_t i = begin; i < end; ++i) {
