@@ -6,7 +6,8 @@
 //
 //   valgrind --tool=callgrind --instr-atstart=no bench/instruction_count <op>
 //
-// <op>: load (set_html on a loaded document), layout, class (a class change
+// <op>: load (set_html on a loaded document), layout (the layout after a
+// class change; layout-10k the same on the 10,000-element page), class (a class change
 // by id), text (a text change by id), press (a mouse down and up on a row's
 // label), draw (recording one frame); tavrin and tavrin-ua (set_html of the
 // 200-widget Tavrin page with the bundle installed, and with the user-agent
@@ -44,7 +45,9 @@ using namespace orvaneui;
 constexpr int kRepeats = 20;
 constexpr int kWidth = 1024, kHeight = 768;
 
-std::string page() { return orvaneui::bench::generated_page(1000) + "<p id=status>ready</p>"; }
+std::string page(int elements = 1000) {
+    return orvaneui::bench::generated_page(elements) + "<p id=status>ready</p>";
+}
 
 Event mouse(EventType type, Point p) {
     Event e;
@@ -72,8 +75,10 @@ int main(int argc, char** argv) {
     const char* op = argc > 1 ? argv[1] : "";
     const bool tavrin = !std::strcmp(op, "tavrin"), tavrin_ua = !std::strcmp(op, "tavrin-ua");
     const bool tree = !std::strcmp(op, "tree"), tree_layout = !std::strcmp(op, "tree-layout");
-    const std::string html =
-        tavrin || tavrin_ua ? bench::tavrin_widget_page() : tree || tree_layout ? bench::tree_page(10000) : page();
+    const bool layout_10k = !std::strcmp(op, "layout-10k");
+    const std::string html = tavrin || tavrin_ua        ? bench::tavrin_widget_page()
+                             : tree || tree_layout      ? bench::tree_page(10000)
+                                                        : page(layout_10k ? 10000 : 1000);
     Document document;
     if (tree || tree_layout) document.attach_script(DocumentScript::UiControls);
     if (tavrin) orvaneui::tavrin::apply(document);
@@ -84,8 +89,8 @@ int main(int argc, char** argv) {
 
     if (!std::strcmp(op, "load") || tavrin || tavrin_ua) {
         measure(nothing, [&](int) { document.set_html(html); });
-    } else if (!std::strcmp(op, "layout")) {
-        measure([&](int) { document.set_attribute_by_id("e3", "class", "row wide"); },
+    } else if (!std::strcmp(op, "layout") || layout_10k) {
+        measure([&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row wide" : "row"); },
                 [&](int) { document.layout(kWidth, kHeight, nullptr); });
     } else if (!std::strcmp(op, "class")) {
         measure(relayout, [&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row c3" : "row c8"); });
@@ -116,7 +121,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|layout-10k|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
         return 2;
     }
     return 0;
