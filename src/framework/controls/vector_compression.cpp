@@ -60,6 +60,16 @@ double field_room(const DocumentImpl& doc, const std::vector<std::vector<int>>& 
     return avail;
 }
 
+// Whether the block is a vector row. Every layout pass asks it of every
+// block, so the tokens are compared inline, by length first.
+bool is_vec_row(const Block& block) {
+    constexpr std::string_view row_class = "tvr-vec";
+    for (const std::string& token : block.classes) {
+        if (token.size() == row_class.size() && std::string_view(token) == row_class) return true;
+    }
+    return false;
+}
+
 std::string class_text(lxb_dom_element_t* element) {
     return element != nullptr ? std::string(attr_view(element, "class")) : std::string();
 }
@@ -91,10 +101,11 @@ bool update_tvr_vec_compression_now(DocumentImpl& doc, const std::vector<std::ve
     const bool trace = vec_trace_enabled();
     bool wrote = false;
     // The bound is read again after every row: a restyle may rebuild the list.
-    for (std::size_t i = 0; i < std::min({doc.blocks.size(), children.size(), styles.size()}); ++i) {
-        const std::size_t count = std::min({doc.blocks.size(), children.size(), styles.size()});
+    const auto bound = [&] { return std::min({doc.blocks.size(), children.size(), styles.size()}); };
+    std::size_t count = bound();
+    for (std::size_t i = 0; i < count; ++i) {
         const Block& block = doc.blocks[i];
-        if (!block_has_class(block, "tvr-vec")) continue;
+        if (!is_vec_row(block)) continue;
         const int kids = std::max<int>(1, int(children[i].size()));
         const double min = component_min_width(block);
         const double gap = styles[i].column_gap;
@@ -133,6 +144,7 @@ bool update_tvr_vec_compression_now(DocumentImpl& doc, const std::vector<std::ve
                 .str(" classes=").str(class_text(element_for_block(doc, parent)))
                 .emit();
         }
+        count = bound();
     }
     return wrote;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace orvaneui::detail {
 
@@ -116,23 +117,17 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     const int dx = run.body_padding[3];
     const int dy = run.body_padding[0];
     const std::size_t n = doc.blocks.size();
-    // Fixed boxes and floats, found while the rects are written.
-    std::vector<std::size_t>& placed_by_us = run.scratch.placed_by_us;
-    placed_by_us.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
         const Rect& r = run.rects[i];
         const RectF& f = run.rectsf[i];
         block.rect = {r.x + dx, r.y + dy, r.w, r.h};
         block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
-        const ComputedStyle& c = run.styles[i];
-        if (c.position == ComputedStyle::Position::Fixed || c.float_side != ComputedStyle::FloatSide::None) {
-            placed_by_us.push_back(i);
-        }
     }
-    // In block order, so a float or fixed box inside another one sees its
-    // parent placed; each moves its own subtree.
-    for (const std::size_t i : placed_by_us) {
+    // Fixed boxes and floats (found when the styles were read), in block
+    // order, so a float or fixed box inside another one sees its parent
+    // placed; each moves its own subtree.
+    for (const std::size_t i : run.placed_by_us) {
         const ComputedStyle& c = run.styles[i];
         if (c.position == ComputedStyle::Position::Fixed) place_fixed(doc, run, i);
         if (c.float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) {
@@ -149,6 +144,9 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
         doc.content_size = {run.width, std::max(run.height, bottom_padding)};
         return;
     }
+    // A layout step that restyled blocks in a run that may not run again
+    // leaves the list it found; blocks past the facts read count as plain.
+    if (run.block_bits.size() < n) run.block_bits.resize(n, 0);
     // The blocks are read once into compact arrays and written once; the
     // steps in between walk the arrays.
     // Every entry below n is written before it is read.
@@ -156,42 +154,57 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     s.parent.resize(n);
     s.top.resize(n);
     s.content.resize(n);
-    s.fixed.resize(n);
-    s.under_fixed.resize(n);
     s.text_entries.clear();
     std::vector<int>& parent = s.parent;
     std::vector<int>& top = s.top;
     std::vector<int>& content = s.content;
-    std::vector<char>& fixed = s.fixed;
-    std::vector<char>& under_fixed = s.under_fixed;
     std::vector<int>& text_entries = s.text_entries;
-    // Fixed-position blocks and everything inside them stay out of the
-    // document's height and their parents' content heights.
     int bottom = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Block& block = doc.blocks[i];
-        parent[i] = block.parent;
-        top[i] = block.rect.y;
-        content[i] = block.rect.h;
-        fixed[i] = run.styles[i].position == ComputedStyle::Position::Fixed;
-        under_fixed[i] = fixed[i] || (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i &&
-                                      under_fixed[static_cast<std::size_t>(block.parent)]);
-        if (!under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
-        if (block.text_entry) text_entries.push_back(static_cast<int>(i));
+    if (!run.any_fixed) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Block& block = doc.blocks[i];
+            parent[i] = block.parent;
+            top[i] = block.rect.y;
+            content[i] = block.rect.h;
+            bottom = std::max(bottom, block.rect.y + block.rect.h);
+            if (block.text_entry) text_entries.push_back(static_cast<int>(i));
+        }
+        for (std::size_t k = n; k-- > 0;) {
+            if (parent[k] < 0) continue;
+            const std::size_t p = static_cast<std::size_t>(parent[k]);
+            content[p] = std::max(content[p], top[k] - top[p] + content[k]);
+        }
+    } else {
+        // Fixed-position blocks and everything inside them stay out of the
+        // document's height and their parents' content heights.
+        s.fixed.resize(n);
+        s.under_fixed.resize(n);
+        std::vector<char>& fixed = s.fixed;
+        std::vector<char>& under_fixed = s.under_fixed;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Block& block = doc.blocks[i];
+            parent[i] = block.parent;
+            top[i] = block.rect.y;
+            content[i] = block.rect.h;
+            fixed[i] = (run.block_bits[i] & LayoutRun::kFixed) != 0;
+            under_fixed[i] = fixed[i] || (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i &&
+                                          under_fixed[static_cast<std::size_t>(block.parent)]);
+            if (!under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
+            if (block.text_entry) text_entries.push_back(static_cast<int>(i));
+        }
+        for (std::size_t k = n; k-- > 0;) {
+            if (parent[k] < 0 || fixed[k]) continue;
+            const std::size_t p = static_cast<std::size_t>(parent[k]);
+            content[p] = std::max(content[p], top[k] - top[p] + content[k]);
+        }
     }
     doc.content_size = {run.width, std::max(run.height, bottom_padding + bottom)};
-
-    for (std::size_t k = n; k-- > 0;) {
-        if (parent[k] < 0 || fixed[k]) continue;
-        const std::size_t p = static_cast<std::size_t>(parent[k]);
-        content[p] = std::max(content[p], top[k] - top[p] + content[k]);
-    }
 
     // Measuring a textarea's text reads positions and scroll offsets, never
     // content heights, so it may come before they are written.
     for (int i : text_entries) {
         const Block& block = doc.blocks[static_cast<std::size_t>(i)];
-        if (block.text.empty() || block.tag != "textarea") continue;
+        if (block.text.empty() || std::string_view(block.tag) != "textarea") continue;
         const int text_h = textarea_text_height(doc, run, i);
         int& own = content[static_cast<std::size_t>(i)];
         own = std::max(own, vertical_edges(run.styles[static_cast<std::size_t>(i)]) + text_h);
@@ -200,8 +213,7 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
         block.content_h = content[i];
-        const ComputedStyle::Overflow overflow = run.styles[i].overflow;
-        if (overflow_scrolls(overflow)) {
+        if ((run.block_bits[i] & LayoutRun::kScrolls) != 0) {
             block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));
         } else {
             block.scroll_y = 0;

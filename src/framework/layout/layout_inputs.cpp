@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace orvaneui::detail {
 
@@ -93,8 +94,9 @@ void textarea_intrinsic_size(DocumentImpl& doc, LayoutRun& run, const Block& blo
 }
 
 bool is_single_line_input(const Block& block) {
-    return block.text_entry && block.tag != "textarea" && block.control().input_type != "radio" &&
-           block.control().input_type != "checkbox";
+    if (!block.text_entry) return false;
+    const std::string_view type = block.control().input_type;
+    return std::string_view(block.tag) != "textarea" && type != "radio" && type != "checkbox";
 }
 
 // An empty single-line input is one line tall, as it is with text: the line
@@ -118,6 +120,32 @@ void empty_input_height(DocumentImpl& doc, LayoutRun& run, ComputedStyle& c) {
     c.min_height = std::max(c.min_height, minimum);
 }
 
+// An input as a fresh one with the given fields, written field by field: a
+// whole-record copy per block costs more than the rest of the step. The grid
+// tracks of an entry are zero while its count is 0, so they are cleared only
+// where a count was set.
+void reset_input(BlockLayoutInput& in, const ComputedStyle* style, ElementId element, int parent, float first_baseline,
+                 bool in_anonymous_run) {
+    static_assert(sizeof(BlockLayoutInput) == 104, "reset_input writes every field of BlockLayoutInput");
+    in.style = style;
+    in.element = element;
+    in.intrinsic_w = 0;
+    in.intrinsic_h = 0;
+    in.min_w = 0;
+    in.parent = parent;
+    in.text = {};
+    in.font = 0;
+    in.first_baseline = first_baseline;
+    in.in_anonymous_run = in_anonymous_run;
+    in.letter_spacing = 0;
+    in.text_indent = 0;
+    if (in.grid_track_count != 0) {
+        std::fill(std::begin(in.grid_tracks), std::end(in.grid_tracks), GridTrackHint{});
+        in.grid_track_count = 0;
+    }
+    in.nowrap = false;
+}
+
 void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     const Block& block = doc.blocks[static_cast<std::size_t>(index)];
     const ComputedStyle& c = run.styles[static_cast<std::size_t>(index)];
@@ -129,7 +157,7 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     in.nowrap = c.white_space == ComputedStyle::WhiteSpace::Pre || c.white_space == ComputedStyle::WhiteSpace::Nowrap;
     // Only the first line of an anonymous run is indented.
     bool indent = true;
-    if (block.parent >= 0 && doc.blocks[static_cast<std::size_t>(block.parent)].anonymous_run) {
+    if (block.parent >= 0 && (run.block_bits[static_cast<std::size_t>(block.parent)] & LayoutRun::kAnonymousRun) != 0) {
         const std::vector<int>& siblings = run.children[static_cast<std::size_t>(block.parent)];
         indent = !siblings.empty() && siblings.front() == index;
     }
@@ -186,20 +214,40 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     run.children.resize(n);
     for (std::vector<int>& kids : run.children) kids.clear();
     run.styles.resize(n);
+    run.block_bits.resize(n);
+    run.top_level.clear();
+    run.placed_by_us.clear();
+    bool any_fixed = false;
+    bool any_table = false;
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];
         if (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i) {
             run.children[static_cast<std::size_t>(block.parent)].push_back(static_cast<int>(i));
+        } else if (block.parent < 0) {
+            run.top_level.push_back(static_cast<int>(i));
         }
-        run.styles[i] = doc.styles.style_store.computed(block.element);
+        const ComputedStyle& c = run.styles[i] = doc.styles.style_store.computed(block.element);
+        const bool fixed = c.position == ComputedStyle::Position::Fixed;
+        if (fixed || c.float_side != ComputedStyle::FloatSide::None) run.placed_by_us.push_back(i);
+        any_fixed |= fixed;
+        any_table |= display_is(c, Display::Table) && i + 1 < n;
+        run.block_bits[i] = static_cast<std::uint8_t>((block.anonymous_run ? LayoutRun::kAnonymousRun : 0) |
+                                                      (fixed ? LayoutRun::kFixed : 0) |
+                                                      (overflow_scrolls(c.overflow) ? LayoutRun::kScrolls : 0));
     }
+    run.any_fixed = any_fixed;
+    run.any_table = any_table;
 }
 
 void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
-    run.first_baselines.assign(n, 0.0f);
     Painter* painter = run.painter;
-    if (painter == nullptr) return;
+    // Without a painter every baseline is 0, which an empty list stands for.
+    if (painter == nullptr) {
+        run.first_baselines.clear();
+        return;
+    }
+    run.first_baselines.assign(n, 0.0f);
     for (std::size_t k = n; k-- > 0;) {
         const Block& block = doc.blocks[k];
         const ComputedStyle& c = run.styles[k];
@@ -215,7 +263,7 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
             } else {
                 baseline = top + lh;
             }
-        } else if (block.anonymous_run) {
+        } else if ((run.block_bits[k] & LayoutRun::kAnonymousRun) != 0) {
             for (int child : kids) baseline = std::max(baseline, run.first_baselines[static_cast<std::size_t>(child)]);
         } else if (display_is(c, Display::Inline) || display_is(c, Display::InlineBlock) ||
                    display_is(c, Display::TableCell)) {
@@ -248,21 +296,22 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
         run.lines_measured_by = run.painter;
     }
     run.line_widths.resize(n);
-    run.inputs.assign(n, {});
+    // Each entry is written whole below; the vector keeps its storage.
+    run.inputs.resize(n);
+    const bool baselines = !run.first_baselines.empty();
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];
         const ComputedStyle& c = run.styles[i];
         BlockLayoutInput& in = run.inputs[i];
-        in.style = &c;
-        in.element = block.element;
-        in.parent = block.parent;
-        in.first_baseline = run.first_baselines.empty() ? 0.0f : run.first_baselines[i];
-        in.in_anonymous_run = block.parent >= 0 && doc.blocks[static_cast<std::size_t>(block.parent)].anonymous_run;
+        const bool in_anonymous_run =
+            block.parent >= 0 && (run.block_bits[static_cast<std::size_t>(block.parent)] & LayoutRun::kAnonymousRun) != 0;
+        reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run);
         if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
             std::copy(std::begin(block.grid_tracks), std::end(block.grid_tracks), std::begin(in.grid_tracks));
             in.grid_track_count = block.grid_track_count;
         }
-        if (!block.control().img_src.empty()) {
+        // Blocks without a control record have no image source.
+        if (block.control_record.present() && !block.control().img_src.empty()) {
             image_intrinsic_size(run.painter, block, c, in);
         } else if (block.text_entry && block.tag == "textarea") {
             textarea_intrinsic_size(doc, run, block, c, in);
@@ -276,9 +325,9 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
 
 void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
-    run.min_content_widths.assign(n, 0);
     Painter* painter = run.painter;
     if (painter == nullptr) return;
+    run.min_content_widths.assign(n, 0);
     for (std::size_t k = n; k-- > 0;) {
         const Block& block = doc.blocks[k];
         const ComputedStyle& c = run.styles[k];

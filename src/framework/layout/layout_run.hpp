@@ -31,6 +31,21 @@ struct LayoutRun {
     int body_padding[4] = {0, 0, 0, 0};
     std::vector<std::vector<int>> children;
     std::vector<ComputedStyle> styles;
+    // Facts of the blocks that build_children_and_styles reads in its one walk
+    // over the block list, so that later steps need not walk it again. They
+    // hold until the blocks change, which within a pass only a layout step
+    // that asks for a re-run does; the style bits come from fields (position,
+    // float, overflow, display) no step of the pass rewrites.
+    enum BlockBit : std::uint8_t {
+        kAnonymousRun = 1, // the block is an anonymous inline run
+        kFixed = 2,        // position: fixed
+        kScrolls = 4,      // its overflow scrolls
+    };
+    std::vector<std::uint8_t> block_bits;
+    std::vector<int> top_level;           // blocks without a parent, in order
+    std::vector<std::size_t> placed_by_us; // fixed or floated blocks, in order
+    bool any_fixed = false;
+    bool any_table = false; // some block but the last has display: table
     std::vector<float> first_baselines;
     std::vector<int> min_content_widths;
     std::vector<BlockLayoutInput> inputs;
@@ -61,11 +76,11 @@ struct LayoutRun {
         std::vector<char> fixed;
         std::vector<char> under_fixed;
         std::vector<int> text_entries;
-        std::vector<std::size_t> placed_by_us;
     } scratch;
 };
 
-// Step 6: children lists and the working copy of the computed styles.
+// Step 6: children lists, the working copy of the computed styles and the
+// block facts above.
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
 // Step 7 (painter only): first baselines, last block first.
 void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);

@@ -13,10 +13,14 @@
 namespace orvaneui::detail {
 
 // The value clamped to the signed 16-bit range of the style's px fields.
-std::int16_t clamp_css_px(int value);
+inline std::int16_t clamp_css_px(int value) {
+    return static_cast<std::int16_t>(value < -32768 ? -32768 : (value > 32767 ? 32767 : value));
+}
 
 // flex (3) and inline-flex (4).
-bool is_flex_container_display(ComputedStyle::Display display);
+inline bool is_flex_container_display(ComputedStyle::Display display) {
+    return display == ComputedStyle::Display::Flex || display == ComputedStyle::Display::InlineFlex;
+}
 
 // Merges a first child's top and a last child's bottom margin into the
 // parent's (where nothing separates them) and reduces each block sibling's
@@ -25,5 +29,11 @@ bool is_flex_container_display(ComputedStyle::Display display);
 // parallel to the block list. Iterative: any nesting depth is safe.
 void collapse_block_flow_vertical_margins(const std::vector<std::vector<int>>& children,
                                           std::span<const Block> blocks, std::span<ComputedStyle> styles);
+// The same from what the layout pass read of the blocks already: the blocks
+// without a parent in order, and per block a byte in which `anonymous_run`
+// marks an anonymous inline run (parallel to `styles`).
+void collapse_block_flow_vertical_margins(const std::vector<std::vector<int>>& children,
+                                          std::span<const int> top_level, std::span<const std::uint8_t> flags,
+                                          std::uint8_t anonymous_run, std::span<ComputedStyle> styles);
 
 } // namespace orvaneui::detail

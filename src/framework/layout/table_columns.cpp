@@ -73,6 +73,7 @@ void size_one_table(LayoutRun& run, int table) {
 } // namespace
 
 bool size_table_columns(const DocumentImpl& doc, LayoutRun& run) {
+    if (!run.any_table) return false;
     bool any = false;
     const int n = static_cast<int>(doc.blocks.size());
     for (int i = 0; i + 1 < n; ++i) {
