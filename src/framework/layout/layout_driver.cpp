@@ -162,7 +162,8 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
 
     build_children_and_styles(doc, run);
     compute_first_baselines(doc, run);
-    collapse_block_flow_vertical_margins(run.children, run.top_level, run.block_bits, LayoutRun::kAnonymousRun, run.styles);
+    collapse_block_flow_vertical_margins(run.children, run.top_level, run.block_bits, LayoutRun::kAnonymousRun,
+                                         run.styles);
     build_layout_inputs(doc, run);
     apply_min_content_widths(doc, run);
 

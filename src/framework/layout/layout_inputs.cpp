@@ -20,6 +20,11 @@ using Display = ComputedStyle::Display;
 
 bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
 
+// Whether the block (-1: none) is an anonymous inline run.
+bool is_anonymous_run(const LayoutRun& run, int block) {
+    return block >= 0 && (run.block_bits[static_cast<std::size_t>(block)] & LayoutRun::kAnonymousRun) != 0;
+}
+
 bool is_row_flex(const ComputedStyle& c) {
     return is_flex_container_display(c.display) && (c.flex_direction == ComputedStyle::FlexDirection::Row || c.flex_direction == ComputedStyle::FlexDirection::RowReverse);
 }
@@ -157,7 +162,7 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     in.nowrap = c.white_space == ComputedStyle::WhiteSpace::Pre || c.white_space == ComputedStyle::WhiteSpace::Nowrap;
     // Only the first line of an anonymous run is indented.
     bool indent = true;
-    if (block.parent >= 0 && (run.block_bits[static_cast<std::size_t>(block.parent)] & LayoutRun::kAnonymousRun) != 0) {
+    if (is_anonymous_run(run, block.parent)) {
         const std::vector<int>& siblings = run.children[static_cast<std::size_t>(block.parent)];
         indent = !siblings.empty() && siblings.front() == index;
     }
@@ -263,7 +268,7 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
             } else {
                 baseline = top + lh;
             }
-        } else if ((run.block_bits[k] & LayoutRun::kAnonymousRun) != 0) {
+        } else if (is_anonymous_run(run, static_cast<int>(k))) {
             for (int child : kids) baseline = std::max(baseline, run.first_baselines[static_cast<std::size_t>(child)]);
         } else if (display_is(c, Display::Inline) || display_is(c, Display::InlineBlock) ||
                    display_is(c, Display::TableCell)) {
@@ -303,8 +308,7 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
         const Block& block = doc.blocks[i];
         const ComputedStyle& c = run.styles[i];
         BlockLayoutInput& in = run.inputs[i];
-        const bool in_anonymous_run =
-            block.parent >= 0 && (run.block_bits[static_cast<std::size_t>(block.parent)] & LayoutRun::kAnonymousRun) != 0;
+        const bool in_anonymous_run = is_anonymous_run(run, block.parent);
         reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run);
         if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
             std::copy(std::begin(block.grid_tracks), std::end(block.grid_tracks), std::begin(in.grid_tracks));

@@ -75,14 +75,52 @@ TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Pa
                                     painter);
 }
 
-TextControlGeometry text_control_geometry_at(const DocumentImpl& doc, int block, int scroll_y, Painter& painter) {
+namespace {
+
+// The painter's fonts as the geometry asks for them: straight, or through
+// the memo of one layout pass.
+struct PainterFonts {
+    Painter& painter;
+    std::uint32_t resolve(const StyleStore& store, const ComputedStyle& c) {
+        return painter.resolve_font(store.font_family_of(c.font_family), int(font_px(c)), c.font_weight,
+                                    c.font_style != ComputedStyle::FontStyle::Normal);
+    }
+    float line_height(std::uint32_t font) { return painter.font_metrics(font).line_height; }
+};
+
+// Within one pass the painter answers the same for the same request, and
+// every text control asks it for its font and its font's line height.
+class PassFonts {
+public:
+    explicit PassFonts(Painter& painter) : painter_{painter} {}
+    std::uint32_t resolve(const StyleStore& store, const ComputedStyle& c) {
+        const std::uint64_t request = std::uint64_t(c.font_family) << 40 | std::uint64_t(int(font_px(c))) << 24 |
+                                      std::uint64_t(std::uint16_t(c.font_weight)) << 8 |
+                                      (c.font_style != ComputedStyle::FontStyle::Normal ? 1u : 0u);
+        const auto [it, fresh] = fonts_.try_emplace(request, 0);
+        if (fresh) it->second = painter_.resolve(store, c);
+        return it->second;
+    }
+    float line_height(std::uint32_t font) {
+        const auto [it, fresh] = line_heights_.try_emplace(font, 0.0f);
+        if (fresh) it->second = painter_.line_height(font);
+        return it->second;
+    }
+
+private:
+    PainterFonts painter_;
+    std::unordered_map<std::uint64_t, std::uint32_t> fonts_;
+    std::unordered_map<std::uint32_t, float> line_heights_;
+};
+
+template <class Fonts>
+TextControlGeometry geometry_at(const DocumentImpl& doc, int block, int scroll_y, Painter& painter, Fonts& fonts) {
     TextControlGeometry g;
     if (block < 0 || std::size_t(block) >= doc.blocks.size()) return g;
     const Block& b = doc.blocks[std::size_t(block)];
     const StyleStore& store = doc.styles.style_store;
     const ComputedStyle& c = store.computed(b.element);
-    g.font = painter.resolve_font(store.font_family_of(c.font_family), int(font_px(c)), c.font_weight,
-                                  c.font_style != ComputedStyle::FontStyle::Normal);
+    g.font = fonts.resolve(store, c);
     const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
     g.x = b.rect.x + left;
@@ -99,7 +137,7 @@ TextControlGeometry text_control_geometry_at(const DocumentImpl& doc, int block,
     if (single_line_input(doc, block, b)) {
         const int content_h =
             b.rect.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
-        const float lh = style_line_height_px(c, painter.font_metrics(g.font).line_height);
+        const float lh = style_line_height_px(c, fonts.line_height(g.font));
         g.y += round_half_away((double(content_h) - double(lh)) / 2.0);
     }
 
@@ -118,6 +156,13 @@ TextControlGeometry text_control_geometry_at(const DocumentImpl& doc, int block,
         g.align = TextLineAlign::Left;
     }
     return g;
+}
+
+} // namespace
+
+TextControlGeometry text_control_geometry_at(const DocumentImpl& doc, int block, int scroll_y, Painter& painter) {
+    PainterFonts fonts{painter};
+    return geometry_at(doc, block, scroll_y, painter, fonts);
 }
 
 // --- key --------------------------------------------------------------------------------
@@ -434,6 +479,37 @@ std::optional<std::size_t> last_clear_in_pass(const TextLayoutCache& cache, cons
     return last;
 }
 
+// Empties the cache at the pass's last clear but for the current entries of
+// the controls after it. Each such control then finds its own entry as it
+// would have without the clear: under its key it is what building gives
+// (the key covers all the lines depend on), under an older key it is taken
+// over as a layout that only moved or is broken afresh, as fill_entry
+// decides. Either way the cache ends the pass as after a clear here, with
+// lines broken again only where their text, width or font changed. Noted
+// text changes go as the clear drops them.
+void clear_but_for_controls_after(TextLayoutCache& cache, const std::vector<PassControl>& controls,
+                                  std::size_t first) {
+    decltype(cache.entries) kept;
+    decltype(cache.keys) keys;
+    for (std::size_t k = first; k < controls.size(); ++k) {
+        const PassControl& c = controls[k];
+        if (c.element == nullptr) {
+            const auto found = cache.entries.find(c.key);
+            if (found != cache.entries.end() && !found->second.lines.empty()) kept.insert(cache.entries.extract(found));
+            continue;
+        }
+        const auto current = cache.keys.find(c.element);
+        if (current == cache.keys.end()) continue;
+        auto node = cache.entries.extract(current->second);
+        if (node.empty()) continue;
+        kept.insert(std::move(node));
+        keys.emplace(c.element, current->second);
+    }
+    cache.clear();
+    cache.entries = std::move(kept);
+    cache.keys = std::move(keys);
+}
+
 // scroll_offset_y_for of the blocks asked for, each block's (and each of its
 // ancestors') worked out once from its parent's.
 class ScrollOffsets {
@@ -477,6 +553,7 @@ private:
 
 void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
     ScrollOffsets scroll(doc);
+    PassFonts fonts(painter);
     std::vector<PassControl> controls;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& b = doc.blocks[i];
@@ -484,7 +561,7 @@ void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
         PassControl c;
         c.block = int(i);
         c.scroll_y = scroll.at(int(i));
-        c.geometry = text_control_geometry_at(doc, int(i), c.scroll_y, painter);
+        c.geometry = geometry_at(doc, int(i), c.scroll_y, painter, fonts);
         c.element = doc.styles.style_store.element_of(b.element);
         c.text = laid_out_text(doc, int(i), b);
         c.text_hash = long_text_hash(c.text);
@@ -495,8 +572,8 @@ void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
     // leaves; the entries built before it would not outlive the pass.
     std::size_t first = 0;
     if (const std::optional<std::size_t> clear = last_clear_in_pass(doc.text_layout_cache, controls)) {
-        doc.text_layout_cache.clear();
         first = *clear;
+        clear_but_for_controls_after(doc.text_layout_cache, controls, first);
     }
     for (std::size_t k = first; k < controls.size(); ++k) {
         const PassControl& c = controls[k];

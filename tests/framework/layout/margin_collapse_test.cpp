@@ -133,5 +133,26 @@ TEST(MarginCollapse, AnonymousRunsAndInlineBlocksBreakTheChain) {
     EXPECT_EQ(f.top(flex), 8);
 }
 
+// A margin that climbed out of a block's last (or first) child is the one
+// its sibling gap collapses with, at every depth: the gaps are taken after
+// the merges below them.
+TEST(MarginCollapse, SiblingGapsUseTheMarginsThatClimbedIntoTheSiblings) {
+    Tree t;
+    const int outer = t.add(-1, 0, 0);
+    t.styles[std::size_t(outer)].padding_top = 1; // keeps the first child's top margin in place
+    t.styles[std::size_t(outer)].padding_bottom = 1;
+    const int a = t.add(outer, 0, 4);
+    const int a_inner = t.add(a, 0, 4);
+    t.add(a_inner, 0, 30); // climbs through a_inner and a
+    const int b = t.add(outer, 6, 0);
+    const int b_inner = t.add(b, 25, 0); // climbs into b's top
+    t.add(b, 0, 0);
+    t.collapse();
+    EXPECT_EQ(t.bottom(a), 30);
+    EXPECT_EQ(t.top(b), 0) << "the gap between a and b is max(30, 25)";
+    EXPECT_EQ(t.top(b_inner), 0);
+    EXPECT_EQ(t.bottom(outer), 0);
+}
+
 } // namespace
 } // namespace orvaneui

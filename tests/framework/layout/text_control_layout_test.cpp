@@ -293,6 +293,55 @@ void edit_lines(TextLayoutEntry& e, std::string_view before, std::string_view af
     detail::update_text_lines(e, after, head, tail, g, {g.font, 0, 0, false}, painter);
 }
 
+// Past the cache's bound a pass keeps the entries of the controls after its
+// last clear: each must still hold what breaking the control now gives, at
+// its new origin and width, when the pass moved the controls, narrowed them
+// or changed their text. (Inputs: a textarea's entry is brought up to date
+// earlier in the pass, by its content height.)
+TEST_F(TextControlLayout, EntriesKeptPastTheLastClearHoldTheLayoutOfTheirControlNow) {
+    std::string page = "<html><head><style>input{font-size:16px;width:96px;height:40px;padding:0;border:0}"
+                       ".narrow input{width:48px}</style></head><body id=b style='margin:0'>"
+                       "<div id=spacer style='height:0'></div>";
+    for (int i = 0; i < 300; ++i) {
+        page += "<input id=t" + std::to_string(i) + " value='word " + std::to_string(i) + " and more'>";
+    }
+    load(page + "</body></html>", 800, 600, &painter);
+    const struct Step {
+        const char* name;
+        void (*apply)(Document&);
+    } steps[] = {
+        {"moved", [](Document& d) { d.set_attribute_by_id("spacer", "style", "height:5px"); }},
+        {"narrowed", [](Document& d) { d.set_attribute_by_id("b", "class", "narrow"); }},
+        {"moved back", [](Document& d) { d.set_attribute_by_id("spacer", "style", "height:0"); }},
+        {"texts",
+         [](Document& d) {
+             for (int i = 200; i < 300; i += 7) {
+                 d.set_attribute_by_id("t" + std::to_string(i), "value", "other " + std::to_string(i));
+             }
+         }},
+        {"widened", [](Document& d) { d.set_attribute_by_id("b", "class", ""); }},
+        {"nothing", [](Document&) {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply(document);
+        document.layout(800, 600, &painter);
+        int entries = 0;
+        for (int i = 0; i < 300; ++i) {
+            const std::string id = "t" + std::to_string(i);
+            const TextLayoutEntry* e = detail::find_text_layout_entry(doc(), index(id));
+            if (e == nullptr) continue;
+            ++entries;
+            const TextControlGeometry g = detail::text_control_geometry(doc(), index(id), painter);
+            EXPECT_EQ(e->lines, fresh_lines(detail::laid_out_text(doc(), index(id), block(id)), g, painter)) << id;
+            EXPECT_EQ(e->origin_y, g.y) << id;
+            EXPECT_EQ(e->width, g.width) << id;
+        }
+        EXPECT_GT(entries, 0);
+        EXPECT_LE(doc().text_layout_cache.entries.size(), 257u);
+    }
+}
+
 TEST_F(TextControlLayout, EditedLinesEqualAFreshBreak) {
     struct Case {
         const char* name;
