@@ -152,8 +152,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
 
     LayoutRun& run = kept_run(doc);
     run.painter = painter;
-    run.fonts.by_request.clear();
-    run.fonts.metrics.clear();
+    run.fonts.clear();
     run.width = width;
     run.height = height;
     std::fill(std::begin(run.body_padding), std::end(run.body_padding), 0);

@@ -49,10 +49,13 @@ float line_height_factor(const ComputedStyle& c) {
 // border-box sizing (adding them always would count them twice).
 int border_box_extra(const ComputedStyle& c, int edges) { return c.border_box ? edges : 0; }
 
-// Width of "0" in the block's font: the text-control character cell.
-int zero_width(Painter* painter, std::uint32_t font, const ComputedStyle& c) {
-    if (painter != nullptr) return std::max(1, painter->measure_text(font, "0"));
-    return std::max(1, static_cast<int>(effective_font_size(c) * 0.52f));
+// Width of "0" in the block's font: the text-control character cell,
+// measured once per font and pass.
+int zero_width(LayoutRun& run, std::uint32_t font, const ComputedStyle& c) {
+    if (run.painter == nullptr) return std::max(1, static_cast<int>(effective_font_size(c) * 0.52f));
+    const auto [it, fresh] = run.fonts.zero_widths.try_emplace(font, 0);
+    if (fresh) it->second = std::max(1, run.painter->measure_text(font, "0"));
+    return it->second;
 }
 
 void image_intrinsic_size(Painter* painter, const Block& block, const ComputedStyle& c, BlockLayoutInput& in) {
@@ -80,7 +83,7 @@ void textarea_intrinsic_size(DocumentImpl& doc, LayoutRun& run, const Block& blo
     int line_h = 0;
     if (painter != nullptr) {
         const std::uint32_t font = block_font(doc, run, c);
-        char_w = zero_width(painter, font, c);
+        char_w = zero_width(run, font, c);
         const float factor = line_height_factor(c);
         const FontMetrics metrics = block_font_metrics(run, font);
         float lh = size * 1.32f;
@@ -180,7 +183,7 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     if (is_single_line_input(block)) {
         const int edges = border_box_extra(c, horizontal_edges(c));
         if (painter != nullptr) {
-            in.intrinsic_w = 20 * zero_width(painter, in.font, c) + edges;
+            in.intrinsic_w = 20 * zero_width(run, in.font, c) + edges;
         } else {
             in.intrinsic_w = static_cast<int>(20.0f * std::max(1.0f, effective_font_size(c) * 0.52f)) + edges;
         }
@@ -202,14 +205,23 @@ std::uint32_t block_font(DocumentImpl& doc, LayoutRun& run, const ComputedStyle&
     const std::uint64_t request = std::uint64_t(style.font_family) << 40 | std::uint64_t(effective_font_size(style)) << 24 |
                                   std::uint64_t(std::uint16_t(style.font_weight)) << 8 |
                                   (style.font_style != ComputedStyle::FontStyle::Normal ? 1u : 0u);
-    const auto [it, fresh] = run.fonts.by_request.try_emplace(request, 0);
+    LayoutRun::Fonts& fonts = run.fonts;
+    if (request == fonts.last_request) return fonts.last_request_font;
+    const auto [it, fresh] = fonts.by_request.try_emplace(request, 0);
     if (fresh) it->second = resolve_block_font(doc, run.painter, style);
+    fonts.last_request = request;
+    fonts.last_request_font = it->second;
     return it->second;
 }
 
 const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font) {
-    const auto [it, fresh] = run.fonts.metrics.try_emplace(font);
+    LayoutRun::Fonts& fonts = run.fonts;
+    if (fonts.last_metrics != nullptr && fonts.last_metrics_font == font) return *fonts.last_metrics;
+    const auto [it, fresh] = fonts.metrics.try_emplace(font);
     if (fresh) it->second = run.painter->font_metrics(font);
+    // Elements of an unordered_map stay where they are while it grows.
+    fonts.last_metrics = &it->second;
+    fonts.last_metrics_font = font;
     return it->second;
 }
 
@@ -358,8 +370,9 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         if (own != 0) run.min_content_widths[k] = own + horizontal_edges(c);
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const int parent = doc.blocks[i].parent;
-        if (run.styles[i].min_width >= 0 || run.min_content_widths[i] <= 0 || parent < 0) continue;
+        if (run.min_content_widths[i] <= 0) continue;
+        const int parent = run.inputs[i].parent; // the block's
+        if (parent < 0 || run.styles[i].min_width >= 0) continue;
         if (!is_row_flex(run.styles[static_cast<std::size_t>(parent)])) continue;
         run.inputs[i].min_w = std::max(run.inputs[i].min_w, run.min_content_widths[i]);
     }

@@ -67,6 +67,19 @@ struct LayoutRun {
     struct Fonts {
         std::unordered_map<std::uint64_t, std::uint32_t> by_request;
         std::unordered_map<std::uint32_t, FontMetrics> metrics;
+        std::unordered_map<std::uint32_t, int> zero_widths; // of "0", the text-control cell
+        // The last answer of each map: neighbouring blocks mostly share a font.
+        std::uint64_t last_request = ~std::uint64_t(0);
+        std::uint32_t last_request_font = 0;
+        const FontMetrics* last_metrics = nullptr;
+        std::uint32_t last_metrics_font = 0;
+        void clear() {
+            by_request.clear();
+            metrics.clear();
+            zero_widths.clear();
+            last_request = ~std::uint64_t(0);
+            last_metrics = nullptr;
+        }
     } fonts;
     // Scratch of placement and content sizes, kept for its storage only.
     struct Scratch {
