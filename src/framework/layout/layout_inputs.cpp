@@ -192,8 +192,6 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
 
 } // namespace
 
-int effective_font_size(const ComputedStyle& style) { return style.font_size == 0 ? 16 : style.font_size; }
-
 std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const ComputedStyle& style) {
     if (painter == nullptr) return 0;
     return painter->resolve_font(doc.styles.style_store.font_family_of(style.font_family), effective_font_size(style),

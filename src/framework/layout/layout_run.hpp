@@ -121,7 +121,7 @@ std::uint32_t block_font(DocumentImpl& doc, LayoutRun& run, const ComputedStyle&
 // The painter's metrics of a font through the pass's fonts (painter only).
 const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font);
 // The style's font size with 0 read as 16.
-int effective_font_size(const ComputedStyle& style);
+inline int effective_font_size(const ComputedStyle& style) { return style.font_size == 0 ? 16 : style.font_size; }
 
 } // namespace detail
 } // namespace orvaneui

@@ -443,10 +443,80 @@ struct PassControl {
 // the bound, so what a pass builds before its last such clear is thrown
 // away. This replays the cache steps of ensure_keyed_entry over the pass on
 // the keys alone and gives the control whose build clears the cache last.
+std::optional<std::size_t> replay_any_pass(const TextLayoutCache& cache, const std::vector<PassControl>& controls);
+std::optional<std::size_t> replay_distinct_controls(const TextLayoutCache& cache,
+                                                    const std::vector<PassControl>& controls);
+
+// Whether no element has two controls in the pass (so no key serves two).
+bool controls_name_distinct_elements(const std::vector<PassControl>& controls) {
+    std::vector<const lxb_dom_element_t*> elements;
+    elements.reserve(controls.size());
+    for (const PassControl& c : controls) {
+        if (c.element != nullptr) elements.push_back(c.element);
+    }
+    std::sort(elements.begin(), elements.end());
+    return std::adjacent_find(elements.begin(), elements.end()) == elements.end();
+}
+
 std::optional<std::size_t> last_clear_in_pass(const TextLayoutCache& cache, const std::vector<PassControl>& controls) {
     // Each control adds at most one entry, and a clear needs more than the
     // bound before an addition.
     if (cache.entries.size() + controls.size() <= TextLayoutCache::kMaxEntries + 1) return std::nullopt;
+    return controls_name_distinct_elements(controls) ? replay_distinct_controls(cache, controls)
+                                                     : replay_any_pass(cache, controls);
+}
+
+// The replay when every control names an element of its own and its key
+// (which hashes that element, or the block of a control without one) is its
+// own. No control then touches what another one reads: a control's previous
+// entry is the one the cache named for its element before the pass until the
+// first clear and none after it, and whether its key and its previous key
+// are present is what the cache held before the pass, until the first clear.
+// Only the number of entries needs replaying, without copying the cache.
+std::optional<std::size_t> replay_distinct_controls(const TextLayoutCache& cache,
+                                                    const std::vector<PassControl>& controls) {
+    std::size_t size = cache.entries.size();
+    bool cleared = false;
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const PassControl& c = controls[i];
+        if (cleared) {
+            // Nothing of the pass's later controls is in the cache.
+            if (size > TextLayoutCache::kMaxEntries) {
+                size = 0;
+                last = i;
+            }
+            ++size;
+            continue;
+        }
+        std::optional<std::uint64_t> previous;
+        if (c.element != nullptr) {
+            if (const auto k = cache.keys.find(c.element); k != cache.keys.end()) {
+                previous = k->second;
+            } else if (const auto ch = cache.changes.find(c.element); ch != cache.changes.end()) {
+                previous = ch->second.key;
+            }
+        }
+        const auto own = cache.entries.find(c.key);
+        const bool own_in = own != cache.entries.end();
+        const bool previous_in = previous.has_value() && cache.entries.contains(*previous);
+        if (own_in && !own->second.lines.empty()) {
+            if (previous_in && *previous != c.key) --size;
+        } else if (previous_in) {
+            --size; // the previous entry moves to the key
+            if (!own_in || *previous == c.key) ++size;
+        } else if (size > TextLayoutCache::kMaxEntries) {
+            cleared = true;
+            size = 1;
+            last = i;
+        } else if (!own_in) {
+            ++size;
+        }
+    }
+    return last;
+}
+
+std::optional<std::size_t> replay_any_pass(const TextLayoutCache& cache, const std::vector<PassControl>& controls) {
     std::unordered_map<std::uint64_t, bool> has_lines;
     for (const auto& [key, entry] : cache.entries) has_lines.emplace(key, !entry.lines.empty());
     std::unordered_map<const lxb_dom_element_t*, std::uint64_t> keys = cache.keys;
