@@ -428,9 +428,11 @@ void measure_shown_stops(const DocumentImpl& doc, int block, int scroll_y, const
 
 namespace {
 
-// A text control of a layout pass with its geometry and layout key.
+// A text control of a layout pass with its geometry and layout key, which
+// are worked out (`described`) only for the controls whose key the pass reads.
 struct PassControl {
     int block = 0;
+    bool described = false;
     int scroll_y = 0;
     TextControlGeometry geometry;
     const lxb_dom_element_t* element = nullptr;
@@ -444,8 +446,9 @@ struct PassControl {
 // away. This replays the cache steps of ensure_keyed_entry over the pass on
 // the keys alone and gives the control whose build clears the cache last.
 std::optional<std::size_t> replay_any_pass(const TextLayoutCache& cache, const std::vector<PassControl>& controls);
-std::optional<std::size_t> replay_distinct_controls(const TextLayoutCache& cache,
-                                                    const std::vector<PassControl>& controls);
+template <class Describe>
+std::optional<std::size_t> replay_distinct_controls(const TextLayoutCache& cache, std::vector<PassControl>& controls,
+                                                    Describe& describe);
 
 // Whether no element has two controls in the pass (so no key serves two).
 bool controls_name_distinct_elements(const std::vector<PassControl>& controls) {
@@ -458,12 +461,16 @@ bool controls_name_distinct_elements(const std::vector<PassControl>& controls) {
     return std::adjacent_find(elements.begin(), elements.end()) == elements.end();
 }
 
-std::optional<std::size_t> last_clear_in_pass(const TextLayoutCache& cache, const std::vector<PassControl>& controls) {
+// `describe(control)` works out a control's key where the replay needs it.
+template <class Describe>
+std::optional<std::size_t> last_clear_in_pass(const TextLayoutCache& cache, std::vector<PassControl>& controls,
+                                              Describe& describe) {
     // Each control adds at most one entry, and a clear needs more than the
     // bound before an addition.
     if (cache.entries.size() + controls.size() <= TextLayoutCache::kMaxEntries + 1) return std::nullopt;
-    return controls_name_distinct_elements(controls) ? replay_distinct_controls(cache, controls)
-                                                     : replay_any_pass(cache, controls);
+    if (controls_name_distinct_elements(controls)) return replay_distinct_controls(cache, controls, describe);
+    for (PassControl& c : controls) describe(c);
+    return replay_any_pass(cache, controls);
 }
 
 // The replay when every control names an element of its own and its key
@@ -472,14 +479,16 @@ std::optional<std::size_t> last_clear_in_pass(const TextLayoutCache& cache, cons
 // entry is the one the cache named for its element before the pass until the
 // first clear and none after it, and whether its key and its previous key
 // are present is what the cache held before the pass, until the first clear.
-// Only the number of entries needs replaying, without copying the cache.
-std::optional<std::size_t> replay_distinct_controls(const TextLayoutCache& cache,
-                                                    const std::vector<PassControl>& controls) {
+// Only the number of entries needs replaying, without copying the cache,
+// and past the first clear no control's key.
+template <class Describe>
+std::optional<std::size_t> replay_distinct_controls(const TextLayoutCache& cache, std::vector<PassControl>& controls,
+                                                    Describe& describe) {
     std::size_t size = cache.entries.size();
     bool cleared = false;
     std::optional<std::size_t> last;
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const PassControl& c = controls[i];
+        PassControl& c = controls[i];
         if (cleared) {
             // Nothing of the pass's later controls is in the cache.
             if (size > TextLayoutCache::kMaxEntries) {
@@ -489,6 +498,7 @@ std::optional<std::size_t> replay_distinct_controls(const TextLayoutCache& cache
             ++size;
             continue;
         }
+        describe(c);
         std::optional<std::uint64_t> previous;
         if (c.element != nullptr) {
             if (const auto k = cache.keys.find(c.element); k != cache.keys.end()) {
@@ -630,23 +640,30 @@ void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
         if (!b.text_entry || b.placeholder_shown) continue;
         PassControl c;
         c.block = int(i);
-        c.scroll_y = scroll.at(int(i));
-        c.geometry = geometry_at(doc, int(i), c.scroll_y, painter, fonts);
         c.element = doc.styles.style_store.element_of(b.element);
-        c.text = laid_out_text(doc, int(i), b);
-        c.text_hash = long_text_hash(c.text);
-        c.key = layout_key(doc, int(i), c.geometry, b, c.text_hash, c.text.size());
         controls.push_back(c);
     }
+    auto describe = [&](PassControl& c) {
+        if (c.described) return;
+        const Block& b = doc.blocks[std::size_t(c.block)];
+        c.scroll_y = scroll.at(c.block);
+        c.geometry = geometry_at(doc, c.block, c.scroll_y, painter, fonts);
+        c.text = laid_out_text(doc, c.block, b);
+        c.text_hash = long_text_hash(c.text);
+        c.key = layout_key(doc, c.block, c.geometry, b, c.text_hash, c.text.size());
+        c.described = true;
+    };
     // Past the last clear the pass builds what a pass over every control
     // leaves; the entries built before it would not outlive the pass.
     std::size_t first = 0;
-    if (const std::optional<std::size_t> clear = last_clear_in_pass(doc.text_layout_cache, controls)) {
+    if (const std::optional<std::size_t> clear = last_clear_in_pass(doc.text_layout_cache, controls, describe)) {
         first = *clear;
+        for (std::size_t k = first; k < controls.size(); ++k) describe(controls[k]);
         clear_but_for_controls_after(doc.text_layout_cache, controls, first);
     }
     for (std::size_t k = first; k < controls.size(); ++k) {
-        const PassControl& c = controls[k];
+        PassControl& c = controls[k];
+        describe(c);
         const Block& b = doc.blocks[std::size_t(c.block)];
         const TextLayoutEntry& entry = ensure_keyed_entry(doc, c.geometry, b, painter, c.text, c.text_hash, c.key);
         measure_shown_stops(doc, c.block, c.scroll_y, c.geometry, entry, painter);
