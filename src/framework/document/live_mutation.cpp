@@ -218,6 +218,21 @@ bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_elemen
     return block_local ? restyle_block(doc, s.exact) : restyle_subtree(doc, s.exact);
 }
 
+// A style write on an element without a block: its style is baked into its
+// run's text, or it was hidden when the blocks were collected, so what it
+// shows changes only by collecting them again. False when the element has a
+// block or the write is no style write.
+bool restyle_blockless(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name) {
+    if (s.exact >= 0 || s.owner < 0 || name != "style") return false;
+    reparse_style_attribute(doc, element);
+    if (doc.styles.resolver) doc.styles.resolver->invalidate_cache(element);
+    if (selector_mutation_reveals_hidden_subtree(doc, s.owner)) {
+        recollect_blocks_from_current_dom(doc);
+        mark_live_mutation_dirty(doc, -1, s.old_rect, true);
+    }
+    return true;
+}
+
 // After a restyle that reached the exact block's subtree alone: a box it left
 // where collection would not put it rebuilds the blocks. Block-local style
 // properties change no box's kind.
@@ -289,6 +304,7 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
         return true;
     }
     if (!s.affects) {
+        if (restyle_blockless(doc, s, element, name)) return true;
         bool relayout = false;
         bool block_local = false;
         if (s.exact >= 0) {
@@ -328,6 +344,7 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
         return true;
     }
     if (!s.affects) {
+        if (restyle_blockless(doc, s, element, name)) return true;
         finish_exact_restyle(doc, s, restyle_exact_block(doc, s, element, name, false), false);
         return true;
     }
