@@ -82,9 +82,6 @@ constexpr std::array<const char*, 6> kPages = {
 // Not exercised, because a fresh load answers differently today:
 // - where a box without area (display none) sits: the blocks keep their last
 //   position, a load puts them at 0,0;
-// - Document::set_text_by_id on an empty element: the text goes into the
-//   element's own block, where a load gives a run and a text block (in a
-//   200 px wrapping flex container, 374 px wide against 200);
 // - text set on an input or a textarea, which is its value, not markup.
 // Classes and inline styles the sequences toggle change sizes, spacing, text,
 // scrolling and the kind of box (display, float, position).
@@ -102,15 +99,17 @@ constexpr std::array<const char*, 9> kStyles = {"",
 constexpr std::array<const char*, 5> kTexts = {"", "x", "two words", "a somewhat longer line of text to wrap",
                                                "line\nbreak"};
 
-// The classes and styles a sequence toggles. The sequences that once went
-// wrong were found with the first ten classes and six styles, which change
-// no box's kind; their seeds replay the same steps only with those.
+// The classes and styles a sequence toggles, and whether it sets text into
+// empty elements. The sequences that once went wrong were found with the
+// first ten classes and six styles, which change no box's kind, and text
+// set only where text was; their seeds replay the same steps only so.
 struct Vocabulary {
     std::span<const char* const> classes;
     std::span<const char* const> styles;
+    bool text_into_empty = false;
 };
-constexpr Vocabulary kSizesOnly{std::span(kClasses).first(10), std::span(kStyles).first(6)};
-constexpr Vocabulary kEveryKind{kClasses, kStyles};
+constexpr Vocabulary kSizesOnly{std::span(kClasses).first(10), std::span(kStyles).first(6), false};
+constexpr Vocabulary kEveryKind{kClasses, kStyles, true};
 
 WidgetNode view_element(std::string dom_id, std::string id, std::string cls, std::string text) {
     WidgetNode n;
@@ -253,8 +252,8 @@ private:
         return cls;
     }
 
-    // Document::set_text_by_id only on elements that hold text and no
-    // element; never on a text control.
+    // Document::set_text_by_id only on elements that hold text (or nothing,
+    // where the vocabulary says so) and no element; never on a text control.
     bool text_settable(const std::string& id) {
         lxb_dom_element_t* e = detail::find_dom_element_by_id(*probe::record_of(document_), id);
         if (e == nullptr) return false;
@@ -266,7 +265,7 @@ private:
             if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) return false;
             if (n->type == LXB_DOM_NODE_TYPE_TEXT) text = true;
         }
-        return text;
+        return text || (words_.text_into_empty && lxb_dom_interface_node(e)->first_child == nullptr);
     }
 
     void view_batch() {
