@@ -79,8 +79,12 @@ ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     const bool sibling = s.affects && !attribute_has_no_sibling_selectors(doc, name);
     s.root = s.owner;
     // A sibling selector reaches the parent's other children; those of a
-    // top-level block are the whole document (root -1).
-    if (sibling && s.exact >= 0) s.root = doc.blocks[std::size_t(s.exact)].parent;
+    // top-level block are the whole document (root -1). A box in a line has
+    // its run as block parent, and its siblings are the run's parent's.
+    if (sibling && s.exact >= 0) {
+        s.root = doc.blocks[std::size_t(s.exact)].parent;
+        if (s.root >= 0 && doc.blocks[std::size_t(s.root)].anonymous_run) s.root = doc.blocks[std::size_t(s.root)].parent;
+    }
     const double pred_ms = watch.lap_ms();
     s.old_rect = s.root >= 0 ? subtree_visual_rect(doc, s.root) : document_visual_rect(doc);
     const double rect_ms = watch.lap_ms();

@@ -126,6 +126,26 @@ bool restyle_strands_a_box(DocumentImpl& doc, int root) {
     return restyle_strands_a_box(doc, BlockRange{begin, end});
 }
 
+// The block before `index` among its parent's children, or -1.
+int previous_sibling(const DocumentImpl& doc, std::size_t index) {
+    const int parent = doc.blocks[index].parent;
+    int j = int(index) - 1;
+    while (j >= 0 && doc.blocks[std::size_t(j)].parent != parent) {
+        if (j == parent) return -1;
+        j = doc.blocks[std::size_t(j)].parent;
+    }
+    return j;
+}
+
+// Whether the block stands between two runs of its parent.
+bool between_runs(const DocumentImpl& doc, std::size_t index) {
+    const int before = previous_sibling(doc, index);
+    if (before < 0 || !doc.blocks[std::size_t(before)].anonymous_run) return false;
+    const std::size_t after = subtree_end(doc.blocks, int(index));
+    return after < doc.blocks.size() && doc.blocks[after].parent == doc.blocks[index].parent &&
+           doc.blocks[after].anonymous_run;
+}
+
 // Whether an element child of the block's element had its text merged into
 // a run: under a flex or grid container it is an item of its own.
 bool has_merged_child(const DocumentImpl& doc, const Block& block) {
@@ -163,6 +183,12 @@ bool restyle_strands_a_box(DocumentImpl& doc, const BlockRange& blocks) {
             }
             // A run under a flex or grid container holds text only.
             if (!in_line || flex_or_grid(parent_style_context(doc, b.parent).computed)) return true;
+            continue;
+        }
+        if (c.display == Display::None) {
+            // Collection puts a hidden box in the run open before it, which
+            // then goes on after it: the lines on both sides are one.
+            if (between_runs(doc, i) && !flex_or_grid(parent_style_context(doc, int(i)).computed)) return true;
             continue;
         }
         if (!in_line) continue;

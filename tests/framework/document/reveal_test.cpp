@@ -278,6 +278,16 @@ INSTANTIATE_TEST_SUITE_P(
         KindChange{"HiddenFloatTakesNoPlace", "<span id=x>bb</span> c", "style",
                    "display:none;float:left;width:33px;height:12px",
                    "<span id=x style='display:none;float:left;width:33px;height:12px'>bb</span> c"},
+        KindChange{"BoxInALineHiddenReachesItsSiblingBlock",
+                   "<style>.s[hidden]+div{padding-left:5px}</style><div><span id=x class=s style='display:inline-block'>"
+                   "a</span><div>b</div></div>",
+                   "hidden", "",
+                   "<style>.s[hidden]+div{padding-left:5px}</style><div><span id=x class=s style='display:inline-block' "
+                   "hidden>a</span><div>b</div></div>"},
+        KindChange{"FloatHiddenAfterALine", "<div>a <div id=x class=fl>f</div> b</div>", "class", "fl n",
+                   "<div>a <div id=x class='fl n'>f</div> b</div>"},
+        KindChange{"BlockHiddenAfterALine", "<div>a <div id=x>f</div> b</div>", "class", "n",
+                   "<div>a <div id=x class=n>f</div> b</div>"},
         KindChange{"BoldTextShown", "<p>a <b id=x class=n>bb</b> c</p>", "class", "i",
                    "<p>a <b id=x class=i>bb</b> c</p>"},
         KindChange{"NestedBoldTextHidden", "<div><p>a <i><b id=x>bb</b> d</i> c</p></div>", "class", "n",
