@@ -826,7 +826,12 @@ void YogaPass::build() {
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         const BlockLayoutInput& in = inputs_[i];
         const bool measures = !has_children[i] && !in.text.empty() && (painter_ == nullptr || in.font != 0);
-        const bool baseline = in.first_baseline > 0;
+        // Yoga reads the baseline of a box in a line from its children's
+        // layout, which it may not have made yet (a box of fixed size): it
+        // then reads the last pass's layout, or none on a new node. A box
+        // with children and no baseline of its own sits on its bottom edge.
+        const bool box_in_line = in.in_anonymous_run && has_children[i];
+        const bool baseline = in.first_baseline > 0 || box_in_line;
         if (!measures && !baseline) continue;
         MeasureParams ctx;
         ctx.painter = painter_;
