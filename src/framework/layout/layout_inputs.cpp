@@ -297,7 +297,7 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
     }
 }
 
-int measured_line_width(LayoutRun& run, int index, std::uint32_t font, const std::string& text) {
+int measured_line_width(LayoutRun& run, int index, std::uint32_t font, std::string_view text) {
     LayoutRun::MeasuredLine& m = run.line_widths[static_cast<std::size_t>(index)];
     if (m.valid && m.font == font && m.text == text) return m.width;
     m.width = run.painter->measure_text(font, text);
@@ -346,13 +346,11 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
     if (painter == nullptr) return;
     run.min_content_widths.assign(n, 0);
     for (std::size_t k = n; k-- > 0;) {
-        const Block& block = doc.blocks[k];
         const ComputedStyle& c = run.styles[k];
         const BlockLayoutInput& in = run.inputs[k];
         int own = 0;
-        if (!block.text.empty() && in.font != 0) {
-            own = std::max(1, measured_line_width(run, static_cast<int>(k), in.font, block.text));
-        }
+        // Only a block's text gives its input a font, together with the text.
+        if (in.font != 0) own = std::max(1, measured_line_width(run, static_cast<int>(k), in.font, in.text));
         const std::vector<int>& kids = run.children[k];
         if (!kids.empty()) {
             int from_children = 0;

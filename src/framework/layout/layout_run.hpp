@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -102,7 +103,7 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
 void build_layout_inputs(DocumentImpl& doc, LayoutRun& run);
 // The painter's single-line width of a block's text in `font`, measured once
 // per font and text (painter only).
-int measured_line_width(LayoutRun& run, int index, std::uint32_t font, const std::string& text);
+int measured_line_width(LayoutRun& run, int index, std::uint32_t font, std::string_view text);
 // Step 10 (painter only): minimum content widths of row flex items.
 void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run);
 // Step 12: table columns sized to their widest cell and filling the table;
