@@ -122,17 +122,29 @@ public:
     // The description the node's style was last written from (null if none
     // or if another node had the slot in the last pass); describe() records
     // the one this pass writes it from.
-    const NodeDescription* description(int slot) const;
+    const NodeDescription* description(int slot) const {
+        const std::size_t i = static_cast<std::size_t>(slot);
+        return slots_[i].described ? &descriptions_[i] : nullptr;
+    }
     // The slot's node, its owner and its owner's owner are the nodes that
-    // had these slots in the last pass: the node has not moved.
-    bool same_place(int slot) const;
+    // had these slots in the last pass, under the same owner slots: the node
+    // has not moved. Owners come before their slots, so while no slot so far
+    // differs from the last pass none of the three does.
+    bool same_place(int slot) const {
+        if (changed_ == 0) return true;
+        const Slot& s = slots_[static_cast<std::size_t>(slot)];
+        if (!s.unchanged) return false;
+        if (s.owner <= 0) return true;
+        const Slot& o = slots_[static_cast<std::size_t>(s.owner)];
+        return o.unchanged && (o.owner <= 0 || slots_[static_cast<std::size_t>(o.owner)].unchanged);
+    }
     void describe(int slot, const NodeDescription& description);
     // The node a slot writes its style to until finish(slot).
     YGNodeRef scratch(int slot) const { return slots_[static_cast<std::size_t>(slot)].scratch; }
     // Copies the scratch style into the kept node (dirtying it on a change)
     // and hands the scratch back.
     void finish(int slot);
-    // `text` must live until commit().
+    // `text` must live until commit(). At most once per slot and pass.
     void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
     void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
 
@@ -149,8 +161,12 @@ public:
     // last pass and each slot was recorded since.
     bool reads_kept() const { return reads_kept_; }
     ReadLayout& read_layout(int slot) { return reads_[static_cast<std::size_t>(slot)]; }
+    const ReadLayout* reads() const { return reads_.data(); }
     // After a read that recorded every slot's layout.
     void reads_recorded() { reads_kept_ = true; }
+    // commit() found every slot holding the node it held in the last pass,
+    // under the same owner, and no node left over.
+    bool same_structure() const { return same_structure_; }
     YGNodeRef root() const { return root_.node; }
     // By block, as the last read placed it: a fixed-position block.
     std::vector<char>& placed_fixed() { return placed_fixed_; }
@@ -169,19 +185,33 @@ public:
     };
 
 private:
+    static constexpr std::uint8_t kMeasures = 1, kBaseline = 2, kText = 4;
+    // Slots persist from pass to pass: until add_slot() refills slot i in a
+    // pass, it holds what the last pass left there (for i < last_count_).
     struct Slot {
         KeptNodeKey key;
         Entry* entry = nullptr;
         YGNodeRef kept = nullptr;
         YGNodeRef scratch = nullptr;
         int owner = -1;
-        // This pass's measure data (want_* false for a slot without).
-        MeasureParams params;
-        std::string_view text;
-        bool want_measure = false;
-        bool want_baseline = false;
+        // The callbacks and text the last commit() left in the record (for
+        // the record the slot had then), and those this pass asks for.
+        std::uint8_t callbacks = 0;
+        std::uint8_t wanted = 0;
         // The node was made in this pass.
         bool fresh = false;
+        // The slot holds the record it held in the last pass; unchanged:
+        // also under the same owner slot.
+        bool kept_entry = false;
+        bool unchanged = false;
+        // descriptions_[slot] is the one the node's style was written from.
+        bool described = false;
+    };
+    // This pass's measure data of a slot.
+    struct MeasureRequest {
+        int slot;
+        MeasureParams params;
+        std::string_view text;
     };
     // The record of `key`, or of the first later ordinal not claimed in this
     // pass (written back to `key`); `fresh` tells whether it was made now.
@@ -189,39 +219,38 @@ private:
     // Stamps the records of the slots so far with this pass and their owners.
     void start_stamping();
     YGNodeRef take_scratch();
+    void grow_slots(std::size_t count);
     void drop_lost_measures();
     void sync_children();
-    bool same_structure_as_last_pass() const;
     void dirty_given_flex_bases();
     void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
+    void apply_measure_data(Slot& slot, const MeasureRequest* request, YGMeasureFunc measure,
+                            YGBaselineFunc baseline);
+    void drop_measure(Slot& slot);
     void free_stale();
 
     std::uint64_t stamp_ = 0;
     Entry root_;
     std::unordered_map<KeptNodeKey, Entry, KeptNodeKeyHash> nodes_;
     std::vector<Slot> slots_;
-    // The last pass's keys and entries by slot: a pass over the same blocks
-    // finds its nodes without hashing.
-    std::vector<KeptNodeKey> last_keys_;
-    std::vector<Entry*> last_entries_;
-    std::vector<int> last_owners_;
-    std::vector<YGNodeRef> last_nodes_;
-    // By slot: the callbacks and text the record was left with by the last
-    // commit(), for the slot's record of that pass.
-    static constexpr std::uint8_t kMeasures = 1, kBaseline = 2, kText = 4;
-    std::vector<std::uint8_t> last_callbacks_;
-    bool kept_from_last_pass(std::size_t slot) const {
-        return slot < last_entries_.size() && slot < last_callbacks_.size() && slots_[slot].entry == last_entries_[slot];
-    }
+    std::size_t count_ = 0;      // slots of this pass
+    std::size_t last_count_ = 0; // slots of the last pass
+    // Slots of this pass whose entry or owner differ from the last pass's.
+    std::size_t changed_ = 0;
+    bool same_structure_ = false;
     // Records are stamped as slots claim them (see add_slot).
     bool stamping_ = false;
-    // By slot: the description the style of the slot's node was written
-    // from, kept in slot order so that a pass reads them in sequence.
+    std::vector<MeasureRequest> requests_;
+    // The slots the last commit() left callbacks or text with.
+    std::vector<int> data_slots_;
+    // Slots given a scratch node in this pass.
+    std::vector<int> open_scratch_;
+    // By slot, as slots_: the description the style of the slot's node was
+    // written from (see Slot::described), whether that style gives a flex
+    // basis (px or percent), and the layout last read from the node (valid
+    // while reads_kept_).
     std::vector<NodeDescription> descriptions_;
-    std::vector<char> described_;
-    // By slot: the node's style gives a flex basis (px or percent).
     std::vector<char> given_basis_;
-    // By slot: the layout last read from the node; valid while reads_kept_.
     std::vector<ReadLayout> reads_;
     bool reads_kept_ = false;
     std::vector<char> placed_fixed_;
