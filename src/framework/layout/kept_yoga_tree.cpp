@@ -57,6 +57,14 @@ KeptYogaTree::~KeptYogaTree() {
     for (YGNodeRef scratch : all_scratch_) YGNodeFree(scratch);
 }
 
+std::size_t BridgeBuffers::bytes() const {
+    return (nodes.capacity() + grid_row.capacity() + grid_track.capacity() + offset_parent.capacity() +
+            pending.capacity() + grid_blocks.capacity() + parents.capacity()) * sizeof(int) +
+           grid.capacity() * sizeof(BridgeGridState) + subtree_end.capacity() * sizeof(std::uint32_t) +
+           margin_auto_kept.capacity() + style_changed.capacity() + plain_subtree.capacity() +
+           height_free.capacity() + fixed.capacity() + moved.capacity() + has_children.capacity();
+}
+
 std::size_t KeptYogaTree::bytes() const {
     // A hash-map node holds the pair, a next pointer and the cached hash.
     std::size_t total = sizeof(*this) + nodes_.bucket_count() * sizeof(void*);
@@ -69,8 +77,10 @@ std::size_t KeptYogaTree::bytes() const {
     total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
     total += reads_.capacity() * sizeof(ReadLayout);
     total += descriptions_.capacity() * sizeof(NodeDescription) + given_basis_.capacity();
-    total += requests_.capacity() * sizeof(MeasureRequest) + data_slots_.capacity() * sizeof(int) +
+    total += requests_.capacity() * sizeof(MeasureRequest) +
+             (data_slots_.capacity() + pass_data_slots_.capacity()) * sizeof(int) +
              open_scratch_.capacity() * sizeof(int);
+    total += buffers_.bytes() + placed_fixed_.capacity();
     return total;
 }
 
@@ -80,6 +90,7 @@ void KeptYogaTree::begin() {
     changed_ = 0;
     same_structure_ = false;
     requests_.clear();
+    pass_data_slots_.clear();
     open_scratch_.clear();
     root_.stamp = stamp_;
     grow_slots(1);
@@ -145,7 +156,7 @@ KeptYogaTree::Entry* KeptYogaTree::claim(KeptNodeKey& key, bool& fresh) {
     }
 }
 
-int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch) {
+int KeptYogaTree::add_changed_slot(const KeptNodeKey& key, int owner, bool with_scratch) {
     const std::size_t index = count_;
     grow_slots(index + 1);
     Slot& slot = slots_[index];
@@ -219,10 +230,20 @@ void KeptYogaTree::finish(int index) {
     slot.scratch = nullptr;
 }
 
+// Data the record already holds, with the callbacks it already has, needs
+// no request: applying it would change nothing.
 void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::string_view text, bool measures,
                                bool baseline) {
-    slots_[static_cast<std::size_t>(index)].wanted =
-        static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
+    slot.wanted = wanted;
+    if (wanted != 0) pass_data_slots_.push_back(index);
+    const Entry& e = *slot.entry;
+    if (wanted != 0 && e.measures == measures && e.baseline == baseline && e.context.params == params &&
+        e.context.text == text) {
+        slot.callbacks = static_cast<std::uint8_t>(wanted | (text.empty() ? 0 : kText));
+        return;
+    }
     requests_.push_back(MeasureRequest{index, params, text});
 }
 
@@ -421,10 +442,7 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
         reads_kept_ = false;
         apply_measures(measure, baseline);
     }
-    data_slots_.clear();
-    for (const MeasureRequest& r : requests_) {
-        if (slots_[static_cast<std::size_t>(r.slot)].callbacks != 0) data_slots_.push_back(r.slot);
-    }
+    data_slots_.swap(pass_data_slots_);
     dirty_given_flex_bases();
     free_stale();
     last_count_ = count_;

@@ -100,6 +100,42 @@ struct KeptNodeKeyHash {
     }
 };
 
+// A grid container's progress through its cells in one bridge pass.
+struct BridgeGridState {
+    int placed = 0;
+    int tracks = 0;
+    int row = -1;                // slot of the open synthetic row
+    std::uint32_t synthetic = 0; // synthetic nodes made so far
+};
+
+// The Yoga bridge's arrays by block, kept with the tree so that a pass
+// reuses their storage instead of allocating and clearing it. Each pass
+// writes every entry it reads, except the structure below `parents`, which
+// holds for as long as the blocks' parents are these.
+struct BridgeBuffers {
+    std::vector<int> nodes;      // the block's slot
+    std::vector<int> grid_row;   // the synthetic grid row holding the block's track
+    std::vector<int> grid_track; // the synthetic track node holding a grid cell
+    std::vector<BridgeGridState> grid;
+    std::vector<char> margin_auto_kept;
+    std::vector<char> style_changed;
+    std::vector<char> plain_subtree;
+    std::vector<char> height_free;
+    std::vector<char> fixed;        // position: fixed
+    std::vector<int> offset_parent; // the block whose position its rects add to, or -1
+    std::vector<char> moved;
+    std::vector<int> pending;
+    std::vector<int> grid_blocks;
+    // The parents the structure was derived from; the end of each block's
+    // subtree (blocks are in tree order), whether it has children, and the
+    // depth of the deepest block.
+    std::vector<int> parents;
+    std::vector<std::uint32_t> subtree_end;
+    std::vector<char> has_children;
+    int depth = 0;
+    std::size_t bytes() const;
+};
+
 class KeptYogaTree {
 public:
     KeptYogaTree();
@@ -117,7 +153,22 @@ public:
     // The root slot (index 0) is begin()'s; `owner` is a slot index. A slot
     // without a scratch node keeps its node's style as it is; a node made in
     // this pass is its own scratch (its style is Yoga's default until then).
-    int add_slot(const KeptNodeKey& key, int owner, bool with_scratch = true);
+    int add_slot(const KeptNodeKey& key, int owner, bool with_scratch = true) {
+        // The common case, a slot as the last pass left it while no slot
+        // before it differed, costs no call.
+        if (!with_scratch && !stamping_ && count_ < last_count_) {
+            Slot& slot = slots_[count_];
+            if (slot.key == key && slot.owner == owner) {
+                slot.fresh = false;
+                slot.wanted = 0;
+                slot.kept_entry = true;
+                slot.unchanged = true;
+                slot.scratch = nullptr;
+                return static_cast<int>(count_++);
+            }
+        }
+        return add_changed_slot(key, owner, with_scratch);
+    }
     void attach_scratch(int slot);
     // The description the node's style was last written from (null if none
     // or if another node had the slot in the last pass); describe() records
@@ -170,6 +221,7 @@ public:
     YGNodeRef root() const { return root_.node; }
     // By block, as the last read placed it: a fixed-position block.
     std::vector<char>& placed_fixed() { return placed_fixed_; }
+    BridgeBuffers& bridge_buffers() { return buffers_; }
     std::size_t node_count() const { return nodes_.size() + 1; }
     // Bytes the kept nodes, their records and their texts hold.
     std::size_t bytes() const;
@@ -216,6 +268,7 @@ private:
     // The record of `key`, or of the first later ordinal not claimed in this
     // pass (written back to `key`); `fresh` tells whether it was made now.
     Entry* claim(KeptNodeKey& key, bool& fresh);
+    int add_changed_slot(const KeptNodeKey& key, int owner, bool with_scratch);
     // Stamps the records of the slots so far with this pass and their owners.
     void start_stamping();
     YGNodeRef take_scratch();
@@ -241,8 +294,10 @@ private:
     // Records are stamped as slots claim them (see add_slot).
     bool stamping_ = false;
     std::vector<MeasureRequest> requests_;
-    // The slots the last commit() left callbacks or text with.
+    // The slots the last commit() left callbacks with, and those this pass
+    // asks callbacks for.
     std::vector<int> data_slots_;
+    std::vector<int> pass_data_slots_;
     // Slots given a scratch node in this pass.
     std::vector<int> open_scratch_;
     // By slot, as slots_: the description the style of the slot's node was
@@ -254,6 +309,7 @@ private:
     std::vector<ReadLayout> reads_;
     bool reads_kept_ = false;
     std::vector<char> placed_fixed_;
+    BridgeBuffers buffers_;
     std::vector<YGNodeRef> free_scratch_;
     std::vector<YGNodeRef> all_scratch_;
 };
