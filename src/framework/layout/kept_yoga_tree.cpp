@@ -77,6 +77,10 @@ std::size_t KeptYogaTree::bytes() const {
     total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
     total += reads_.capacity() * sizeof(ReadLayout);
     total += descriptions_.capacity() * sizeof(NodeDescription) + given_basis_.capacity();
+    total += measure_data_.capacity() * sizeof(MeasureContext);
+    for (const MeasureContext& m : measure_data_) {
+        if (m.text.capacity() > sizeof(std::string)) total += m.text.capacity() + 1;
+    }
     total += requests_.capacity() * sizeof(MeasureRequest) +
              (data_slots_.capacity() + pass_data_slots_.capacity()) * sizeof(int) +
              open_scratch_.capacity() * sizeof(int);
@@ -124,6 +128,7 @@ void KeptYogaTree::grow_slots(std::size_t count) {
     if (slots_.size() >= count) return;
     slots_.resize(count);
     descriptions_.resize(count);
+    measure_data_.resize(count);
     given_basis_.resize(count, 0);
     reads_.resize(count);
 }
@@ -132,6 +137,7 @@ void KeptYogaTree::reserve(std::size_t nodes) {
     nodes_.reserve(nodes);
     slots_.reserve(nodes);
     descriptions_.reserve(nodes);
+    measure_data_.reserve(nodes);
     given_basis_.reserve(nodes);
     reads_.reserve(nodes);
 }
@@ -230,17 +236,18 @@ void KeptYogaTree::finish(int index) {
     slot.scratch = nullptr;
 }
 
-// Data the record already holds, with the callbacks it already has, needs
-// no request: applying it would change nothing.
+// Data the slot's record already holds, with the callbacks it already has,
+// needs no request: applying it would change nothing. The slot's copy tells
+// without a visit to the record.
 void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::string_view text, bool measures,
                                bool baseline) {
-    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    const std::size_t i = static_cast<std::size_t>(index);
+    Slot& slot = slots_[i];
     const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
     slot.wanted = wanted;
     if (wanted != 0) pass_data_slots_.push_back(index);
-    const Entry& e = *slot.entry;
-    if (wanted != 0 && e.measures == measures && e.baseline == baseline && e.context.params == params &&
-        e.context.text == text) {
+    if (wanted != 0 && slot.kept_entry && (slot.callbacks & (kMeasures | kBaseline)) == wanted &&
+        measure_data_[i].params == params && measure_data_[i].text == text) {
         slot.callbacks = static_cast<std::uint8_t>(wanted | (text.empty() ? 0 : kText));
         return;
     }
@@ -347,6 +354,11 @@ void KeptYogaTree::apply_measure_data(Slot& slot, const MeasureRequest* request,
     if (data_changed) {
         e.context.params = request->params;
         e.context.text.assign(request->text);
+    }
+    if (wants_data) {
+        MeasureContext& copy = measure_data_[static_cast<std::size_t>(&slot - slots_.data())];
+        copy.params = request->params;
+        if (copy.text != request->text) copy.text.assign(request->text);
     }
     if (!wants_data && !e.context.text.empty()) e.context = MeasureContext{};
     bool dirty = false;

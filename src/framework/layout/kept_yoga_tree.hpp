@@ -17,7 +17,10 @@
 //
 // Invariant: after commit(), every kept node's style, children, measure and
 // baseline functions and data are those of the pass, and no node outside the
-// pass is left; and while reads_kept(), each slot's read layout is the one
+// pass is left; each slot of the pass still holds its key, record and owner
+// slot, the callbacks its record was left with, and, where it has either
+// callback, a copy of the record's measure data, so that the next pass
+// compares against the slots in order; and while reads_kept(), each slot's read layout is the one
 // its node had when last read, and a node whose layout Yoga has changed since
 // has Yoga's new-layout mark set (Yoga sets it on every node it lays out and
 // reading clears it).
@@ -247,7 +250,8 @@ private:
         YGNodeRef scratch = nullptr;
         int owner = -1;
         // The callbacks and text the last commit() left in the record (for
-        // the record the slot had then), and those this pass asks for.
+        // the record the slot had then): the record's measures and baseline
+        // flags are these. And those this pass asks for.
         std::uint8_t callbacks = 0;
         std::uint8_t wanted = 0;
         // The node was made in this pass.
@@ -305,6 +309,10 @@ private:
     // basis (px or percent), and the layout last read from the node (valid
     // while reads_kept_).
     std::vector<NodeDescription> descriptions_;
+    // By slot: a copy of the measure data the slot's record holds, where the
+    // slot's callbacks name a measure or baseline function (see commit()).
+    // Read in slot order, it spares a pass a visit to every record.
+    std::vector<MeasureContext> measure_data_;
     std::vector<char> given_basis_;
     std::vector<ReadLayout> reads_;
     bool reads_kept_ = false;
