@@ -239,7 +239,7 @@ private:
     void drop_auto_margins_of_full_percent_rows();
     void mark_plain_subtrees();
     void derive_structure();
-    void set_measures_and_offsets();
+    void set_measure_and_offset(std::size_t i);
     bool height_free_children(int index) const;
     void make_root();
     // One node from its block's style, in the steps below by style group.
@@ -336,10 +336,15 @@ void YogaPass::drop_auto_margins_of_full_percent_rows() {
 // height, come out as they do against no height: nothing in it grows,
 // wraps lines down the page or by a row gap, resolves a percentage against
 // a height, or pulls up with a negative vertical margin; grids are left out.
+// The same walk notes auto margins, and whether the parents are those the
+// kept structure was derived from.
 void YogaPass::mark_plain_subtrees() {
     const std::size_t n = inputs_.size();
+    const std::vector<int>& parents = buffers_.parents;
+    bool same_parents = parents.size() == n;
     for (std::size_t i = 0; i < n; ++i) {
         const ComputedStyle* c = inputs_[i].style;
+        same_parents = same_parents && parents[i] == inputs_[i].parent;
         any_auto_margin_ = any_auto_margin_ || (c != nullptr && (c->margin_left_auto || c->margin_right_auto));
         bool plain = c != nullptr && c->flex_grow == 0 && c->height_percent == kNoPercent &&
                      c->flex_basis_percent == kNoPercent && c->inset_percent == 0 && c->margin_top >= 0 &&
@@ -349,8 +354,9 @@ void YogaPass::mark_plain_subtrees() {
         }
         plain_subtree_[i] = plain ? 1 : 0;
     }
+    if (!same_parents) derive_structure();
     for (std::size_t k = n; k-- > 0;) {
-        const int p = inputs_[k].parent;
+        const int p = parents[k];
         if (p >= 0 && static_cast<std::size_t>(p) < k && plain_subtree_[k] == 0) plain_subtree_[static_cast<std::size_t>(p)] = 0;
     }
 }
@@ -827,7 +833,6 @@ void YogaPass::pad_grid_rows() {
 
 void YogaPass::build() {
     tree_.reserve(inputs_.size() + 1);
-    derive_structure();
     make_root();
     tree_.finish(0);
     mark_plain_subtrees();
@@ -835,10 +840,10 @@ void YogaPass::build() {
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         make_node(static_cast<int>(i));
         finish_pending();
+        set_measure_and_offset(i);
     }
     pad_grid_rows();
     finish_pending();
-    set_measures_and_offsets();
     tree_.commit(measure_text_cb, baseline_cb);
 }
 
@@ -848,9 +853,6 @@ void YogaPass::build() {
 void YogaPass::derive_structure() {
     BridgeBuffers& b = buffers_;
     const std::size_t n = inputs_.size();
-    bool same = b.parents.size() == n;
-    for (std::size_t i = 0; same && i < n; ++i) same = b.parents[i] == inputs_[i].parent;
-    if (same) return;
     b.parents.resize(n);
     b.has_children.assign(n, 0);
     b.subtree_end.assign(n, 0);
@@ -874,31 +876,28 @@ void YogaPass::derive_structure() {
 }
 
 // 11. Measure and baseline callbacks, never on a node with children; and
-// where each block's rects are offset from (fixed blocks are not).
-void YogaPass::set_measures_and_offsets() {
-    const char* has_children = buffers_.has_children.data();
-    for (std::size_t i = 0; i < inputs_.size(); ++i) {
-        const BlockLayoutInput& in = inputs_[i];
-        const bool fixed = in.style != nullptr && in.style->position == ComputedStyle::Position::Fixed;
-        buffers_.fixed[i] = fixed ? 1 : 0;
-        const int p = in.parent;
-        buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
-        const bool measures = !has_children[i] && !in.text.empty() && (painter_ == nullptr || in.font != 0);
-        const bool baseline = in.first_baseline > 0;
-        if (!measures && !baseline) continue;
-        MeasureParams ctx;
-        ctx.painter = painter_;
-        ctx.font = in.font;
-        ctx.first_baseline = in.first_baseline;
-        ctx.letter_spacing = in.letter_spacing;
-        ctx.text_indent = in.text_indent;
-        ctx.nowrap = in.nowrap;
-        if (in.style != nullptr) {
-            ctx.line_height_factor = line_height_factor_of(*in.style);
-            ctx.font_size = in.style->font_size;
-        }
-        tree_.set_measure(nodes_[i], ctx, in.text, measures, baseline);
+// where the block's rects are offset from (fixed blocks are not).
+void YogaPass::set_measure_and_offset(std::size_t i) {
+    const BlockLayoutInput& in = inputs_[i];
+    const bool fixed = in.style != nullptr && in.style->position == ComputedStyle::Position::Fixed;
+    buffers_.fixed[i] = fixed ? 1 : 0;
+    const int p = in.parent;
+    buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
+    const bool measures = !buffers_.has_children[i] && !in.text.empty() && (painter_ == nullptr || in.font != 0);
+    const bool baseline = in.first_baseline > 0;
+    if (!measures && !baseline) return;
+    MeasureParams ctx;
+    ctx.painter = painter_;
+    ctx.font = in.font;
+    ctx.first_baseline = in.first_baseline;
+    ctx.letter_spacing = in.letter_spacing;
+    ctx.text_indent = in.text_indent;
+    ctx.nowrap = in.nowrap;
+    if (in.style != nullptr) {
+        ctx.line_height_factor = line_height_factor_of(*in.style);
+        ctx.font_size = in.style->font_size;
     }
+    tree_.set_measure(nodes_[i], ctx, in.text, measures, baseline);
 }
 
 struct CalculateJob {
