@@ -124,8 +124,10 @@ YGNodeRef KeptYogaTree::take_scratch() {
     return node;
 }
 
+// By more than one slot at a time: each growth resizes every array by slot.
 void KeptYogaTree::grow_slots(std::size_t count) {
     if (slots_.size() >= count) return;
+    count = std::max(count, slots_.size() + slots_.size() / 2 + 16);
     slots_.resize(count);
     descriptions_.resize(count);
     measure_data_.resize(count);
@@ -135,11 +137,7 @@ void KeptYogaTree::grow_slots(std::size_t count) {
 
 void KeptYogaTree::reserve(std::size_t nodes) {
     nodes_.reserve(nodes);
-    slots_.reserve(nodes);
-    descriptions_.reserve(nodes);
-    measure_data_.reserve(nodes);
-    given_basis_.reserve(nodes);
-    reads_.reserve(nodes);
+    grow_slots(nodes);
 }
 
 // A key already claimed in this pass (the same element giving two blocks)
