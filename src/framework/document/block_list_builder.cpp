@@ -270,12 +270,16 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
         track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
     }
     if (b.tag == "textarea") apply_user_textarea_size(doc, element, style);
-    if (style.computed.display == Display::None) close_run(f.run, f.pending_space);
-
     apply_inline_cursor_and_resize(style_text, style);
     store_records(doc, b.element, style);
 
-    if (!is_flex_or_grid(f.style.computed) && style.computed.float_side == ComputedStyle::FloatSide::None && is_inline_level(style.computed)) {
+    const bool line_parent = !is_flex_or_grid(f.style.computed);
+    if (line_parent && style.computed.float_side == ComputedStyle::FloatSide::None && is_inline_level(style.computed)) {
+        b.parent = open_run(doc, f.style, f.parent, f.run, f.pending_space);
+    } else if (line_parent && style.computed.display == Display::None && f.run >= 0) {
+        // A box without display waits in the open run, which goes on after
+        // it, where it stands once shown; the blocks stay those a restyle
+        // that hides or shows it in place keeps.
         b.parent = open_run(doc, f.style, f.parent, f.run, f.pending_space);
     } else {
         close_run(f.run, f.pending_space);
@@ -577,11 +581,14 @@ void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share) {
             apply_font_family_fills(doc, tag, attr_view(element, "id"), split_classes(attr_view(element, "class")),
                                     f.parent, 0, own, nullptr, nullptr);
             if (own.computed.display == Display::None) {
-                close_run(f.run, f.pending_space);
+                // Nothing of it shows, and the line around it goes on; only a
+                // flex or grid container's items end there.
+                if (is_flex_or_grid(f.style.computed)) close_run(f.run, f.pending_space);
                 continue;
             }
             if (own.computed.display == Display::Inline && !is_flex_or_grid(f.style.computed) &&
                 own.computed.float_side == ComputedStyle::FloatSide::None) {
+                doc.merged_inline_elements.insert(element);
                 collect_generated_content_block(doc, element, own, f.parent, 0, f.run, f.pending_space);
                 std::string text = apply_text_transform(node_text(child, white_space_of(own)), transform_of(own));
                 if (!text.empty()) emit_text(doc, f.style, f.parent, f.run, f.pending_space, own, std::move(text));

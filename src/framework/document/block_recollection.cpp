@@ -88,6 +88,7 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     const auto saved = doc.styles.style_store.element_states();
 
     while (!doc.blocks.empty()) doc.blocks.pop_back();
+    doc.merged_inline_elements.clear();
     doc.block_index.invalidate();
     doc.hit_index.invalidate();
     doc.styles.style_store.reset();

@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,12 @@ struct DocumentImpl {
     // then collect the whole list again (restyle_strands_a_box answers it),
     // which clears it.
     bool collected_text_stale = false;
+    // Elements without a block whose text collection merged into a run (an
+    // inline element of a tag that makes no block): hiding one must take its
+    // text out again, which only a new collection does. Emptied when the
+    // whole list is collected again; an entry of an element gone since only
+    // costs a needless collection.
+    std::unordered_set<const lxb_dom_element_t*> merged_inline_elements;
     // The layout's Yoga nodes, kept from one layout to the next; made by the
     // layout on first use.
     ForeignOwned<KeptYogaTree> layout_tree;

@@ -115,6 +115,14 @@ bool Document::set_text_by_id(std::string_view id, std::string_view given_text) 
                                       text.size()) != LXB_STATUS_OK) {
         return false;
     }
+    // Text coming into an empty element is a run and a text block in a
+    // load, not the element's own text: the blocks change shape.
+    const std::string_view tag = doc.blocks[std::size_t(own)].tag;
+    if (text_block < 0 && !text.empty() && tag != "input" && tag != "textarea" && tag != "select" && tag != "img") {
+        detail::recollect_blocks_from_current_dom(doc);
+        detail::mark_live_mutation_dirty(doc, -1, old_rect, true);
+        return true;
+    }
     Block& target = doc.blocks[std::size_t(text_block >= 0 ? text_block : own)];
     const detail::ComputedStyle& style = doc.styles.style_store.computed(target.element);
     target.text = detail::apply_text_transform(

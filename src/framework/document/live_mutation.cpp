@@ -79,8 +79,12 @@ ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     const bool sibling = s.affects && !attribute_has_no_sibling_selectors(doc, name);
     s.root = s.owner;
     // A sibling selector reaches the parent's other children; those of a
-    // top-level block are the whole document (root -1).
-    if (sibling && s.exact >= 0) s.root = doc.blocks[std::size_t(s.exact)].parent;
+    // top-level block are the whole document (root -1). A box in a line has
+    // its run as block parent, and its siblings are the run's parent's.
+    if (sibling && s.exact >= 0) {
+        s.root = doc.blocks[std::size_t(s.exact)].parent;
+        if (s.root >= 0 && doc.blocks[std::size_t(s.root)].anonymous_run) s.root = doc.blocks[std::size_t(s.root)].parent;
+    }
     const double pred_ms = watch.lap_ms();
     s.old_rect = s.root >= 0 ? subtree_visual_rect(doc, s.root) : document_visual_rect(doc);
     const double rect_ms = watch.lap_ms();
@@ -218,6 +222,21 @@ bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_elemen
     return block_local ? restyle_block(doc, s.exact) : restyle_subtree(doc, s.exact);
 }
 
+// A style write on an element without a block: its style is baked into its
+// run's text, or it was hidden when the blocks were collected, so what it
+// shows changes only by collecting them again. False when the element has a
+// block or the write is no style write.
+bool restyle_blockless(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name) {
+    if (s.exact >= 0 || s.owner < 0 || name != "style") return false;
+    reparse_style_attribute(doc, element);
+    if (doc.styles.resolver) doc.styles.resolver->invalidate_cache(element);
+    if (selector_mutation_reveals_hidden_subtree(doc, s.owner)) {
+        recollect_blocks_from_current_dom(doc);
+        mark_live_mutation_dirty(doc, -1, s.old_rect, true);
+    }
+    return true;
+}
+
 // After a restyle that reached the exact block's subtree alone: a box it left
 // where collection would not put it rebuilds the blocks. Block-local style
 // properties change no box's kind.
@@ -289,6 +308,7 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
         return true;
     }
     if (!s.affects) {
+        if (restyle_blockless(doc, s, element, name)) return true;
         bool relayout = false;
         bool block_local = false;
         if (s.exact >= 0) {
@@ -328,6 +348,7 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
         return true;
     }
     if (!s.affects) {
+        if (restyle_blockless(doc, s, element, name)) return true;
         finish_exact_restyle(doc, s, restyle_exact_block(doc, s, element, name, false), false);
         return true;
     }

@@ -54,6 +54,12 @@ bool owns_block(const DocumentImpl& doc, const lxb_dom_element_t* element) {
     return doc.block_index.find(doc, element) >= 0;
 }
 
+// A child without a block shows now, or its text was merged into a run that
+// it no longer belongs in.
+bool blockless_child_changed(const DocumentImpl& doc, const lxb_dom_element_t* child, const ResolvedStyle& style) {
+    return visible(style) || doc.merged_inline_elements.count(child) != 0;
+}
+
 // The stored records of the block, as the style its children inherit from.
 ResolvedStyle stored_parent_style(const DocumentImpl& doc, const Block& block) {
     ResolvedStyle parent;
@@ -81,7 +87,7 @@ bool body_child_reveals(DocumentImpl& doc) {
         if (!qualifies(n)) continue;
         lxb_dom_element_t* child = lxb_dom_interface_element(n);
         if (owns_block(doc, child)) continue;
-        if (visible(doc.styles.resolver->resolve(child, doc.styles.root_style))) return true;
+        if (blockless_child_changed(doc, child, doc.styles.resolver->resolve(child, doc.styles.root_style))) return true;
     }
     return false;
 }
@@ -104,7 +110,7 @@ bool selector_mutation_reveals_hidden_subtree(DocumentImpl& doc, int root) {
             if (!qualifies(n) || doc.styles.resolver == nullptr) continue;
             lxb_dom_element_t* child = lxb_dom_interface_element(n);
             if (with_blocks.count(child) != 0) continue;
-            if (visible(doc.styles.resolver->resolve(child, parent))) {
+            if (blockless_child_changed(doc, child, doc.styles.resolver->resolve(child, parent))) {
                 trace_reveal(child, int(i));
                 return true;
             }
@@ -120,6 +126,37 @@ bool restyle_strands_a_box(DocumentImpl& doc, int root) {
     return restyle_strands_a_box(doc, BlockRange{begin, end});
 }
 
+// The block before `index` among its parent's children, or -1.
+int previous_sibling(const DocumentImpl& doc, std::size_t index) {
+    const int parent = doc.blocks[index].parent;
+    int j = int(index) - 1;
+    while (j >= 0 && doc.blocks[std::size_t(j)].parent != parent) {
+        if (j == parent) return -1;
+        j = doc.blocks[std::size_t(j)].parent;
+    }
+    return j;
+}
+
+// Whether the block stands between two runs of its parent.
+bool between_runs(const DocumentImpl& doc, std::size_t index) {
+    const int before = previous_sibling(doc, index);
+    if (before < 0 || !doc.blocks[std::size_t(before)].anonymous_run) return false;
+    const std::size_t after = subtree_end(doc.blocks, int(index));
+    return after < doc.blocks.size() && doc.blocks[after].parent == doc.blocks[index].parent &&
+           doc.blocks[after].anonymous_run;
+}
+
+// Whether an element child of the block's element had its text merged into
+// a run: under a flex or grid container it is an item of its own.
+bool has_merged_child(const DocumentImpl& doc, const Block& block) {
+    const lxb_dom_element_t* element = doc.styles.style_store.element_of(block.element);
+    if (element == nullptr) return false;
+    for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->first_child; n != nullptr; n = n->next) {
+        if (is_element_node(n) && doc.merged_inline_elements.count(lxb_dom_interface_element(n)) != 0) return true;
+    }
+    return false;
+}
+
 bool restyle_strands_a_box(DocumentImpl& doc, const BlockRange& blocks) {
     // Collecting the blocks again clears it.
     if (doc.collected_text_stale) return true;
@@ -127,16 +164,31 @@ bool restyle_strands_a_box(DocumentImpl& doc, const BlockRange& blocks) {
     const std::size_t end = std::min(blocks.end, doc.blocks.size());
     for (std::size_t i = begin; i < end; ++i) {
         const Block& b = doc.blocks[i];
+        if (b.anonymous_run && b.parent >= 0 && !doc.merged_inline_elements.empty() &&
+            flex_or_grid(doc.styles.style_store.computed(doc.blocks[std::size_t(b.parent)].element)) &&
+            has_merged_child(doc, doc.blocks[std::size_t(b.parent)])) {
+            return true;
+        }
         if (doc.styles.style_store.element_of(b.element) == nullptr) continue;
         // The block's own style rules most blocks out before its parent is read.
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
         const bool in_line = inline_level(c) && c.float_side == ComputedStyle::FloatSide::None;
         const bool in_run = b.parent >= 0 && doc.blocks[std::size_t(b.parent)].anonymous_run;
         if (in_run) {
-            // A box hidden in place keeps its place in the line.
-            if (!in_line && c.display != Display::None) return true;
+            // A box hidden in place keeps its place in the line, unless it
+            // opens the line: collection starts none for a hidden box.
+            if (c.display == Display::None) {
+                if (i == std::size_t(b.parent) + 1) return true;
+                continue;
+            }
             // A run under a flex or grid container holds text only.
-            if (in_line && flex_or_grid(parent_style_context(doc, b.parent).computed)) return true;
+            if (!in_line || flex_or_grid(parent_style_context(doc, b.parent).computed)) return true;
+            continue;
+        }
+        if (c.display == Display::None) {
+            // Collection puts a hidden box in the run open before it, which
+            // then goes on after it: the lines on both sides are one.
+            if (between_runs(doc, i) && !flex_or_grid(parent_style_context(doc, int(i)).computed)) return true;
             continue;
         }
         if (!in_line) continue;

@@ -126,7 +126,9 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
         block.rect = {r.x + dx, r.y + dy, r.w, r.h};
         block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
         const ComputedStyle& c = run.styles[i];
-        if (c.position == ComputedStyle::Position::Fixed || c.float_side != ComputedStyle::FloatSide::None) {
+        // A box without display has no place to be given.
+        if ((c.position == ComputedStyle::Position::Fixed || c.float_side != ComputedStyle::FloatSide::None) &&
+            c.display != ComputedStyle::Display::None) {
             placed_by_us.push_back(i);
         }
     }

@@ -875,16 +875,23 @@ void YogaPass::derive_structure() {
     }
 }
 
-// 11. Measure and baseline callbacks, never on a node with children; and
-// where the block's rects are offset from (fixed blocks are not).
+// 11. Measure and baseline callbacks, a measure never on a node with
+// children; and where the block's rects are offset from (fixed blocks are
+// not).
 void YogaPass::set_measure_and_offset(std::size_t i) {
     const BlockLayoutInput& in = inputs_[i];
     const bool fixed = in.style != nullptr && in.style->position == ComputedStyle::Position::Fixed;
     buffers_.fixed[i] = fixed ? 1 : 0;
     const int p = in.parent;
     buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
-    const bool measures = !buffers_.has_children[i] && !in.text.empty() && (painter_ == nullptr || in.font != 0);
-    const bool baseline = in.first_baseline > 0;
+    const bool has_children = buffers_.has_children[i] != 0;
+    const bool measures = !has_children && !in.text.empty() && (painter_ == nullptr || in.font != 0);
+    // Yoga reads the baseline of a box in a line from its children's
+    // layout, which it may not have made yet (a box of fixed size): it
+    // then reads the last pass's layout, or none on a new node. A box
+    // with children and no baseline of its own sits on its bottom edge.
+    const bool box_in_line = in.in_anonymous_run && has_children;
+    const bool baseline = in.first_baseline > 0 || box_in_line;
     if (!measures && !baseline) return;
     MeasureParams ctx;
     ctx.painter = painter_;

@@ -21,6 +21,7 @@
 #include <array>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,28 +80,36 @@ constexpr std::array<const char*, 6> kPages = {
 };
 
 // Not exercised, because a fresh load answers differently today:
-// - changing the kind of a box (display, float, position) by class or style:
-//   a restyle collects the blocks again where it leaves one out of place
-//   (reveal_test covers single changes), but sequences of such changes still
-//   end apart from a load: an inline-block holding block children is laid
-//   out with their height after the changes and 0 px tall in a load;
 // - where a box without area (display none) sits: the blocks keep their last
 //   position, a load puts them at 0,0;
-// - Document::set_text_by_id on an empty element: the text goes into the
-//   element's own block, where a load gives a run and a text block (in a
-//   200 px wrapping flex container, 374 px wide against 200);
 // - text set on an input or a textarea, which is its value, not markup.
-// Classes and inline styles the sequences toggle change sizes, spacing, text
-// and scrolling; changes of the kind of box are only in the pages as loaded.
-constexpr std::array<const char*, 10> kClasses = {"w", "p", "m", "big", "col", "tall", "lh", "bd", "scroll", "grow"};
-constexpr std::array<const char*, 6> kStyles = {"",
+// Classes and inline styles the sequences toggle change sizes, spacing, text,
+// scrolling and the kind of box (display, float, position).
+constexpr std::array<const char*, 20> kClasses = {"w",  "p",    "m",  "big", "col", "tall", "lh", "bd",  "scroll", "grow",
+                                                  "b",  "fl",   "n",  "f",   "inb", "g",    "abs", "fix", "fr",    "rel"};
+constexpr std::array<const char*, 9> kStyles = {"",
                                                 "width:31px",
                                                 "height:17px;padding-top:4px",
                                                 "font-size:19px",
                                                 "margin-left:12px;border:2px solid red",
-                                                "min-width:70px;line-height:26px"};
+                                                "min-width:70px;line-height:26px",
+                                                "display:inline-block;width:23px;height:9px",
+                                                "display:none",
+                                                "float:right;display:flex"};
 constexpr std::array<const char*, 5> kTexts = {"", "x", "two words", "a somewhat longer line of text to wrap",
                                                "line\nbreak"};
+
+// The classes and styles a sequence toggles, and whether it sets text into
+// empty elements. The sequences that once went wrong were found with the
+// first ten classes and six styles, which change no box's kind, and text
+// set only where text was; their seeds replay the same steps only so.
+struct Vocabulary {
+    std::span<const char* const> classes;
+    std::span<const char* const> styles;
+    bool text_into_empty = false;
+};
+constexpr Vocabulary kSizesOnly{std::span(kClasses).first(10), std::span(kStyles).first(6), false};
+constexpr Vocabulary kEveryKind{kClasses, kStyles, true};
 
 WidgetNode view_element(std::string dom_id, std::string id, std::string cls, std::string text) {
     WidgetNode n;
@@ -126,7 +135,7 @@ std::string serialized(Document& document) {
 // names the way there.
 class Sequence {
 public:
-    Sequence(unsigned seed) : rng_(seed) {
+    Sequence(unsigned seed, const Vocabulary& words) : rng_(seed), words_(words) {
         page_ = pick(kPages.size());
         static const std::array<std::pair<int, int>, 3> kViewports = {{{320, 240}, {640, 480}, {200, 400}}};
         const auto [w, h] = kViewports[pick(kViewports.size())];
@@ -169,7 +178,7 @@ private:
 
     std::string random_classes() {
         std::string cls;
-        for (std::size_t n = pick(3); n > 0; --n) cls += std::string(cls.empty() ? "" : " ") + kClasses[pick(kClasses.size())];
+        for (std::size_t n = pick(3); n > 0; --n) cls += std::string(cls.empty() ? "" : " ") + words_.classes[pick(words_.classes.size())];
         return cls;
     }
 
@@ -184,7 +193,7 @@ private:
         }
         case 1: {
             const std::string& id = any_id();
-            const char* style = kStyles[pick(kStyles.size())];
+            const char* style = words_.styles[pick(words_.styles.size())];
             document_.set_attribute_by_id(id, "style", style);
             log_ += "style " + id + " '" + style + "'\n";
             break;
@@ -230,21 +239,21 @@ private:
         }
     }
 
-    // The element's class attribute with one token of kClasses added or
-    // taken away.
+    // The element's class attribute with one token of the vocabulary's
+    // classes added or taken away.
     std::string toggled_class(const std::string& id) {
         lxb_dom_element_t* e = detail::find_dom_element_by_id(*probe::record_of(document_), id);
         std::vector<std::string> tokens = e != nullptr ? detail::split_classes(detail::attr_view(e, "class"))
                                                        : std::vector<std::string>{};
-        const std::string token = kClasses[pick(kClasses.size())];
+        const std::string token = words_.classes[pick(words_.classes.size())];
         if (std::erase(tokens, token) == 0) tokens.push_back(token);
         std::string cls;
         for (const std::string& t : tokens) cls += (cls.empty() ? "" : " ") + t;
         return cls;
     }
 
-    // Document::set_text_by_id only on elements that hold text and no
-    // element; never on a text control.
+    // Document::set_text_by_id only on elements that hold text (or nothing,
+    // where the vocabulary says so) and no element; never on a text control.
     bool text_settable(const std::string& id) {
         lxb_dom_element_t* e = detail::find_dom_element_by_id(*probe::record_of(document_), id);
         if (e == nullptr) return false;
@@ -256,7 +265,7 @@ private:
             if (n->type == LXB_DOM_NODE_TYPE_ELEMENT) return false;
             if (n->type == LXB_DOM_NODE_TYPE_TEXT) text = true;
         }
-        return text;
+        return text || (words_.text_into_empty && lxb_dom_interface_node(e)->first_child == nullptr);
     }
 
     void view_batch() {
@@ -368,6 +377,7 @@ private:
     }
 
     std::mt19937 rng_;
+    Vocabulary words_;
     std::size_t page_ = 0;
     int width_ = 0;
     int height_ = 0;
@@ -407,8 +417,8 @@ constexpr int kStepsPerSequence = 6;
 
 class OneAnswer : public ::testing::TestWithParam<int> {};
 
-void expect_one_answer(unsigned seed) {
-    Sequence sequence(seed);
+void expect_one_answer(unsigned seed, const Vocabulary& words) {
+    Sequence sequence(seed, words);
     sequence.run(kStepsPerSequence);
 
     Document fresh;
@@ -428,7 +438,7 @@ void expect_one_answer(unsigned seed) {
 
 TEST_P(OneAnswer, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
     for (int s = 0; s < kSequencesPerShard; ++s) {
-        expect_one_answer(unsigned(GetParam() * kSequencesPerShard + s));
+        expect_one_answer(unsigned(GetParam() * kSequencesPerShard + s), kEveryKind);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
@@ -442,7 +452,7 @@ TEST_P(OneAnswer, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
 TEST(OneAnswerSeeds, SequencesThatOnceWentWrong) {
     for (const unsigned seed : {46545u, 72926u, 6403u, 12897u, 14419u, 45048u, 48160u, 76472u, 78265u, 80440u,
                                 116221u, 134288u, 148926u, 215110u, 224428u, 270372u}) {
-        expect_one_answer(seed);
+        expect_one_answer(seed, kSizesOnly);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }

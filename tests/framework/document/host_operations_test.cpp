@@ -163,8 +163,31 @@ TEST(HostOperations, SetTextByIdReplacesPlainTextOnly) {
     EXPECT_TRUE(document.set_text_by_id("up", "shout"));
     EXPECT_EQ(shown_text(document, "up"), "SHOUT");
 
+    // Text coming into an empty element takes the blocks a load gives it.
     EXPECT_TRUE(document.set_text_by_id("empty", "now"));
-    EXPECT_EQ(block_of(document, "empty").text, "now");
+    EXPECT_EQ(shown_text(document, "empty"), "now");
+    EXPECT_EQ(block_of(document, "empty").text, "");
+    EXPECT_EQ(probe::content_size(document).width, 0); // asks for layout
+}
+
+// Text set into an empty element lays out as a load of the same markup: in a
+// narrow wrapping row it wraps.
+TEST(HostOperations, TextIntoAnEmptyElementLaysOutAsALoad) {
+    const std::string sheet = "<style>body{margin:0}.r{display:flex;flex-wrap:wrap;width:120px}</style>";
+    const std::string text = "a somewhat longer line of text to wrap";
+    Document changed;
+    changed.set_html(sheet + "<div class=r><div id=x></div></div>");
+    changed.layout(300, 200, nullptr);
+    ASSERT_TRUE(changed.set_text_by_id("x", text));
+    changed.layout(300, 200, nullptr);
+    Document fresh;
+    fresh.set_html(sheet + "<div class=r><div id=x>" + text + "</div></div>");
+    fresh.layout(300, 200, nullptr);
+    const Rect got = changed.find_element_rect("#x");
+    const Rect want = fresh.find_element_rect("#x");
+    EXPECT_EQ(got.w, want.w);
+    EXPECT_EQ(got.h, want.h);
+    EXPECT_LE(got.w, 120);
 }
 
 // Text from the host or a view is stored as the HTML parser stores text: NUL

@@ -218,7 +218,7 @@ class BoxKindChange : public ::testing::TestWithParam<KindChange> {};
 TEST_P(BoxKindChange, LaysOutAsAFreshLoad) {
     const KindChange& c = GetParam();
     const std::string sheet = "<style>body{margin:0}.f{display:flex;gap:5px}.f[hidden]{display:none}"
-                              ".b{display:block}.n{display:none}.i{display:inline}.fl{float:left}</style>";
+                              ".b{display:block}.n{display:none}.i{display:inline}.fl{float:left}.big{font-size:30px}</style>";
     Document changed;
     changed.set_html(sheet + c.before);
     changed.layout(300, 200, nullptr);
@@ -256,7 +256,44 @@ INSTANTIATE_TEST_SUITE_P(
         KindChange{"WhiteSpaceBakedIntoText", "<p id=x>a   b</p>", "style", "white-space:pre",
                    "<p id=x style='white-space:pre'>a   b</p>"},
         KindChange{"TextTransformBakedIntoText", "<p id=x>ab</p>", "style", "text-transform:uppercase",
-                   "<p id=x style='text-transform:uppercase'>ab</p>"}),
+                   "<p id=x style='text-transform:uppercase'>ab</p>"},
+        KindChange{"BoldTextHidden", "<p>a <b id=x>bb</b> c</p>", "class", "n", "<p>a <b id=x class=n>bb</b> c</p>"},
+        KindChange{"BoldTextHiddenByStyle", "<p>a <b id=x>bb</b> c</p>", "style", "display:none",
+                   "<p>a <b id=x style='display:none'>bb</b> c</p>"},
+        KindChange{"BoldTextGrows", "<p>a <b id=x>bb</b> c</p>", "class", "big", "<p>a <b id=x class=big>bb</b> c</p>"},
+        KindChange{"BoldTextGrowsByStyle", "<p>a <b id=x>bb</b> c</p>", "style", "font-size:30px",
+                   "<p>a <b id=x style='font-size:30px'>bb</b> c</p>"},
+        KindChange{"BoldTextShownByStyle", "<p>a <b id=x style='display:none'>bb</b> c</p>", "style", nullptr,
+                   "<p>a <b id=x>bb</b> c</p>"},
+        KindChange{"SpanHiddenKeepsItsLine", "<p>a <span id=x>bb</span> c</p>", "class", "n",
+                   "<p>a <span id=x class=n>bb</span> c</p>"},
+        KindChange{"HiddenSpanShownInItsLine", "<p>a <span id=x class=n>bb</span> c</p>", "class", "i",
+                   "<p>a <span id=x class=i>bb</span> c</p>"},
+        KindChange{"HiddenSpanShownAsBlock", "<p>a <span id=x class=n>bb</span> c</p>", "class", "b",
+                   "<p>a <span id=x class=b>bb</span> c</p>"},
+        KindChange{"SpanTurnedFlexMakesItsBoldAnItem", "<p><span id=x>delta <b>eps</b></span></p>", "style",
+                   "display:flex", "<p><span id=x style='display:flex'>delta <b>eps</b></span></p>"},
+        KindChange{"HiddenSpanFloated", "<style>span[hidden]{display:none}</style><p>a <span id=x hidden>bb</span> c</p>",
+                   "class", "fl", "<style>span[hidden]{display:none}</style><p>a <span id=x hidden class=fl>bb</span> c</p>"},
+        KindChange{"HiddenFloatTakesNoPlace", "<span id=x>bb</span> c", "style",
+                   "display:none;float:left;width:33px;height:12px",
+                   "<span id=x style='display:none;float:left;width:33px;height:12px'>bb</span> c"},
+        KindChange{"BoxInALineHiddenReachesItsSiblingBlock",
+                   "<style>.s[hidden]+div{padding-left:5px}</style><div><span id=x class=s style='display:inline-block'>"
+                   "a</span><div>b</div></div>",
+                   "hidden", "",
+                   "<style>.s[hidden]+div{padding-left:5px}</style><div><span id=x class=s style='display:inline-block' "
+                   "hidden>a</span><div>b</div></div>"},
+        KindChange{"FloatHiddenAfterALine", "<div>a <div id=x class=fl>f</div> b</div>", "class", "fl n",
+                   "<div>a <div id=x class='fl n'>f</div> b</div>"},
+        KindChange{"BlockHiddenAfterALine", "<div>a <div id=x>f</div> b</div>", "class", "n",
+                   "<div>a <div id=x class=n>f</div> b</div>"},
+        KindChange{"BoldTextShown", "<p>a <b id=x class=n>bb</b> c</p>", "class", "i",
+                   "<p>a <b id=x class=i>bb</b> c</p>"},
+        KindChange{"NestedBoldTextHidden", "<div><p>a <i><b id=x>bb</b> d</i> c</p></div>", "class", "n",
+                   "<div><p>a <i><b id=x class=n>bb</b> d</i> c</p></div>"},
+        KindChange{"BoldTextHiddenAttr", "<style>b[hidden]{display:none}</style><p>a <b id=x>bb</b> c</p>", "hidden", "",
+                   "<style>b[hidden]{display:none}</style><p>a <b id=x hidden>bb</b> c</p>"}),
     [](const ::testing::TestParamInfo<KindChange>& info) { return std::string(info.param.name); });
 
 } // namespace
