@@ -591,7 +591,10 @@ void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share) {
                 doc.merged_inline_elements.insert(element);
                 collect_generated_content_block(doc, element, own, f.parent, 0, f.run, f.pending_space);
                 std::string text = apply_text_transform(node_text(child, white_space_of(own)), transform_of(own));
-                if (!text.empty()) emit_text(doc, f.style, f.parent, f.run, f.pending_space, own, std::move(text));
+                if (!text.empty()) {
+                    emit_text(doc, f.style, f.parent, f.run, f.pending_space, own, std::move(text));
+                    doc.blocks.back().text_source = element;
+                }
                 collect_generated_content_block(doc, element, own, f.parent, 1, f.run, f.pending_space);
                 continue;
             }

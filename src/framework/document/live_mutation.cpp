@@ -402,7 +402,12 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     if (stopped || text_block < 0) {
         block.text.assign(text);
     } else {
-        doc.blocks[std::size_t(text_block)].text.assign(text);
+        // Shown as collection shows it: white space collapsed or kept and
+        // the text transformed by the text block's style.
+        Block& shown = doc.blocks[std::size_t(text_block)];
+        const ComputedStyle& style = doc.styles.style_store.computed(shown.element);
+        shown.text = apply_text_transform(node_text(lxb_dom_interface_node(element), style.white_space),
+                                          style.text_transform);
         doc.blocks[std::size_t(own)].text.clear();
     }
     if (!stopped) {

@@ -6,6 +6,7 @@
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_field_classes.hpp"
+#include "document/block_helpers.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/document_impl.hpp"
 #include "document/extension_rule_fills.hpp"
@@ -318,6 +319,14 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     }
 
     ResolvedStyle style = anonymous_text_style(parent);
+    if (block.text_source != nullptr && doc.styles.resolver != nullptr) {
+        // Resolved as collection resolves the inline element it came from.
+        lxb_dom_element_t* source = block.text_source;
+        ResolvedStyle own = doc.styles.resolver->resolve(source, parent);
+        apply_font_family_fills(doc, tag_view(source), attr_view(source, "id"), split_classes(attr_view(source, "class")),
+                                style_context_block(doc, index), 0, own, nullptr, nullptr);
+        style = anonymous_text_style(own);
+    }
     if (block.tag == "#text") {
         stored_c = style.computed;
         stored_a = style.animated;

@@ -38,6 +38,13 @@ void shift_subtree(DocumentImpl& doc, std::size_t index, int dx, int dy) {
     }
 }
 
+bool hidden_or_inside_hidden(const DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
+    for (int i = int(index); i >= 0; i = doc.blocks[std::size_t(i)].parent) {
+        if (run.styles[std::size_t(i)].display == ComputedStyle::Display::None) return true;
+    }
+    return false;
+}
+
 void place_float(DocumentImpl& doc, const LayoutRun& run, int index) {
     Block& block = doc.blocks[static_cast<std::size_t>(index)];
     const Block& parent = doc.blocks[static_cast<std::size_t>(block.parent)];
@@ -126,9 +133,11 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     }
     // Fixed boxes and floats (found when the styles were read), in block
     // order, so a float or fixed box inside another one sees its parent
-    // placed; each moves its own subtree.
+    // placed; each moves its own subtree. A box without display, or inside
+    // one, has no place to be given.
     for (const std::size_t i : run.placed_by_us) {
         const ComputedStyle& c = run.styles[i];
+        if (hidden_or_inside_hidden(doc, run, i)) continue;
         if (c.position == ComputedStyle::Position::Fixed) place_fixed(doc, run, i);
         if (c.float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) {
             place_float(doc, run, static_cast<int>(i));

@@ -6,6 +6,7 @@
 #include <yoga/node/Node.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace orvaneui::detail {
@@ -56,6 +57,14 @@ KeptYogaTree::~KeptYogaTree() {
     for (YGNodeRef scratch : all_scratch_) YGNodeFree(scratch);
 }
 
+std::size_t BridgeBuffers::bytes() const {
+    return (nodes.capacity() + grid_row.capacity() + grid_track.capacity() + offset_parent.capacity() +
+            pending.capacity() + grid_blocks.capacity() + parents.capacity()) * sizeof(int) +
+           grid.capacity() * sizeof(BridgeGridState) + subtree_end.capacity() * sizeof(std::uint32_t) +
+           margin_auto_kept.capacity() + style_changed.capacity() + plain_subtree.capacity() +
+           height_free.capacity() + fixed.capacity() + moved.capacity() + has_children.capacity();
+}
+
 std::size_t KeptYogaTree::bytes() const {
     // A hash-map node holds the pair, a next pointer and the cached hash.
     std::size_t total = sizeof(*this) + nodes_.bucket_count() * sizeof(void*);
@@ -67,23 +76,40 @@ std::size_t KeptYogaTree::bytes() const {
     }
     total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
     total += reads_.capacity() * sizeof(ReadLayout);
-    total += descriptions_.capacity() * sizeof(NodeDescription) + described_.capacity() + given_basis_.capacity();
-    total += (last_keys_.capacity() * sizeof(KeptNodeKey)) + last_entries_.capacity() * sizeof(Entry*) +
-             last_owners_.capacity() * sizeof(int) + last_nodes_.capacity() * sizeof(YGNodeRef) +
-             last_callbacks_.capacity();
+    total += descriptions_.capacity() * sizeof(NodeDescription) + given_basis_.capacity();
+    total += measure_data_.capacity() * sizeof(MeasureContext);
+    for (const MeasureContext& m : measure_data_) {
+        if (m.text.capacity() > sizeof(std::string)) total += m.text.capacity() + 1;
+    }
+    total += requests_.capacity() * sizeof(MeasureRequest) +
+             (data_slots_.capacity() + pass_data_slots_.capacity()) * sizeof(int) +
+             open_scratch_.capacity() * sizeof(int);
+    total += buffers_.bytes() + placed_fixed_.capacity();
     return total;
 }
 
 void KeptYogaTree::begin() {
     ++stamp_;
     stamping_ = false;
-    slots_.clear();
+    changed_ = 0;
+    same_structure_ = false;
+    requests_.clear();
+    pass_data_slots_.clear();
+    open_scratch_.clear();
     root_.stamp = stamp_;
-    Slot root;
+    grow_slots(1);
+    Slot& root = slots_[0];
     root.entry = &root_;
     root.kept = root_.node;
+    root.owner = -1;
+    root.wanted = 0;
+    root.fresh = false;
+    root.kept_entry = last_count_ > 0;
+    root.unchanged = root.kept_entry;
+    if (!root.unchanged) ++changed_;
     root.scratch = take_scratch();
-    slots_.push_back(std::move(root));
+    open_scratch_.push_back(0);
+    count_ = 1;
 }
 
 YGNodeRef KeptYogaTree::take_scratch() {
@@ -98,11 +124,20 @@ YGNodeRef KeptYogaTree::take_scratch() {
     return node;
 }
 
+// By more than one slot at a time: each growth resizes every array by slot.
+void KeptYogaTree::grow_slots(std::size_t count) {
+    if (slots_.size() >= count) return;
+    count = std::max(count, slots_.size() + slots_.size() / 2 + 16);
+    slots_.resize(count);
+    descriptions_.resize(count);
+    measure_data_.resize(count);
+    given_basis_.resize(count, 0);
+    reads_.resize(count);
+}
+
 void KeptYogaTree::reserve(std::size_t nodes) {
     nodes_.reserve(nodes);
-    slots_.reserve(nodes);
-    described_.reserve(nodes);
-    descriptions_.reserve(nodes);
+    grow_slots(nodes);
 }
 
 // A key already claimed in this pass (the same element giving two blocks)
@@ -125,47 +160,47 @@ KeptYogaTree::Entry* KeptYogaTree::claim(KeptNodeKey& key, bool& fresh) {
     }
 }
 
-int KeptYogaTree::add_slot(const KeptNodeKey& key, int owner, bool with_scratch) {
-    const std::size_t index = slots_.size();
-    Slot slot;
-    slot.key = key;
+int KeptYogaTree::add_changed_slot(const KeptNodeKey& key, int owner, bool with_scratch) {
+    const std::size_t index = count_;
+    grow_slots(index + 1);
+    Slot& slot = slots_[index];
+    // What the last pass left in this slot.
+    const bool had = index < last_count_;
+    Entry* const before = had ? slot.entry : nullptr;
+    const int owner_before = had ? slot.owner : -2;
+    slot.fresh = false;
+    slot.wanted = 0;
     // While every slot so far has the key its index had in the last pass, no
     // record can be claimed twice, so none is touched: the stamps and owners
     // are written once a slot differs, or by commit().
-    if (!stamping_ && index < last_keys_.size() && last_keys_[index] == key) {
-        slot.entry = last_entries_[index];
-        slot.kept = last_nodes_[index];
-    } else {
+    if (!(had && !stamping_ && slot.key == key)) {
         start_stamping();
-        if (index < last_keys_.size() && last_keys_[index] == key && last_entries_[index]->stamp != stamp_) {
-            slot.entry = last_entries_[index];
-            slot.entry->stamp = stamp_;
+        if (had && slot.key == key && before->stamp != stamp_) {
+            before->stamp = stamp_;
         } else {
+            slot.key = key;
             slot.entry = claim(slot.key, slot.fresh);
         }
         slot.kept = slot.entry->node;
         slot.entry->desired_owner = slots_[static_cast<std::size_t>(owner)].kept;
     }
+    slot.owner = owner;
+    slot.kept_entry = slot.entry == before;
+    slot.unchanged = slot.kept_entry && owner == owner_before;
+    if (!slot.unchanged) ++changed_;
     // The slot's description is the last pass's, which holds only for the
     // node that had this slot then.
-    if (index >= described_.size()) {
-        described_.resize(index + 1, 0);
-        descriptions_.resize(index + 1);
-    }
-    if (index >= last_entries_.size() || last_entries_[index] != slot.entry) described_[index] = 0;
-    if (with_scratch) {
-        slot.scratch = slot.fresh ? slot.kept : take_scratch();
-        described_[index] = 0;
-    }
-    slot.owner = owner;
-    slots_.push_back(std::move(slot));
-    return static_cast<int>(slots_.size() - 1);
+    if (!slot.kept_entry) slot.described = false;
+    slot.scratch = nullptr;
+    ++count_;
+    if (with_scratch) attach_scratch(static_cast<int>(index));
+    return static_cast<int>(index);
 }
 
 void KeptYogaTree::start_stamping() {
     if (stamping_) return;
     stamping_ = true;
-    for (std::size_t i = 1; i < slots_.size(); ++i) {
+    for (std::size_t i = 1; i < count_; ++i) {
         Slot& slot = slots_[i];
         slot.entry->stamp = stamp_;
         slot.entry->desired_owner = slots_[static_cast<std::size_t>(slot.owner)].kept;
@@ -174,45 +209,24 @@ void KeptYogaTree::start_stamping() {
 
 void KeptYogaTree::attach_scratch(int index) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
-    if (slot.scratch == nullptr) slot.scratch = slot.fresh ? slot.kept : take_scratch();
-    described_[static_cast<std::size_t>(index)] = 0;
-}
-
-const NodeDescription* KeptYogaTree::description(int index) const {
-    const std::size_t i = static_cast<std::size_t>(index);
-    return i < described_.size() && described_[i] != 0 ? &descriptions_[i] : nullptr;
-}
-
-bool KeptYogaTree::same_place(int index) const {
-    auto same = [&](int s) {
-        const std::size_t i = static_cast<std::size_t>(s);
-        return i < last_entries_.size() && slots_[i].entry == last_entries_[i] && slots_[i].owner == last_owners_[i];
-    };
-    if (!same(index)) return false;
-    const int owner = slots_[static_cast<std::size_t>(index)].owner;
-    if (owner <= 0) return true;
-    if (!same(owner)) return false;
-    const int grand = slots_[static_cast<std::size_t>(owner)].owner;
-    return grand <= 0 || same(grand);
+    if (slot.scratch == nullptr) {
+        slot.scratch = slot.fresh ? slot.kept : take_scratch();
+        open_scratch_.push_back(index);
+    }
+    slot.described = false;
 }
 
 void KeptYogaTree::describe(int index, const NodeDescription& description) {
     const std::size_t i = static_cast<std::size_t>(index);
-    if (i >= described_.size()) {
-        described_.resize(i + 1, 0);
-        descriptions_.resize(i + 1);
-    }
     descriptions_[i] = description;
-    described_[i] = 1;
+    slots_[i].described = true;
 }
 
 void KeptYogaTree::finish(int index) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     if (slot.scratch == nullptr) return;
     const YGUnit basis = YGNodeStyleGetFlexBasis(slot.scratch).unit;
-    const std::size_t i = static_cast<std::size_t>(index);
-    if (i >= given_basis_.size()) given_basis_.resize(i + 1, 0);
-    given_basis_[i] = basis == YGUnitPoint || basis == YGUnitPercent;
+    given_basis_[static_cast<std::size_t>(index)] = basis == YGUnitPoint || basis == YGUnitPercent;
     if (slot.scratch != slot.kept) {
         YGNodeCopyStyle(slot.kept, slot.scratch);
         free_scratch_.push_back(slot.scratch);
@@ -220,26 +234,39 @@ void KeptYogaTree::finish(int index) {
     slot.scratch = nullptr;
 }
 
+// Data the slot's record already holds, with the callbacks it already has,
+// needs no request: applying it would change nothing. The slot's copy tells
+// without a visit to the record.
 void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::string_view text, bool measures,
                                bool baseline) {
-    Slot& slot = slots_[static_cast<std::size_t>(index)];
-    slot.params = params;
-    slot.text = text;
-    slot.want_measure = measures;
-    slot.want_baseline = baseline;
+    const std::size_t i = static_cast<std::size_t>(index);
+    Slot& slot = slots_[i];
+    const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
+    slot.wanted = wanted;
+    if (wanted != 0) pass_data_slots_.push_back(index);
+    if (wanted != 0 && slot.kept_entry && (slot.callbacks & (kMeasures | kBaseline)) == wanted &&
+        measure_data_[i].params == params && measure_data_[i].text == text) {
+        slot.callbacks = static_cast<std::uint8_t>(wanted | (text.empty() ? 0 : kText));
+        return;
+    }
+    requests_.push_back(MeasureRequest{index, params, text});
+}
+
+void KeptYogaTree::drop_measure(Slot& slot) {
+    Entry& e = *slot.entry;
+    if (!e.measures) return;
+    YGNodeMarkDirty(e.node);
+    YGNodeSetMeasureFunc(e.node, nullptr);
+    e.measures = false;
 }
 
 // Before the child lists change: a node that will have children must not
 // keep a measure function.
 void KeptYogaTree::drop_lost_measures() {
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
         Slot& slot = slots_[i];
-        if (slot.want_measure || (kept_from_last_pass(i) && (last_callbacks_[i] & kMeasures) == 0)) continue;
-        Entry& e = *slot.entry;
-        if (!e.measures) continue;
-        YGNodeMarkDirty(e.node);
-        YGNodeSetMeasureFunc(e.node, nullptr);
-        e.measures = false;
+        if ((slot.wanted & kMeasures) != 0 || (slot.kept_entry && (slot.callbacks & kMeasures) == 0)) continue;
+        drop_measure(slot);
     }
 }
 
@@ -248,7 +275,7 @@ void KeptYogaTree::drop_lost_measures() {
 // that only gained or lost children is patched, keeping the layout caches of
 // the children that stay.
 void KeptYogaTree::sync_children() {
-    const std::size_t n = slots_.size();
+    const std::size_t n = count_;
     // Each slot's wanted children, as runs of one array.
     std::vector<std::uint32_t> first(n + 1, 0);
     for (std::size_t i = 1; i < n; ++i) ++first[static_cast<std::size_t>(slots_[i].owner) + 1];
@@ -313,41 +340,65 @@ void KeptYogaTree::sync_children() {
 
 // After the child lists: measured nodes are leaves by now. A node whose
 // measure or baseline data changed is dirtied; its copy of the data is what
-// the callbacks read.
+// the callbacks read. `request` is null for a slot that asks for none.
+void KeptYogaTree::apply_measure_data(Slot& slot, const MeasureRequest* request, YGMeasureFunc measure,
+                                      YGBaselineFunc baseline) {
+    const bool want_measure = (slot.wanted & kMeasures) != 0;
+    const bool want_baseline = (slot.wanted & kBaseline) != 0;
+    const bool wants_data = want_measure || want_baseline;
+    Entry& e = *slot.entry;
+    const bool data_changed =
+        wants_data && !(e.context.params == request->params && e.context.text == request->text);
+    if (data_changed) {
+        e.context.params = request->params;
+        e.context.text.assign(request->text);
+    }
+    if (wants_data) {
+        MeasureContext& copy = measure_data_[static_cast<std::size_t>(&slot - slots_.data())];
+        copy.params = request->params;
+        if (copy.text != request->text) copy.text.assign(request->text);
+    }
+    if (!wants_data && !e.context.text.empty()) e.context = MeasureContext{};
+    bool dirty = false;
+    if (want_measure && !e.measures) {
+        YGNodeSetMeasureFunc(e.node, measure);
+        e.measures = true;
+        dirty = true;
+    } else if (want_measure && data_changed) {
+        dirty = true;
+    }
+    if (want_baseline != e.baseline) {
+        YGNodeSetBaselineFunc(e.node, want_baseline ? baseline : nullptr);
+        e.baseline = want_baseline;
+        dirty = true;
+    } else if (want_baseline && data_changed) {
+        dirty = true;
+    }
+    if (dirty) force_dirty(e.node);
+    // What the record is left with.
+    const bool text = wants_data && !request->text.empty();
+    slot.callbacks = static_cast<std::uint8_t>(slot.wanted | (text ? kText : 0));
+}
+
+// Slots that ask for no data and whose record neither had callbacks nor
+// text are as they were; the rest get their requests.
 void KeptYogaTree::apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline) {
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
         Slot& slot = slots_[i];
-        const bool wants_data = slot.want_measure || slot.want_baseline;
-        // A node that had neither callback nor text and gets none is as it was.
-        if (!wants_data && kept_from_last_pass(i) && (last_callbacks_[i] & (kBaseline | kText)) == 0) continue;
-        Entry& e = *slot.entry;
-        const bool data_changed = wants_data && !(e.context.params == slot.params && e.context.text == slot.text);
-        if (data_changed) {
-            e.context.params = slot.params;
-            e.context.text.assign(slot.text);
+        if (slot.wanted != 0) continue;
+        if (slot.kept_entry && (slot.callbacks & (kBaseline | kText)) == 0) {
+            slot.callbacks = 0;
+            continue;
         }
-        if (!wants_data && !e.context.text.empty()) e.context = MeasureContext{};
-        bool dirty = false;
-        if (slot.want_measure && !e.measures) {
-            YGNodeSetMeasureFunc(e.node, measure);
-            e.measures = true;
-            dirty = true;
-        } else if (slot.want_measure && data_changed) {
-            dirty = true;
-        }
-        if (slot.want_baseline != e.baseline) {
-            YGNodeSetBaselineFunc(e.node, slot.want_baseline ? baseline : nullptr);
-            e.baseline = slot.want_baseline;
-            dirty = true;
-        } else if (slot.want_baseline && data_changed) {
-            dirty = true;
-        }
-        if (dirty) force_dirty(e.node);
+        apply_measure_data(slot, nullptr, measure, baseline);
+    }
+    for (const MeasureRequest& r : requests_) {
+        apply_measure_data(slots_[static_cast<std::size_t>(r.slot)], &r, measure, baseline);
     }
 }
 
 void KeptYogaTree::free_stale() {
-    if (nodes_.size() + 1 == slots_.size()) return;
+    if (nodes_.size() + 1 == count_) return;
     for (auto it = nodes_.begin(); it != nodes_.end();) {
         if (it->second.stamp == stamp_) {
             ++it;
@@ -365,53 +416,46 @@ void KeptYogaTree::free_stale() {
 void KeptYogaTree::dirty_given_flex_bases() {
     // A slot without a scratch kept its node and style from the last pass
     // in the same slot, and so its mark.
-    given_basis_.resize(slots_.size(), 0);
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (given_basis_[i] != 0) force_dirty(slots_[i].kept);
+    const char* marks = given_basis_.data();
+    for (std::size_t i = 0; i < count_;) {
+        const void* hit = std::memchr(marks + i, 1, count_ - i);
+        if (hit == nullptr) break;
+        i = static_cast<std::size_t>(static_cast<const char*>(hit) - marks);
+        force_dirty(slots_[i].kept);
+        ++i;
     }
-}
-
-// The kept nodes hold the last pass's child lists (nothing else changes
-// them), so the same nodes under the same owners in the same order, with no
-// node left over, need no child list touched.
-bool KeptYogaTree::same_structure_as_last_pass() const {
-    if (slots_.size() != last_entries_.size() || nodes_.size() + 1 != slots_.size()) return false;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].entry != last_entries_[i] || slots_[i].owner != last_owners_[i]) return false;
-    }
-    return true;
 }
 
 void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
-    for (std::size_t i = 0; i < slots_.size(); ++i) finish(static_cast<int>(i));
-    drop_lost_measures();
-    if (!same_structure_as_last_pass()) {
+    for (std::size_t k = 0; k < open_scratch_.size(); ++k) finish(open_scratch_[k]);
+    open_scratch_.clear();
+    // The kept nodes hold the last pass's child lists (nothing else changes
+    // them), so the same nodes under the same owners in the same order, with
+    // no node left over, need no child list touched.
+    same_structure_ = count_ == last_count_ && changed_ == 0 && nodes_.size() + 1 == count_;
+    if (same_structure_) {
+        // Every slot keeps its record: only those with data in the last pass
+        // or in this one can change.
+        for (int s : data_slots_) {
+            Slot& slot = slots_[static_cast<std::size_t>(s)];
+            if (slot.wanted != 0) continue;
+            drop_measure(slot);
+            apply_measure_data(slot, nullptr, measure, baseline);
+        }
+        for (const MeasureRequest& r : requests_) {
+            apply_measure_data(slots_[static_cast<std::size_t>(r.slot)], &r, measure, baseline);
+        }
+    } else {
+        drop_lost_measures();
         start_stamping();
         sync_children();
         reads_kept_ = false;
+        apply_measures(measure, baseline);
     }
-    reads_.resize(slots_.size());
-    apply_measures(measure, baseline);
+    data_slots_.swap(pass_data_slots_);
     dirty_given_flex_bases();
     free_stale();
-    described_.resize(slots_.size(), 0);
-    descriptions_.resize(slots_.size());
-    last_keys_.resize(slots_.size());
-    last_entries_.resize(slots_.size());
-    last_owners_.resize(slots_.size());
-    last_nodes_.resize(slots_.size());
-    last_callbacks_.resize(slots_.size());
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        // What apply_measures() left in the record.
-        const Slot& slot = slots_[i];
-        const bool text = (slot.want_measure || slot.want_baseline) && !slot.text.empty();
-        last_callbacks_[i] = static_cast<std::uint8_t>((slot.want_measure ? kMeasures : 0) |
-                                                       (slot.want_baseline ? kBaseline : 0) | (text ? kText : 0));
-        last_nodes_[i] = slots_[i].kept;
-        last_keys_[i] = slots_[i].key;
-        last_entries_[i] = slots_[i].entry;
-        last_owners_[i] = slots_[i].owner;
-    }
+    last_count_ = count_;
 }
 
 } // namespace orvaneui::detail

@@ -17,7 +17,10 @@
 //
 // Invariant: after commit(), every kept node's style, children, measure and
 // baseline functions and data are those of the pass, and no node outside the
-// pass is left; and while reads_kept(), each slot's read layout is the one
+// pass is left; each slot of the pass still holds its key, record and owner
+// slot, the callbacks its record was left with, and, where it has either
+// callback, a copy of the record's measure data, so that the next pass
+// compares against the slots in order; and while reads_kept(), each slot's read layout is the one
 // its node had when last read, and a node whose layout Yoga has changed since
 // has Yoga's new-layout mark set (Yoga sets it on every node it lays out and
 // reading clears it).
@@ -100,6 +103,42 @@ struct KeptNodeKeyHash {
     }
 };
 
+// A grid container's progress through its cells in one bridge pass.
+struct BridgeGridState {
+    int placed = 0;
+    int tracks = 0;
+    int row = -1;                // slot of the open synthetic row
+    std::uint32_t synthetic = 0; // synthetic nodes made so far
+};
+
+// The Yoga bridge's arrays by block, kept with the tree so that a pass
+// reuses their storage instead of allocating and clearing it. Each pass
+// writes every entry it reads, except the structure below `parents`, which
+// holds for as long as the blocks' parents are these.
+struct BridgeBuffers {
+    std::vector<int> nodes;      // the block's slot
+    std::vector<int> grid_row;   // the synthetic grid row holding the block's track
+    std::vector<int> grid_track; // the synthetic track node holding a grid cell
+    std::vector<BridgeGridState> grid;
+    std::vector<char> margin_auto_kept;
+    std::vector<char> style_changed;
+    std::vector<char> plain_subtree;
+    std::vector<char> height_free;
+    std::vector<char> fixed;        // position: fixed
+    std::vector<int> offset_parent; // the block whose position its rects add to, or -1
+    std::vector<char> moved;
+    std::vector<int> pending;
+    std::vector<int> grid_blocks;
+    // The parents the structure was derived from; the end of each block's
+    // subtree (blocks are in tree order), whether it has children, and the
+    // depth of the deepest block.
+    std::vector<int> parents;
+    std::vector<std::uint32_t> subtree_end;
+    std::vector<char> has_children;
+    int depth = 0;
+    std::size_t bytes() const;
+};
+
 class KeptYogaTree {
 public:
     KeptYogaTree();
@@ -117,22 +156,49 @@ public:
     // The root slot (index 0) is begin()'s; `owner` is a slot index. A slot
     // without a scratch node keeps its node's style as it is; a node made in
     // this pass is its own scratch (its style is Yoga's default until then).
-    int add_slot(const KeptNodeKey& key, int owner, bool with_scratch = true);
+    int add_slot(const KeptNodeKey& key, int owner, bool with_scratch = true) {
+        // The common case, a slot as the last pass left it while no slot
+        // before it differed, costs no call.
+        if (!with_scratch && !stamping_ && count_ < last_count_) {
+            Slot& slot = slots_[count_];
+            if (slot.key == key && slot.owner == owner) {
+                slot.fresh = false;
+                slot.wanted = 0;
+                slot.kept_entry = true;
+                slot.unchanged = true;
+                slot.scratch = nullptr;
+                return static_cast<int>(count_++);
+            }
+        }
+        return add_changed_slot(key, owner, with_scratch);
+    }
     void attach_scratch(int slot);
     // The description the node's style was last written from (null if none
     // or if another node had the slot in the last pass); describe() records
     // the one this pass writes it from.
-    const NodeDescription* description(int slot) const;
+    const NodeDescription* description(int slot) const {
+        const std::size_t i = static_cast<std::size_t>(slot);
+        return slots_[i].described ? &descriptions_[i] : nullptr;
+    }
     // The slot's node, its owner and its owner's owner are the nodes that
-    // had these slots in the last pass: the node has not moved.
-    bool same_place(int slot) const;
+    // had these slots in the last pass, under the same owner slots: the node
+    // has not moved. Owners come before their slots, so while no slot so far
+    // differs from the last pass none of the three does.
+    bool same_place(int slot) const {
+        if (changed_ == 0) return true;
+        const Slot& s = slots_[static_cast<std::size_t>(slot)];
+        if (!s.unchanged) return false;
+        if (s.owner <= 0) return true;
+        const Slot& o = slots_[static_cast<std::size_t>(s.owner)];
+        return o.unchanged && (o.owner <= 0 || slots_[static_cast<std::size_t>(o.owner)].unchanged);
+    }
     void describe(int slot, const NodeDescription& description);
     // The node a slot writes its style to until finish(slot).
     YGNodeRef scratch(int slot) const { return slots_[static_cast<std::size_t>(slot)].scratch; }
     // Copies the scratch style into the kept node (dirtying it on a change)
     // and hands the scratch back.
     void finish(int slot);
-    // `text` must live until commit().
+    // `text` must live until commit(). At most once per slot and pass.
     void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
     void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
 
@@ -149,11 +215,16 @@ public:
     // last pass and each slot was recorded since.
     bool reads_kept() const { return reads_kept_; }
     ReadLayout& read_layout(int slot) { return reads_[static_cast<std::size_t>(slot)]; }
+    const ReadLayout* reads() const { return reads_.data(); }
     // After a read that recorded every slot's layout.
     void reads_recorded() { reads_kept_ = true; }
+    // commit() found every slot holding the node it held in the last pass,
+    // under the same owner, and no node left over.
+    bool same_structure() const { return same_structure_; }
     YGNodeRef root() const { return root_.node; }
     // By block, as the last read placed it: a fixed-position block.
     std::vector<char>& placed_fixed() { return placed_fixed_; }
+    BridgeBuffers& bridge_buffers() { return buffers_; }
     std::size_t node_count() const { return nodes_.size() + 1; }
     // Bytes the kept nodes, their records and their texts hold.
     std::size_t bytes() const;
@@ -169,62 +240,84 @@ public:
     };
 
 private:
+    static constexpr std::uint8_t kMeasures = 1, kBaseline = 2, kText = 4;
+    // Slots persist from pass to pass: until add_slot() refills slot i in a
+    // pass, it holds what the last pass left there (for i < last_count_).
     struct Slot {
         KeptNodeKey key;
         Entry* entry = nullptr;
         YGNodeRef kept = nullptr;
         YGNodeRef scratch = nullptr;
         int owner = -1;
-        // This pass's measure data (want_* false for a slot without).
-        MeasureParams params;
-        std::string_view text;
-        bool want_measure = false;
-        bool want_baseline = false;
+        // The callbacks and text the last commit() left in the record (for
+        // the record the slot had then): the record's measures and baseline
+        // flags are these. And those this pass asks for.
+        std::uint8_t callbacks = 0;
+        std::uint8_t wanted = 0;
         // The node was made in this pass.
         bool fresh = false;
+        // The slot holds the record it held in the last pass; unchanged:
+        // also under the same owner slot.
+        bool kept_entry = false;
+        bool unchanged = false;
+        // descriptions_[slot] is the one the node's style was written from.
+        bool described = false;
+    };
+    // This pass's measure data of a slot.
+    struct MeasureRequest {
+        int slot;
+        MeasureParams params;
+        std::string_view text;
     };
     // The record of `key`, or of the first later ordinal not claimed in this
     // pass (written back to `key`); `fresh` tells whether it was made now.
     Entry* claim(KeptNodeKey& key, bool& fresh);
+    int add_changed_slot(const KeptNodeKey& key, int owner, bool with_scratch);
     // Stamps the records of the slots so far with this pass and their owners.
     void start_stamping();
     YGNodeRef take_scratch();
+    void grow_slots(std::size_t count);
     void drop_lost_measures();
     void sync_children();
-    bool same_structure_as_last_pass() const;
     void dirty_given_flex_bases();
     void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
+    void apply_measure_data(Slot& slot, const MeasureRequest* request, YGMeasureFunc measure,
+                            YGBaselineFunc baseline);
+    void drop_measure(Slot& slot);
     void free_stale();
 
     std::uint64_t stamp_ = 0;
     Entry root_;
     std::unordered_map<KeptNodeKey, Entry, KeptNodeKeyHash> nodes_;
     std::vector<Slot> slots_;
-    // The last pass's keys and entries by slot: a pass over the same blocks
-    // finds its nodes without hashing.
-    std::vector<KeptNodeKey> last_keys_;
-    std::vector<Entry*> last_entries_;
-    std::vector<int> last_owners_;
-    std::vector<YGNodeRef> last_nodes_;
-    // By slot: the callbacks and text the record was left with by the last
-    // commit(), for the slot's record of that pass.
-    static constexpr std::uint8_t kMeasures = 1, kBaseline = 2, kText = 4;
-    std::vector<std::uint8_t> last_callbacks_;
-    bool kept_from_last_pass(std::size_t slot) const {
-        return slot < last_entries_.size() && slot < last_callbacks_.size() && slots_[slot].entry == last_entries_[slot];
-    }
+    std::size_t count_ = 0;      // slots of this pass
+    std::size_t last_count_ = 0; // slots of the last pass
+    // Slots of this pass whose entry or owner differ from the last pass's.
+    std::size_t changed_ = 0;
+    bool same_structure_ = false;
     // Records are stamped as slots claim them (see add_slot).
     bool stamping_ = false;
-    // By slot: the description the style of the slot's node was written
-    // from, kept in slot order so that a pass reads them in sequence.
+    std::vector<MeasureRequest> requests_;
+    // The slots the last commit() left callbacks with, and those this pass
+    // asks callbacks for.
+    std::vector<int> data_slots_;
+    std::vector<int> pass_data_slots_;
+    // Slots given a scratch node in this pass.
+    std::vector<int> open_scratch_;
+    // By slot, as slots_: the description the style of the slot's node was
+    // written from (see Slot::described), whether that style gives a flex
+    // basis (px or percent), and the layout last read from the node (valid
+    // while reads_kept_).
     std::vector<NodeDescription> descriptions_;
-    std::vector<char> described_;
-    // By slot: the node's style gives a flex basis (px or percent).
+    // By slot: a copy of the measure data the slot's record holds, where the
+    // slot's callbacks name a measure or baseline function (see commit()).
+    // Read in slot order, it spares a pass a visit to every record.
+    std::vector<MeasureContext> measure_data_;
     std::vector<char> given_basis_;
-    // By slot: the layout last read from the node; valid while reads_kept_.
     std::vector<ReadLayout> reads_;
     bool reads_kept_ = false;
     std::vector<char> placed_fixed_;
+    BridgeBuffers buffers_;
     std::vector<YGNodeRef> free_scratch_;
     std::vector<YGNodeRef> all_scratch_;
 };

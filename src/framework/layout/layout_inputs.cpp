@@ -243,10 +243,7 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
         }
         const ComputedStyle& c = run.styles[i] = doc.styles.style_store.computed(block.element);
         const bool fixed = c.position == ComputedStyle::Position::Fixed;
-        // A box without display has no place to be given.
-        if ((fixed || c.float_side != ComputedStyle::FloatSide::None) && c.display != Display::None) {
-            run.placed_by_us.push_back(i);
-        }
+        if (fixed || c.float_side != ComputedStyle::FloatSide::None) run.placed_by_us.push_back(i);
         any_fixed |= fixed;
         any_table |= display_is(c, Display::Table) && i + 1 < n;
         run.block_bits[i] = static_cast<std::uint8_t>((block.anonymous_run ? LayoutRun::kAnonymousRun : 0) |

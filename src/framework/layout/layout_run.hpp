@@ -44,7 +44,7 @@ struct LayoutRun {
     };
     std::vector<std::uint8_t> block_bits;
     std::vector<int> top_level;           // blocks without a parent, in order
-    std::vector<std::size_t> placed_by_us; // fixed or floated blocks with a display, in order
+    std::vector<std::size_t> placed_by_us; // fixed or floated blocks, in order
     bool any_fixed = false;
     bool any_table = false; // some block but the last has display: table
     std::vector<float> first_baselines;

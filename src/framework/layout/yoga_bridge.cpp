@@ -175,31 +175,43 @@ float baseline_cb(YGNodeConstRef node, float, float height) {
 
 // --- the pass ----------------------------------------------------------------------
 
-struct GridState {
-    int placed = 0;
-    int tracks = 0;
-    int row = -1;                // slot of the open synthetic row
-    std::uint32_t synthetic = 0; // synthetic nodes made so far
-};
+using GridState = BridgeGridState;
 
 class YogaPass {
 public:
     YogaPass(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs, Painter* painter,
              const ComputedStyle* root)
         : tree_(tree), width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
-          nodes_(inputs.size(), -1), grid_row_(inputs.size(), -1), grid_track_(inputs.size(), -1),
-          margin_auto_kept_(inputs.size(), 1), grid_(inputs.size()), style_changed_(inputs.size(), 1),
-          plain_subtree_(inputs.size(), 0), height_free_(inputs.size(), 0) {}
+          buffers_(tree.bridge_buffers()), nodes_(buffers_.nodes), grid_row_(buffers_.grid_row),
+          grid_track_(buffers_.grid_track), margin_auto_kept_(buffers_.margin_auto_kept), grid_(buffers_.grid),
+          pending_(buffers_.pending), style_changed_(buffers_.style_changed),
+          plain_subtree_(buffers_.plain_subtree), height_free_(buffers_.height_free) {
+        // make_node() writes each block's entries before anything reads them.
+        const std::size_t n = inputs.size();
+        nodes_.resize(n);
+        grid_row_.resize(n);
+        grid_track_.resize(n);
+        grid_.resize(n);
+        style_changed_.resize(n);
+        height_free_.resize(n);
+        plain_subtree_.resize(n);
+        margin_auto_kept_.assign(n, 1);
+        buffers_.fixed.resize(n);
+        buffers_.offset_parent.resize(n);
+        pending_.clear();
+        buffers_.grid_blocks.clear();
+    }
 
     YogaPass(const YogaPass&) = delete;
     YogaPass& operator=(const YogaPass&) = delete;
 
     void build();
     void calculate();
-    void read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool rects_kept) const;
+    void read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool rects_kept);
     KeptYogaTree::ReadLayout read_node(std::size_t i) const;
     void place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std::span<Rect> rects,
                     std::span<RectF> rectsf) const;
+    void place_kept(std::size_t begin, std::size_t end, std::span<Rect> rects, std::span<RectF> rectsf) const;
 
 private:
     // A node of the kept tree under `owner` (a slot); its style goes to the
@@ -226,6 +238,8 @@ private:
     int container_for(int index);
     void drop_auto_margins_of_full_percent_rows();
     void mark_plain_subtrees();
+    void derive_structure();
+    void set_measure_and_offset(std::size_t i);
     bool height_free_children(int index) const;
     void make_root();
     // One node from its block's style, in the steps below by style group.
@@ -246,7 +260,6 @@ private:
     void place_grid_cell(int index, YGNodeRef node);
     void size_grid_cell(YGNodeRef node, const GridTrackHint& track) const;
     void pad_grid_rows();
-    int max_depth() const;
 
     KeptYogaTree& tree_;
     int width_;
@@ -254,18 +267,20 @@ private:
     std::span<const BlockLayoutInput> inputs_;
     Painter* painter_;
     const ComputedStyle* root_;
-    // Slots of the kept tree; the root is slot 0, -1 is none.
-    std::vector<int> nodes_;
-    std::vector<int> grid_row_;   // the synthetic grid row holding the node's track
-    std::vector<int> grid_track_; // the synthetic track node holding a grid cell
-    std::vector<char> margin_auto_kept_;
-    std::vector<GridState> grid_;
-    std::vector<int> pending_; // slots whose style is still being written
-    std::vector<char> style_changed_; // the block's description differs from its node's last one
+    BridgeBuffers& buffers_;
+    // Slots of the kept tree; the root is slot 0.
+    std::vector<int>& nodes_;
+    std::vector<int>& grid_row_;   // the synthetic grid row holding the node's track, or -1
+    std::vector<int>& grid_track_; // the synthetic track node holding a grid cell, or -1
+    std::vector<char>& margin_auto_kept_;
+    std::vector<GridState>& grid_;
+    std::vector<int>& pending_; // slots whose style is still being written
+    std::vector<char>& style_changed_; // the block's description differs from its node's last one
     // See mark_plain_subtrees() and height_free_children().
-    std::vector<char> plain_subtree_;
-    std::vector<char> height_free_;
+    std::vector<char>& plain_subtree_;
+    std::vector<char>& height_free_;
     bool root_changed_ = true;
+    bool any_auto_margin_ = false;
 };
 
 // Rows of percentage children summing to 100 % lose their auto margins, which
@@ -273,10 +288,7 @@ private:
 void YogaPass::drop_auto_margins_of_full_percent_rows() {
     const std::size_t n = inputs_.size();
     // Only auto margins are dropped: without any there is no row to look at.
-    const bool any_auto_margin = std::any_of(inputs_.begin(), inputs_.end(), [](const BlockLayoutInput& in) {
-        return in.style != nullptr && (in.style->margin_left_auto || in.style->margin_right_auto);
-    });
-    if (!any_auto_margin) return;
+    if (!any_auto_margin_) return;
     // Children as sibling chains, in block order.
     std::vector<int> first_child(n, -1), next_sibling(n, -1), last_child(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
@@ -324,10 +336,16 @@ void YogaPass::drop_auto_margins_of_full_percent_rows() {
 // height, come out as they do against no height: nothing in it grows,
 // wraps lines down the page or by a row gap, resolves a percentage against
 // a height, or pulls up with a negative vertical margin; grids are left out.
+// The same walk notes auto margins, and whether the parents are those the
+// kept structure was derived from.
 void YogaPass::mark_plain_subtrees() {
     const std::size_t n = inputs_.size();
+    const std::vector<int>& parents = buffers_.parents;
+    bool same_parents = parents.size() == n;
     for (std::size_t i = 0; i < n; ++i) {
         const ComputedStyle* c = inputs_[i].style;
+        same_parents = same_parents && parents[i] == inputs_[i].parent;
+        any_auto_margin_ = any_auto_margin_ || (c != nullptr && (c->margin_left_auto || c->margin_right_auto));
         bool plain = c != nullptr && c->flex_grow == 0 && c->height_percent == kNoPercent &&
                      c->flex_basis_percent == kNoPercent && c->inset_percent == 0 && c->margin_top >= 0 &&
                      c->margin_bottom >= 0 && !display_is(*c, Display::Grid) && !display_is(*c, Display::InlineGrid);
@@ -336,8 +354,9 @@ void YogaPass::mark_plain_subtrees() {
         }
         plain_subtree_[i] = plain ? 1 : 0;
     }
+    if (!same_parents) derive_structure();
     for (std::size_t k = n; k-- > 0;) {
-        const int p = inputs_[k].parent;
+        const int p = parents[k];
         if (p >= 0 && static_cast<std::size_t>(p) < k && plain_subtree_[k] == 0) plain_subtree_[static_cast<std::size_t>(p)] = 0;
     }
 }
@@ -412,7 +431,7 @@ void YogaPass::make_root() {
 // a border box, so borders and paddings never widen a column.
 int YogaPass::container_for(int index) {
     const int p = inputs_[static_cast<std::size_t>(index)].parent;
-    if (p < 0 || nodes_[static_cast<std::size_t>(p)] < 0) return 0;
+    if (p < 0 || p >= index) return 0;
     GridState& grid = grid_[static_cast<std::size_t>(p)];
     const ComputedStyle* c = inputs_[static_cast<std::size_t>(index)].style;
     if (grid.tracks == 0 || (c != nullptr && (display_is(*c, Display::None) || positioned_out_of_flow(*c) ||
@@ -515,6 +534,11 @@ bool YogaPass::keeps_node_style(int index, int slot) {
 
 void YogaPass::make_node(int index) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    const std::size_t i = static_cast<std::size_t>(index);
+    grid_row_[i] = -1;
+    grid_track_[i] = -1;
+    grid_[i] = GridState{};
+    style_changed_[i] = 1;
     const int container = container_for(index);
     const int slot = tree_.add_slot(KeptNodeKey{in.element, 0, false}, container, false);
     nodes_[static_cast<std::size_t>(index)] = slot;
@@ -643,6 +667,7 @@ bool YogaPass::apply_display(int index, const NodeStyle& n) {
             if (n.in.grid_tracks[t].px > 0 || n.in.grid_tracks[t].fr_x100 > 0) ++tracks;
         }
         grid_[static_cast<std::size_t>(index)].tracks = tracks;
+        if (tracks > 0) buffers_.grid_blocks.push_back(index);
         // Rows of cells stack in a column; each row lays its cells out.
         YGNodeStyleSetFlexDirection(node, YGFlexDirectionColumn);
         YGNodeStyleSetAlignItems(node, YGAlignStretch);
@@ -790,7 +815,8 @@ void YogaPass::place_grid_cell(int index, YGNodeRef node) {
 // An unfinished last row gets empty cells, so fraction columns keep the
 // widths they have in full rows.
 void YogaPass::pad_grid_rows() {
-    for (std::size_t p = 0; p < inputs_.size(); ++p) {
+    for (const int block : buffers_.grid_blocks) {
+        const std::size_t p = static_cast<std::size_t>(block);
         GridState& grid = grid_[p];
         if (grid.tracks == 0 || grid.row < 0 || grid.placed % grid.tracks == 0) continue;
         const BlockLayoutInput& pin = inputs_[p];
@@ -809,55 +835,76 @@ void YogaPass::build() {
     tree_.reserve(inputs_.size() + 1);
     make_root();
     tree_.finish(0);
-    drop_auto_margins_of_full_percent_rows();
     mark_plain_subtrees();
+    drop_auto_margins_of_full_percent_rows();
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         make_node(static_cast<int>(i));
         finish_pending();
+        set_measure_and_offset(i);
     }
     pad_grid_rows();
     finish_pending();
-
-    // 11. Measure and baseline callbacks; never on a node with children.
-    std::vector<char> has_children(inputs_.size(), 0);
-    for (const BlockLayoutInput& in : inputs_) {
-        if (in.parent >= 0) has_children[static_cast<std::size_t>(in.parent)] = 1;
-    }
-    for (std::size_t i = 0; i < inputs_.size(); ++i) {
-        const BlockLayoutInput& in = inputs_[i];
-        const bool measures = !has_children[i] && !in.text.empty() && (painter_ == nullptr || in.font != 0);
-        // Yoga reads the baseline of a box in a line from its children's
-        // layout, which it may not have made yet (a box of fixed size): it
-        // then reads the last pass's layout, or none on a new node. A box
-        // with children and no baseline of its own sits on its bottom edge.
-        const bool box_in_line = in.in_anonymous_run && has_children[i];
-        const bool baseline = in.first_baseline > 0 || box_in_line;
-        if (!measures && !baseline) continue;
-        MeasureParams ctx;
-        ctx.painter = painter_;
-        ctx.font = in.font;
-        ctx.first_baseline = in.first_baseline;
-        ctx.letter_spacing = in.letter_spacing;
-        ctx.text_indent = in.text_indent;
-        ctx.nowrap = in.nowrap;
-        if (in.style != nullptr) {
-            ctx.line_height_factor = line_height_factor_of(*in.style);
-            ctx.font_size = in.style->font_size;
-        }
-        tree_.set_measure(nodes_[i], ctx, in.text, measures, baseline);
-    }
     tree_.commit(measure_text_cb, baseline_cb);
 }
 
-int YogaPass::max_depth() const {
-    std::vector<int> depth(inputs_.size(), 1);
-    int deepest = 0;
-    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+// The parents' structure: each block's subtree end (blocks are in tree
+// order, so a subtree is a run), which blocks have children, and the depth.
+// Kept while the parents are the same.
+void YogaPass::derive_structure() {
+    BridgeBuffers& b = buffers_;
+    const std::size_t n = inputs_.size();
+    b.parents.resize(n);
+    b.has_children.assign(n, 0);
+    b.subtree_end.assign(n, 0);
+    std::vector<int> depth(n, 1);
+    b.depth = 0;
+    for (std::size_t i = 0; i < n; ++i) {
         const int p = inputs_[i].parent;
+        b.parents[i] = p;
+        if (p >= 0 && static_cast<std::size_t>(p) < n) b.has_children[static_cast<std::size_t>(p)] = 1;
         if (p >= 0 && static_cast<std::size_t>(p) < i) depth[i] = depth[static_cast<std::size_t>(p)] + 1;
-        deepest = std::max(deepest, depth[i]);
+        b.depth = std::max(b.depth, depth[i]);
     }
-    return deepest;
+    for (std::size_t k = n; k-- > 0;) {
+        b.subtree_end[k] = std::max<std::uint32_t>(b.subtree_end[k], static_cast<std::uint32_t>(k + 1));
+        const int p = inputs_[k].parent;
+        if (p >= 0 && static_cast<std::size_t>(p) < k) {
+            std::uint32_t& up = b.subtree_end[static_cast<std::size_t>(p)];
+            up = std::max(up, b.subtree_end[k]);
+        }
+    }
+}
+
+// 11. Measure and baseline callbacks, a measure never on a node with
+// children; and where the block's rects are offset from (fixed blocks are
+// not).
+void YogaPass::set_measure_and_offset(std::size_t i) {
+    const BlockLayoutInput& in = inputs_[i];
+    const bool fixed = in.style != nullptr && in.style->position == ComputedStyle::Position::Fixed;
+    buffers_.fixed[i] = fixed ? 1 : 0;
+    const int p = in.parent;
+    buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
+    const bool has_children = buffers_.has_children[i] != 0;
+    const bool measures = !has_children && !in.text.empty() && (painter_ == nullptr || in.font != 0);
+    // Yoga reads the baseline of a box in a line from its children's
+    // layout, which it may not have made yet (a box of fixed size): it
+    // then reads the last pass's layout, or none on a new node. A box
+    // with children and no baseline of its own sits on its bottom edge.
+    const bool box_in_line = in.in_anonymous_run && has_children;
+    const bool baseline = in.first_baseline > 0 || box_in_line;
+    if (!measures && !baseline) return;
+    MeasureParams ctx;
+    ctx.painter = painter_;
+    ctx.font = in.font;
+    ctx.first_baseline = in.first_baseline;
+    ctx.letter_spacing = in.letter_spacing;
+    ctx.text_indent = in.text_indent;
+    ctx.nowrap = in.nowrap;
+    if (in.style != nullptr) {
+        ctx.line_height_factor = line_height_factor_of(*in.style);
+        ctx.font_size = in.style->font_size;
+    }
+    tree_.set_measure(nodes_[i], ctx, in.text, measures, baseline);
 }
 
 struct CalculateJob {
@@ -875,7 +922,7 @@ void* run_calculate(void* arg) {
 // tree gets a thread whose stack grows with the depth.
 void YogaPass::calculate() {
     CalculateJob job{tree_.root(), static_cast<float>(width_)};
-    const int depth = max_depth();
+    const int depth = buffers_.depth;
     if (depth <= kInlineDepthLimit) {
         run_calculate(&job);
         return;
@@ -926,22 +973,47 @@ bool same_rects(const Rect& a, const RectF& af, const Rect& b, const RectF& bf) 
 
 void YogaPass::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std::span<Rect> rects,
                           std::span<RectF> rectsf) const {
-    const int p = inputs_[i].parent;
-    const bool fixed = inputs_[i].style != nullptr && inputs_[i].style->position == ComputedStyle::Position::Fixed;
-    const bool offset = p >= 0 && static_cast<std::size_t>(p) < i && !fixed;
+    const int p = buffers_.offset_parent[i];
     Rect r = l.px;
-    if (offset) {
+    if (p >= 0) {
         r.x = add_layout_px(r.x, rects[static_cast<std::size_t>(p)].x);
         r.y = add_layout_px(r.y, rects[static_cast<std::size_t>(p)].y);
     }
     rects[i] = r;
     if (i < rectsf.size()) {
         RectF f = l.exact;
-        if (offset) {
+        if (p >= 0) {
             f.x += rectsf[static_cast<std::size_t>(p)].x;
             f.y += rectsf[static_cast<std::size_t>(p)].y;
         }
         rectsf[i] = f;
+    }
+}
+
+// place_read() for the blocks [begin, end) from their last read layouts.
+void YogaPass::place_kept(std::size_t begin, std::size_t end, std::span<Rect> rects, std::span<RectF> rectsf) const {
+    const KeptYogaTree::ReadLayout* reads = tree_.reads();
+    const int* slots = nodes_.data();
+    if (rectsf.size() < end) {
+        for (std::size_t i = begin; i < end; ++i) place_read(i, reads[slots[i]], rects, rectsf);
+        return;
+    }
+    const int* offset_parent = buffers_.offset_parent.data();
+    Rect* r = rects.data();
+    RectF* f = rectsf.data();
+    for (std::size_t i = begin; i < end; ++i) {
+        const KeptYogaTree::ReadLayout& l = reads[slots[i]];
+        Rect px = l.px;
+        RectF exact = l.exact;
+        const int p = offset_parent[i];
+        if (p >= 0) {
+            px.x = add_layout_px(px.x, r[p].x);
+            px.y = add_layout_px(px.y, r[p].y);
+            exact.x += f[p].x;
+            exact.y += f[p].y;
+        }
+        r[i] = px;
+        f[i] = exact;
     }
 }
 
@@ -951,45 +1023,39 @@ void YogaPass::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std:
 // new position; when `rects_kept` (the spans hold the last call's results
 // for the same blocks) and the parent has not moved, the subtree's rects are
 // those already there.
-void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool rects_kept) const {
+void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool rects_kept) {
     const std::size_t n = std::min(inputs_.size(), rects.size());
     const bool kept = tree_.reads_kept() && n == inputs_.size();
     const bool skip_unmoved = kept && rects_kept && rectsf.size() >= n;
-    std::vector<std::uint32_t> subtree_end;
-    if (kept) {
-        subtree_end.resize(n);
-        for (std::size_t k = n; k-- > 0;) {
-            subtree_end[k] = std::max<std::uint32_t>(subtree_end[k], static_cast<std::uint32_t>(k + 1));
-            const int p = inputs_[k].parent;
-            if (p >= 0 && static_cast<std::size_t>(p) < k) {
-                std::uint32_t& up = subtree_end[static_cast<std::size_t>(p)];
-                up = std::max(up, subtree_end[k]);
-            }
-        }
-    }
-    // By block: its rects differ from those the spans held (only read while
-    // skip_unmoved).
-    std::vector<char> moved(skip_unmoved ? n : 0, 0);
-    auto place = [&](std::size_t i, const KeptYogaTree::ReadLayout& l) {
-        if (!skip_unmoved) return place_read(i, l, rects, rectsf);
-        const Rect r = rects[i];
-        const RectF f = rectsf[i];
-        place_read(i, l, rects, rectsf);
-        moved[i] = !same_rects(r, f, rects[i], rectsf[i]);
-    };
+    const std::uint32_t* subtree_end = buffers_.subtree_end.data();
+    // By block: its rects may differ from those the spans held. Only blocks
+    // read from Yoga are compared; a kept subtree counts as moved, which at
+    // worst places a subtree again where it was.
+    std::vector<char>& moved = buffers_.moved;
+    if (skip_unmoved) moved.assign(n, 0);
     for (std::size_t i = 0; i < n;) {
         if (kept && !YGNodeGetHasNewLayout(tree_.node(nodes_[i]))) {
             const int p = inputs_[i].parent;
+            const std::size_t end = subtree_end[i];
             if (skip_unmoved && !(p >= 0 && static_cast<std::size_t>(p) < i && moved[static_cast<std::size_t>(p)])) {
-                i = subtree_end[i];
+                i = end;
                 continue;
             }
-            for (const std::size_t end = subtree_end[i]; i < end; ++i) place(i, tree_.read_layout(nodes_[i]));
+            place_kept(i, end, rects, rectsf);
+            if (skip_unmoved) std::fill(moved.begin() + static_cast<std::ptrdiff_t>(i), moved.begin() + static_cast<std::ptrdiff_t>(end), 1);
+            i = end;
             continue;
         }
         KeptYogaTree::ReadLayout& l = tree_.read_layout(nodes_[i]);
         l = read_node(i);
-        place(i, l);
+        if (skip_unmoved) {
+            const Rect r = rects[i];
+            const RectF f = rectsf[i];
+            place_read(i, l, rects, rectsf);
+            moved[i] = !same_rects(r, f, rects[i], rectsf[i]);
+        } else {
+            place_read(i, l, rects, rectsf);
+        }
         ++i;
     }
     if (n == inputs_.size()) tree_.reads_recorded();
@@ -1005,10 +1071,7 @@ void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::spa
     pass.calculate();
     // A block that became fixed or stopped being so is placed afresh even
     // where Yoga kept its node (absolute and fixed boxes can share a style).
-    std::vector<char> fixed(inputs.size(), 0);
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        fixed[i] = inputs[i].style != nullptr && inputs[i].style->position == ComputedStyle::Position::Fixed;
-    }
+    std::vector<char>& fixed = tree.bridge_buffers().fixed;
     rects_kept = rects_kept && fixed == tree.placed_fixed();
     tree.placed_fixed().swap(fixed);
     pass.read_back(rects, rectsf, rects_kept);

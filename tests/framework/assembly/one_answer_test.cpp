@@ -2,7 +2,8 @@
 // mutations (classes, styles, text, view-batch inserts and removes, hidden,
 // tree-row and range-selection passes, scrolling) with layouts in between,
 // every element's block has the rect that a fresh load of the resulting
-// markup, scrolled the same way and laid out at the same viewport, gives.
+// markup, scrolled the same way and laid out at the same viewport, gives;
+// with text estimated, and measured through a real font as a window does.
 #include "controls/row_controls.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
@@ -11,6 +12,9 @@
 #include "orvaneui/event.hpp"
 #include "orvaneui/view.hpp"
 #include "orvaneui/view_sink.hpp"
+#include "paint/font_registry.hpp"
+#include "paint/nanovg_painter.hpp"
+#include "support/null_nanovg.hpp"
 #include "support/document_probe.hpp"
 
 #include <lexbor/html/serialize.h>
@@ -24,6 +28,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace orvaneui {
@@ -131,11 +136,22 @@ std::string serialized(Document& document) {
     return out;
 }
 
+// The painter a window lays out with, measuring through the default font;
+// null estimates text.
+Painter* measuring_painter() {
+    static test::NullNanoVG vg;
+    static const std::string_view font = detail::register_default_font(vg.get());
+    static detail::NanoVGPainter painter(vg.get());
+    (void)font;
+    return &painter;
+}
+
 // One random sequence on one page: its steps are logged so that a mismatch
 // names the way there.
 class Sequence {
 public:
-    Sequence(unsigned seed, const Vocabulary& words) : rng_(seed), words_(words) {
+    Sequence(unsigned seed, const Vocabulary& words, Painter* painter)
+        : rng_(seed), words_(words), painter_(painter) {
         page_ = pick(kPages.size());
         static const std::array<std::pair<int, int>, 3> kViewports = {{{320, 240}, {640, 480}, {200, 400}}};
         const auto [w, h] = kViewports[pick(kViewports.size())];
@@ -144,7 +160,7 @@ public:
         document_.attach_script(DocumentScript::UiControls);
         document_.set_html(std::string(kSheet) + kPages[page_]);
         collect_ids();
-        document_.layout(width_, height_, nullptr);
+        document_.layout(width_, height_, painter_);
     }
 
     void run(int steps) {
@@ -165,7 +181,7 @@ private:
     const std::string& any_id() { return ids_[pick(ids_.size())]; }
 
     void layout() {
-        document_.layout(width_, height_, nullptr);
+        document_.layout(width_, height_, painter_);
         log_ += "layout\n";
     }
 
@@ -357,7 +373,7 @@ private:
     void scroll() {
         // A wheel over the middle of some element, after a layout so the
         // pointer finds what is shown.
-        document_.layout(width_, height_, nullptr);
+        document_.layout(width_, height_, painter_);
         const std::string& id = any_id();
         const int index = [&] {
             const auto& blocks = probe::blocks(document_);
@@ -378,6 +394,7 @@ private:
 
     std::mt19937 rng_;
     Vocabulary words_;
+    Painter* painter_;
     std::size_t page_ = 0;
     int width_ = 0;
     int height_ = 0;
@@ -415,30 +432,34 @@ std::string first_difference(Document& got, Document& want) {
 constexpr int kSequencesPerShard = 125;
 constexpr int kStepsPerSequence = 6;
 
-class OneAnswer : public ::testing::TestWithParam<int> {};
+// A shard's index and whether its text is measured through a font.
+class OneAnswer : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
-void expect_one_answer(unsigned seed, const Vocabulary& words) {
-    Sequence sequence(seed, words);
+void expect_one_answer(unsigned seed, const Vocabulary& words, Painter* painter = nullptr) {
+    Sequence sequence(seed, words, painter);
     sequence.run(kStepsPerSequence);
 
     Document fresh;
     fresh.attach_script(DocumentScript::UiControls);
     const std::string markup = serialized(sequence.document());
     fresh.set_html(markup);
-    fresh.layout(sequence.width(), sequence.height(), nullptr);
+    fresh.layout(sequence.width(), sequence.height(), painter);
     const auto scrolls = detail::snapshot_scroll_state(*probe::record_of(sequence.document()), false);
     if (!scrolls.empty()) {
         detail::restore_scroll_state(*probe::record_of(fresh), scrolls);
-        fresh.layout(sequence.width(), sequence.height(), nullptr);
+        fresh.layout(sequence.width(), sequence.height(), painter);
     }
     const std::string difference = first_difference(sequence.document(), fresh);
-    ASSERT_EQ(difference, "") << "seed " << seed << " at " << sequence.width() << "x" << sequence.height()
+    ASSERT_EQ(difference, "") << "seed " << seed << (painter != nullptr ? " measured" : "") << " at "
+                              << sequence.width() << "x" << sequence.height()
                               << "\n" << sequence.log() << markup;
 }
 
 TEST_P(OneAnswer, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
+    const auto [shard, measured] = GetParam();
+    Painter* painter = measured ? measuring_painter() : nullptr;
     for (int s = 0; s < kSequencesPerShard; ++s) {
-        expect_one_answer(unsigned(GetParam() * kSequencesPerShard + s), kEveryKind);
+        expect_one_answer(unsigned(shard * kSequencesPerShard + s), kEveryKind, painter);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
@@ -459,8 +480,10 @@ TEST(OneAnswerSeeds, SequencesThatOnceWentWrong) {
 
 // Forty shards of 125 sequences: 5,000 in all, spread over the test runner
 // (a relayout over kept layout nodes has more ways to go wrong than a fresh
-// one, and each shard takes a fraction of a second).
-INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Range(0, 40));
+// one, and each shard takes a fraction of a second); each with text
+// estimated and measured. Measured widths differ by weight and glyph, where
+// estimates see only the length.
+INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Combine(::testing::Range(0, 40), ::testing::Bool()));
 
 } // namespace
 } // namespace orvaneui

@@ -153,6 +153,27 @@ TEST(LiveMutation, TextOnAnAbsoluteElementNeedsNoRelayout) {
     EXPECT_FALSE(probe::dirty_rects(document).empty() && !probe::paint_dirty(document));
 }
 
+// New text shows as a load shows it: white space collapsed or kept, and
+// transformed, as the element's style says.
+TEST(LiveMutation, TextChangeShowsTheTextAsALoad) {
+    Document document;
+    document.set_html("<p id=p>old</p><p id=pre style='white-space:pre'>old</p><p id=up style='text-transform:uppercase'>old</p>");
+    detail::DocumentImpl& doc = *probe::record_of(document);
+    const struct {
+        const char* id;
+        const char* given;
+        const char* shown;
+    } cases[] = {{"p", "line\nbreak  here", "line break here"}, {"pre", "line\nbreak", "line\nbreak"},
+                 {"up", "shout", "SHOUT"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(detail::set_text_on_element(doc, by_id_in(document, c.id), c.given)) << c.id;
+        const int own = block_index(document, c.id);
+        std::string shown;
+        for (std::size_t i = std::size_t(own) + 1; i < detail::subtree_end(doc.blocks, own); ++i) shown += doc.blocks[i].text;
+        EXPECT_EQ(shown, c.shown) << c.id;
+    }
+}
+
 TEST(LiveMutation, TextOnAnElementWithoutBlockLeavesTheDom) {
     Document document;
     document.set_html("<style>.h{display:none}</style><div id=a><em id=e class=h>old</em></div>");

@@ -324,6 +324,33 @@ TEST(Restyle, InlineRunsAndTextTakeTheParentsTextValues) {
     EXPECT_EQ(doc.styles.style_store.computed(doc.blocks[std::size_t(text)].element).font_size, 30);
 }
 
+// The text of an inline element without a block keeps that element's own
+// style through a restyle of its parent: bold stays bold, and the rules of
+// the element win over what its parent passes on.
+TEST(Restyle, TextOfAnInlineElementWithoutABlockKeepsItsStyle) {
+    Document document;
+    document.set_html("<style>.big{font-size:30px} .hot{font-size:9px;letter-spacing:2px}</style>"
+                      "<div id=a>delta <b class=hot>eps</b> <i>iota</i></div>");
+    detail::DocumentImpl& doc = *probe::record_of(document);
+    auto piece = [&](std::string_view text) -> const detail::ComputedStyle& {
+        for (const Block& b : doc.blocks) {
+            if (b.tag == "#text" && b.text == text) return doc.styles.style_store.computed(b.element);
+        }
+        ADD_FAILURE() << "no piece " << text;
+        return doc.styles.style_store.computed(doc.blocks[0].element);
+    };
+    EXPECT_EQ(piece("eps").font_weight, 700);
+    set_class(document, "a", "big");
+    EXPECT_TRUE(detail::restyle_subtree(doc, block_index(document, "a")));
+    EXPECT_EQ(piece("delta").font_size, 30);
+    EXPECT_EQ(piece("delta").font_weight, 400);
+    EXPECT_EQ(piece("eps").font_weight, 700);
+    EXPECT_EQ(piece("eps").font_size, 9);
+    EXPECT_EQ(piece("eps").letter_spacing, 200);
+    EXPECT_EQ(int(piece("iota").font_style), int(detail::ComputedStyle::FontStyle::Italic));
+    EXPECT_EQ(piece("iota").font_size, 30);
+}
+
 TEST(Restyle, SubtreeOfTheLastBlockRestylesOnlyIt) {
     Document document;
     document.set_html("<div id=a>x</div><div id=b>y</div>");

@@ -1,5 +1,6 @@
 // Block flow through set_html and layout: stacking, collapsed margins,
-// paddings of the body, display:none and percentages.
+// paddings of the body, display:none (floats and fixed boxes in it too) and
+// percentages.
 #include "support/layout_fixture.hpp"
 
 #include "layout/layout_limits.hpp"
@@ -75,10 +76,15 @@ TEST_F(BlockFlow, BodyPaddingShiftsEverything) {
 }
 
 TEST_F(BlockFlow, DisplayNoneTakesNoSpaceAndHidesItsChildren) {
-    load("<div id=gone style='display:none;height:40px'><div id=in style='height:10px'></div></div>"
+    load("<div id=gone style='display:none;height:40px'><div id=in style='height:10px'></div>"
+         "<div id=fl style='float:left;width:30px;height:9px'></div>"
+         "<div id=fix style='position:fixed;right:0;width:30px;height:9px'></div></div>"
+         "<div id=hfl style='display:none;float:left;width:30px;height:9px'></div>"
          "<div id=next style='height:10px'></div>");
     EXPECT_EQ(rect("gone").h, 0);
     EXPECT_EQ(rect("in").h, 0);
+    // Floats and fixed boxes, which our own rules place, have no box either.
+    for (const char* id : {"fl", "fix", "hfl"}) EXPECT_EQ(rect(id), (Rect{0, 0, 0, 0})) << id;
     EXPECT_EQ(rect("next").y, 0);
 }
 

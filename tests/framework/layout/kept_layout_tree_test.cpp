@@ -48,6 +48,14 @@ void expect_same_rects(const Case& c, const Document& changed, const Document& f
         EXPECT_EQ(a[i].rect.y, b[i].rect.y) << c.name << " block " << i << " <" << a[i].tag << ">";
         EXPECT_EQ(a[i].rect.w, b[i].rect.w) << c.name << " block " << i << " <" << a[i].tag << ">";
         EXPECT_EQ(a[i].rect.h, b[i].rect.h) << c.name << " block " << i << " <" << a[i].tag << ">";
+        // The float rects too: kept subtrees are placed from the layouts
+        // read last time. Yoga's cached measurements may differ from fresh
+        // ones in the last bits, never by a visible amount.
+        constexpr float kSlack = 1e-3f;
+        EXPECT_NEAR(a[i].rectf.x, b[i].rectf.x, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_NEAR(a[i].rectf.y, b[i].rectf.y, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_NEAR(a[i].rectf.w, b[i].rectf.w, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_NEAR(a[i].rectf.h, b[i].rectf.h, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
     }
 }
 
@@ -143,6 +151,17 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
              d.set_html(std::string(kSheet) + "<div class=f><p>1</p></div><div class=c><p>4</p><p>5</p><p>6</p></div>");
          },
          "<div class=f><p>1</p></div><div class=c><p>4</p><p>5</p><p>6</p></div>"},
+        // As many blocks as before under other parents: which blocks have
+        // children, and so which measure their text, is derived again.
+        {"blocks change parents, their count stays", "<div class=p><p>1</p></div><div>two</div>",
+         [](Document& d) { d.set_html(std::string(kSheet) + "<div>one</div><div class=p><p>1</p></div>"); },
+         "<div>one</div><div class=p><p>1</p></div>"},
+        {"a deep subtree under a moved parent, a fixed box in it",
+         "<div id=a>x</div><div class=p><div class=f><div class=c><p>deep</p><div class=fix>f</div>"
+         "<span>t</span></div></div></div><p>end</p>",
+         cls("a", "h bp"),
+         "<div id=a class='h bp'>x</div><div class=p><div class=f><div class=c><p>deep</p><div class=fix>f</div>"
+         "<span>t</span></div></div></div><p>end</p>"},
     };
     // Without a painter text is estimated; with one it is measured through
     // the real fonts, and measured widths are kept between passes.
@@ -195,6 +214,36 @@ TEST(KeptLayoutTree, NodesFollowTheBlockList) {
     d.layout(300, 200, nullptr);
     EXPECT_EQ(kept_nodes(d), blocks_of(d).size() + 1);
     EXPECT_LT(kept_nodes(d), before);
+}
+
+YGSize fixed_measure(YGNodeConstRef, float, YGMeasureMode, float, YGMeasureMode) { return YGSize{40, 10}; }
+float bottom_baseline(YGNodeConstRef, float, float height) { return height; }
+
+// A pass compares measure data with the copy each slot keeps, which speaks
+// for the node that held the slot: another node in the slot, or the same
+// node after a pass without data, gets its callbacks anew.
+TEST(KeptLayoutTree, MeasureDataFollowsTheNodeNotTheSlot) {
+    detail::KeptYogaTree tree;
+    const detail::MeasureParams params;
+    auto pass = [&](detail::ElementId element, bool measured) {
+        tree.begin();
+        const int slot = tree.add_slot(detail::KeptNodeKey{element, 0, false}, 0);
+        if (measured) tree.set_measure(slot, params, "text", true, false);
+        tree.commit(fixed_measure, bottom_baseline);
+        YGNodeCalculateLayout(tree.root(), 100, YGUndefined, YGDirectionLTR);
+        return tree.node(slot);
+    };
+    struct Step {
+        detail::ElementId element;
+        bool measured;
+    };
+    const Step steps[] = {{1, true}, {2, true}, {2, true}, {2, false}, {2, true}, {1, true}};
+    for (const Step& step : steps) {
+        YGNodeRef node = pass(step.element, step.measured);
+        SCOPED_TRACE(testing::Message() << "element " << step.element << (step.measured ? " measured" : " bare"));
+        EXPECT_EQ(YGNodeHasMeasureFunc(node), step.measured);
+        EXPECT_EQ(YGNodeLayoutGetHeight(node), step.measured ? 10.0f : 0.0f);
+    }
 }
 
 } // namespace
