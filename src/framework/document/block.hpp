@@ -52,8 +52,9 @@ struct Block {
     std::vector<std::pair<std::string, std::string>> attrs; // DOM order
     std::string text;                                       // UTF-8, as displayed
     // For a "#text" block of an inline element without a block of its own:
-    // that element, whose style the text takes. It lives while the block
-    // does: removing it from the DOM collects its parent's blocks again.
+    // that element, whose style the text takes. Read only while the element
+    // is among the document's merged inline elements, which its destruction
+    // leaves; removing it from the DOM collects its parent's blocks again.
     struct lxb_dom_element* text_source = nullptr;
     int parent = -1; // -1 for a top-level block
     Rect rect;       // border box in document coordinates, rounded

@@ -140,9 +140,9 @@ struct DocumentImpl {
     bool collected_text_stale = false;
     // Elements without a block whose text collection merged into a run (an
     // inline element of a tag that makes no block): hiding one must take its
-    // text out again, which only a new collection does. Emptied when the
-    // whole list is collected again; an entry of an element gone since only
-    // costs a needless collection.
+    // text out again, which only a new collection does; the restyle of its
+    // text reads its style. Emptied when the whole list is collected again;
+    // an element leaves it when it is destroyed.
     std::unordered_set<const lxb_dom_element_t*> merged_inline_elements;
     // The layout's Yoga nodes, kept from one layout to the next; made by the
     // layout on first use.

@@ -319,7 +319,8 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     }
 
     ResolvedStyle style = anonymous_text_style(parent);
-    if (block.text_source != nullptr && doc.styles.resolver != nullptr) {
+    if (block.text_source != nullptr && doc.styles.resolver != nullptr &&
+        doc.merged_inline_elements.count(block.text_source) != 0) {
         // Resolved as collection resolves the inline element it came from.
         lxb_dom_element_t* source = block.text_source;
         ResolvedStyle own = doc.styles.resolver->resolve(source, parent);

@@ -175,14 +175,15 @@ bool restyle_strands_a_box(DocumentImpl& doc, const BlockRange& blocks) {
         const bool in_line = inline_level(c) && c.float_side == ComputedStyle::FloatSide::None;
         const bool in_run = b.parent >= 0 && doc.blocks[std::size_t(b.parent)].anonymous_run;
         if (in_run) {
+            // A run under a flex or grid container holds text only.
+            if (flex_or_grid(parent_style_context(doc, b.parent).computed)) return true;
             // A box hidden in place keeps its place in the line, unless it
             // opens the line: collection starts none for a hidden box.
             if (c.display == Display::None) {
                 if (i == std::size_t(b.parent) + 1) return true;
                 continue;
             }
-            // A run under a flex or grid container holds text only.
-            if (!in_line || flex_or_grid(parent_style_context(doc, b.parent).computed)) return true;
+            if (!in_line) return true;
             continue;
         }
         if (c.display == Display::None) {

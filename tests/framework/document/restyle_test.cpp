@@ -351,6 +351,23 @@ TEST(Restyle, TextOfAnInlineElementWithoutABlockKeepsItsStyle) {
     EXPECT_EQ(piece("iota").font_size, 30);
 }
 
+// The element is destroyed before its parent's blocks are collected again:
+// a restyle meanwhile does not read it.
+TEST(Restyle, TextOfADestroyedInlineElementIsNotReadFrom) {
+    Document document;
+    document.set_html("<div id=a>delta <b id=b>eps</b></div>");
+    detail::DocumentImpl& doc = *probe::record_of(document);
+    lxb_dom_node_t* bold = lxb_dom_interface_node(by_id_in(document, "b"));
+    lxb_dom_node_remove(bold);
+    lxb_dom_node_destroy_deep(bold);
+    detail::restyle_subtree(doc, block_index(document, "a"));
+    for (const Block& b : doc.blocks) {
+        if (b.text == "eps") {
+            EXPECT_EQ(doc.styles.style_store.computed(b.element).font_weight, 400);
+        }
+    }
+}
+
 TEST(Restyle, SubtreeOfTheLastBlockRestylesOnlyIt) {
     Document document;
     document.set_html("<div id=a>x</div><div id=b>y</div>");

@@ -288,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "<div>a <div id=x class='fl n'>f</div> b</div>"},
         KindChange{"BlockHiddenAfterALine", "<div>a <div id=x>f</div> b</div>", "class", "n",
                    "<div>a <div id=x class=n>f</div> b</div>"},
+        KindChange{"HiddenBoxInALineOfAContainerTurnedFlex", "<div id=x>text <div class=n>two</div></div>", "style",
+                   "display:flex", "<div id=x style='display:flex'>text <div class=n>two</div></div>"},
         KindChange{"BoldTextShown", "<p>a <b id=x class=n>bb</b> c</p>", "class", "i",
                    "<p>a <b id=x class=i>bb</b> c</p>"},
         KindChange{"NestedBoldTextHidden", "<div><p>a <i><b id=x>bb</b> d</i> c</p></div>", "class", "n",
