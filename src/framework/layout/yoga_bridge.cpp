@@ -159,7 +159,10 @@ YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mod
         return {std::min(static_cast<float>(s.width), whole) + indent, static_cast<float>(s.height)};
     }
     const float size = ctx->font_size > 0 ? ctx->font_size : 13.0f;
-    const float line = (0.52f * size + std::max(0.0f, ctx->letter_spacing)) * static_cast<float>(text.size());
+    // In eighths of a pixel, which add up exactly: a line measured to fit
+    // its box's content width fits it whatever the order of the sums.
+    const float line =
+        std::ceil((0.52f * size + std::max(0.0f, ctx->letter_spacing)) * static_cast<float>(text.size()) * 8.0f) / 8.0f;
     const float lines = line <= max ? 1.0f : std::ceil(line / max);
     const float factor = ctx->line_height_factor > 0 ? ctx->line_height_factor : 1.32f;
     return {std::min(max, line) + indent, lines * size * factor};

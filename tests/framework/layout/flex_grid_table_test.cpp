@@ -21,6 +21,19 @@ TEST_F(Boxes, FlexRowWithGapAndWrapping) {
     EXPECT_EQ(rect("f").h, 54);
 }
 
+// A box as wide as its line (a wrapping row's item takes its content's
+// width) keeps the line whole: with text estimated, widths that add up to
+// the box's own by another order of sums once broke it.
+TEST_F(Boxes, ALineInABoxOfItsOwnWidthStaysWhole) {
+    for (const char* text : {"a b", "two word", "two words", "two wordsx", "abcdefghijk", "some longer text"}) {
+        load(std::string("<style>body{font-size:14px}</style><div style='display:flex;flex-wrap:wrap'>"
+                         "<div id=box style='border:2px solid red'><span id=t>") +
+             text + "</span><div id=b style='display:inline-block;width:44px;height:5px'></div></div></div>");
+        EXPECT_LT(rect("b").y, rect("t").y + rect("t").h) << text;
+        EXPECT_EQ(rect("b").x, rect("t").x + rect("t").w) << text;
+    }
+}
+
 TEST_F(Boxes, FlexColumnWithGapAndGrow) {
     load("<div id=f style='display:flex;flex-direction:column;row-gap:6px;height:100px'>"
          "<div id=a style='height:20px'></div><div id=b style='flex-grow:1'></div></div>");
