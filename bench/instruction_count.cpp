@@ -7,7 +7,8 @@
 //   valgrind --tool=callgrind --instr-atstart=no bench/instruction_count <op>
 //
 // <op>: load (set_html on a loaded document), layout (the layout after a
-// class change; layout-10k the same on the 10,000-element page), class (a class change
+// class change; layout-10k the same on the 10,000-element page; either with
+// -measured, text measured through the default font), class (a class change
 // by id), text (a text change by id), press (a mouse down and up on a row's
 // label), draw (recording one frame); tavrin and tavrin-ua (set_html of the
 // 200-widget Tavrin page with the bundle installed, and with the user-agent
@@ -26,6 +27,9 @@
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "paint/display_list_builder.hpp"
+#include "paint/font_registry.hpp"
+#include "paint/nanovg_painter.hpp"
+#include "support/null_nanovg.hpp"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -75,7 +79,8 @@ int main(int argc, char** argv) {
     const char* op = argc > 1 ? argv[1] : "";
     const bool tavrin = !std::strcmp(op, "tavrin"), tavrin_ua = !std::strcmp(op, "tavrin-ua");
     const bool tree = !std::strcmp(op, "tree"), tree_layout = !std::strcmp(op, "tree-layout");
-    const bool layout_10k = !std::strcmp(op, "layout-10k");
+    const bool measured = !std::strcmp(op, "layout-10k-measured") || !std::strcmp(op, "layout-measured");
+    const bool layout_10k = !std::strcmp(op, "layout-10k") || !std::strcmp(op, "layout-10k-measured");
     const std::string html = tavrin || tavrin_ua        ? bench::tavrin_widget_page()
                              : tree || tree_layout      ? bench::tree_page(10000)
                                                         : page(layout_10k ? 10000 : 1000);
@@ -89,6 +94,13 @@ int main(int argc, char** argv) {
 
     if (!std::strcmp(op, "load") || tavrin || tavrin_ua) {
         measure(nothing, [&](int) { document.set_html(html); });
+    } else if (measured) {
+        orvaneui::test::NullNanoVG vg;
+        (void)orvaneui::detail::register_default_font(vg.get());
+        orvaneui::detail::NanoVGPainter painter{vg.get()};
+        document.layout(kWidth, kHeight, &painter);
+        measure([&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row wide" : "row"); },
+                [&](int) { document.layout(kWidth, kHeight, &painter); });
     } else if (!std::strcmp(op, "layout") || layout_10k) {
         measure([&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row wide" : "row"); },
                 [&](int) { document.layout(kWidth, kHeight, nullptr); });
@@ -121,7 +133,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|layout-10k|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|layout-measured|layout-10k|layout-10k-measured|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
         return 2;
     }
     return 0;
