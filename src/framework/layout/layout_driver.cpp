@@ -190,7 +190,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     if (layout_dump_enabled()) write_layout_dump(doc, run);
     compute_content_sizes(doc, run);
     doc.layout_painter = painter;
-    if (painter != nullptr) build_text_control_layouts(doc, *painter);
+    if (painter != nullptr) build_text_control_layouts(doc, run);
 
     for (int root_block : doc.relayout_roots) {
         if (root_block >= 0 && static_cast<std::size_t>(root_block) < doc.blocks.size()) {

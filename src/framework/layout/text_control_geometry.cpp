@@ -6,6 +6,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "layout/box_edges.hpp"
+#include "layout/layout_run.hpp"
 #include "layout/text_line_layout.hpp"
 #include "layout/text_line_stops.hpp"
 #include "orvaneui/painter.hpp"
@@ -77,8 +78,7 @@ TextControlGeometry text_control_geometry(const DocumentImpl& doc, int block, Pa
 
 namespace {
 
-// The painter's fonts as the geometry asks for them: straight, or through
-// the memo of one layout pass.
+// The painter's fonts as the geometry asks for them outside a layout pass.
 struct PainterFonts {
     Painter& painter;
     std::uint32_t resolve(const StyleStore& store, const ComputedStyle& c) {
@@ -88,29 +88,13 @@ struct PainterFonts {
     float line_height(std::uint32_t font) { return painter.font_metrics(font).line_height; }
 };
 
-// Within one pass the painter answers the same for the same request, and
-// every text control asks it for its font and its font's line height.
-class PassFonts {
-public:
-    explicit PassFonts(Painter& painter) : painter_{painter} {}
-    std::uint32_t resolve(const StyleStore& store, const ComputedStyle& c) {
-        const std::uint64_t request = std::uint64_t(c.font_family) << 40 | std::uint64_t(int(font_px(c))) << 24 |
-                                      std::uint64_t(std::uint16_t(c.font_weight)) << 8 |
-                                      (c.font_style != ComputedStyle::FontStyle::Normal ? 1u : 0u);
-        const auto [it, fresh] = fonts_.try_emplace(request, 0);
-        if (fresh) it->second = painter_.resolve(store, c);
-        return it->second;
-    }
-    float line_height(std::uint32_t font) {
-        const auto [it, fresh] = line_heights_.try_emplace(font, 0.0f);
-        if (fresh) it->second = painter_.line_height(font);
-        return it->second;
-    }
-
-private:
-    PainterFonts painter_;
-    std::unordered_map<std::uint64_t, std::uint32_t> fonts_;
-    std::unordered_map<std::uint32_t, float> line_heights_;
+// The fonts of a layout pass, through its memo (LayoutRun::Fonts): every
+// text control asks for its font and that font's line height.
+struct RunFonts {
+    DocumentImpl& doc;
+    LayoutRun& run;
+    std::uint32_t resolve(const StyleStore&, const ComputedStyle& c) { return block_font(doc, run, c); }
+    float line_height(std::uint32_t font) { return block_font_metrics(run, font).line_height; }
 };
 
 template <class Fonts>
@@ -631,9 +615,10 @@ private:
 
 } // namespace
 
-void build_text_control_layouts(DocumentImpl& doc, Painter& painter) {
+void build_text_control_layouts(DocumentImpl& doc, LayoutRun& run) {
+    Painter& painter = *run.painter;
     ScrollOffsets scroll(doc);
-    PassFonts fonts(painter);
+    RunFonts fonts{doc, run};
     std::vector<PassControl> controls;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& b = doc.blocks[i];

@@ -27,6 +27,7 @@ class Painter;
 namespace orvaneui::detail {
 
 struct DocumentImpl;
+struct LayoutRun;
 
 // The text the control lays out: its value, or while an input-method
 // composition is shown in it the value with the marked text inserted (as the
@@ -67,7 +68,8 @@ float aligned_line_origin_x(const TextLayoutEntry& entry, std::size_t line);
 float aligned_line_origin_x(const TextControlGeometry& geometry, const TextLayoutEntry& entry, std::size_t line);
 
 // Layout's text-control step: builds or reuses the layout of every text
-// control that is not showing its placeholder.
-void build_text_control_layouts(DocumentImpl& doc, Painter& painter);
+// control that is not showing its placeholder, with the pass's painter
+// (never null) and fonts.
+void build_text_control_layouts(DocumentImpl& doc, LayoutRun& run);
 
 } // namespace orvaneui::detail

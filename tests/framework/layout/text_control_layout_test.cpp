@@ -3,6 +3,7 @@
 #include "support/layout_fixture.hpp"
 
 #include "support/call_log_painter.hpp"
+#include "layout/layout_run.hpp"
 #include "layout/text_control_geometry.hpp"
 #include "layout/text_line_layout.hpp"
 #include "layout/text_line_stops.hpp"
@@ -197,7 +198,9 @@ CacheState cache_state(const detail::TextLayoutCache& cache) {
 TEST_F(TextControlLayout, ALayoutPassLeavesTheCacheAsBuildingEveryControlDoes) {
     const auto compare_pass_with_building_every_control = [&] {
         const detail::TextLayoutCache before = doc().text_layout_cache;
-        detail::build_text_control_layouts(doc(), painter);
+        detail::LayoutRun run;
+        run.painter = &painter;
+        detail::build_text_control_layouts(doc(), run);
         const CacheState by_pass = cache_state(doc().text_layout_cache);
         doc().text_layout_cache = before;
         for (std::size_t i = 0; i < doc().blocks.size(); ++i) {
