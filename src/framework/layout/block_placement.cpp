@@ -168,44 +168,34 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     std::vector<int>& top = s.top;
     std::vector<int>& content = s.content;
     std::vector<int>& text_entries = s.text_entries;
-    int bottom = 0;
-    if (!run.any_fixed) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const Block& block = doc.blocks[i];
-            parent[i] = block.parent;
-            top[i] = block.rect.y;
-            content[i] = block.rect.h;
-            bottom = std::max(bottom, block.rect.y + block.rect.h);
-            if (block.text_entry) text_entries.push_back(static_cast<int>(i));
-        }
-        for (std::size_t k = n; k-- > 0;) {
-            if (parent[k] < 0) continue;
-            const std::size_t p = static_cast<std::size_t>(parent[k]);
-            content[p] = std::max(content[p], top[k] - top[p] + content[k]);
-        }
-    } else {
-        // Fixed-position blocks and everything inside them stay out of the
-        // document's height and their parents' content heights.
+    // Fixed-position blocks and everything inside them stay out of the
+    // document's height and their parents' content heights; without any,
+    // the marks are neither written nor read.
+    const bool any_fixed = run.any_fixed;
+    if (any_fixed) {
         s.fixed.resize(n);
         s.under_fixed.resize(n);
-        std::vector<char>& fixed = s.fixed;
-        std::vector<char>& under_fixed = s.under_fixed;
-        for (std::size_t i = 0; i < n; ++i) {
-            const Block& block = doc.blocks[i];
-            parent[i] = block.parent;
-            top[i] = block.rect.y;
-            content[i] = block.rect.h;
+    }
+    std::vector<char>& fixed = s.fixed;
+    std::vector<char>& under_fixed = s.under_fixed;
+    int bottom = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Block& block = doc.blocks[i];
+        parent[i] = block.parent;
+        top[i] = block.rect.y;
+        content[i] = block.rect.h;
+        if (any_fixed) {
             fixed[i] = (run.block_bits[i] & LayoutRun::kFixed) != 0;
             under_fixed[i] = fixed[i] || (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i &&
                                           under_fixed[static_cast<std::size_t>(block.parent)]);
-            if (!under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
-            if (block.text_entry) text_entries.push_back(static_cast<int>(i));
         }
-        for (std::size_t k = n; k-- > 0;) {
-            if (parent[k] < 0 || fixed[k]) continue;
-            const std::size_t p = static_cast<std::size_t>(parent[k]);
-            content[p] = std::max(content[p], top[k] - top[p] + content[k]);
-        }
+        if (!any_fixed || !under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
+        if (block.text_entry) text_entries.push_back(static_cast<int>(i));
+    }
+    for (std::size_t k = n; k-- > 0;) {
+        if (parent[k] < 0 || (any_fixed && fixed[k])) continue;
+        const std::size_t p = static_cast<std::size_t>(parent[k]);
+        content[p] = std::max(content[p], top[k] - top[p] + content[k]);
     }
     doc.content_size = {run.width, std::max(run.height, bottom_padding + bottom)};
 
