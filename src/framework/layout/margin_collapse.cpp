@@ -55,18 +55,6 @@ void collapse_sibling_chain(std::span<const int> order, const RunMarks& marks, s
 } // namespace
 
 void collapse_block_flow_vertical_margins(const std::vector<std::vector<int>>& children,
-                                          std::span<const Block> blocks, std::span<ComputedStyle> styles) {
-    const std::size_t count = std::min({children.size(), blocks.size(), styles.size()});
-    std::vector<int> top_level;
-    std::vector<std::uint8_t> flags(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (blocks[i].parent < 0) top_level.push_back(static_cast<int>(i));
-        flags[i] = blocks[i].anonymous_run ? 1 : 0;
-    }
-    collapse_block_flow_vertical_margins(children, top_level, flags, 1, styles);
-}
-
-void collapse_block_flow_vertical_margins(const std::vector<std::vector<int>>& children,
                                           std::span<const int> top_level, std::span<const std::uint8_t> flags,
                                           std::uint8_t anonymous_run, std::span<ComputedStyle> styles) {
     const int count = static_cast<int>(std::min({children.size(), flags.size(), styles.size()}));

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "css/compute/computed_style.hpp"
-#include "document/block.hpp"
 
 #include <cstdint>
 #include <span>
@@ -25,13 +24,11 @@ inline bool is_flex_container_display(ComputedStyle::Display display) {
 // Merges a first child's top and a last child's bottom margin into the
 // parent's (where nothing separates them) and reduces each block sibling's
 // top margin so that the gap to its predecessor is the collapsed margin.
-// `children[i]` lists block i's children in order; the three inputs are
-// parallel to the block list. Iterative: any nesting depth is safe.
-void collapse_block_flow_vertical_margins(const std::vector<std::vector<int>>& children,
-                                          std::span<const Block> blocks, std::span<ComputedStyle> styles);
-// The same from what the layout pass read of the blocks already: the blocks
-// without a parent in order, and per block a byte in which `anonymous_run`
-// marks an anonymous inline run (parallel to `styles`).
+// `children[i]` lists block i's children in order, `top_level` the blocks
+// without a parent in order; per block a byte of `flags` in which the bit
+// `anonymous_run` marks an anonymous inline run. `children`, `flags` and
+// `styles` are parallel to the block list. Iterative: any nesting depth is
+// safe.
 void collapse_block_flow_vertical_margins(const std::vector<std::vector<int>>& children,
                                           std::span<const int> top_level, std::span<const std::uint8_t> flags,
                                           std::uint8_t anonymous_run, std::span<ComputedStyle> styles);

@@ -2,6 +2,8 @@
 // blocks take part, and the 16-bit clamp.
 #include "layout/margin_collapse.hpp"
 
+#include "document/block.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,7 +31,17 @@ struct Tree {
         if (parent >= 0) children[std::size_t(parent)].push_back(index);
         return index;
     }
-    void collapse() { detail::collapse_block_flow_vertical_margins(children, blocks, styles); }
+    // What the layout pass reads of the blocks: the top-level ones and the
+    // anonymous-run marks.
+    void collapse() {
+        std::vector<int> top_level;
+        std::vector<std::uint8_t> flags;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i].parent < 0) top_level.push_back(int(i));
+            flags.push_back(blocks[i].anonymous_run ? 1 : 0);
+        }
+        detail::collapse_block_flow_vertical_margins(children, top_level, flags, 1, styles);
+    }
     int top(int i) const { return styles[std::size_t(i)].margin_top; }
     int bottom(int i) const { return styles[std::size_t(i)].margin_bottom; }
 };
