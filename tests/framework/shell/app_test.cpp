@@ -67,7 +67,7 @@ TEST(App, DefaultStateAfterConstruction) {
     EXPECT_EQ(t.dpi, 0.0f);
     EXPECT_EQ(t.fb_w, 0);
     EXPECT_EQ(version_string(), std::string("0.4.0"));
-    EXPECT_EQ(version_string(), kVersion);
+    EXPECT_STREQ(version_string(), kVersion);
 }
 
 TEST(App, ConfigurationReachesTheRecordAndRenderer) {
