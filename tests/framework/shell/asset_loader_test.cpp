@@ -123,6 +123,24 @@ TEST_F(TwoFolders, AnEmptyListSearchesTheWorkingDirectory) {
     EXPECT_EQ(status, 0);
 }
 
+// Folders named from the working directory with leading "..": what lies
+// below them is served, what climbs further is not.
+TEST_F(TwoFolders, FoldersAboveTheWorkingDirectory) {
+    const int status = test::run_in_child([&] {
+        if (chdir(first.c_str()) != 0) return 2;
+        const detail::ResourceLoader sibling = detail::make_asset_resource_loader({"../second"});
+        const detail::ResourceLoader parent = detail::make_asset_resource_loader({".."});
+        const bool served = sibling("x.css") == "second" && sibling("../second/only.css") == "only" &&
+                            parent("x.css") == "outside" && parent("second/only.css") == "only" &&
+                            parent((root / "outside.css").string()) == "outside";
+        const bool refused = sibling("../x.css").empty() && sibling("../../x.css").empty() &&
+                             parent("../x.css").empty() && parent("..").empty() &&
+                             parent((root.parent_path() / "x.css").string()).empty();
+        return (served ? 0 : 1) | (refused ? 0 : 4);
+    });
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(TwoFolders, FoldersAreTakenAsTheyWereWhenMade) {
     std::vector<std::string> folders{second.string()};
     const detail::ResourceLoader load = detail::make_asset_resource_loader(folders);

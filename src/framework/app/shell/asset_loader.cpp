@@ -17,9 +17,19 @@ namespace fs = std::filesystem;
 
 // Whether the normal form `path` names something strictly below `folder`
 // (also a normal form): not the folder itself, not beside or above it.
+// Normal forms compare as text: separators are single, "." is gone and ".."
+// is only ever leading, so what follows the folder's text must not climb.
 bool lexically_inside(const fs::path& path, const fs::path& folder) {
-    const fs::path rel = path.lexically_relative(folder);
-    return !rel.empty() && rel != "." && *rel.begin() != "..";
+    std::string_view rest = path.native();
+    std::string_view prefix = folder.native();
+    if (prefix != ".") {
+        if (prefix.ends_with('/')) prefix.remove_suffix(1); // "a/", and "/" itself
+        if (!rest.starts_with(prefix) || rest.size() <= prefix.size() || rest[prefix.size()] != '/') return false;
+        rest.remove_prefix(prefix.size() + 1);
+    } else if (rest.starts_with('/')) {
+        return false;
+    }
+    return !rest.empty() && rest != "." && rest != ".." && !rest.starts_with("../");
 }
 
 // An absolute URL is served only from inside one of the folders, taken
