@@ -1,5 +1,6 @@
 // The App state that tests read and set, through one accessor per field of
-// the App's record, so that a test does not depend on where the App keeps it.
+// the App's record, so that a test does not depend on where the App keeps it;
+// and the configuration most App tests start from.
 #pragma once
 
 #include "app/shell/app_impl.hpp"
@@ -39,5 +40,13 @@ ORV_APP_PROBE(view_builder)
 ORV_APP_PROBE(view_loaded)
 
 #undef ORV_APP_PROBE
+
+// A configuration without the Tavrin bundle: quicker to start, and its user
+// sheet is the plain UA text.
+inline App::Config plain_config() {
+    App::Config config;
+    config.no_bundle_tavrin = true;
+    return config;
+}
 
 } // namespace orvaneui::test::app_probe

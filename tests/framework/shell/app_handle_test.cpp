@@ -15,11 +15,7 @@ namespace {
 
 namespace ap = test::app_probe;
 
-App::Config plain_config() {
-    App::Config config;
-    config.no_bundle_tavrin = true;
-    return config;
-}
+using ap::plain_config;
 
 constexpr const char* kPage = "<div id=box data-orv-paint=meter style='width:40px;height:20px'></div>";
 

@@ -14,11 +14,7 @@ namespace {
 
 namespace ap = test::app_probe;
 
-App::Config plain_config() {
-    App::Config config;
-    config.no_bundle_tavrin = true;
-    return config;
-}
+using ap::plain_config;
 
 TEST(AppRun, QuitBeforeTheRunEndsItWithTheCode) {
     const std::string log = test::in_window_child([](test::WindowRun& run) {

@@ -21,13 +21,7 @@ namespace {
 
 namespace ap = test::app_probe;
 
-// An App without the Tavrin bundle: quicker to make, and its user sheet is
-// the plain UA text.
-App plain_app() {
-    App::Config config;
-    config.no_bundle_tavrin = true;
-    return App(std::move(config));
-}
+App plain_app() { return App(ap::plain_config()); }
 
 TEST(AppConfig, Defaults) {
     const App::Config c;
