@@ -55,4 +55,10 @@ std::size_t first_click_match(const std::vector<ClickSelector>& selectors,
     return chain.size();
 }
 
+void choose_click_handlers(const std::vector<UiClickHandler>& handlers, const std::vector<Document::HoverInfo>& chain,
+                           std::vector<std::function<void()>>& chosen) {
+    for (const UiClickHandler& handler : handlers)
+        if (first_click_match(handler.selectors, chain) < chain.size()) chosen.push_back(handler.fn);
+}
+
 } // namespace orvaneui::detail

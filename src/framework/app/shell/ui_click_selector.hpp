@@ -1,5 +1,6 @@
-// The selector lists of Ui click handlers: parsed once when a handler is
-// registered, then matched against the hovered elements on each left release.
+// Ui click handlers and their selector lists: a list is parsed once when
+// its handler is registered, then matched against the hovered elements on
+// each left release to choose the handlers that run.
 //
 // A list is comma-separated; each selector is trimmed of spaces, tabs, line
 // feeds and carriage returns and is "#id", ".class" or a bare tag, matched
@@ -10,6 +11,7 @@
 #include "orvaneui/document.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +34,17 @@ bool click_selector_matches(const ClickSelector& selector, const Document::Hover
 // matches; chain.size() when none does.
 std::size_t first_click_match(const std::vector<ClickSelector>& selectors,
                               const std::vector<Document::HoverInfo>& chain);
+
+// One registration of Ui::on_click.
+struct UiClickHandler {
+    std::string selector_list; // as registered
+    std::vector<ClickSelector> selectors; // the list parsed
+    std::function<void()> fn;
+};
+
+// Appends to `chosen` a copy of the function of each handler, in order, that
+// matches some element of `chain`: each at most once. Runs no handler.
+void choose_click_handlers(const std::vector<UiClickHandler>& handlers, const std::vector<Document::HoverInfo>& chain,
+                           std::vector<std::function<void()>>& chosen);
 
 } // namespace orvaneui::detail

@@ -41,9 +41,7 @@ bool run_clicks(detail::UiImpl& r) {
     // Matching runs no host code, so it reads the live list; the chosen
     // functions are copies, called after the matching ends.
     std::vector<std::function<void()>> chosen;
-    for (const detail::UiClickHandler& handler : r.click_handlers)
-        if (detail::first_click_match(handler.selectors, r.hover_chain) < r.hover_chain.size())
-            chosen.push_back(handler.fn);
+    detail::choose_click_handlers(r.click_handlers, r.hover_chain, chosen);
     if (!chosen.empty()) {
         for (const auto& fn : chosen) fn();
         return true;

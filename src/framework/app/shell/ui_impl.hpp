@@ -18,16 +18,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace orvaneui::detail {
-
-struct UiClickHandler {
-    std::string selector_list; // as registered
-    std::vector<ClickSelector> selectors;
-    std::function<void()> fn;
-};
 
 struct UiImpl {
     UiImpl() = default;
