@@ -1,6 +1,7 @@
 // Input through a Ui without a GPU: the selector lists of click handlers, the
 // phases of a dispatch (capture, pointer capture, document, ordinary, click,
 // immediate-mode clicks) and handlers that register, reset or destroy.
+#include "support/call_log_painter.hpp"
 #include "support/ui_probe.hpp"
 
 #include "app/shell/ui_click_selector.hpp"
@@ -311,6 +312,20 @@ TEST_F(UiDispatch, ClickFunctionsMayRegisterResetAndDestroy) {
     EXPECT_TRUE(owned->dispatch(mouse(EventType::MouseUp, at)));
     EXPECT_EQ(owned, nullptr);
     EXPECT_EQ(calls.back(), "after destruction");
+}
+
+// With the host's painter the document lays out with it (measuring text)
+// and the same phases follow.
+TEST_F(UiDispatch, APainterServesTheDocumentsLayout) {
+    ui.on_click("#a", logs("click"));
+    const Point at = inside("#a");
+    ui.html(kButtonPage); // a layout is due again
+    test::CallLogPainter painter;
+    painter.log_queries = true;
+    ui.dispatch(mouse(EventType::MouseMove, at), painter);
+    EXPECT_FALSE(painter.calls.empty()) << "the layout measured text with the painter";
+    EXPECT_TRUE(ui.dispatch(mouse(EventType::MouseUp, at), painter));
+    EXPECT_EQ(calls, std::vector<std::string>{"click"});
 }
 
 TEST_F(UiDispatch, ExceptionsFromHandlersPassThrough) {
