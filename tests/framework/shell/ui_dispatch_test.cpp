@@ -201,6 +201,24 @@ TEST_F(UiDispatch, WithoutAMatchTheImmediateModeHandlerTakesTheClick) {
     EXPECT_EQ(calls, std::vector<std::string>{"matched"});
 }
 
+TEST_F(UiDispatch, AnImmediateModeHandlerMayResetTheUi) {
+    ui.mount([&] {
+        detail::ImmRuntime& rt = *detail::imm_active_runtime();
+        rt.set_attr(rt.open_element("button", 7), "style", "width:120px;height:30px");
+        rt.register_click(7, [&] {
+            calls.push_back("imm");
+            ui.reset();
+        });
+        rt.close_element();
+    });
+    ui.document().tick_imm();
+    ui.document().layout(800, 600, nullptr);
+    EXPECT_TRUE(click(inside("#orv-imm-0000000000000007")));
+    EXPECT_EQ(calls, std::vector<std::string>{"imm"});
+    EXPECT_TRUE(up::hover_chain(ui).empty());
+    EXPECT_FALSE(ui.document().imm_dirty()); // the view function is gone
+}
+
 TEST_F(UiDispatch, ACaptureHandlerKeepsTheEventFromTheDocumentAndAsksForNoFrame) {
     ui.on_event_capture(answers("capture 1", true));
     ui.on_event_capture(answers("capture 2", false)); // runs too

@@ -46,9 +46,12 @@ bool run_clicks(detail::UiImpl& r) {
         for (const auto& fn : chosen) fn();
         return true;
     }
-    const std::vector<Document::HoverInfo> chain = r.hover_chain; // a handler may dispatch again
-    for (const Document::HoverInfo& element : chain)
-        if (r.document.invoke_imm_click(element.elem_id)) return true;
+    // Only the call that answers true runs host code, which may change the
+    // chain: the id it reads is a copy, and the walk ends with it.
+    for (std::size_t i = 0; i < r.hover_chain.size(); ++i) {
+        const std::string id = r.hover_chain[i].elem_id;
+        if (r.document.invoke_imm_click(id)) return true;
+    }
     return false;
 }
 
