@@ -26,6 +26,7 @@ import sys
 
 # Public headers whose functions are defined in a subsystem above the bottom.
 HOME = {
+    "orvaneui/app.hpp": "app/shell",
     "orvaneui/document.hpp": "document",
     "orvaneui/dom_handle.hpp": "document",
     "orvaneui/embedded_font.hpp": "paint",
