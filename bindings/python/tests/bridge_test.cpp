@@ -3,7 +3,6 @@
 // release (also from another thread and after finalisation), and the input
 // snapshots that reach Python only from native code.
 #include "callable_bridge.hpp"
-#include "families.hpp"
 
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
@@ -24,10 +23,6 @@
 namespace py = pybind11;
 using namespace orvaneui;
 using namespace orvaneui::python;
-
-PYBIND11_EMBEDDED_MODULE(_orvaneui, m) {
-    define_module(m);
-}
 
 // An argument whose conversion to Python fails with a standard exception or
 // with something that is none.
@@ -403,9 +398,3 @@ TEST_F(BridgeDeathTest, ReleaseDuringFinalizationAbandonsTheReference) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    py::scoped_interpreter interpreter;
-    return RUN_ALL_TESTS();
-}

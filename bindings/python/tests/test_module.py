@@ -38,6 +38,21 @@ def test_registration_order_is_the_module_dict_order():
     assert names == REGISTERED
 
 
+@pytest.mark.skipif(not hasattr(o, "App"), reason="App is bound later; python_embedded_test covers it")
+def test_tavrin_apply_without_app_is_a_missing_native_reference():
+    with pytest.raises(RuntimeError) as info:
+        o._tavrin_apply(None)
+    assert str(info.value) == ""
+
+
+def test_tavrin_apply_takes_only_an_app():
+    for wrong in (o.Color(), 1, "app"):
+        with pytest.raises(TypeError, match="incompatible function arguments"):
+            o._tavrin_apply(wrong)
+    with pytest.raises(TypeError):
+        o._tavrin_apply()
+
+
 @pytest.fixture
 def tools_dir(tmp_path, monkeypatch):
     monkeypatch.setenv("TMPDIR", str(tmp_path))
