@@ -54,7 +54,7 @@ run_fuzz() {
   local dir=build-fuzz seconds="${ORVANEUI_FUZZ_SECONDS:-30}"
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-15 -DCMAKE_CXX_COMPILER=clang++-15 \
-    -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF >/dev/null
+    -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF -DORVANEUI_BUILD_PYTHON=OFF >/dev/null
   ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz font_fuzz font_fuzz_seeds \
     view_output_fuzz virtual_change_fuzz text_lines_fuzz
   # The font seeds are fonts built by a program, not files kept in the tree.
