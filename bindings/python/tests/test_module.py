@@ -18,6 +18,12 @@ REGISTERED = [
     "tools_listen", "tools_active", "tools_port", "tools_shutdown",
     "Color", "Size", "Rect", "Point", "DomHandle",
     "MouseButton", "Key", "EventType", "Event", "DispatchResult", "HoverInfo",
+    "Axis", "SelectMod", "DropPos", "IndexSelection", "VirtualListProvider", "VirtualTreeProvider",
+    "VirtualListOptions",
+    "WidgetRef",
+    "View",
+    "ComponentValidity", "Button", "Checkbox", "TextField", "Dropdown", "Slider", "ColorField", "DockPanel",
+    "Foldout",
 ]
 
 
