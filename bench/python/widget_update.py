@@ -16,12 +16,11 @@ Goals: <= 1 us of Python overhead per write; the 1,000,000-row pass within
 """
 
 import argparse
-import json
-import subprocess
 import sys
 import time
 
 import _orvaneui as o
+from native_medians import native_medians
 
 WRITES = 10000
 WRITE_OVERHEAD_GOAL_NS = 1000.0
@@ -56,12 +55,7 @@ def write_ns():
 
 
 def native_write_ns(program):
-    out = subprocess.run([program, "--benchmark_format=json", "--benchmark_repetitions=5",
-                          "--benchmark_report_aggregates_only=true"],
-                         check=True, capture_output=True, text=True).stdout
-    medians = {b["run_name"]: b["real_time"] for b in json.loads(out)["benchmarks"]
-               if b.get("aggregate_name") == "median"}
-    return medians["BM_WidgetRefTextWrites/%d" % int(QUEUED)] / WRITES
+    return native_medians(program)["BM_WidgetRefTextWrites/%d" % int(QUEUED)] / WRITES
 
 
 def pass_ms(rows):
