@@ -1,13 +1,23 @@
 # Third-party libraries: Debian 12 packages from the system, and the newer ones
 # that tools/setup.sh unpacks into a private prefix.
-set(ORVANEUI_DEPS_PREFIX "${CMAKE_SOURCE_DIR}/.deps/prefix/usr" CACHE PATH "Prefix unpacked by tools/setup.sh")
+set(ORVANEUI_DEPS_PREFIX "${PROJECT_SOURCE_DIR}/.deps/prefix/usr" CACHE PATH "Prefix unpacked by tools/setup.sh")
 set(_deps_lib "${ORVANEUI_DEPS_PREFIX}/lib/x86_64-linux-gnu")
 set(_deps_inc "${ORVANEUI_DEPS_PREFIX}/include")
 
-function(orvaneui_import_static name file)
+# Stops the configure when a dependency is missing: names it and the command
+# that installs it.
+function(orvaneui_missing_dependency what)
+  message(FATAL_ERROR "orvaneui needs ${what}, which is missing: "
+                      "run ${PROJECT_SOURCE_DIR}/tools/setup.sh to install it")
+endfunction()
+function(orvaneui_require_file what file)
   if(NOT EXISTS "${file}")
-    message(FATAL_ERROR "${file} not found: run tools/setup.sh first")
+    orvaneui_missing_dependency("${what} (${file})")
   endif()
+endfunction()
+
+function(orvaneui_import_static name file)
+  orvaneui_require_file("${name}" "${file}")
   add_library(${name} STATIC IMPORTED GLOBAL)
   set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${file}")
   target_include_directories(${name} SYSTEM INTERFACE "${_deps_inc}")
@@ -16,17 +26,18 @@ endfunction()
 # lexbor without its CSS property layer: our property table, records and value
 # parsers (src/framework/css/grammar) take its place. The copy is derived at build time
 # from the installed archive, which stays untouched.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_package(Python3 QUIET COMPONENTS Interpreter)
+if(NOT Python3_Interpreter_FOUND)
+  orvaneui_missing_dependency("a Python 3 interpreter (Debian's python3)")
+endif()
 set(ORVANEUI_CSS_PROPERTY_ROWS 140) # rows of our property table
 set(_lexbor_original "${_deps_lib}/liblexbor_static.a")
-set(_lexbor_derived "${CMAKE_BINARY_DIR}/lexbor/liblexbor_orvaneui.a")
-set(_lexbor_tool "${CMAKE_SOURCE_DIR}/tools/lexbor_property_layer.py")
-if(NOT EXISTS "${_lexbor_original}")
-  message(FATAL_ERROR "${_lexbor_original} not found: run tools/setup.sh first")
-endif()
+set(_lexbor_derived "${PROJECT_BINARY_DIR}/lexbor/liblexbor_orvaneui.a")
+set(_lexbor_tool "${PROJECT_SOURCE_DIR}/tools/lexbor_property_layer.py")
+orvaneui_require_file("lexbor's static archive" "${_lexbor_original}")
 add_custom_command(
   OUTPUT "${_lexbor_derived}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/lexbor"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/lexbor"
   COMMAND Python3::Interpreter "${_lexbor_tool}" "${_lexbor_original}" "${_lexbor_derived}"
           ${ORVANEUI_CSS_PROPERTY_ROWS} --ar "${CMAKE_AR}" --nm "${CMAKE_NM}"
   DEPENDS "${_lexbor_original}" "${_lexbor_tool}"
@@ -52,10 +63,8 @@ orvaneui_import_static(orv::yoga "${_deps_lib}/libyogacore.a")
 # compiled from the source tools/setup.sh unpacks. It takes this build's
 # sanitizer and fuzzer flags, and NDEBUG always: no assert in those parsers may
 # end the process.
-set(ORVANEUI_NANOVG_SOURCE "${CMAKE_SOURCE_DIR}/.deps/src/nanovg/src" CACHE PATH "NanoVG source unpacked by tools/setup.sh")
-if(NOT EXISTS "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
-  message(FATAL_ERROR "${ORVANEUI_NANOVG_SOURCE}/nanovg.c not found: run tools/setup.sh first")
-endif()
+set(ORVANEUI_NANOVG_SOURCE "${PROJECT_SOURCE_DIR}/.deps/src/nanovg/src" CACHE PATH "NanoVG source unpacked by tools/setup.sh")
+orvaneui_require_file("the NanoVG source" "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
 add_library(orv_nanovg STATIC "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
 target_include_directories(orv_nanovg SYSTEM PUBLIC "${ORVANEUI_NANOVG_SOURCE}" PRIVATE /usr/include/stb)
 target_compile_definitions(orv_nanovg PRIVATE NDEBUG)
@@ -63,19 +72,37 @@ target_compile_options(orv_nanovg PRIVATE -w)
 target_link_libraries(orv_nanovg PUBLIC m)
 add_library(orv::nanovg ALIAS orv_nanovg)
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_package(PkgConfig QUIET)
+if(NOT PKG_CONFIG_FOUND)
+  orvaneui_missing_dependency("pkg-config (Debian's pkg-config)")
+endif()
+pkg_check_modules(SDL2 QUIET IMPORTED_TARGET sdl2)
+if(NOT SDL2_FOUND)
+  orvaneui_missing_dependency("SDL2 (Debian's libsdl2-dev)")
+endif()
 add_library(orv::sdl2 ALIAS PkgConfig::SDL2)
 
 set(OpenGL_GL_PREFERENCE GLVND)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(OpenGL QUIET COMPONENTS OpenGL EGL)
+if(NOT OpenGL_OpenGL_FOUND OR NOT OpenGL_EGL_FOUND)
+  orvaneui_missing_dependency("OpenGL and EGL (Debian's libgl-dev and libegl-dev)")
+endif()
 
+orvaneui_require_file("stb (Debian's libstb-dev)" /usr/include/stb/stb_truetype.h)
 add_library(orv_stb INTERFACE)
 target_include_directories(orv_stb SYSTEM INTERFACE /usr/include/stb)
 add_library(orv::stb ALIAS orv_stb)
 
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(ORVANEUI_BUILD_TESTS)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    orvaneui_missing_dependency("GoogleTest, for the tests (Debian's libgtest-dev and libgmock-dev)")
+  endif()
+endif()
 if(ORVANEUI_BUILD_BENCH)
-  find_package(benchmark REQUIRED)
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    orvaneui_missing_dependency("Google Benchmark, for the benchmarks (Debian's libbenchmark-dev)")
+  endif()
 endif()
