@@ -32,7 +32,7 @@ void whole_form(View& v, const FormState& s) {
                 m.menu_item("Open", "folder-open", "Ctrl+O", "open");
                 m.menu_separator();
                 m.submenu(
-                    "Recent", [](View& r) { r.menu_item("a.txt", "", "", "recent-a"); }, "history");
+                    "Recent", [](View& r) { r.menu_item("a.txt", "", "", "recent-a"); }, "timeline");
             },
             "file");
         v.menu_spacer();
