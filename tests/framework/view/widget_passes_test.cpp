@@ -119,7 +119,15 @@ TEST_P(WidgetPasses, AChangedSliderValueSendsAtMostSixMutations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Personalities, WidgetPasses,
-                         ::testing::Values(ViewTheme::Plain, ViewTheme::Bootstrap, ViewTheme::Tavrin));
+                         ::testing::Values(ViewTheme::Plain, ViewTheme::Bootstrap, ViewTheme::Tavrin),
+                         [](const ::testing::TestParamInfo<ViewTheme>& info) {
+                             switch (info.param) {
+                             case ViewTheme::Plain: return "Plain";
+                             case ViewTheme::Bootstrap: return "Bootstrap";
+                             case ViewTheme::Tavrin: return "Tavrin";
+                             }
+                             return "Other";
+                         });
 
 TEST(WidgetPassesTavrin, CheckingAndUncheckingAddsAndRemovesTheStates) {
     View view(ViewTheme::Tavrin);
