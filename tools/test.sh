@@ -45,17 +45,18 @@ run_window_demo() {
   build/examples/orvaneui_window_demo --lists --frames 30 --out build/demo-lists || failed "window demo --lists"
 }
 
-# A project of the user's own, examples/consumer, on orvaneui three ways: the
-# normal build installed into a temporary prefix and found with find_package,
-# the same prefix through pkg-config, and orvaneui built along with it through
-# add_subdirectory (the library alone, in the consumer's default build type).
-# Each prints the laid-out rectangle of its page's #content.
-# consumer_run <step> <program>: runs the consumer built by that step.
+# consumer_run <step> <program>: runs the consumer that step built, which
+# prints the laid-out rectangle of its page's #content.
 consumer_run() {
   local expected="#content: x=240 y=0 w=560 h=300" out
   if ! out=$("$2"); then failed "consumer ($1): run"; return; fi
   [[ $out == "$expected" ]] || failed "consumer ($1): printed '$out', not '$expected'"
 }
+
+# A project of the user's own, examples/consumer, on orvaneui three ways: the
+# normal build installed into a temporary prefix and found with find_package,
+# the same prefix through pkg-config, and orvaneui built along with it through
+# add_subdirectory (the library alone, in the consumer's default build type).
 run_consumer() {
   echo "=== consumer ==="
   local work="$ROOT/build/consumer" src="$ROOT/examples/consumer"
@@ -95,8 +96,9 @@ run_fuzz() {
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-15 -DCMAKE_CXX_COMPILER=clang++-15 \
     -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF >/dev/null
+  # orvaneui_public_headers: each public header compiled on its own by clang too.
   ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz font_fuzz font_fuzz_seeds \
-    view_output_fuzz virtual_change_fuzz text_lines_fuzz
+    view_output_fuzz virtual_change_fuzz text_lines_fuzz orvaneui_public_headers
   # The font seeds are fonts built by a program, not files kept in the tree.
   "$dir/tests/font_fuzz_seeds" "$dir/seeds/font" || failed "font fuzz seeds"
   for name in css document tools_json woff svg font view_output virtual_change text_lines; do
