@@ -23,6 +23,7 @@ import sys
 
 # Public headers whose functions are defined in a subsystem above the bottom.
 HOME = {
+    "orvaneui/app.hpp": "app/shell",
     "orvaneui/document.hpp": "document",
     "orvaneui/dom_handle.hpp": "document",
     "orvaneui/embedded_font.hpp": "paint",
@@ -33,6 +34,7 @@ HOME = {
     "orvaneui/renderer.hpp": "render",
     "orvaneui/sapp.hpp": "platform/sdl",
     "orvaneui/tools.hpp": "devtools",
+    "orvaneui/tools_pump.hpp": "app/shell",
 }
 
 SUBSYSTEM = re.compile(r"orvaneui_add_subsystem\(\s*([\w/]+)((?:\s+[^)]*)?)\)", re.S)

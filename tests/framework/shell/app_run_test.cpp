@@ -1,0 +1,83 @@
+// App::run and the run() functions in a headless window: the description
+// the window layer gets, the exit code, and a window that cannot open.
+#include "support/app_probe.hpp"
+#include "support/window_harness.hpp"
+
+#include "orvaneui/app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvaneui {
+namespace {
+
+namespace ap = test::app_probe;
+
+using ap::plain_config;
+
+TEST(AppRun, QuitBeforeTheRunEndsItWithTheCode) {
+    const std::string log = test::in_window_child([](test::WindowRun& run) {
+        App app(plain_config());
+        app.quit(3);
+        run.note("returned %d", app.run());
+    });
+    EXPECT_EQ(log, "returned 3\nexit 0\n");
+}
+
+// What the window layer was given, read while the App paints its page.
+TEST(AppRun, TheWindowIsDescribedByTheConfiguration) {
+    const std::string log = test::in_window_child([](test::WindowRun& run) {
+        App::Config config = plain_config();
+        config.title = "Shell \xc3\xa9";
+        config.width = 320;
+        config.height = 200;
+        config.vsync = false;
+        config.high_dpi = false;
+        App app(config);
+        app.load_html("<div data-orv-paint=probe style='width:10px;height:10px'></div>");
+        app.set_custom_paint("probe", [&](Painter&, const Rect&) {
+            const sapp_desc d = sapp_query_desc();
+            run.note("title \"%s\" %dx%d swap %d samples %d high_dpi %d clipboard %d/%d gl %d.%d user %d",
+                     d.window_title, d.width, d.height, d.swap_interval, d.sample_count, d.high_dpi,
+                     d.enable_clipboard, d.clipboard_size, d.gl_major_version, d.gl_minor_version,
+                     d.user_data == detail::app_impl(app));
+            run.note("window %dx%d", app.window_size().width, app.window_size().height);
+            app.quit(0);
+        });
+        run.note("returned %d", app.run());
+    });
+    EXPECT_EQ(log,
+              // vsync off asks for swap interval 0, which the window layer
+              // takes as its default, 1
+              "title \"Shell \xc3\xa9\" 320x200 swap 1 samples 1 high_dpi 0 clipboard 1/1048576 gl 4.1 user 1\n"
+              "window 320x200\n"
+              "returned 0\n"
+              "exit 0\n");
+}
+
+TEST(AppRun, RunWithAFunctionKeepsIt) {
+    const std::string log = test::in_window_child([](test::WindowRun& run) {
+        App app(plain_config());
+        int calls = 0;
+        app.quit(5);
+        const int code = app.run([&] { ++calls; });
+        run.note("returned %d, kept %d, called %d", code, bool(ap::mount_fn(app)), calls);
+    });
+    EXPECT_EQ(log, "returned 5, kept 1, called 0\nexit 0\n");
+}
+
+// A run whose window cannot open is a failure, not a clean exit.
+TEST(AppRun, NoWindowEndsTheRunWithOne) {
+    const std::string log = test::in_window_child(
+        [](test::WindowRun& run) {
+            test::StderrCapture errors;
+            run.note("returned %d", orvaneui::run(std::string_view("<h1>Hello</h1>")));
+            run.note("reported %d", errors.text().find("[sapp] level 1 item 2") != std::string::npos);
+        },
+        "no-such-driver");
+    EXPECT_EQ(log, "returned 1\nreported 1\nexit 0\n");
+}
+
+} // namespace
+} // namespace orvaneui
