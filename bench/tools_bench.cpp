@@ -1,12 +1,19 @@
 // Devtools bridge costs on the UI thread (the per-frame checks and telemetry
-// pushes, which must not allocate) and the server's request parsing.
+// pushes, which must not allocate), the server's request parsing, and the
+// executor's replies on a 10,000-element page.
+#include "devtools/bridge.hpp"
 #include "devtools/json.hpp"
+#include "generated_page.hpp"
+#include "orvaneui/document.hpp"
 #include "orvaneui/tools.hpp"
+#include "orvaneui/tools_pump.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <new>
 #include <string>
 
@@ -88,6 +95,75 @@ void BM_ToolsJsonEscape(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ToolsJsonEscape);
+
+// --- the executor --------------------------------------------------------------------
+
+using orvaneui::detail::ToolsCommandKind;
+
+// generated_page(10000) and a list of 512 items, laid out once.
+struct PumpPage {
+    PumpPage() {
+        std::string html = orvaneui::bench::generated_page(10000) + "<ul id=wide>";
+        for (int i = 0; i < 512; ++i) html += "<li>item " + std::to_string(i) + "</li>";
+        doc.set_html(html + "</ul>");
+        doc.layout(1280, 800, nullptr);
+    }
+    std::array<std::uint32_t, 3> nid(std::string_view id) {
+        const orvaneui::DomHandle h = doc.weak_handle_for_id(id);
+        return {h.document_id, h.node_slot, h.generation};
+    }
+    orvaneui::Document doc;
+};
+
+PumpPage& pump_page() {
+    static PumpPage page;
+    return page;
+}
+
+// One command through the queues and the pump; the reply's size as bytes.
+void run_pump(benchmark::State& state, ToolsCommandKind kind, std::array<std::uint32_t, 3> nid) {
+    PumpPage& page = pump_page();
+    orvaneui::detail::ToolsBridge& bridge = orvaneui::detail::tools_bridge();
+    orvaneui::detail::ToolsCommand command;
+    command.id = 1;
+    command.kind = kind;
+    command.nid = nid;
+    std::deque<orvaneui::detail::ToolsResponseQueue::Entry> replies;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bridge.commands.try_push(command);
+        orvaneui::tools_pump(page.doc);
+        bridge.responses.take(replies);
+        bytes = replies.empty() ? 0 : replies.front().second.size();
+    }
+    state.counters["reply_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_ToolsPumpIdle(benchmark::State& state) {
+    PumpPage& page = pump_page();
+    AllocationCounter count(state);
+    for (auto _ : state) orvaneui::tools_pump(page.doc);
+}
+BENCHMARK(BM_ToolsPumpIdle);
+
+void BM_ToolsPumpDocument(benchmark::State& state) { run_pump(state, ToolsCommandKind::DomDocument, {}); }
+BENCHMARK(BM_ToolsPumpDocument)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolsPumpChildren512(benchmark::State& state) {
+    run_pump(state, ToolsCommandKind::DomChildren, pump_page().nid("wide"));
+}
+BENCHMARK(BM_ToolsPumpChildren512)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolsPumpHtml(benchmark::State& state) { run_pump(state, ToolsCommandKind::DomHtml, {}); }
+BENCHMARK(BM_ToolsPumpHtml)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolsPumpBoxModel(benchmark::State& state) {
+    run_pump(state, ToolsCommandKind::CssBoxModel, pump_page().nid("e5"));
+}
+BENCHMARK(BM_ToolsPumpBoxModel)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolsPumpStylesheets(benchmark::State& state) { run_pump(state, ToolsCommandKind::Stylesheets, {}); }
+BENCHMARK(BM_ToolsPumpStylesheets)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -34,6 +34,8 @@ HOME = {
     "orvaneui/renderer.hpp": "render",
     "orvaneui/sapp.hpp": "platform/sdl",
     "orvaneui/tools.hpp": "devtools",
+    "orvaneui/tools_pump.hpp": "app/shell",
+    "orvaneui/ui.hpp": "app/shell",
 }
 
 SUBSYSTEM = re.compile(r"orvaneui_add_subsystem\(\s*([\w/]+)((?:\s+[^)]*)?)\)", re.S)

@@ -42,6 +42,9 @@ run_window_demo() {
   build/examples/orvaneui_window_demo --frames 120 --out build/demo-window || failed "window demo"
   build/examples/orvaneui_window_demo --frames 40 --out build/demo-docking --docking || failed "window demo --docking"
   build/examples/orvaneui_window_demo --lists --frames 30 --out build/demo-lists || failed "window demo --lists"
+  # The embedding host (its own SDL window, GL context and loop; the settings
+  # page through a Ui): it fails when its scripted click misses its handler.
+  build/examples/orvaneui_embed_host --frames 30 || failed "embed host"
 }
 
 # Every libFuzzer target for a bounded time each, seeded with the inputs of

@@ -5,7 +5,8 @@
 // $TMPDIR/orvaneui-tools/<pid>.json (TMPDIR defaulting to /tmp; the folder is
 // private to the user, the file mode 0600). A client must present the token
 // in its first request. Document requests are answered on the UI thread: the
-// window application calls tools_pump whenever tools_has_pending() is true.
+// window application calls tools_pump (orvaneui/tools_pump.hpp) whenever
+// tools_has_pending() is true.
 //
 // The start and stop functions are called from the UI thread, never
 // concurrently with each other. The pushes and forward_log may run on any

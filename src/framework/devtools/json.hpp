@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,6 +65,14 @@ void utf8_append(std::string& out, std::uint32_t code_point);
 std::array<std::uint32_t, 3> json_node_id_param(const JsonValue& params);
 // A finite integral number member within the signed 32-bit range, else -1.
 std::int32_t json_int_param(const JsonValue& params, std::string_view name);
+
+// Appends the integer in decimal, whatever the C locale.
+template <typename Int>
+void tools_json_append_int(std::string& out, Int v) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, r.ptr);
+}
 
 // Appends text escaped for a JSON string: \t \n \r \" \\ and \u00XX for the
 // other bytes below 0x20; everything else, UTF-8 included, unchanged.

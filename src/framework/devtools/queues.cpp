@@ -3,8 +3,7 @@
 
 #include "orvaneui/tools.hpp"
 #include "devtools/bridge.hpp"
-
-#include <charconv>
+#include "devtools/json.hpp"
 
 namespace orvaneui {
 namespace detail {
@@ -22,21 +21,11 @@ const char* tools_error_message(ToolsError code) {
     return "unknown method";
 }
 
-namespace {
-
-void append_int(std::string& out, long long v) {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, v);
-    out.append(digits, r.ptr);
-}
-
-} // namespace
-
 std::string tools_result_reply(std::int64_t id, std::string_view result) {
     std::string out;
     out.reserve(result.size() + 40);
     out += "{\"id\":";
-    append_int(out, id);
+    tools_json_append_int(out, id);
     out += ",\"result\":";
     out += result;
     out += '}';
@@ -45,9 +34,9 @@ std::string tools_result_reply(std::int64_t id, std::string_view result) {
 
 std::string tools_error_reply(std::int64_t id, ToolsError code) {
     std::string out = "{\"id\":";
-    append_int(out, id);
+    tools_json_append_int(out, id);
     out += ",\"error\":{\"code\":";
-    append_int(out, static_cast<std::int32_t>(code));
+    tools_json_append_int(out, static_cast<std::int32_t>(code));
     out += ",\"message\":\"";
     out += tools_error_message(code);
     out += "\"}}";

@@ -62,12 +62,6 @@ bool send_all(int socket, const char* data, std::size_t size) {
     return true;
 }
 
-void append_uint(std::string& out, unsigned long long v) {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, v);
-    out.append(digits, r.ptr);
-}
-
 // Like "%.2f", independent of the C locale.
 void append_fixed2(std::string& out, double v) {
     char digits[400];
@@ -126,7 +120,7 @@ void build_dropped_push(std::string& out, std::string_view method, std::uint64_t
     out += "{\"method\":\"";
     out += method;
     out += "\",\"params\":{\"count\":";
-    append_uint(out, count);
+    tools_json_append_int(out, count);
     out += "}}";
 }
 
@@ -136,7 +130,7 @@ void build_log_push(std::string& out, const ToolsLogLine& line) {
     out += "{\"method\":\"log.line\",\"params\":{\"level\":\"";
     out += log_level_name(static_cast<LogLevel>(line.level));
     out += "\",\"frame\":";
-    append_uint(out, line.frame);
+    tools_json_append_int(out, line.frame);
     out += ",\"t_ms\":";
     append_fixed2(out, line.t_ms);
     out += ",\"text\":\"";

@@ -62,7 +62,7 @@ struct ForeignDelete {
 template <class T>
 using ForeignOwned = std::unique_ptr<T, ForeignDelete<T>>;
 
-// One entry of the slot table behind DomHandles.
+// One entry of the slot table behind DomHandles and devtools node ids.
 struct DomWeakSlot {
     lxb_dom_node_t* node = nullptr; // null while the slot is free
     std::uint32_t generation = 0;
@@ -205,9 +205,10 @@ struct DocumentImpl {
     std::chrono::steady_clock::time_point animation_epoch = std::chrono::steady_clock::now();
     int active_animation_count = 0;
     std::uint32_t document_id = next_document_id();
+    // The slot table behind DomHandles and devtools node ids (weak_slots.hpp).
     std::vector<DomWeakSlot> weak_slots;
-    // Indices of the slots whose node is null, lowest on top after a reset:
-    // handing out a handle takes one without scanning the slots.
+    // Indices of the slots whose node is null, a min-heap: handing out a
+    // handle takes the lowest without scanning the slots.
     std::vector<std::uint32_t> free_weak_slots;
     // Which slot holds a node, so that forgetting a node does not scan them all.
     std::unordered_map<const lxb_dom_node_t*, std::uint32_t> weak_slot_of_node;

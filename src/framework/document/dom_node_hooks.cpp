@@ -36,11 +36,6 @@ void release_style_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
 
 } // namespace
 
-std::uint32_t advance_generation(DomWeakSlot& slot) {
-    slot.generation = slot.generation == 0xffffffffu ? 1u : slot.generation + 1u;
-    return slot.generation;
-}
-
 void install_dom_event_hooks(DocumentImpl& doc) {
     if (doc.html_document == nullptr) return;
     lxb_dom_document_t* dom = lxb_dom_interface_document(doc.html_document);
@@ -153,16 +148,7 @@ void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
     // The layers' records drop what names the element.
     if (doc.extensions.any_record() && is_element_node(node)) doc.extensions.element_leaving(el);
 
-    auto found = doc.weak_slot_of_node.find(node);
-    if (found != doc.weak_slot_of_node.end()) {
-        const std::uint32_t index = found->second;
-        doc.weak_slot_of_node.erase(found);
-        if (index < doc.weak_slots.size() && doc.weak_slots[index].node == node) {
-            doc.weak_slots[index].node = nullptr;
-            advance_generation(doc.weak_slots[index]);
-            doc.free_weak_slots.push_back(index);
-        }
-    }
+    release_weak_slot(doc, node);
 }
 
 void invalidate_dom_node_on_destroy(DocumentImpl& doc, lxb_dom_node_t* node) {
@@ -178,16 +164,6 @@ void invalidate_dom_subtree_on_destroy(DocumentImpl& doc, lxb_dom_node_t* root) 
     for (lxb_dom_node_t* n = root; n != nullptr; n = next_in_subtree(n, root)) {
         invalidate_dom_node_on_destroy(doc, n);
     }
-}
-
-void invalidate_all_dom_weak_slots(DocumentImpl& doc) {
-    doc.free_weak_slots.clear();
-    for (std::size_t i = doc.weak_slots.size(); i-- > 0;) {
-        doc.weak_slots[i].node = nullptr;
-        advance_generation(doc.weak_slots[i]);
-        doc.free_weak_slots.push_back(std::uint32_t(i));
-    }
-    doc.weak_slot_of_node.clear();
 }
 
 } // namespace orvaneui::detail

@@ -9,13 +9,9 @@
 #pragma once
 
 #include "document/document_impl.hpp"
-
-#include <cstdint>
+#include "document/weak_slots.hpp"
 
 namespace orvaneui::detail {
-
-// Moves the slot to its next generation (0xffffffff goes on to 1).
-std::uint32_t advance_generation(DomWeakSlot& slot);
 
 // Saves the lexbor document's hooks, points its user pointer at the record and
 // installs ours. Does nothing without a lexbor document or when ours are in.
@@ -44,9 +40,5 @@ void invalidate_dom_weak_slot(DocumentImpl& doc, lxb_dom_node_t* node);
 void invalidate_dom_node_on_destroy(DocumentImpl& doc, lxb_dom_node_t* node);
 // invalidate_dom_node_on_destroy for the root and every node below it.
 void invalidate_dom_subtree_on_destroy(DocumentImpl& doc, lxb_dom_node_t* root);
-
-// Frees every weak slot and advances every generation: every handle made so far
-// turns invalid. For replacing the whole DOM.
-void invalidate_all_dom_weak_slots(DocumentImpl& doc);
 
 } // namespace orvaneui::detail

@@ -131,6 +131,50 @@ TEST_F(DomHandleTest, RemovedElementStaysInvalidAfterAnotherTakesItsId) {
     EXPECT_EQ(d().weak_slots.size(), 2u);
 }
 
+TEST_F(DomHandleTest, FreedSlotsAreHandedOutLowestFirst) {
+    load(kPage);
+    const char* ids[] = {"outer", "inner", "leaf", "field", "row1"}; // slots 1 to 5
+    for (const char* id : ids) doc.weak_handle_for_id(id);
+    lxb_dom_node_remove(node(el("field"))); // frees slot 4
+    lxb_dom_node_remove(node(el("row1")));  // frees slot 5
+    lxb_dom_node_remove(node(el("inner"))); // frees slot 2 (and the leaf's slot 3), latest
+    const struct {
+        const char* id;
+        std::uint32_t slot;
+    } cases[] = {{"list", 2}, {"row2", 3}, {"late1", 4}, {"late2", 5}, {"late3", 6}};
+    for (const auto& c : cases) {
+        if (std::string_view(c.id).starts_with("late")) append_to_body(c.id);
+        const DomHandle h = doc.weak_handle_for_id(c.id);
+        EXPECT_EQ(h.node_slot, c.slot) << c.id;
+        EXPECT_EQ(h.generation, c.slot <= 5 ? 2u : 1u) << c.id;
+    }
+    EXPECT_TRUE(d().free_weak_slots.empty());
+
+    // After a reload the lowest slots come first again.
+    load(kPage);
+    EXPECT_EQ(doc.weak_handle_for_id("row2").node_slot, 1u);
+    EXPECT_EQ(doc.weak_handle_for_id("outer").node_slot, 2u);
+}
+
+TEST_F(DomHandleTest, TextNodesShareTheTableButNoHandleNamesThem) {
+    load(kPage);
+    const DomHandle outer = doc.weak_handle_for_id("outer");
+    lxb_dom_node_t* text = node(el("leaf"))->first_child; // "x"
+    const DomHandle text_id = detail::weak_slot_for_node(d(), text);
+    EXPECT_EQ(text_id, (DomHandle{d().document_id, 2, 1}));
+    EXPECT_EQ(detail::weak_slot_for_node(d(), text), text_id) << "a node keeps its slot";
+    EXPECT_EQ(detail::weak_slot_node(d(), text_id), text);
+    EXPECT_FALSE(doc.weak_handle_valid(text_id)) << "handles name elements only";
+    EXPECT_EQ(doc.weak_handle_for_id("inner").node_slot, 3u);
+
+    // Destroying the text releases its slot with a new generation.
+    lxb_dom_node_destroy(text);
+    EXPECT_EQ(detail::weak_slot_node(d(), text_id), nullptr);
+    EXPECT_EQ(d().weak_slots[1].generation, 2u);
+    EXPECT_EQ(doc.weak_handle_for_id("row1"), (DomHandle{d().document_id, 2, 2}));
+    EXPECT_TRUE(doc.weak_handle_valid(outer));
+}
+
 TEST_F(DomHandleTest, RemovingASubtreeForgetsEveryNodeBelowIt) {
     load(kPage);
     const DomHandle outer = doc.weak_handle_for_id("outer");
