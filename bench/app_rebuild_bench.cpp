@@ -6,6 +6,10 @@
 //
 // Goals: the unchanged rebuild <= 1/20 of the full one; one changed label
 // <= 1 ms; App::dispatch <= 10 % over Renderer::dispatch.
+//
+// Rows with handlers also measure the View: each on_click and on_change
+// finds its node by a search of the whole tree, so a pass of N bound rows
+// grows with N squared; the rows without handlers show the App's share.
 #include "app/shell/app_impl.hpp"
 #include "orvaneui/app.hpp"
 

@@ -368,7 +368,15 @@ TEST_F(ViewDispatch, AThrowingHandlerEndsTheDispatchAndLeavesTheQueues) {
 TEST_F(ViewDispatch, ATabSwitchTellsOnLayoutChanged) {
     App::Config config;
     int layout_calls = 0;
-    config.on_layout_changed = [&] { ++layout_calls; };
+    int late_calls = 0;
+    // What it registers takes part from the next event on.
+    config.on_layout_changed = [&] {
+        ++layout_calls;
+        app.on_event([&](const Event&, const std::vector<Document::HoverInfo>&) {
+            ++late_calls;
+            return false;
+        });
+    };
     app = App(config);
     app.set_view([](View& v) {
         v.document_view("workspace", [](View& d) {
@@ -383,6 +391,9 @@ TEST_F(ViewDispatch, ATabSwitchTellsOnLayoutChanged) {
     EXPECT_TRUE(mouse_at(EventType::MouseDown, tab));
     EXPECT_EQ(layout_calls, 1);
     EXPECT_TRUE(ap::dirty(app));
+    EXPECT_EQ(late_calls, 0);
+    dispatch(key_up());
+    EXPECT_EQ(late_calls, 1);
 }
 
 TEST_F(ViewDispatch, FailingCallbacksArePrintedAndTheNextOneRuns) {

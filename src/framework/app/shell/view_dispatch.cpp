@@ -52,14 +52,18 @@ bool take_scrolls(AppImpl& r) {
 } // namespace
 
 bool dispatch_loaded_view_event(AppImpl& r, const Event& event) {
-    const Handlers capture = r.capture_handlers;
-    if (!capture.empty() && offer(r, capture, event)) {
-        r.dirty = true;
-        return true;
+    if (!r.capture_handlers.empty()) {
+        const Handlers capture = r.capture_handlers;
+        if (offer(r, capture, event)) {
+            r.dirty = true;
+            return true;
+        }
     }
     // The same copy serves both phases: a handler registered during the
-    // first runs from the next event.
-    const Handlers handlers = r.event_handlers;
+    // first (or by on_layout_changed) runs from the next event. Most events
+    // meet no handler; an empty list is not copied.
+    Handlers handlers;
+    if (!r.event_handlers.empty()) handlers = r.event_handlers;
     if (event.type == EventType::MouseMove && r.pointer_captured && !handlers.empty() && offer(r, handlers, event)) {
         r.dirty = true;
         return true;
