@@ -1,8 +1,9 @@
 // Hostile nesting. Flex boxes alternating row and column with 1px padding,
 // past the 512 levels where the paddings overflow the 1024px viewport too;
-// the same with a line of text beside each nested box, which stays
-// exponential in Yoga (each box is asked for its size under ever more
-// distinct height bounds, more than its cache keeps). Spans nested 1,000 / 10,000 / 100,000 deep, laid
+// the same with a line of text beside each nested box, where each box is
+// asked for its size under ever more distinct bounds (goals: 26 levels at
+// most 3 ms, 100 levels at most 20 ms, at most 1.1x per level from 10 to 100,
+// and a change inside at most its first layout). Spans nested 1,000 / 10,000 / 100,000 deep, laid
 // out (with a text-measuring painter, as a window does, and without one,
 // where no baseline callbacks are set and Yoga walks down to the leaf for
 // the baseline at every level) and drawn separately into the recording
@@ -34,7 +35,7 @@ std::string alternating_flex_page(int depth, const char* beside) {
                            : "<div style='display:flex;flex-direction:column;padding:1px'>";
         html += beside;
     }
-    html += "leaf";
+    html += "<span id=leaf>leaf</span>";
     for (int i = 0; i < depth; ++i) html += "</div>";
     return html;
 }
@@ -121,8 +122,31 @@ BENCHMARK(BM_LayoutAlternatingFlexWithText)
     ->Arg(14)
     ->Arg(18)
     ->Arg(22)
+    ->Arg(26)
+    ->Arg(50)
+    ->Arg(100)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The same page laid out, then the innermost text changed to a length it
+// never had and the page laid out again: at most its first layout.
+void BM_ChangeInsideAlternatingFlexWithText(benchmark::State& state) {
+    orvaneui::test::NullNanoVG vg;
+    orvaneui::detail::register_default_font(vg.get());
+    orvaneui::detail::NanoVGPainter painter(vg.get());
+    orvaneui::Document document;
+    document.set_html(alternating_flex_page(int(state.range(0)), "text"));
+    document.layout(1024, 768, &painter);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        document.set_text_by_id("leaf", std::string(std::size_t(1 + step % 61), 'x'));
+        document.layout(1024, 768, &painter);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    report(state, document, int(state.range(0)));
+}
+BENCHMARK(BM_ChangeInsideAlternatingFlexWithText)->Arg(26)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_LayoutNestedSpans(benchmark::State& state) {
     time_layout(state, nested_spans_page(int(state.range(0))), true);

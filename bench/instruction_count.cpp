@@ -15,7 +15,9 @@
 // sheet only). The total of "Ir" divided by the
 // printed repeat count is the figure per operation. tree and tree-layout
 // collapse or expand the root of a 10,000-row tree (the row bench's page),
-// the second with the layout after each toggle.
+// the second with the layout after each toggle. unchanged-10k and
+// unchanged-10k-basis: a layout with nothing changed on the 10,000-element
+// page whose row cells take flex-grow:1, or flex:1 1 0 (a given basis).
 #include "generated_page.hpp"
 #include "tavrin_widget_page.hpp"
 #include "tree_page.hpp"
@@ -81,8 +83,12 @@ int main(int argc, char** argv) {
     const bool tree = !std::strcmp(op, "tree"), tree_layout = !std::strcmp(op, "tree-layout");
     const bool measured = !std::strcmp(op, "layout-10k-measured") || !std::strcmp(op, "layout-measured");
     const bool layout_10k = !std::strcmp(op, "layout-10k") || !std::strcmp(op, "layout-10k-measured");
+    const bool unchanged = !std::strcmp(op, "unchanged-10k") || !std::strcmp(op, "unchanged-10k-basis");
+    const char* cells = !std::strcmp(op, "unchanged-10k-basis") ? "<style>.row>*{flex:1 1 0}</style>"
+                                                                 : "<style>.row>*{flex-grow:1}</style>";
     const std::string html = tavrin || tavrin_ua        ? bench::tavrin_widget_page()
                              : tree || tree_layout      ? bench::tree_page(10000)
+                             : unchanged                ? cells + page(10000)
                                                         : page(layout_10k ? 10000 : 1000);
     Document document;
     if (tree || tree_layout) document.attach_script(DocumentScript::UiControls);
@@ -104,6 +110,8 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(op, "layout") || layout_10k) {
         measure([&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row wide" : "row"); },
                 [&](int) { document.layout(kWidth, kHeight, nullptr); });
+    } else if (unchanged) {
+        measure(nothing, relayout);
     } else if (!std::strcmp(op, "class")) {
         measure(relayout, [&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row c3" : "row c8"); });
     } else if (!std::strcmp(op, "text")) {
@@ -133,7 +141,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|layout-measured|layout-10k|layout-10k-measured|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
         return 2;
     }
     return 0;

@@ -5,7 +5,8 @@
 // Goals: the 10,000-element page under 25 ms on one core, cost linear in the
 // element count, the nested page linear in its depth; the relayout after one
 // class change under 1 ms at 10,000 and flat in the page size; the first
-// layout at 10,000 under 60 ms. Without a painter text is estimated from its
+// layout at 10,000 under 60 ms; a layout with nothing changed on a page of
+// `flex: 1 1 0` cells at most 0.1 ms at 10,000. Without a painter text is estimated from its
 // length; the "Measured" variants measure it through the real fonts, as a
 // window does.
 #include "document/document_impl.hpp"
@@ -137,6 +138,28 @@ void BM_RelayoutInsideFixedBox(benchmark::State& state) {
     report(state, document, elements);
 }
 BENCHMARK(BM_RelayoutInsideFixedBox)->Args({1000, 1})->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+
+// A layout with nothing changed since the last one, on the generated page
+// whose row cells take `flex: 1 1 0` (a given basis) or `flex-grow: 1`
+// (none). Goal: at most 0.1 ms at 10,000 elements with a given basis, no node
+// laid out again.
+void BM_UnchangedLayout(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const char* cells = state.range(1) != 0 ? "<style>.row>*{flex:1 1 0}</style>" : "<style>.row>*{flex-grow:1}</style>";
+    orvaneui::Document document;
+    document.set_html(cells + generated_page(elements));
+    document.layout(1024, 768, nullptr);
+    for (auto _ : state) {
+        document.layout(1024, 768, nullptr);
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    report(state, document, elements);
+}
+BENCHMARK(BM_UnchangedLayout)
+    ->ArgNames({"elements", "given_basis"})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The first layout of a freshly loaded page (the load itself not timed).
 void first_layout(benchmark::State& state, orvaneui::Painter* painter) {

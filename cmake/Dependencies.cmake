@@ -23,13 +23,6 @@ macro(orvaneui_find_package package what)
   endif()
 endmacro()
 
-function(orvaneui_import_static name file)
-  orvaneui_require_file("${name}" "${file}")
-  add_library(${name} STATIC IMPORTED GLOBAL)
-  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${file}")
-  target_include_directories(${name} SYSTEM INTERFACE "${_deps_inc}")
-endfunction()
-
 # lexbor without its CSS property layer: our property table, records and value
 # parsers (src/framework/css/grammar) take its place. The copy is derived at build time
 # from the installed archive, which stays untouched.
@@ -61,7 +54,58 @@ target_include_directories(orv_lexbor_headers SYSTEM INTERFACE "${_deps_inc}")
 target_compile_definitions(orv_lexbor_headers INTERFACE LEXBOR_STATIC)
 add_library(orv::lexbor_headers ALIAS orv_lexbor_headers)
 
-orvaneui_import_static(orv::yoga "${_deps_lib}/libyogacore.a")
+# --- Yoga ---------------------------------------------------------------------
+# Yoga compiled from the source tools/setup.sh unpacks, with the patches in
+# third_party/yoga/patches applied in name order to a copy in the build tree
+# (the unpacked source stays as fetched). The copy is made again whenever a
+# patch, the patch list or the source changes. It takes this build's flags,
+# sanitizers and fuzzer coverage included.
+set(ORVANEUI_YOGA_SOURCE "${PROJECT_SOURCE_DIR}/.deps/src/yoga" CACHE PATH "Yoga source unpacked by tools/setup.sh")
+orvaneui_require_file("the Yoga source" "${ORVANEUI_YOGA_SOURCE}/.complete-v1")
+set(_yoga_third_party "${PROJECT_SOURCE_DIR}/third_party/yoga")
+file(GLOB _yoga_patches "${_yoga_third_party}/patches/*.patch")
+list(SORT _yoga_patches)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${_yoga_third_party}/patches" "${_yoga_third_party}/source.sha256" "${ORVANEUI_YOGA_SOURCE}/.complete-v1"
+  ${_yoga_patches})
+file(SHA256 "${_yoga_third_party}/source.sha256" _yoga_key)
+foreach(_patch IN LISTS _yoga_patches)
+  file(SHA256 "${_patch}" _patch_hash)
+  get_filename_component(_patch_name "${_patch}" NAME)
+  string(APPEND _yoga_key " ${_patch_name}:${_patch_hash}")
+endforeach()
+set(_yoga_tree "${PROJECT_BINARY_DIR}/yoga-patched")
+set(_yoga_done "")
+if(EXISTS "${_yoga_tree}/.applied")
+  file(READ "${_yoga_tree}/.applied" _yoga_done)
+endif()
+if(NOT _yoga_done STREQUAL _yoga_key)
+  find_program(ORVANEUI_PATCH patch REQUIRED)
+  file(REMOVE_RECURSE "${_yoga_tree}")
+  file(COPY "${ORVANEUI_YOGA_SOURCE}/yoga" DESTINATION "${_yoga_tree}")
+  # The copy keeps the source's times, older than objects built from a copy
+  # patched otherwise: every file counts as new.
+  file(GLOB_RECURSE _yoga_files "${_yoga_tree}/yoga/*")
+  file(TOUCH_NOCREATE ${_yoga_files})
+  foreach(_patch IN LISTS _yoga_patches)
+    execute_process(COMMAND "${ORVANEUI_PATCH}" -p1 --batch --forward --quiet -d "${_yoga_tree}" -i "${_patch}"
+                    RESULT_VARIABLE _patch_failed)
+    if(_patch_failed)
+      file(REMOVE_RECURSE "${_yoga_tree}")
+      message(FATAL_ERROR "${_patch} does not apply to ${ORVANEUI_YOGA_SOURCE}")
+    endif()
+  endforeach()
+  file(WRITE "${_yoga_tree}/.applied" "${_yoga_key}")
+endif()
+file(GLOB_RECURSE _yoga_sources "${_yoga_tree}/yoga/*.cpp")
+add_library(orv_yoga STATIC ${_yoga_sources})
+# A plain -I, not -isystem: an older machine's dependency prefix may still hold
+# the unpatched headers of Debian's libyoga-dev, and -I directories are searched
+# before every -isystem one.
+target_include_directories(orv_yoga PUBLIC "${_yoga_tree}")
+target_compile_options(orv_yoga PRIVATE -Wall -Wextra)
+add_library(orv::yoga ALIAS orv_yoga)
+# --- end of Yoga ---------------------------------------------------------------
 
 # NanoVG with fontstash, stb_truetype and stb_image (Debian's libstb-dev),
 # compiled from the source tools/setup.sh unpacks. It takes this build's

@@ -11,7 +11,10 @@ cannot:
      nested inside another's would be visible through the outer one's root;
   3. a public header whose code lives in a subsystem (HOME below) is included
      only by that subsystem and the ones that stand on it, so a lower layer
-     cannot declare and call code from above it.
+     cannot declare and call code from above it;
+  4. the Python module's sources (bindings/python/src) include only the
+     public headers and their own folder's, since the module stands on the
+     library's interface, not on its layers.
 
 Usage: check_layering.py [source root]   (default: the repository this file is in)
 Prints one line per fault and exits 1 when there is any.
@@ -35,6 +38,7 @@ HOME = {
     "orvaneui/sapp.hpp": "platform/sdl",
     "orvaneui/tools.hpp": "devtools",
     "orvaneui/tools_pump.hpp": "app/shell",
+    "orvaneui/ui.hpp": "app/shell",
 }
 
 SUBSYSTEM = re.compile(r"orvaneui_add_subsystem\(\s*([\w/]+)((?:\s+[^)]*)?)\)", re.S)
@@ -116,6 +120,24 @@ def check(root):
                 if included not in allowed:
                     faults.append('%s: %s includes "%s" of %s, which is not among its DEPS'
                                   % (where, own, target, included))
+    faults += check_bindings(root)
+    return faults
+
+
+def check_bindings(root):
+    faults = []
+    folder = os.path.join(root, "bindings", "python", "src")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        path = os.path.join(folder, name)
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for m in INCLUDE.finditer(text):
+            target = m.group(1)
+            if target.startswith("orvaneui/") or ("/" not in target and os.path.exists(os.path.join(folder, target))):
+                continue
+            line = text.count("\n", 0, m.start()) + 1
+            faults.append('%s:%d: the Python module includes "%s", which is no public header'
+                          % (os.path.relpath(path, root), line, target))
     return faults
 
 

@@ -43,6 +43,9 @@ run_window_demo() {
   build/examples/orvaneui_window_demo --frames 120 --out build/demo-window || failed "window demo"
   build/examples/orvaneui_window_demo --frames 40 --out build/demo-docking --docking || failed "window demo --docking"
   build/examples/orvaneui_window_demo --lists --frames 30 --out build/demo-lists || failed "window demo --lists"
+  # The embedding host (its own SDL window, GL context and loop; the settings
+  # page through a Ui): it fails when its scripted click misses its handler.
+  build/examples/orvaneui_embed_host --frames 30 || failed "embed host"
 }
 
 # consumer_run <step> <program>: runs the consumer that step built, which
@@ -95,7 +98,7 @@ run_fuzz() {
   local dir=build-fuzz seconds="${ORVANEUI_FUZZ_SECONDS:-30}"
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-15 -DCMAKE_CXX_COMPILER=clang++-15 \
-    -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF >/dev/null
+    -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF -DORVANEUI_BUILD_PYTHON=OFF >/dev/null
   # orvaneui_public_headers: each public header compiled on its own by clang too.
   ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz font_fuzz font_fuzz_seeds \
     view_output_fuzz virtual_change_fuzz text_lines_fuzz orvaneui_public_headers

@@ -28,6 +28,10 @@ class Document;
 
 namespace tavrin {
 
+// The base URL the bundle is installed under: its font sources
+// ("../fonts/<face>...") resolve against it.
+inline constexpr std::string_view kBundleBase = "frameworks/css/";
+
 // Whether the files are compiled in (always, in this build).
 bool available();
 

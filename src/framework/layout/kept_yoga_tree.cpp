@@ -6,7 +6,6 @@
 #include <yoga/node/Node.h>
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 
 namespace orvaneui::detail {
@@ -76,7 +75,7 @@ std::size_t KeptYogaTree::bytes() const {
     }
     total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
     total += reads_.capacity() * sizeof(ReadLayout);
-    total += descriptions_.capacity() * sizeof(NodeDescription) + given_basis_.capacity();
+    total += descriptions_.capacity() * sizeof(NodeDescription);
     total += measure_data_.capacity() * sizeof(MeasureContext);
     for (const MeasureContext& m : measure_data_) {
         if (m.text.capacity() > sizeof(std::string)) total += m.text.capacity() + 1;
@@ -131,7 +130,6 @@ void KeptYogaTree::grow_slots(std::size_t count) {
     slots_.resize(count);
     descriptions_.resize(count);
     measure_data_.resize(count);
-    given_basis_.resize(count, 0);
     reads_.resize(count);
 }
 
@@ -225,8 +223,6 @@ void KeptYogaTree::describe(int index, const NodeDescription& description) {
 void KeptYogaTree::finish(int index) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     if (slot.scratch == nullptr) return;
-    const YGUnit basis = YGNodeStyleGetFlexBasis(slot.scratch).unit;
-    given_basis_[static_cast<std::size_t>(index)] = basis == YGUnitPoint || basis == YGUnitPercent;
     if (slot.scratch != slot.kept) {
         YGNodeCopyStyle(slot.kept, slot.scratch);
         free_scratch_.push_back(slot.scratch);
@@ -409,23 +405,6 @@ void KeptYogaTree::free_stale() {
     }
 }
 
-// Yoga computes a given flex basis (px or percent) of a clean node once and
-// keeps it, even where its container's size has changed since; a fresh tree
-// computes it anew in each layout. Dirtying such nodes drops the kept basis,
-// so each layout computes it as a fresh tree does.
-void KeptYogaTree::dirty_given_flex_bases() {
-    // A slot without a scratch kept its node and style from the last pass
-    // in the same slot, and so its mark.
-    const char* marks = given_basis_.data();
-    for (std::size_t i = 0; i < count_;) {
-        const void* hit = std::memchr(marks + i, 1, count_ - i);
-        if (hit == nullptr) break;
-        i = static_cast<std::size_t>(static_cast<const char*>(hit) - marks);
-        force_dirty(slots_[i].kept);
-        ++i;
-    }
-}
-
 void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     for (std::size_t k = 0; k < open_scratch_.size(); ++k) finish(open_scratch_[k]);
     open_scratch_.clear();
@@ -453,7 +432,6 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
         apply_measures(measure, baseline);
     }
     data_slots_.swap(pass_data_slots_);
-    dirty_given_flex_bases();
     free_stale();
     last_count_ = count_;
 }

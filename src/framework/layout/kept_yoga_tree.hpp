@@ -279,7 +279,6 @@ private:
     void grow_slots(std::size_t count);
     void drop_lost_measures();
     void sync_children();
-    void dirty_given_flex_bases();
     void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
     void apply_measure_data(Slot& slot, const MeasureRequest* request, YGMeasureFunc measure,
                             YGBaselineFunc baseline);
@@ -305,15 +304,13 @@ private:
     // Slots given a scratch node in this pass.
     std::vector<int> open_scratch_;
     // By slot, as slots_: the description the style of the slot's node was
-    // written from (see Slot::described), whether that style gives a flex
-    // basis (px or percent), and the layout last read from the node (valid
-    // while reads_kept_).
+    // written from (see Slot::described), and the layout last read from the
+    // node (valid while reads_kept_).
     std::vector<NodeDescription> descriptions_;
     // By slot: a copy of the measure data the slot's record holds, where the
     // slot's callbacks name a measure or baseline function (see commit()).
     // Read in slot order, it spares a pass a visit to every record.
     std::vector<MeasureContext> measure_data_;
-    std::vector<char> given_basis_;
     std::vector<ReadLayout> reads_;
     bool reads_kept_ = false;
     std::vector<char> placed_fixed_;

@@ -212,6 +212,7 @@ public:
     void calculate();
     void read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool rects_kept);
     KeptYogaTree::ReadLayout read_node(std::size_t i) const;
+    bool laid_out(std::size_t i) const;
     void place_read(std::size_t i, const KeptYogaTree::ReadLayout& l, std::span<Rect> rects,
                     std::span<RectF> rectsf) const;
     void place_kept(std::size_t begin, std::size_t end, std::span<Rect> rects, std::span<RectF> rectsf) const;
@@ -946,7 +947,8 @@ void YogaPass::calculate() {
 }
 
 // The layout Yoga gives a block's node, offset by its grid row and track;
-// reading clears the nodes' new-layout marks.
+// reading clears the node's new-layout mark (a row's and a track's are
+// cleared once every cell is read, see read_back()).
 KeptYogaTree::ReadLayout YogaPass::read_node(std::size_t i) const {
     YGNodeRef node = tree_.node(nodes_[i]);
     KeptYogaTree::ReadLayout l;
@@ -959,11 +961,18 @@ KeptYogaTree::ReadLayout YogaPass::read_node(std::size_t i) const {
         YGNodeRef track = tree_.node(grid_track_[i]);
         f.x += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
         f.y += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
-        YGNodeSetHasNewLayout(row, false);
-        YGNodeSetHasNewLayout(track, false);
     }
     l.px = Rect{layout_px(f.x), layout_px(f.y), layout_px(f.w), layout_px(f.h)};
     return l;
+}
+
+// Whether Yoga laid out the node of block i, or the grid row or track its
+// read layout is offset by, in this pass: a row can move while its cells
+// keep their layouts.
+bool YogaPass::laid_out(std::size_t i) const {
+    if (YGNodeGetHasNewLayout(tree_.node(nodes_[i]))) return true;
+    return grid_row_[i] >= 0 &&
+           (YGNodeGetHasNewLayout(tree_.node(grid_row_[i])) || YGNodeGetHasNewLayout(tree_.node(grid_track_[i])));
 }
 
 // Whole pixels in the layout range: adding them is rounding their sum.
@@ -1037,7 +1046,7 @@ void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool re
     std::vector<char>& moved = buffers_.moved;
     if (skip_unmoved) moved.assign(n, 0);
     for (std::size_t i = 0; i < n;) {
-        if (kept && !YGNodeGetHasNewLayout(tree_.node(nodes_[i]))) {
+        if (kept && !laid_out(i)) {
             const int p = inputs_[i].parent;
             const std::size_t end = subtree_end[i];
             if (skip_unmoved && !(p >= 0 && static_cast<std::size_t>(p) < i && moved[static_cast<std::size_t>(p)])) {
@@ -1060,6 +1069,11 @@ void YogaPass::read_back(std::span<Rect> rects, std::span<RectF> rectsf, bool re
             place_read(i, l, rects, rectsf);
         }
         ++i;
+    }
+    for (std::size_t i = 0; i < n && !buffers_.grid_blocks.empty(); ++i) {
+        if (grid_row_[i] < 0) continue;
+        YGNodeSetHasNewLayout(tree_.node(grid_row_[i]), false);
+        YGNodeSetHasNewLayout(tree_.node(grid_track_[i]), false);
     }
     if (n == inputs_.size()) tree_.reads_recorded();
 }

@@ -11,6 +11,7 @@
 #include "support/null_nanovg.hpp"
 
 #include <gtest/gtest.h>
+#include <yoga/event/event.h>
 
 #include <functional>
 #include <string>
@@ -145,6 +146,12 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
         // read from them may outlive the pass that wrote it.
         {"the body's paddings go", "<body id=bd class=bp><div class=f><p>one</p><p>two</p></div></body>",
          cls("bd", ""), "<body id=bd><div class=f><p>one</p><p>two</p></div></body>"},
+        // Yoga kept a given basis resolved against the old width.
+        {"a 20 % basis follows its container's resize",
+         "<div class=f><p style='flex:1 1 20%'>a</p><p style='flex:2 1 20%'>b</p><p style='flex:3 1 20%'>c</p></div>",
+         [](Document&) {},
+         "<div class=f><p style='flex:1 1 20%'>a</p><p style='flex:2 1 20%'>b</p><p style='flex:3 1 20%'>c</p></div>",
+         800, 500},
         {"a child list shrinks and another grows",
          "<div class=f><p>1</p><p>2</p><p>3</p></div><div class=c><p>4</p></div>",
          [](Document& d) {
@@ -182,6 +189,40 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
             SCOPED_TRACE(painter != nullptr ? "measured" : "estimated");
             expect_same_rects(c, changed, fresh);
         }
+    }
+}
+
+// A layout with nothing changed asks Yoga to lay out and measure nothing,
+// on a page whose items give a flex basis too.
+TEST(KeptLayoutTree, AnUnchangedLayoutLaysOutNoNode) {
+    static int yoga_visits = 0;
+    static const bool subscribed = [] {
+        facebook::yoga::Event::subscribe([](YGNodeConstRef, facebook::yoga::Event::Type type,
+                                            facebook::yoga::Event::Data data) {
+            if (type != facebook::yoga::Event::NodeLayout) return;
+            const auto t = data.get<facebook::yoga::Event::NodeLayout>().layoutType;
+            if (t == facebook::yoga::LayoutType::kLayout || t == facebook::yoga::LayoutType::kMeasure) ++yoga_visits;
+        });
+        return true;
+    }();
+    ASSERT_TRUE(subscribed);
+    std::string html = "<style>.row{display:flex}.row>*{flex:1 1 0}.g>*{flex:1 1 20%}</style>";
+    for (int i = 0; i < 50; ++i) {
+        html += "<div class=row><label>Setting " + std::to_string(i) + "</label><span>v</span><input value=" +
+                std::to_string(i) + "></div><div class='row g'><p>a</p><p>b</p></div>";
+    }
+    test::NullNanoVG vg;
+    detail::register_default_font(vg.get());
+    detail::NanoVGPainter measuring(vg.get());
+    for (Painter* painter : {static_cast<Painter*>(nullptr), static_cast<Painter*>(&measuring)}) {
+        Document d;
+        d.set_html(html);
+        d.layout(640, 480, painter);
+        yoga_visits = 0;
+        d.layout(640, 480, painter);
+        EXPECT_EQ(yoga_visits, 0) << (painter != nullptr ? "measured" : "estimated");
+        d.layout(500, 480, painter);
+        EXPECT_GT(yoga_visits, 0);
     }
 }
 

@@ -10,8 +10,6 @@ namespace orvaneui::tavrin {
 namespace {
 
 constexpr std::string_view kBundlePath = "frameworks/css/tavrin-css-0.6.2.bundle.min.css";
-// The bundle's font sources ("../fonts/...") resolve against this.
-constexpr std::string_view kBundleBase = "frameworks/css/";
 
 } // namespace
 

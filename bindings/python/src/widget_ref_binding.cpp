@@ -1,0 +1,9 @@
+// The registration of WidgetRef: a slot in the module body's order, filled
+// when the family is bound.
+#include "families.hpp"
+
+namespace orvaneui::python {
+
+void register_widget_ref(pybind11::module_&) {}
+
+} // namespace orvaneui::python

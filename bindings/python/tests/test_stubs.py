@@ -1,0 +1,62 @@
+"""_orvaneui.pyi names what the module registers: the module's names in
+registration order and each class's members."""
+
+import ast
+import keyword
+import os
+
+import pytest
+
+import _orvaneui as o
+
+STUBS = os.path.join(os.path.dirname(o.__file__), "_orvaneui.pyi")
+
+# What pybind11 puts on every class or enum, which stubs do not restate.
+GENERATED = {"__doc__", "__module__", "_pybind11_conduit_v1_", "__entries"}
+
+
+def stub_tree():
+    with open(STUBS, encoding="utf-8") as f:
+        return ast.parse(f.read(), STUBS)
+
+
+def defined_names(body):
+    names = []
+    for node in body:
+        if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+            names.append(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            names.append(node.target.id)
+    return names
+
+
+def stub_classes():
+    return {node.name: node for node in stub_tree().body if isinstance(node, ast.ClassDef)}
+
+
+def runtime_members(cls):
+    names = set(vars(cls)) - GENERATED
+    # A class without a constructor carries pybind11's refusing __init__.
+    if (cls.__init__.__doc__ or "").find("__init__(") < 0:
+        names.discard("__init__")
+    # A member named like a keyword ("None") cannot be written in a stub.
+    return {n for n in names if not keyword.iskeyword(n)}
+
+
+def test_module_names_in_registration_order():
+    runtime = [k for k in vars(o) if not k.startswith("__") or k == "__version__"]
+    assert defined_names(stub_tree().body) == runtime
+
+
+@pytest.mark.parametrize("name", sorted(stub_classes()))
+def test_class_members(name):
+    stub = stub_classes()[name]
+    stubbed = defined_names(stub.body)
+    assert len(stubbed) == len(set(stubbed)), "a name twice"
+    assert set(stubbed) == runtime_members(getattr(o, name))
+
+
+def test_every_function_states_its_result():
+    for node in ast.walk(stub_tree()):
+        if isinstance(node, ast.FunctionDef):
+            assert node.returns is not None, node.name

@@ -1,0 +1,385 @@
+// Our patches to Yoga (third_party/yoga/patches), through plain Yoga calls:
+// for each, the case that was wrong or slow, and cases whose results must
+// stay. A kept tree laid out again must give what a fresh tree gives.
+#include <yoga/Yoga.h>
+#include <yoga/event/event.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using facebook::yoga::Event;
+using facebook::yoga::LayoutType;
+
+struct ConfigFree {
+    void operator()(YGConfigRef c) const { YGConfigFree(c); }
+};
+struct TreeFree {
+    void operator()(YGNodeRef n) const { YGNodeFreeRecursive(n); }
+};
+using Config = std::unique_ptr<YGConfig, ConfigFree>;
+using Tree = std::unique_ptr<YGNode, TreeFree>;
+
+// No pixel grid, as the layout bridge configures Yoga.
+Config unrounded() {
+    Config c(YGConfigNew());
+    YGConfigSetPointScaleFactor(c.get(), 0.0f);
+    return c;
+}
+
+YGNodeRef add(YGNodeRef parent, YGConfigRef config) {
+    YGNodeRef n = YGNodeNewWithConfig(config);
+    YGNodeInsertChild(parent, n, YGNodeGetChildCount(parent));
+    return n;
+}
+
+void layout(YGNodeRef root) { YGNodeCalculateLayout(root, YGUndefined, YGUndefined, YGDirectionLTR); }
+
+// Every node's layout in tree order.
+void collect(YGNodeRef n, std::vector<float>& out) {
+    out.insert(out.end(), {YGNodeLayoutGetLeft(n), YGNodeLayoutGetTop(n), YGNodeLayoutGetWidth(n),
+                           YGNodeLayoutGetHeight(n)});
+    for (std::size_t i = 0; i < YGNodeGetChildCount(n); ++i) collect(YGNodeGetChild(n, i), out);
+}
+
+std::vector<float> layouts(YGNodeRef root) {
+    std::vector<float> out;
+    collect(root, out);
+    return out;
+}
+
+// Text of 28 px on one line of 17 px, two lines when narrower.
+YGSize text_28(YGNodeConstRef, float width, YGMeasureMode mode, float, YGMeasureMode) {
+    if (mode != YGMeasureModeUndefined && width < 28.0f) return {width, 34.0f};
+    return {28.0f, 17.0f};
+}
+
+// Counts Yoga's measurements and layouts of nodes while it lives. Yoga keeps
+// its event subscribers for good: one is added, the first time.
+class LayoutCounter {
+public:
+    LayoutCounter() {
+        static const bool subscribed = [] {
+            Event::subscribe([](YGNodeConstRef, Event::Type type, Event::Data data) {
+                if (type != Event::NodeLayout || counter_ == nullptr) return;
+                const LayoutType t = data.get<Event::NodeLayout>().layoutType;
+                if (t == LayoutType::kMeasure) ++counter_->measures;
+                if (t == LayoutType::kLayout) ++counter_->layouts;
+            });
+            return true;
+        }();
+        (void)subscribed;
+        counter_ = this;
+    }
+    ~LayoutCounter() { counter_ = nullptr; }
+    LayoutCounter(const LayoutCounter&) = delete;
+    LayoutCounter& operator=(const LayoutCounter&) = delete;
+    int measures = 0;
+    int layouts = 0;
+
+private:
+    static inline LayoutCounter* counter_ = nullptr;
+};
+
+// --- 0001: a given flex basis is resolved against the sizes of every call ---
+
+// Three growing cells (grow 1, 2, 3) in a row of `width`, each with `basis`.
+Tree cells_row(YGConfigRef config, float width, const std::function<void(YGNodeRef)>& basis) {
+    Tree row(YGNodeNewWithConfig(config));
+    YGNodeStyleSetFlexDirection(row.get(), YGFlexDirectionRow);
+    YGNodeStyleSetWidth(row.get(), width);
+    for (int i = 0; i < 3; ++i) {
+        YGNodeRef cell = add(row.get(), config);
+        basis(cell);
+        YGNodeStyleSetFlexGrow(cell, float(i + 1));
+    }
+    return row;
+}
+
+TEST(YogaPatches, APercentBasisFollowsItsContainersResize) {
+    Config config = unrounded();
+    const auto percent = [](YGNodeRef n) { YGNodeStyleSetFlexBasisPercent(n, 20); };
+    Tree kept = cells_row(config.get(), 800, percent);
+    layout(kept.get());
+    YGNodeStyleSetWidth(kept.get(), 500);
+    layout(kept.get());
+    const float expected[] = {133.333f, 166.667f, 200.0f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(YGNodeLayoutGetWidth(YGNodeGetChild(kept.get(), i)), expected[i], 1e-3f) << i;
+    }
+}
+
+TEST(YogaPatches, GivenBasesAfterAResizeEqualAFreshTree) {
+    struct Case {
+        const char* name;
+        std::function<void(YGNodeRef)> basis;
+    };
+    const std::vector<Case> cases = {
+        {"0", [](YGNodeRef n) { YGNodeStyleSetFlexBasis(n, 0); }},
+        {"0%", [](YGNodeRef n) { YGNodeStyleSetFlexBasisPercent(n, 0); }},
+        {"40px", [](YGNodeRef n) { YGNodeStyleSetFlexBasis(n, 40); }},
+        {"20%", [](YGNodeRef n) { YGNodeStyleSetFlexBasisPercent(n, 20); }},
+        {"0 with 5% padding",
+         [](YGNodeRef n) {
+             YGNodeStyleSetFlexBasis(n, 0);
+             YGNodeStyleSetPaddingPercent(n, YGEdgeLeft, 5);
+         }},
+        {"0% content-box with 5% padding",
+         [](YGNodeRef n) {
+             YGNodeStyleSetFlexBasisPercent(n, 0);
+             YGNodeStyleSetBoxSizing(n, YGBoxSizingContentBox);
+             YGNodeStyleSetPaddingPercent(n, YGEdgeRight, 5);
+         }},
+    };
+    Config config = unrounded();
+    for (const Case& c : cases) {
+        Tree kept = cells_row(config.get(), 800, c.basis);
+        layout(kept.get());
+        for (float width : {500.0f, 640.0f, 210.0f}) {
+            YGNodeStyleSetWidth(kept.get(), width);
+            layout(kept.get());
+            Tree fresh = cells_row(config.get(), width, c.basis);
+            layout(fresh.get());
+            EXPECT_EQ(layouts(kept.get()), layouts(fresh.get())) << c.name << " at " << width;
+        }
+    }
+}
+
+// A column sized by its container's min-height: the item with a 140 px basis
+// was measured first while the height was indefinite, and kept the 0 px its
+// content gave it.
+TEST(YogaPatches, AFixedBasisItemInAColumnSizedByMinHeightGetsItsBasis) {
+    Config config = unrounded();
+    Tree main(YGNodeNewWithConfig(config.get()));
+    YGNodeStyleSetWidth(main.get(), 400);
+    YGNodeStyleSetMinHeight(main.get(), 300);
+    YGNodeStyleSetFlexDirection(main.get(), YGFlexDirectionColumn);
+    const auto flexible = [&](YGNodeRef parent, YGFlexDirection direction, float grow, float shrink, float basis) {
+        YGNodeRef n = add(parent, config.get());
+        YGNodeStyleSetFlexDirection(n, direction);
+        YGNodeStyleSetFlexGrow(n, grow);
+        YGNodeStyleSetFlexShrink(n, shrink);
+        YGNodeStyleSetFlexBasis(n, basis);
+        YGNodeStyleSetMinHeight(n, 0);
+        return n;
+    };
+    YGNodeRef row = flexible(main.get(), YGFlexDirectionRow, 1, 1, 0);
+    YGNodeRef column = flexible(row, YGFlexDirectionColumn, 1, 1, 0);
+    YGNodeRef top = flexible(column, YGFlexDirectionColumn, 1, 1, 0);
+    YGNodeRef bottom = flexible(column, YGFlexDirectionColumn, 0, 0, 140);
+    layout(main.get());
+    EXPECT_EQ(YGNodeLayoutGetHeight(top), 160.0f);
+    EXPECT_EQ(YGNodeLayoutGetHeight(bottom), 140.0f);
+    EXPECT_EQ(YGNodeLayoutGetTop(bottom), 160.0f);
+}
+
+// --- 0002: fit-content measurements that fit are answered from max-content ---
+
+// Boxes nested `depth` deep, alternating row and column, 1 px padding, with
+// a text beside each nested box.
+Tree alternating(YGConfigRef config, int depth, float width, std::vector<YGNodeRef>* boxes = nullptr) {
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), width);
+    YGNodeRef parent = root.get();
+    for (int i = 0; i < depth; ++i) {
+        YGNodeRef box = add(parent, config);
+        YGNodeStyleSetFlexDirection(box, i % 2 == 0 ? YGFlexDirectionRow : YGFlexDirectionColumn);
+        YGNodeStyleSetPadding(box, YGEdgeAll, 1);
+        YGNodeStyleSetFlexShrink(box, 1);
+        YGNodeRef text = add(box, config);
+        YGNodeSetMeasureFunc(text, text_28);
+        YGNodeStyleSetFlexShrink(text, 1);
+        if (boxes != nullptr) boxes->push_back(box);
+        parent = box;
+    }
+    return root;
+}
+
+TEST(YogaPatches, AlternatingNestingIsPolynomialInDepth) {
+    Config config = unrounded();
+    std::vector<int> measures;
+    for (int depth : {25, 50, 100}) {
+        Tree root = alternating(config.get(), depth, 1024);
+        LayoutCounter counter;
+        layout(root.get());
+        measures.push_back(counter.measures);
+    }
+    // Unpatched, 22 levels took some 14,000 measurements, 1.4 times more
+    // with each level.
+    EXPECT_LT(measures[0], 1000);
+    EXPECT_LT(measures[1], 4 * measures[0]);
+    EXPECT_LT(measures[2], 10000);
+}
+
+// The layout unpatched Yoga gives, where the texts fit and where they wrap.
+TEST(YogaPatches, AlternatingNestingLaysOutAsBefore) {
+    struct Box {
+        int level;
+        float left, top, width, height;
+    };
+    const Box expected[] = {{0, 0, 0, 300, 168},  {3, 29, 1, 222, 145}, {6, 1, 18, 188, 105},
+                            {9, 29, 1, 126, 82},  {12, 1, 18, 92, 42},  {15, 29, 1, 30, 19}};
+    Config config = unrounded();
+    std::vector<YGNodeRef> boxes;
+    Tree root = alternating(config.get(), 16, 300, &boxes);
+    layout(root.get());
+    for (const Box& b : expected) {
+        YGNodeRef n = boxes[static_cast<std::size_t>(b.level)];
+        EXPECT_FLOAT_EQ(YGNodeLayoutGetLeft(n), b.left) << b.level;
+        EXPECT_FLOAT_EQ(YGNodeLayoutGetTop(n), b.top) << b.level;
+        EXPECT_FLOAT_EQ(YGNodeLayoutGetWidth(n), b.width) << b.level;
+        EXPECT_FLOAT_EQ(YGNodeLayoutGetHeight(n), b.height) << b.level;
+    }
+}
+
+// Boxes whose layout reads a fit-content bound, each the item of a row and
+// of a column whose size changes from pass to pass: the kept tree is asked
+// under several bounds (and so measured at max-content too), and must lay
+// out as a fresh tree at each size. (Percent minimums, maximums, margins
+// and paddings on items are left out: Yoga's cache leaves out the owner
+// size they resolve against, and a kept tree with them differs from a fresh
+// tree unpatched too.)
+TEST(YogaPatches, BoxesThatReadTheirBoundLayOutAsAFreshTree) {
+    struct Case {
+        const char* name;
+        std::function<void(YGNodeRef, YGConfigRef)> build;
+    };
+    const auto child = [](YGNodeRef box, YGConfigRef config, float w, float h) {
+        YGNodeRef n = add(box, config);
+        YGNodeStyleSetWidth(n, w);
+        YGNodeStyleSetHeight(n, h);
+        return n;
+    };
+    const std::vector<Case> cases = {
+        {"percent size", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeRef n = child(b, c, 30, 20);
+             YGNodeStyleSetWidthPercent(n, 50);
+             YGNodeStyleSetHeightPercent(n, 40);
+         }},
+        {"percent gap", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeStyleSetGapPercent(b, YGGutterAll, 10);
+             child(b, c, 30, 20);
+             child(b, c, 30, 20);
+         }},
+        {"given bases", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeStyleSetFlexBasis(child(b, c, 30, 20), 45);
+             YGNodeStyleSetFlexBasisPercent(child(b, c, 30, 20), 30);
+             YGNodeStyleSetFlex(child(b, c, 10, 10), 1);
+         }},
+        {"wrap under a maximum", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeStyleSetFlexWrap(b, YGWrapWrap);
+             YGNodeStyleSetMaxWidth(b, 70);
+             YGNodeStyleSetMaxHeight(b, 50);
+             for (int i = 0; i < 3; ++i) child(b, c, 40, 30);
+         }},
+        {"negative margins", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeRef n = child(b, c, 30, 20);
+             YGNodeStyleSetMargin(n, YGEdgeRight, -70);
+             YGNodeStyleSetMargin(n, YGEdgeBottom, -70);
+             child(b, c, 20, 10);
+         }},
+        {"growing box of growing items", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeStyleSetFlexGrow(b, 1);
+             YGNodeStyleSetFlexGrow(child(b, c, 20, 10), 1);
+             YGNodeStyleSetAlignSelf(b, YGAlignFlexStart);
+         }},
+        {"scroll", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeStyleSetOverflow(b, YGOverflowScroll);
+             child(b, c, 60, 40);
+             child(b, c, 50, 30);
+         }},
+        {"wrapping text", [&](YGNodeRef b, YGConfigRef c) {
+             for (int i = 0; i < 3; ++i) YGNodeSetMeasureFunc(add(b, c), text_28);
+         }},
+        {"nested boxes of text", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeRef inner = add(b, c);
+             YGNodeStyleSetFlexDirection(inner, YGFlexDirectionColumn);
+             YGNodeStyleSetPadding(inner, YGEdgeAll, 1);
+             YGNodeSetMeasureFunc(add(inner, c), text_28);
+             YGNodeSetMeasureFunc(add(b, c), text_28);
+         }},
+    };
+    // Root (sized) > container (row or column) > text, box, text.
+    const auto build = [&](YGConfigRef config, const Case& c, YGFlexDirection outer, YGFlexDirection inner,
+                           float w, float h) {
+        Tree root(YGNodeNewWithConfig(config));
+        YGNodeStyleSetWidth(root.get(), w);
+        YGNodeStyleSetHeight(root.get(), h);
+        YGNodeRef container = add(root.get(), config);
+        YGNodeStyleSetFlexDirection(container, outer);
+        YGNodeStyleSetFlexGrow(container, 1);
+        YGNodeSetMeasureFunc(add(container, config), text_28);
+        YGNodeRef box = add(container, config);
+        YGNodeStyleSetFlexDirection(box, inner);
+        YGNodeStyleSetFlexShrink(box, 1);
+        c.build(box, config);
+        YGNodeSetMeasureFunc(add(container, config), text_28);
+        return root;
+    };
+    const float sizes[][2] = {{300, 200}, {260, 150}, {330, 240}, {120, 90}, {410, 300}, {45, 30}, {300, 200}};
+    Config config = unrounded();
+    for (const Case& c : cases) {
+        for (YGFlexDirection outer : {YGFlexDirectionRow, YGFlexDirectionColumn}) {
+            for (YGFlexDirection inner : {YGFlexDirectionRow, YGFlexDirectionColumn}) {
+                Tree kept = build(config.get(), c, outer, inner, sizes[0][0], sizes[0][1]);
+                for (const auto& size : sizes) {
+                    YGNodeStyleSetWidth(kept.get(), size[0]);
+                    YGNodeStyleSetHeight(kept.get(), size[1]);
+                    layout(kept.get());
+                    Tree fresh = build(config.get(), c, outer, inner, size[0], size[1]);
+                    layout(fresh.get());
+                    EXPECT_EQ(layouts(kept.get()), layouts(fresh.get()))
+                        << c.name << " outer " << outer << " inner " << inner << " at " << size[0] << "x" << size[1];
+                }
+            }
+        }
+    }
+}
+
+// --- 0003: nodes not laid out in a pass are not walked for rounding ---
+
+// Rows of cells with fractional sizes; one cell deep inside changes.
+Tree fractional_rows(YGConfigRef config, float grow_of_changed) {
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), 301);
+    for (int r = 0; r < 20; ++r) {
+        YGNodeRef row = add(root.get(), config);
+        YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+        YGNodeStyleSetHeight(row, 10.3f);
+        for (int c = 0; c < 3; ++c) {
+            YGNodeRef cell = add(row, config);
+            YGNodeStyleSetFlexGrow(cell, r == 13 && c == 1 ? grow_of_changed : float(c + 1));
+        }
+    }
+    return root;
+}
+
+TEST(YogaPatches, ALayoutAfterADeepChangeEqualsAFreshTreeOnAndOffTheGrid) {
+    for (float scale : {0.0f, 1.0f, 2.0f}) {
+        Config config(YGConfigNew());
+        YGConfigSetPointScaleFactor(config.get(), scale);
+        Tree kept = fractional_rows(config.get(), 2);
+        layout(kept.get());
+        YGNodeStyleSetFlexGrow(YGNodeGetChild(YGNodeGetChild(kept.get(), 13), 1), 5);
+        LayoutCounter counter;
+        layout(kept.get());
+        // The changed row, its cells and the root.
+        EXPECT_EQ(counter.layouts, 5) << scale;
+        Tree fresh = fractional_rows(config.get(), 5);
+        layout(fresh.get());
+        EXPECT_EQ(layouts(kept.get()), layouts(fresh.get())) << scale;
+    }
+    // Off the grid, the fractions stay.
+    Config config = unrounded();
+    Tree tree = fractional_rows(config.get(), 2);
+    layout(tree.get());
+    EXPECT_FLOAT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(tree.get(), 1)), 10.3f);
+}
+
+} // namespace
