@@ -70,11 +70,14 @@ d.reset_dock_state()
 cleared = d.dock_overrides()
 )",
         s);
+    test::probe::dock_structure_dirty(s["d"].cast<Document&>()) = true; // as a tab drop leaves it
+    run("changed = (d.take_dock_structure_changed(), d.take_dock_structure_changed())", s);
     EXPECT_EQ(py::repr(s["before"]).cast<std::string>(), "[]");
     EXPECT_TRUE(s["layout"].attr("present").cast<bool>());
     EXPECT_EQ(py::repr(s["after"]).cast<std::string>(), "[('insp', (True, True, '', 0, 0, 700, 28, 300, 200))]");
     EXPECT_EQ(py::repr(s["kinds"]).cast<std::string>(), "[('str', 'DockPlacement')]");
     EXPECT_EQ(py::repr(s["cleared"]).cast<std::string>(), "[]");
+    EXPECT_EQ(py::repr(s["changed"]).cast<std::string>(), "(True, False)");
 }
 
 // A DockLocation made in Python, as the native View will receive it.

@@ -182,6 +182,16 @@ def test_a_click_moves_the_hover_chain():
     assert chain[0].elem_id == "b"  # the earlier list holds snapshots
 
 
+def test_cursor_and_animations_of_a_loaded_page():
+    d = loaded("<style>body{margin:0} @keyframes k{from{opacity:0}to{opacity:1}}"
+               " #a{width:50px;height:50px;cursor:pointer;animation:k 1s infinite}</style><div id=a></div>")
+    d.layout(800, 600)
+    assert d.has_active_animations() is True
+    assert d.hovered_cursor() == 0
+    d.dispatch(event(o.EventType.MouseMove, 5, 5))
+    assert d.hovered_cursor() == 1  # pointer
+
+
 def checked(document):
     return ("checked", "checked") in document.hovered_info().attrs
 
