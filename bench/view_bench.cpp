@@ -261,7 +261,7 @@ void settings_form(View& v, const Form& form, int slider, double value) {
             m.menu_item("Open", "folder-open", "Ctrl+O", "open");
             m.menu_item("Save", "save", "Ctrl+S", "save");
             m.menu_separator();
-            m.submenu("Recent", [](View& r) { r.menu_item("a.cfg", "", "", "recent-a"); }, "history", "recent");
+            m.submenu("Recent", [](View& r) { r.menu_item("a.cfg", "", "", "recent-a"); }, "timeline", "recent");
         }, "file");
         v.menu_spacer();
         v.menu_meta("1,000 fields");

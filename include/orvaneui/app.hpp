@@ -120,12 +120,23 @@ public:
     void load_html(std::string_view html);
     // Reads nothing: always false, the document unchanged.
     bool load_html_file(std::string_view path);
-    // Loads a built View whole, with its bindings.
+    // Loads a built View whole (its page, background colour and bindings)
+    // with the built-in controls on; the View is only read.
     void load_view(const View& view);
-    // Runs the installed builder into the persistent View and sends the
-    // document what changed; nothing without a builder.
+    // Runs the installed builder into the App's one persistent View (Tavrin
+    // personality, made by the first rebuild) and asks for a frame; nothing
+    // without a builder. The first rebuild, and the first after set_view,
+    // set_stylesheet or a dock gesture that restructured the document,
+    // loads the View's page shell and makes every node through the
+    // document's view sink; the others send only the differences, in one
+    // batch. Each distinct View diagnostic is printed once per App ("OrvaneUI
+    // view diagnostic: <text>"). A builder that throws passes its exception
+    // on: a first build leaves the document as it was; a later one prints
+    // "OrvaneUI view builder failed: <what>" and keeps the bindings. Handles
+    // (WidgetRef) written between rebuilds reach the document in a batch of
+    // their own while the App lives, and nothing after.
     void rebuild_view();
-    // Installs the view builder and builds at once.
+    // Installs the view builder and builds at once, loading the view whole.
     void set_view(std::function<void(View&)> builder);
     // Keeps the function; nothing calls it.
     void mount(std::function<void()> fn);
@@ -174,7 +185,17 @@ public:
 
     // --- input and pointer capture -----------------------------------------------------
     // Offers the event to the capture handlers, the document and the event
-    // handlers; true when it changed something that needs a new frame.
+    // handlers, then calls the view's bindings from the document's queues:
+    // a Left release calls the click handlers of the widgets it activated
+    // (other releases call none), changed values call the change handlers
+    // and, when final, the commit handlers; changes a colour-field drag
+    // settles are held until it ends and then delivered one per widget.
+    // Every list is copied before it is walked, so callbacks may rebuild,
+    // load HTML or register handlers. A failing callback prints "OrvaneUI
+    // click callback failed: <what>" (or "change callback",
+    // "on_layout_changed") and the next one runs; a throwing event handler
+    // passes its exception on. True when something changed that needs a
+    // new frame.
     bool dispatch(const Event& event);
     // While captured, pointer moves reach the event handlers before the document.
     void capture_pointer();

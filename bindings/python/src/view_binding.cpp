@@ -13,7 +13,6 @@
 #include "orvaneui/remote_patch.hpp"
 #include "orvaneui/view.hpp"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,15 +40,12 @@ constexpr const char* kVirtualTreeDoc =
     "Add a recycling virtual tree over a VirtualTreeProvider's flattened, currently-expanded nodes.";
 constexpr const char* kSliderDoc = "Add a slider and return a WidgetRef tied to this View.";
 
-// The pass records into `patches` while it lives (None: records nothing).
-void begin(const ViewArgument& self, const py::object& patches) {
-    RemotePatchQueue* queue = patches.is_none() ? nullptr : patches.cast<RemotePatchQueue*>();
-    native_view(self).begin(queue);
-}
-
 void register_pass(py::class_<View>& c) {
-    c.def(py::init([] { return std::make_unique<View>(ViewTheme::Tavrin); }))
-        .def("begin", &begin, py::arg("patches") = py::none())
+    c.def(py::init<ViewTheme>(), py::arg("theme") = ViewTheme::Tavrin)
+        // None: a pass that records nothing. A queue is held weakly.
+        .def(
+            "begin", [](const ViewArgument& self, RemotePatchQueue* patches) { native_view(self).begin(patches); },
+            py::arg("patches") = py::none())
         .def("end", [](const ViewArgument& self) { native_view(self).end(); })
         .def("diagnostics", [](const ViewArgument& self) { return native_view(self).diagnostics(); })
         .def("clear_diagnostics", [](const ViewArgument& self) { native_view(self).clear_diagnostics(); });

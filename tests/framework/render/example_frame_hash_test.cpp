@@ -32,7 +32,9 @@ std::string read_file(const std::string& path) {
 
 // A body background set by a class on the body and an element animated by
 // keyframes, at pinned animation times. Colours switch at the keyframe
-// offsets, so the milliseconds between pinning and drawing do not show.
+// offsets, so the milliseconds between pinning and drawing do not show; the
+// clock runs on after a pin, so each frame pins again (a loaded machine takes
+// a second per frame here).
 constexpr const char* kChangingPage = R"(<style>
 body { margin: 0; background: #203040; }
 body.light { background: #f0f0f0; }
@@ -88,8 +90,10 @@ TEST_F(ExampleFrameHashTest, BodyBackgroundAndKeyframesRecordTheSameFrames) {
     document.set_animation_time_for_testing(0.75);
     EXPECT_EQ(frame_hash(document, W, H), 15701328098674229552ull) << "three quarters through";
     document.set_body_attribute("class", "light");
+    document.set_animation_time_for_testing(0.75);
     EXPECT_EQ(frame_hash(document, W, H), 5838231655803008112ull) << "light body";
     document.set_body_attribute("class", "");
+    document.set_animation_time_for_testing(0.75);
     EXPECT_EQ(frame_hash(document, W, H), 15701328098674229552ull) << "dark again";
 }
 

@@ -201,10 +201,16 @@ TEST(App, SetViewReplacesTheBuilderAndUnloadsTheView) {
     auto first = std::make_shared<int>(1);
     app.set_view([first](View&) {});
     EXPECT_EQ(first.use_count(), 2);
+    // A loaded view is not diffed into: the new builder's view is loaded whole.
+    app.load_html("<p id=stale>stale</p>");
     ap::view_loaded(app) = true;
-    app.set_view([](View&) {});
+    app.set_view([](View& v) { v.paragraph("fresh", "", "fresh"); });
     EXPECT_EQ(first.use_count(), 1); // the old builder is gone
-    EXPECT_FALSE(ap::view_loaded(app));
+    EXPECT_TRUE(ap::view_loaded(app));
+    app.document().layout(800, 600, nullptr);
+    EXPECT_EQ(app.document().find_element_rect("#stale").w, 0);
+    EXPECT_NE(test::probe::html(app.document()).find("orv-root"), std::string::npos);
+    EXPECT_GT(app.document().find_element_rect("fresh").w, 0);
 }
 
 TEST(App, MountKeepsTheFunctionWithoutCallingIt) {
