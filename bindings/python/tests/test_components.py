@@ -248,6 +248,7 @@ def test_slider_value_ignores_a_comma_locale(tmp_path):
     """Under LC_NUMERIC de_DE the C library reads "42.5" as 42; the slider
     does not."""
     locales = tmp_path / "locales"
+    locales.mkdir()
     built = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", str(locales / "de_DE.UTF-8")],
                            capture_output=True, text=True)
     if built.returncode != 0:
