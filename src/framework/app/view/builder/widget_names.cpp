@@ -40,17 +40,6 @@ std::vector<std::pair<std::string, Handler>> exported(const WidgetNode& root, co
     return out;
 }
 
-template <class Binding, class Handler>
-void bind(std::vector<Binding>& bindings, StableId id, Handler handler) {
-    for (Binding& b : bindings) {
-        if (b.id == id) {
-            b.handler = std::move(handler);
-            return;
-        }
-    }
-    bindings.push_back(Binding{id, std::move(handler)});
-}
-
 } // namespace
 
 void View::set_widget_name(WidgetNode& node, std::string_view name) {
@@ -115,18 +104,18 @@ View& View::selector(std::string_view name, std::string_view value) {
 }
 
 void View::set_click_handler(WidgetNode& node, ClickHandler handler) {
-    bind(click_bindings_, node.id, std::move(handler));
+    scratch_->click_index.bind(click_bindings_, node.id, std::move(handler));
     set_attr(node, "data-orv-clickable", "1");
     notify_bindings_changed();
 }
 
 void View::set_change_handler(WidgetNode& node, ValueHandler handler) {
-    bind(change_bindings_, node.id, std::move(handler));
+    scratch_->change_index.bind(change_bindings_, node.id, std::move(handler));
     notify_bindings_changed();
 }
 
 void View::set_commit_handler(WidgetNode& node, ValueHandler handler) {
-    bind(commit_bindings_, node.id, std::move(handler));
+    scratch_->commit_index.bind(commit_bindings_, node.id, std::move(handler));
     notify_bindings_changed();
 }
 
