@@ -1,21 +1,7 @@
 // The notes of the nodes a pass opened, and the lookup along them.
 #include "app/view/builder/declared_nodes.hpp"
 
-#include <limits>
-
 namespace orvaneui::detail {
-
-namespace {
-
-constexpr std::uint64_t kMaxSmall = std::numeric_limits<std::uint32_t>::max();
-
-} // namespace
-
-void DeclaredNodes::note(StableId id, StableId parent, std::size_t depth, std::uint64_t position) {
-    // Beyond 32 bits the node is simply not noted: lookups walk the tree.
-    if (depth >= kMaxSmall || position >= kMaxSmall || notes_.size() >= kMaxSmall) return;
-    notes_.push_back(Note{id, parent, std::uint32_t(depth), std::uint32_t(position)});
-}
 
 const WidgetNode* DeclaredNodes::find(StableId id, const WidgetNode& root, const std::vector<WidgetNode*>& open) {
     for (; indexed_ < notes_.size(); ++indexed_) at_.put(notes_[indexed_].id, std::uint32_t(indexed_));

@@ -23,7 +23,11 @@ class DeclaredNodes {
 public:
     // Notes the node `id` opened as child `position` of `parent`, which
     // stood at `depth` of the open-node stack. A later note of an id wins.
-    void note(StableId id, StableId parent, std::size_t depth, std::uint64_t position);
+    void note(StableId id, StableId parent, std::size_t depth, std::uint64_t position) {
+        // Beyond 32 bits the node is simply not noted: lookups walk the tree.
+        if (depth >= kMaxSmall || position >= kMaxSmall || notes_.size() >= kMaxSmall) return;
+        notes_.push_back(Note{id, parent, std::uint32_t(depth), std::uint32_t(position)});
+    }
     // The node with the id where it was last noted, if it still stands
     // there; null otherwise. `open` is the open-node stack, `root` the
     // tree's root.
@@ -31,6 +35,7 @@ public:
     void clear();
 
 private:
+    static constexpr std::uint64_t kMaxSmall = 0xffffffffu;
     struct Note {
         StableId id;
         StableId parent;
