@@ -7,9 +7,11 @@
 // Goals: the unchanged rebuild <= 1/20 of the full one; one changed label
 // <= 1 ms; App::dispatch <= 10 % over Renderer::dispatch.
 //
-// Rows with handlers also measure the View: each on_click and on_change
-// finds its node by a search of the whole tree, so a pass of N bound rows
-// grows with N squared; the rows without handlers show the App's share.
+// Rows with handlers add a click and a change binding per row: the View
+// binds each through the ref the widget call returned (a lookup in the
+// pass's own record of its nodes, not a search of the tree) and the App
+// copies the bindings after every rebuild; the rows without handlers show
+// what the rest costs.
 #include "app/shell/app_impl.hpp"
 #include "channel_rows.hpp"
 #include "orvaneui/app.hpp"

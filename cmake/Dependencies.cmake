@@ -1,23 +1,40 @@
 # Third-party libraries: Debian 12 packages from the system, and the newer ones
 # that tools/setup.sh unpacks into a private prefix.
-set(ORVANEUI_DEPS_PREFIX "${CMAKE_SOURCE_DIR}/.deps/prefix/usr" CACHE PATH "Prefix unpacked by tools/setup.sh")
+set(ORVANEUI_DEPS_PREFIX "${PROJECT_SOURCE_DIR}/.deps/prefix/usr" CACHE PATH "Prefix unpacked by tools/setup.sh")
 set(_deps_lib "${ORVANEUI_DEPS_PREFIX}/lib/x86_64-linux-gnu")
 set(_deps_inc "${ORVANEUI_DEPS_PREFIX}/include")
+
+# Stops the configure when a dependency is missing: names it and the command
+# that installs it.
+function(orvaneui_missing_dependency what)
+  message(FATAL_ERROR "orvaneui needs ${what}, which is missing: "
+                      "run ${PROJECT_SOURCE_DIR}/tools/setup.sh to install it")
+endfunction()
+function(orvaneui_require_file what file)
+  if(NOT EXISTS "${file}")
+    orvaneui_missing_dependency("${what} (${file})")
+  endif()
+endfunction()
+# find_package(<package> QUIET <arguments>), stopping when it is not found.
+macro(orvaneui_find_package package what)
+  find_package(${package} QUIET ${ARGN})
+  if(NOT ${package}_FOUND)
+    orvaneui_missing_dependency("${what}")
+  endif()
+endmacro()
 
 # lexbor without its CSS property layer: our property table, records and value
 # parsers (src/framework/css/grammar) take its place. The copy is derived at build time
 # from the installed archive, which stays untouched.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+orvaneui_find_package(Python3 "a Python 3 interpreter (Debian's python3)" COMPONENTS Interpreter)
 set(ORVANEUI_CSS_PROPERTY_ROWS 140) # rows of our property table
 set(_lexbor_original "${_deps_lib}/liblexbor_static.a")
-set(_lexbor_derived "${CMAKE_BINARY_DIR}/lexbor/liblexbor_orvaneui.a")
-set(_lexbor_tool "${CMAKE_SOURCE_DIR}/tools/lexbor_property_layer.py")
-if(NOT EXISTS "${_lexbor_original}")
-  message(FATAL_ERROR "${_lexbor_original} not found: run tools/setup.sh first")
-endif()
+set(_lexbor_derived "${PROJECT_BINARY_DIR}/lexbor/liblexbor_orvaneui.a")
+set(_lexbor_tool "${PROJECT_SOURCE_DIR}/tools/lexbor_property_layer.py")
+orvaneui_require_file("lexbor's static archive" "${_lexbor_original}")
 add_custom_command(
   OUTPUT "${_lexbor_derived}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/lexbor"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/lexbor"
   COMMAND Python3::Interpreter "${_lexbor_tool}" "${_lexbor_original}" "${_lexbor_derived}"
           ${ORVANEUI_CSS_PROPERTY_ROWS} --ar "${CMAKE_AR}" --nm "${CMAKE_NM}"
   DEPENDS "${_lexbor_original}" "${_lexbor_tool}"
@@ -44,9 +61,7 @@ add_library(orv::lexbor_headers ALIAS orv_lexbor_headers)
 # patch, the patch list or the source changes. It takes this build's flags,
 # sanitizers and fuzzer coverage included.
 set(ORVANEUI_YOGA_SOURCE "${PROJECT_SOURCE_DIR}/.deps/src/yoga" CACHE PATH "Yoga source unpacked by tools/setup.sh")
-if(NOT EXISTS "${ORVANEUI_YOGA_SOURCE}/.complete-v1")
-  message(FATAL_ERROR "${ORVANEUI_YOGA_SOURCE} is incomplete: run tools/setup.sh first")
-endif()
+orvaneui_require_file("the Yoga source" "${ORVANEUI_YOGA_SOURCE}/.complete-v1")
 set(_yoga_third_party "${PROJECT_SOURCE_DIR}/third_party/yoga")
 file(GLOB _yoga_patches "${_yoga_third_party}/patches/*.patch")
 list(SORT _yoga_patches)
@@ -59,7 +74,7 @@ foreach(_patch IN LISTS _yoga_patches)
   get_filename_component(_patch_name "${_patch}" NAME)
   string(APPEND _yoga_key " ${_patch_name}:${_patch_hash}")
 endforeach()
-set(_yoga_tree "${CMAKE_BINARY_DIR}/yoga-patched")
+set(_yoga_tree "${PROJECT_BINARY_DIR}/yoga-patched")
 set(_yoga_done "")
 if(EXISTS "${_yoga_tree}/.applied")
   file(READ "${_yoga_tree}/.applied" _yoga_done)
@@ -96,10 +111,8 @@ add_library(orv::yoga ALIAS orv_yoga)
 # compiled from the source tools/setup.sh unpacks. It takes this build's
 # sanitizer and fuzzer flags, and NDEBUG always: no assert in those parsers may
 # end the process.
-set(ORVANEUI_NANOVG_SOURCE "${CMAKE_SOURCE_DIR}/.deps/src/nanovg/src" CACHE PATH "NanoVG source unpacked by tools/setup.sh")
-if(NOT EXISTS "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
-  message(FATAL_ERROR "${ORVANEUI_NANOVG_SOURCE}/nanovg.c not found: run tools/setup.sh first")
-endif()
+set(ORVANEUI_NANOVG_SOURCE "${PROJECT_SOURCE_DIR}/.deps/src/nanovg/src" CACHE PATH "NanoVG source unpacked by tools/setup.sh")
+orvaneui_require_file("the NanoVG source" "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
 add_library(orv_nanovg STATIC "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
 target_include_directories(orv_nanovg SYSTEM PUBLIC "${ORVANEUI_NANOVG_SOURCE}" PRIVATE /usr/include/stb)
 target_compile_definitions(orv_nanovg PRIVATE NDEBUG)
@@ -107,19 +120,25 @@ target_compile_options(orv_nanovg PRIVATE -w)
 target_link_libraries(orv_nanovg PUBLIC m)
 add_library(orv::nanovg ALIAS orv_nanovg)
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+orvaneui_find_package(PkgConfig "pkg-config (Debian's pkg-config)")
+pkg_check_modules(SDL2 QUIET IMPORTED_TARGET sdl2)
+if(NOT SDL2_FOUND)
+  orvaneui_missing_dependency("SDL2 (Debian's libsdl2-dev)")
+endif()
 add_library(orv::sdl2 ALIAS PkgConfig::SDL2)
 
 set(OpenGL_GL_PREFERENCE GLVND)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+orvaneui_find_package(OpenGL "OpenGL and EGL (Debian's libgl-dev and libegl-dev)" COMPONENTS OpenGL EGL)
 
+orvaneui_require_file("stb (Debian's libstb-dev)" /usr/include/stb/stb_truetype.h)
 add_library(orv_stb INTERFACE)
 target_include_directories(orv_stb SYSTEM INTERFACE /usr/include/stb)
 add_library(orv::stb ALIAS orv_stb)
 
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(ORVANEUI_BUILD_TESTS)
+  orvaneui_find_package(GTest "GoogleTest, for the tests (Debian's libgtest-dev and libgmock-dev)")
+endif()
 if(ORVANEUI_BUILD_BENCH)
-  find_package(benchmark REQUIRED)
+  orvaneui_find_package(benchmark "Google Benchmark, for the benchmarks (Debian's libbenchmark-dev)")
 endif()

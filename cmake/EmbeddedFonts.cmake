@@ -6,16 +6,14 @@ set(ORVANEUI_ROBOTO_DIR "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF"
 set(_roboto_regular "${ORVANEUI_ROBOTO_DIR}/Roboto-Regular.ttf")
 set(_roboto_bold "${ORVANEUI_ROBOTO_DIR}/Roboto-Bold.ttf")
 foreach(_font "${_roboto_regular}" "${_roboto_bold}")
-  if(NOT EXISTS "${_font}")
-    message(FATAL_ERROR "${_font} not found: run tools/setup.sh first")
-  endif()
+  orvaneui_require_file("Roboto (Debian's fonts-roboto-unhinted)" "${_font}")
 endforeach()
 
-set(_embedded_fonts_cpp "${CMAKE_BINARY_DIR}/generated/embedded_fonts.cpp")
-set(_embed_tool "${CMAKE_SOURCE_DIR}/tools/embed_binary.py")
+set(_embedded_fonts_cpp "${PROJECT_BINARY_DIR}/generated/embedded_fonts.cpp")
+set(_embed_tool "${PROJECT_SOURCE_DIR}/tools/embed_binary.py")
 add_custom_command(
   OUTPUT "${_embedded_fonts_cpp}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/generated"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/generated"
   COMMAND Python3::Interpreter "${_embed_tool}" "${_embedded_fonts_cpp}" orvaneui::detail
           "embedded_roboto_regular=${_roboto_regular}" "embedded_roboto_bold=${_roboto_bold}"
   DEPENDS "${_roboto_regular}" "${_roboto_bold}" "${_embed_tool}"

@@ -24,11 +24,11 @@ if(NOT ORVANEUI_FONTTOOLS_PYTHON)
   endforeach()
 endif()
 if(NOT ORVANEUI_FONTTOOLS_PYTHON)
-  message(FATAL_ERROR "no Python interpreter imports fontTools: run tools/setup.sh first")
+  orvaneui_missing_dependency("a Python interpreter that imports fontTools (Debian's python3-fonttools)")
 endif()
 
-set(_tavrin_out "${CMAKE_BINARY_DIR}/generated/tavrin")
-set(_tools "${CMAKE_SOURCE_DIR}/tools")
+set(_tavrin_out "${PROJECT_BINARY_DIR}/generated/tavrin")
+set(_tools "${PROJECT_SOURCE_DIR}/tools")
 file(MAKE_DIRECTORY "${_tavrin_out}")
 
 # Basic Latin, Latin-1 Supplement, Latin Extended-A, general punctuation and
@@ -43,9 +43,7 @@ foreach(_face
   string(REPLACE "=" ";" _pair "${_face}")
   list(GET _pair 0 _source)
   list(GET _pair 1 _name)
-  if(NOT EXISTS "${_source}")
-    message(FATAL_ERROR "${_source} not found: run tools/setup.sh first")
-  endif()
+  orvaneui_require_file("the font ${_name}" "${_source}")
   add_custom_command(
     OUTPUT "${_tavrin_out}/${_name}.ttf"
     COMMAND "${ORVANEUI_FONTTOOLS_PYTHON}" -m fontTools.subset "${_source}"
@@ -64,7 +62,7 @@ add_custom_command(
   COMMENT "Drawing the tavrin-icons font"
   VERBATIM)
 
-set(_css "${CMAKE_SOURCE_DIR}/src/framework/app/tavrin/css")
+set(_css "${PROJECT_SOURCE_DIR}/src/framework/app/tavrin/css")
 set(_css_sources
     "${_css}/font_faces.css" "${_css}/icons.css" "${_css}/tokens.css" "${_css}/presets.css"
     "${_css}/document.css" "${_css}/layout.css" "${_css}/controls.css" "${_css}/overlays.css"

@@ -14,7 +14,7 @@ namespace orvaneui::demo {
 
 inline void docking_workspace(View& view) {
     view.document_view("workspace", [](View& v) {
-        v.document([](View& d) { d.canvas("scene", "orv-demo-scene"); }, "Scene", "photo");
+        v.document([](View& d) { d.canvas("scene", "orv-demo-scene"); }, "Scene", "image");
         v.dockpanel(
             "Files", DockLocation::docked(Dock::Left, 240),
             [](View& p) {
@@ -27,9 +27,9 @@ inline void docking_workspace(View& view) {
                     p.tree_row(label, options, key);
                 };
                 row("assets", 0, "folder", "assets");
-                row("hero.png", 1, "photo", "hero");
+                row("hero.png", 1, "image", "hero");
                 row("scene.json", 1, "file", "scene-json");
-                row("README.md", 0, "file-text", "readme");
+                row("README.md", 0, "file", "readme");
             },
             "folder", "files");
         DockHandle inspector = v.dockpanel(
@@ -39,18 +39,18 @@ inline void docking_workspace(View& view) {
                 p.slider("Opacity", 0.8, 0.0, 1.0, "opacity");
                 p.checkbox("Visible", true, "visible");
             },
-            "adjustments", "inspector");
-        inspector.toolbar([](View& t) { t.icon_button("refresh", "inspector-refresh"); });
+            "eq", "inspector");
+        inspector.toolbar([](View& t) { t.icon_button("loop", "inspector-refresh"); });
         v.dockpanel(
             "Layers", DockLocation::tab().in(inspector),
             [](View& p) {
                 p.tree_row("Background", false, 0, "layer-bg");
                 p.tree_row("Hero", true, 0, "layer-hero");
             },
-            "stack-2", "layers");
+            "layers", "layers");
         v.dockpanel(
             "Console", DockLocation::docked(Dock::Bottom, 140), [](View& p) { p.paragraph("Ready.", {}, "log"); },
-            "terminal", "console");
+            "info", "console");
         v.dockpanel(
             "Palette", DockLocation::floating(DockCorner::TopLeft, {300, 80}, {220, 160}),
             [](View& p) {

@@ -45,7 +45,7 @@ inline void settings_menus(View& v) {
                     r.menu_item("studio.orv", "", "", "recent-studio");
                     r.menu_item("lights.orv", "", "", "recent-lights");
                 },
-                "history", "recent");
+                "timeline", "recent");
             m.menu_separator();
             m.menu_item("Save", "save", "Ctrl+S", "save");
             m.menu_item("Export", "export", "", "export");

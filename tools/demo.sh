@@ -19,19 +19,29 @@
 # renders both headless with the File menu open to DIR/view-tavrin.png and
 # DIR/view-tavrin-preset.png, and prints the remote-patch JSON of one pass:
 #   tools/demo.sh --view [--out DIR] [--size WxH]
+# Page and --out paths are taken from the folder it is run in; without --out
+# the pictures go to the clone's build/demo.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cd "$ROOT"
-tools/setup.sh
-cmake -S . -B build -G Ninja >/dev/null
+for arg in "$@"; do
+  if [[ $arg == --help || $arg == -h ]]; then
+    # The usage is this file's head comment.
+    sed -n '2,/^set -euo/{/^#/s/^# \{0,1\}//p}' "${BASH_SOURCE[0]}"
+    exit 0
+  fi
+done
+"$ROOT/tools/setup.sh"
+cmake -S "$ROOT" -B "$ROOT/build" -G Ninja >/dev/null
+build() { ninja -C "$ROOT/build" ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} "$1"; }
+# A later --out of the caller's replaces this one.
+out=(--out "$ROOT/build/demo")
 if [[ ${1:-} == --window ]]; then
-  shift
-  ninja -C build ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} orvaneui_window_demo
-  exec build/examples/orvaneui_window_demo "$@"
+  build orvaneui_window_demo
+  exec "$ROOT/build/examples/orvaneui_window_demo" "${out[@]}" "${@:2}"
 fi
 if [[ ${1:-} == --view ]]; then
-  ninja -C build ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} orvaneui_view_demo
-  SDL_VIDEODRIVER=offscreen exec build/examples/orvaneui_view_demo "${@:2}"
+  build orvaneui_view_demo
+  SDL_VIDEODRIVER=offscreen exec "$ROOT/build/examples/orvaneui_view_demo" "${out[@]}" "${@:2}"
 fi
-ninja -C build ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} orvaneui_demo
-SDL_VIDEODRIVER=offscreen exec build/examples/orvaneui_demo "$@"
+build orvaneui_demo
+SDL_VIDEODRIVER=offscreen exec "$ROOT/build/examples/orvaneui_demo" "${out[@]}" "$@"

@@ -14,11 +14,12 @@ STAMP="$PREFIX/.complete-v1"
 say()  { printf '[setup] %s\n' "$*"; }
 fail() { printf '[setup] ERROR: %s\n' "$*" >&2; exit 1; }
 
+# xauth: xvfb-run needs it, and xvfb only recommends it.
 SYSTEM_PKGS=(
   build-essential cmake ninja-build pkg-config ccache binutils
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3-dev python3-pytest python3-fonttools xvfb
+  python3-dev python3-pytest python3-fonttools xvfb xauth
   fonts-roboto-unhinted fonts-dejavu-core fonts-liberation2 fonts-jetbrains-mono fonts-noto-cjk
   clang-15 locales
 )

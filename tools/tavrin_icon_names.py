@@ -1,6 +1,8 @@
 """The Tavrin icon names in code point order: the icon at position i is drawn
 at U+E000 + i in the icon font and named by the class "ti-<name>" in the
-stylesheet. Both build steps read this one list."""
+stylesheet. The font, the stylesheet and the view builder's check of icon
+names (run as a program, this file writes its C++ table) all read this one
+list."""
 
 FIRST_CODE_POINT = 0xE000
 
@@ -30,3 +32,24 @@ wave-noise wave-saw wave-sine wave-square wave-tri wireframe zoom-in zoom-out
 """.split()
 
 assert len(ICON_NAMES) == 225 and len(set(ICON_NAMES)) == 225
+
+
+def write_cpp(path):
+    """Writes the names as the C++ source of detail::icon_names(), in byte
+    order for a binary search (src/framework/app/view/builder/icon_names.hpp)."""
+    rows = "".join('    "%s",\n' % name for name in sorted(ICON_NAMES))
+    text = ("// Generated at build time from tools/tavrin_icon_names.py; do not edit.\n"
+            '#include "app/view/builder/icon_names.hpp"\n\n'
+            "namespace orvaneui::detail {\n\nnamespace {\n\n"
+            "constexpr std::string_view kIconNames[%d] = {\n%s};\n\n} // namespace\n\n"
+            "std::span<const std::string_view> icon_names() { return kIconNames; }\n\n"
+            "} // namespace orvaneui::detail\n") % (len(ICON_NAMES), rows)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    import sys
+    if len(sys.argv) != 2:
+        sys.exit("usage: tavrin_icon_names.py OUTPUT.cpp")
+    write_cpp(sys.argv[1])

@@ -7,6 +7,7 @@ cd "$ROOT"
 tools/setup.sh
 
 JOBS="${ORVANEUI_JOBS:-$(nproc)}"
+CCACHE="$(command -v ccache || true)"
 # intercept_tls_get_addr=0: with it, GCC 12's LeakSanitizer records a bogus
 # dynamic-TLS range of Mesa's driver libraries ("DTLS 12 at 0x1205-...") under
 # ctest and its exit-time tracer crashes scanning it ("Tracer caught signal
@@ -47,6 +48,49 @@ run_window_demo() {
   build/examples/orvaneui_embed_host --frames 30 || failed "embed host"
 }
 
+# consumer_run <step> <program>: runs the consumer that step built, which
+# prints the laid-out rectangle of its page's #content.
+consumer_run() {
+  local expected="#content: x=240 y=0 w=560 h=300" out
+  if ! out=$("$2"); then failed "consumer ($1): run"; return; fi
+  [[ $out == "$expected" ]] || failed "consumer ($1): printed '$out', not '$expected'"
+}
+
+# A project of the user's own, examples/consumer, on orvaneui three ways: the
+# normal build installed into a temporary prefix and found with find_package,
+# the same prefix through pkg-config, and orvaneui built along with it through
+# add_subdirectory (the library alone, in the consumer's default build type).
+run_consumer() {
+  echo "=== consumer ==="
+  local work="$ROOT/build/consumer" src="$ROOT/examples/consumer"
+  # The add_subdirectory build is kept between runs, like the normal build.
+  rm -rf "$work/prefix" "$work/package" "$work/consumer-pkg-config"
+  if cmake --install build --prefix "$work/prefix" >/dev/null; then
+    if cmake -S "$src" -B "$work/package" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null \
+      && ninja -C "$work/package" -j "$JOBS"; then
+      consumer_run "find_package" "$work/package/consumer"
+    else
+      failed "consumer (find_package): configure or build against the installed prefix"
+    fi
+    local pc_flags
+    if pc_flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs orvaneui) \
+      && c++ -std=c++20 "$src/main.cpp" $pc_flags -o "$work/consumer-pkg-config"; then
+      consumer_run "pkg-config" "$work/consumer-pkg-config"
+    else
+      failed "consumer (pkg-config): build with pkg-config --cflags --libs orvaneui"
+    fi
+  else
+    failed "consumer: cmake --install build --prefix $work/prefix"
+  fi
+  if cmake -S "$src" -B "$work/subdirectory" -G Ninja -DORVANEUI_SOURCE_DIR="$ROOT" \
+       ${CCACHE:+-DCMAKE_CXX_COMPILER_LAUNCHER="$CCACHE" -DCMAKE_C_COMPILER_LAUNCHER="$CCACHE"} >/dev/null \
+    && ninja -C "$work/subdirectory" -j "$JOBS"; then
+    consumer_run "add_subdirectory" "$work/subdirectory/consumer"
+  else
+    failed "consumer (add_subdirectory): configure or build with orvaneui as a subfolder"
+  fi
+}
+
 # Every libFuzzer target for a bounded time each, seeded with the inputs of
 # faults found so far; a crash, a leak or an input that runs longer than the
 # timeout (a hang) fails the run. New inputs go to build-fuzz/corpus only.
@@ -55,8 +99,9 @@ run_fuzz() {
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-15 -DCMAKE_CXX_COMPILER=clang++-15 \
     -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF -DORVANEUI_BUILD_PYTHON=OFF >/dev/null
+  # orvaneui_public_headers: each public header compiled on its own by clang too.
   ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz font_fuzz font_fuzz_seeds \
-    view_output_fuzz virtual_change_fuzz text_lines_fuzz
+    view_output_fuzz virtual_change_fuzz text_lines_fuzz orvaneui_public_headers
   # The font seeds are fonts built by a program, not files kept in the tree.
   "$dir/tests/font_fuzz_seeds" "$dir/seeds/font" || failed "font fuzz seeds"
   for name in css document tools_json woff svg font view_output virtual_change text_lines; do
@@ -72,6 +117,7 @@ run_fuzz() {
 run_config build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 run_window_demo
+run_consumer
 # llvmpipe on one thread under the sanitizers: fewer threads for
 # LeakSanitizer's tracer to stop at exit; pixels are the same. Should its
 # tracer still crash after a test has passed, the sanitizer build's test

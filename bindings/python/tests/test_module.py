@@ -18,6 +18,10 @@ REGISTERED = [
     "tools_listen", "tools_active", "tools_port", "tools_shutdown",
     "Color", "Size", "Rect", "Point", "DomHandle",
     "MouseButton", "Key", "EventType", "Event", "DispatchResult", "HoverInfo",
+    "Document",
+    "Dock", "DockCorner", "DockPlacement", "DockLayout", "DockHandle", "DockLocation",
+    "ViewTheme", "WidgetKind", "DocumentScript", "RemotePatchOp", "RemotePatch", "RemotePatchQueue",
+    "View",
 ]
 
 

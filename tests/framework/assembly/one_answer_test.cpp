@@ -483,7 +483,11 @@ TEST(OneAnswerSeeds, SequencesThatOnceWentWrong) {
 // one, and each shard takes a fraction of a second); each with text
 // estimated and measured. Measured widths differ by weight and glyph, where
 // estimates see only the length.
-INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Combine(::testing::Range(0, 40), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Combine(::testing::Range(0, 40), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return "Shard" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "Measured" : "FixedRule");
+                         });
 
 } // namespace
 } // namespace orvaneui

@@ -4,6 +4,7 @@
 // columns are border boxes, table columns are one width in every row, and an
 // empty text input is one line tall.
 #include "support/layout_fixture.hpp"
+#include "support/param_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         // value and placeholder are empty.
         BoxCase{"empty text input", "<input id=i style='padding:7px'>", "i", {0, 0, 14, 35}},
         BoxCase{"empty text input beside a filled one",
-                "<input style='padding:7px' value=x><input id=i style='padding:7px'>", "i", {180, 0, 14, 35}}));
+                "<input style='padding:7px' value=x><input id=i style='padding:7px'>", "i", {180, 0, 14, 35}}),
+    test::NameFrom<&BoxCase::what>{});
 
 // Every row has the same columns: a cell's CSS width only counts towards its
 // column's widest cell.

@@ -3,6 +3,7 @@
 // title or text never shows as its parent's text, and text breaks into the
 // lines its box was measured for.
 #include "support/drawn_document_fixture.hpp"
+#include "support/param_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<path d='M4 4L20 20' stroke='black'/></svg></div>",
                  "", {}},
         TextCase{"svg text beside a label",
-                 "<button>Save<svg width='8' height='8'><text>T</text></svg></button>", "", {"Save"}}));
+                 "<button>Save<svg width='8' height='8'><text>T</text></svg></button>", "", {"Save"}}),
+    test::NameFrom<&TextCase::what>{});
 
 // Measured again at the width it is drawn with, a text takes as many lines
 // as layout gave its box (the logging painter: 8 px per character at 16 px,
@@ -81,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstPageWrap,
                          testing::Values("<div style='width:60px'>abc defg</div>",
                                          "<div style='width:61px'>abc defg hij</div>",
                                          "<div style='width:30px'>Supercalifragilistic word</div>",
-                                         "<div style='width:100px;padding:0 3px'>a few words to wrap</div>"));
+                                         "<div style='width:100px;padding:0 3px'>a few words to wrap</div>"),
+                         test::NameFromText{});
 
 } // namespace
 } // namespace orvaneui

@@ -142,7 +142,10 @@ TEST_P(DamageRedrawTest, PartialRedrawsShowWhatAFullRedrawShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, DamageRedrawTest, ::testing::Values(1.0f, 1.5f));
+INSTANTIATE_TEST_SUITE_P(Scales, DamageRedrawTest, ::testing::Values(1.0f, 1.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "Dpr" + std::to_string(int(info.param * 100));
+                         });
 
 } // namespace
 } // namespace orvaneui::test

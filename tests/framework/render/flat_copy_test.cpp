@@ -176,7 +176,10 @@ TEST_P(FlatCopyTest, TargetsThatCannotTakeACopyAreBlended) {
                             << (first < 0 ? Rgba{} : narrow[std::size_t(first)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, FlatCopyTest, ::testing::Values(1.0f, 1.5f));
+INSTANTIATE_TEST_SUITE_P(Scales, FlatCopyTest, ::testing::Values(1.0f, 1.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "Dpr" + std::to_string(int(info.param * 100));
+                         });
 
 } // namespace
 } // namespace orvaneui::test

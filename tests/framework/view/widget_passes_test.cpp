@@ -32,7 +32,7 @@ void whole_form(View& v, const FormState& s) {
                 m.menu_item("Open", "folder-open", "Ctrl+O", "open");
                 m.menu_separator();
                 m.submenu(
-                    "Recent", [](View& r) { r.menu_item("a.txt", "", "", "recent-a"); }, "history");
+                    "Recent", [](View& r) { r.menu_item("a.txt", "", "", "recent-a"); }, "timeline");
             },
             "file");
         v.menu_spacer();
@@ -119,7 +119,15 @@ TEST_P(WidgetPasses, AChangedSliderValueSendsAtMostSixMutations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Personalities, WidgetPasses,
-                         ::testing::Values(ViewTheme::Plain, ViewTheme::Bootstrap, ViewTheme::Tavrin));
+                         ::testing::Values(ViewTheme::Plain, ViewTheme::Bootstrap, ViewTheme::Tavrin),
+                         [](const ::testing::TestParamInfo<ViewTheme>& info) {
+                             switch (info.param) {
+                             case ViewTheme::Plain: return "Plain";
+                             case ViewTheme::Bootstrap: return "Bootstrap";
+                             case ViewTheme::Tavrin: return "Tavrin";
+                             }
+                             return "Other";
+                         });
 
 TEST(WidgetPassesTavrin, CheckingAndUncheckingAddsAndRemovesTheStates) {
     View view(ViewTheme::Tavrin);

@@ -1,5 +1,6 @@
 #include "css/cascade/compound_selector.hpp"
 #include "support/css_document_fixture.hpp"
+#include "support/param_name.hpp"
 
 #include "document/document_impl.hpp"
 #include "document/block_selector_matching.hpp"
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"a[x=a=b]", "a[x=a=b]", 0}, ParseCase{"*", "*", 0}, ParseCase{"div > *", "div > *", 0},
         // Names swallow everything but the five delimiters and whitespace.
         ParseCase{"a, b", "a, b", 0}, ParseCase{"a + b", "a + b", 0}, ParseCase{"a+b", "a+b", 0},
-        ParseCase{"a~b", "a~b", 0}, ParseCase{"p(x)", "p(x)", 0}, ParseCase{"DIV", "DIV", 0}));
+        ParseCase{"a~b", "a~b", 0}, ParseCase{"p(x)", "p(x)", 0}, ParseCase{"DIV", "DIV", 0}),
+    test::NameFrom<&ParseCase::text>{});
 
 class SelectorReject : public ::testing::TestWithParam<const char*> {};
 
@@ -65,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SelectorReject,
                                            "a >", "> a", "a[x~=y]", "a[x|=y]", "a[x^=y]", "a[x$=y]",
                                            "a[x*=y]", "a[=y]", "a[x=]", "a[x]y", "a[]", "a[  ]", "a[x",
                                            "a[a b]", "a:visited", "a:HOVER", "a:", "a.", "a#", "", "   ",
-                                           "a::before", "a:hover > b", ">"));
+                                           "a::before", "a:hover > b", ">"),
+                         test::NameFromText{});
 
 TEST(SelectorParse, ResetsOutputsFirst) {
     CompoundSelector subject;
@@ -130,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Specificity,
                                            SpecificityCase{"h1", 1}, SpecificityCase{"h2.big", 513},
                                            SpecificityCase{"a:hover", 1}, SpecificityCase{"#x", 1u << 18},
                                            SpecificityCase{"a[href].b", (2u << 9) | 1},
-                                           SpecificityCase{"#a #b .c p", (2u << 18) | (1u << 9) | 1}));
+                                           SpecificityCase{"#a #b .c p", (2u << 18) | (1u << 9) | 1}),
+                         test::NameFrom<&SpecificityCase::text>{});
 
 TEST(Specificity, EachCountIsCappedAt511) {
     std::string text;
@@ -184,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // lexbor keeps the first of two same-named attributes.
                       MatchCase{"[data-k=v]", "d", true, true}, MatchCase{"[data-k=w]", "d", true, false},
                       MatchCase{"[checked]", "i", true, true}, MatchCase{"[checked='']", "i", true, true},
-                      MatchCase{"[type=CHECKBOX]", "i", true, false}));
+                      MatchCase{"[type=CHECKBOX]", "i", true, false}),
+    test::NameFrom<&MatchCase::selector>{});
 
 TEST(CompoundMatch, EmptyCompoundMatchesAndEmptyClassListMatchesNoClass) {
     const CompoundSelector empty;
@@ -236,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{"div.outer section.mid p.para span.inner a", "deep", true},
                       ChainCase{"[href] a", "deep", false}, ChainCase{"a", "deep", true},
                       // Greedy: the descendant takes the nearest div, never backtracking to it later.
-                      ChainCase{"div > div span", "f", false}));
+                      ChainCase{"div > div span", "f", false}),
+    test::NameFrom<&ChainCase::selector>{});
 
 TEST(ChainMatch, StartOutsideTheListOrAtTheTop) {
     test::RuleDocument doc(kChainPage);

@@ -1,5 +1,6 @@
 #include "css/cascade/extension_rules.hpp"
 #include "support/css_document_fixture.hpp"
+#include "support/param_name.hpp"
 
 #include "css/grammar/grid_template_columns.hpp"
 #include "css/grammar/resize_keyword.hpp"
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"x { font-family: var(--undefined) }", {"x spec=1 order=0 font=var(--undefined)"}},
         ExtractCase{":root { --r: both } div { resize: var(--r) }", {"div spec=1 order=0 resize=1"}},
         ExtractCase{"* { cursor: text } div > * { cursor: move }",
-                    {"* spec=0 order=0 cursor=2", "div > * spec=1 order=1 cursor=4"}}));
+                    {"* spec=0 order=0 cursor=2", "div > * spec=1 order=1 cursor=4"}}),
+    test::NameFrom<&ExtractCase::css>{});
 
 TEST(ExtensionExtract, OrderRunsOnAcrossSheetsAndEqualSpecificityKeepsIt) {
     std::vector<ExtensionRule> rules;
@@ -248,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ResizeKeyword,
                                            ResizeCase{"vertical", 0x103}, ResizeCase{"Vertical !important", 0x103},
                                            ResizeCase{"block!", 0x103}, ResizeCase{"", 0}, ResizeCase{"!both", 0},
                                            ResizeCase{"auto", 0}, ResizeCase{"both both", 0},
-                                           ResizeCase{"\tnone\n", 0x100}));
+                                           ResizeCase{"\tnone\n", 0x100}),
+                         test::NameFrom<&ResizeCase::text>{});
 
 struct GridCase {
     const char* text;
@@ -284,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"minmax(10px, minmax(1px, 3fr)) minmax(1px) minmax(1px, )", "300fr%"},
         GridCase{"fit-content(10px) 10% 1em [name] 7px", "7px"},
         GridCase{"1px 2px 3px 4px 5px 6px 7px 8px 9px", "1px 2px 3px 4px 5px 6px 7px 8px"},
-        GridCase{"'a b' (1px 2px) 3px", "3px"}, GridCase{"nanpx infpx 2fr", "32767px 200fr%"}));
+        GridCase{"'a b' (1px 2px) 3px", "3px"}, GridCase{"nanpx infpx 2fr", "32767px 200fr%"}),
+    test::NameFrom<&GridCase::text>{});
 
 TEST(GridColumns, HostileNestingAndLengthDoNotBreakTheParser) {
     std::string nested;

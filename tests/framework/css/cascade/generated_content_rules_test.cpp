@@ -1,5 +1,6 @@
 #include "css/cascade/generated_content_rules.hpp"
 #include "support/css_document_fixture.hpp"
+#include "support/param_name.hpp"
 
 #include "css/text/css_rule_split.hpp"
 #include "css/cascade/style_resolver.hpp"
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"a{b{c}d}e{}", {{"a", "b{c}d"}, {"e", ""}}},
         // Quotes are not tracked: the quoted brace closes the body.
         SplitCase{"a::before { content: \"}\" } b{c:1}", {{"a::before ", " content: \""}, {"\" } b", "c:1"}}},
-        SplitCase{"a", {}}, SplitCase{"", {}}, SplitCase{"}a{}", {{"}a", ""}}}));
+        SplitCase{"a", {}}, SplitCase{"", {}}, SplitCase{"}a{}", {{"}a", ""}}}),
+    test::NameFrom<&SplitCase::css>{});
 
 // One record on a line.
 std::string describe(const GeneratedContentRule& r) {
@@ -121,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"p.b::before {content:'1'} p.a::before {content:'2'} #i::before {content:'3'} "
                     "p::before {content:'4'}",
                     {"before p spec=2 order=3 content='4'", "before p.b spec=514 order=0 content='1'",
-                     "before p.a spec=514 order=1 content='2'", "before #i spec=262145 order=2 content='3'"}}));
+                     "before p.a spec=514 order=1 content='2'", "before #i spec=262145 order=2 content='3'"}}),
+    test::NameFrom<&ExtractCase::css>{});
 
 TEST(GeneratedExtract, SortIsStableAcrossPasses) {
     std::vector<GeneratedContentRule> rules;
@@ -218,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ContentEnabled,
                                            EnabledCase{"var(--undefined)", true}, EnabledCase{"", false},
                                            EnabledCase{"  \t", false}, EnabledCase{" none ", false},
                                            EnabledCase{"None", true}, EnabledCase{"var(--off)", false},
-                                           EnabledCase{"var(--icon)", true}, EnabledCase{"var(--x, normal)", false}));
+                                           EnabledCase{"var(--icon)", true}, EnabledCase{"var(--x, normal)", false}),
+                         test::NameFrom<&EnabledCase::content>{});
 
 struct TextCase {
     const char* content;
@@ -245,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"'\\D800'", "\xEF\xBF\xBD"}, TextCase{"'\\110000'", "\xEF\xBF\xBD"},
                       TextCase{"'\\7f\\80\\7FF\\800'", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80"},
                       TextCase{"'\\FFFF\\10FFFF'", "\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},
-                      TextCase{"'\\g'", "g"}, TextCase{"'\\\\'", "\\"}, TextCase{"'\xC3\xA9'", "\xC3\xA9"}));
+                      TextCase{"'\\g'", "g"}, TextCase{"'\\\\'", "\\"}, TextCase{"'\xC3\xA9'", "\xC3\xA9"}),
+    test::NameFrom<&TextCase::content>{});
 
 struct LengthCase {
     const char* value;
@@ -267,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"", 0}, LengthCase{"var(--pad)", 3}, LengthCase{" +4px ", 4},
                       LengthCase{".5em", 7}, LengthCase{"1e2px", 100}, LengthCase{"12px !important", 0},
                       LengthCase{"1e400px", INT_MAX}, LengthCase{"-1e400px", INT_MIN}, LengthCase{"1e-400px", 0},
-                      LengthCase{"nanpx", 0}, LengthCase{"3000000000px", INT_MAX}));
+                      LengthCase{"nanpx", 0}, LengthCase{"3000000000px", INT_MAX}),
+    test::NameFrom<&LengthCase::value>{});
 
 TEST(GeneratedLength, EmWithAnUnsetFontSizeReadsSixteen) {
     EXPECT_EQ(detail::parse_generated_length_px("2em", style_with({}, 0)), 32);

@@ -1,5 +1,6 @@
 #include "css/cascade/pseudo_state_rules.hpp"
 #include "support/css_document_fixture.hpp"
+#include "support/param_name.hpp"
 
 #include "css/cascade/style_resolver.hpp"
 #include "document/document_impl.hpp"
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         PseudoCase{"a:focus-within {color:red} a:hover:hover {color:red}", {}},
         // Rules inside at-rules are not visited.
         PseudoCase{"@media (min-width: 1px) { a:hover { color: red } } b:hover { color: red }",
-                   {"hover: b; holder subject"}}));
+                   {"hover: b; holder subject"}}),
+    test::NameFrom<&PseudoCase::css>{});
 
 TEST(PseudoExtract, KeepsTheRuleDeclarationListAndAppends) {
     test::RuleDocument doc("<p>x</p>");

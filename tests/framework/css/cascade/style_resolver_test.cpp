@@ -12,6 +12,7 @@
 #include "support/css_document_fixture.hpp"
 #include "support/child_process.hpp"
 #include "support/layout_fixture.hpp"
+#include "support/param_name.hpp"
 
 namespace detail = orvaneui::detail;
 
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         CascadeCase{"div{width:10px !important}", "width:40px", 10},
         CascadeCase{"#x{width:30px}", "width:40px !important", 40},
         CascadeCase{".a{width:10px}", "", 10},
-        CascadeCase{"", "", -1}));
+        CascadeCase{"", "", -1}),
+    orvaneui::test::NameFrom<&CascadeCase::css>{});
 
 TEST(StyleResolver, InheritedAndResetProperties) {
     StyledDocument doc(page(
@@ -289,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorForms,
                                          ColorCase{"navy", 0x000080ffu},
                                          ColorCase{"transparent", 0u},
                                          ColorCase{"currentcolor", 0xdcdce6ffu},
-                                         ColorCase{"var(--missing, #123456)", 0x123456ffu}));
+                                         ColorCase{"var(--missing, #123456)", 0x123456ffu}),
+                         orvaneui::test::NameFrom<&ColorCase::value>{});
 
 TEST(StyleResolver, CurrentColorSeesTheFinalColour) {
     StyledDocument doc(page("#x{text-decoration-color:currentcolor; color:#336699}", R"(<div id="x"></div>)"));
@@ -361,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{".a.b{color:#ffffff} .a{--m:#0000ff; color:var(--m)}", 0xffffffffu},
         ColourCase{"div{color:#ff0000} .a{--m:#0000ff; color:var(--m)}", 0x0000ffffu},
         ColourCase{".a{color:#ff0000; --m:#0000ff; color:var(--m)}", 0x0000ffffu},
-        ColourCase{".a{--m:#0000ff; color:var(--m) !important} #x{color:#ff0000}", 0x0000ffffu}));
+        ColourCase{".a{--m:#0000ff; color:var(--m) !important} #x{color:#ff0000}", 0x0000ffffu}),
+    orvaneui::test::NameFrom<&ColourCase::css>{});
 
 struct VarCase {
     const char* css;
@@ -401,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
         VarCase{".a{margin-top:2px; margin-top:calc(100% - 20px)}", 2},
         VarCase{".a{margin-top:2px} .b{margin-top:calc(10px / 0)}", 2},
         VarCase{".a{font-size:20px; margin-top:calc(2em)}", 40},
-        VarCase{".a{margin-top:calc(1vh)}", 6}));
+        VarCase{".a{margin-top:calc(1vh)}", 6}),
+    orvaneui::test::NameFrom<&VarCase::css>{});
 
 TEST(StyleResolver, EveryUnparsedDeclarationApplies) {
     // lexbor keeps only one of these under its shared key for unparsed
@@ -480,7 +485,8 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{".a{font-size:var(--fs); --fs:20px} #x{font-size:12px}", 12, 0, -1},
         FontCase{".a{--f:bold 2em/2em serif; font:var(--f); width:2em}", 20, -40, 40},
         FontCase{".a{font:12px/1.5 serif; font-size:calc(2em)}", 20, 150, -1},
-        FontCase{".a{font-size:calc(1em + 4px); line-height:calc(1em * 2)}", 14, -28, -1}));
+        FontCase{".a{font-size:calc(1em + 4px); line-height:calc(1em * 2)}", 14, -28, -1}),
+    orvaneui::test::NameFrom<&FontCase::css>{});
 
 TEST(StyleResolver, VarFontSizeSetsTheEmBasis) {
     StyledDocument doc(page("#x{--fs:24px; font-size:var(--fs); width:2em}", R"(<div id="x"></div>)"));
@@ -653,6 +659,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OriginCase{"<ul id=x><li>a</li></ul>", 40, 16, 16},
                     OriginCase{"<style>ul{padding:0;padding-left:7px}</style><ul id=x><li>a</li></ul>", 7, 16, 16},
                     OriginCase{"<style>ul{margin-top:5px}</style><ul id=x><li>a</li></ul>", 40, 5, 16},
-                    OriginCase{"<style>h1{font:12px serif}</style><h1 id=x>a</h1>", 0, 8, 12}));
+                    OriginCase{"<style>h1{font:12px serif}</style><h1 id=x>a</h1>", 0, 8, 12}),
+    orvaneui::test::NameFrom<&OriginCase::html>{});
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "css/cascade/generated_content_rules.hpp"
 #include "css/cascade/subject_class_index.hpp"
 
+#include "support/param_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{"b", 0, {"'p'", "'x'", "'b'", "'ba'", "'ab'"}},
                       IndexCase{" a\tb\na  b ", 0, {"'p'", "'a'", "'x'", "'b'", "'ba'", "'ab'"}},
                       IndexCase{"A", 0, {"'p'", "'x'", "'A'"}}, IndexCase{"c", 1, {"'c'"}},
-                      IndexCase{"c", 0, {"'p'", "'x'"}}, IndexCase{"a\fb", 0, {"'p'", "'x'"}}));
+                      IndexCase{"c", 0, {"'p'", "'x'"}}, IndexCase{"a\fb", 0, {"'p'", "'x'"}}),
+    test::NameFrom<&IndexCase::classes>{});
 
 // Extension rules sit on one side; a split class list finds what the
 // attribute text finds.

@@ -1,6 +1,7 @@
 // Value parsers and serializers of list-style-type, list-style, content,
 // opacity and overflow, through lexbor's declaration parser.
 #include "support/css_parse_fixture.hpp"
+#include "support/param_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"overflow: Scroll", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_SCROLL, "scroll"},
         TypeCase{"overflow: auto", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_AUTO, "auto"},
         TypeCase{"overflow: visible", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_VISIBLE, "visible"},
-        TypeCase{"overflow: unset", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_UNSET, "unset"}));
+        TypeCase{"overflow: unset", ORV_CSS_PROPERTY_OVERFLOW, LXB_CSS_VALUE_UNSET, "unset"}),
+    test::NameFrom<&TypeCase::text>{});
 
 // A refused value leaves an #undef declaration that remembers the property.
 const Refused kAddedValueRefused[] = {

@@ -1,6 +1,7 @@
 // Value parsers and serializers of the text properties, through lexbor's
 // declaration parser.
 #include "support/css_parse_fixture.hpp"
+#include "support/param_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeywordCase{"alignment-baseline: text-top", ORV_CSS_PROPERTY_ALIGNMENT_BASELINE,
                     LXB_CSS_VALUE_TEXT_TOP},
         KeywordCase{"baseline-source: last", ORV_CSS_PROPERTY_BASELINE_SOURCE, LXB_CSS_VALUE_LAST},
-        KeywordCase{"baseline-source: revert", ORV_CSS_PROPERTY_BASELINE_SOURCE, LXB_CSS_VALUE_REVERT}));
+        KeywordCase{"baseline-source: revert", ORV_CSS_PROPERTY_BASELINE_SOURCE, LXB_CSS_VALUE_REVERT}),
+    test::NameFrom<&KeywordCase::text>{});
 
 // A refused value leaves an #undef declaration that remembers the property.
 const Refused kTextValueRefused[] = {

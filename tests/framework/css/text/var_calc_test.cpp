@@ -11,6 +11,7 @@
 #include "css/text/css_function_name.hpp"
 #include "css/text/var_substitution.hpp"
 #include "support/child_process.hpp"
+#include "support/param_name.hpp"
 
 namespace {
 
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         SubstituteCase{"var(--self)", "var(--self)"},
         SubstituteCase{"var(--ping)", "var(--pong)"},
         SubstituteCase{"", ""},
-        SubstituteCase{"no references", "no references"}));
+        SubstituteCase{"no references", "no references"}),
+    orvaneui::test::NameFrom<&SubstituteCase::text>{});
 
 TEST(Substitute, DepthLimit) {
     EXPECT_EQ(substitute_var_references("var(--b)", kProps, 32), "4px");
@@ -213,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"somecalc(1px)", "somecalc(1px)"},
         CalcCase{"--my-var(x)", "--my-var(x)"},
         CalcCase{"10px", "10px"},
-        CalcCase{"", ""}));
+        CalcCase{"", ""}),
+    orvaneui::test::NameFrom<&CalcCase::text>{});
 
 struct FlagCase {
     const char* text;
@@ -240,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalcViewportFlags,
                                          FlagCase{"vw1", 0, 0}, FlagCase{"-vw", 0, 0},
                                          FlagCase{"_vh", 0, 0}, FlagCase{"vh-x", 0, 0},
                                          FlagCase{"10px", 0, 0}, FlagCase{"", 0, 0},
-                                         FlagCase{"calc(1vmix)", 0, 0}));
+                                         FlagCase{"calc(1vmix)", 0, 0}),
+                         orvaneui::test::NameFrom<&FlagCase::text>{});
 
 TEST(Calc, ViewportUnitWithoutViewportFailsButStillMarks) {
     char flags[2] = {0, 0};

@@ -1,6 +1,7 @@
 // The content widgets: headings, paragraphs, text, raw HTML, buttons and
 // icon buttons.
 #include "app/view/builder/view_framework.hpp"
+#include "app/view/builder/widget_parts.hpp"
 #include "orvaneui/view.hpp"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ WidgetRef View::icon_button(std::string_view icon, std::string_view key, std::so
     WidgetNode& node = open_node(WidgetKind::Button, role.tag, role.classes, key, loc, true);
     set_attr(node, "type", "button");
     // Opening the icon grows the button's children only, so `node` stays put.
-    open_node(WidgetKind::Container, "i", "ti ti-" + std::string(icon), "__icon", loc, false);
+    detail::icon_glyph(*this, icon, "__icon", loc);
     close_to(depth);
     return widget_ref(node);
 }

@@ -2,6 +2,7 @@
 // outer node and label of labelled fields.
 #pragma once
 
+#include "app/view/builder/icon_names.hpp"
 #include "app/view/builder/view_framework.hpp"
 #include "orvaneui/view.hpp"
 
@@ -21,8 +22,10 @@ inline void set_state_attr(View& view, WidgetNode& node, std::string_view name, 
     }
 }
 
-// An icon of the icon font: a leaf "i" with the classes "ti ti-<icon>".
+// An icon of the icon font: a leaf "i" with the classes "ti ti-<icon>". An
+// unknown name is written all the same, and logged once.
 inline void icon_glyph(View& view, std::string_view icon, std::string_view key, std::source_location loc) {
+    check_icon_name(icon);
     std::string classes = "ti ti-";
     classes += icon;
     view.open_node(WidgetKind::Container, "i", classes, key, loc, false);
