@@ -94,7 +94,6 @@ struct Host {
     Renderer renderer;
     std::uint64_t frames = 0;
     int exit_code = 0;
-    bool window_failed = false;
     bool text_input = false; // the input method is switched on
     Rect ime_rect;
     Rect field;                          // the scripted field, framebuffer pixels
@@ -642,10 +641,10 @@ void event(const sapp_event* e, void* user) {
         sync_text_input(host);
 }
 
-void logger(const char* tag, std::uint32_t level, std::uint32_t item, const char*, std::uint32_t line, const char*,
-            void* user) {
-    std::fprintf(stderr, "[%s] level %u item %u (line %u)\n", tag, level, item, line);
-    if (item == 2) static_cast<Host*>(user)->window_failed = true;
+void logger(const char* tag, std::uint32_t level, std::uint32_t item, const char* message, std::uint32_t line,
+            const char*, void*) {
+    std::fprintf(stderr, "[%s] level %u item %u (line %u)%s%s\n", tag, level, item, line, message ? ": " : "",
+                 message ? message : "");
 }
 
 bool have_display() {
@@ -714,7 +713,7 @@ int main(int argc, char** argv) {
                                : page.c_str(),
                 headless ? "headless" : "real");
     sapp_run(&desc);
-    if (host.window_failed) {
+    if (sapp_last_run_result() == sapp_run_result::no_window) {
         std::fprintf(stderr, "no window could be opened%s\n",
                      headless ? "" : ": run it under xvfb-run, or headless with --frames N [--out DIR]");
         return 1;

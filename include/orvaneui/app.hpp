@@ -183,8 +183,9 @@ public:
 
     // --- running ------------------------------------------------------------------------
     // Opens the window, runs the frame loop until it closes and returns the
-    // exit code: quit's code, else 0, or 1 when the GPU could not start or a
-    // frame or event callback failed.
+    // exit code: quit's code, else 0, or 1 when the window could not open
+    // (told to the log), the GPU could not start or a frame or event
+    // callback failed.
     int run();
     // Keeps `fn` as mount() does, then run().
     int run(std::function<void()> fn);
