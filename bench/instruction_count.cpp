@@ -18,12 +18,15 @@
 // the second with the layout after each toggle. unchanged-10k and
 // unchanged-10k-basis: a layout with nothing changed on the 10,000-element
 // page whose row cells take flex-grow:1, or flex:1 1 0 (a given basis).
+// strings-1k and strings-1m: a View pass of a string list of 1,000 or
+// 1,000,000 names that did not change, scrolled to row 10 of a 480 px view.
 #include "generated_page.hpp"
 #include "tavrin_widget_page.hpp"
 #include "tree_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/tavrin.hpp"
+#include "orvaneui/view.hpp"
 #include "controls/row_controls.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
@@ -75,10 +78,29 @@ void measure(Before before, Op op) {
     std::printf("repeats %d\n", kRepeats);
 }
 
+// An unchanged string list pass, built without a sink.
+int string_list_passes(std::size_t rows) {
+    std::vector<std::string> names;
+    names.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i) names.push_back("file-" + std::to_string(i) + ".txt");
+    View view(ViewTheme::Tavrin);
+    view.set_scroll_provider([](std::string_view, Axis) { return View::ScrollGeometry{240, 480.0, true}; });
+    View::StringListOptions options;
+    measure([](int) {},
+            [&](int) {
+                view.begin(nullptr);
+                view.virtual_list("files", names, options);
+                view.end();
+            });
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const char* op = argc > 1 ? argv[1] : "";
+    if (!std::strcmp(op, "strings-1k")) return string_list_passes(1000);
+    if (!std::strcmp(op, "strings-1m")) return string_list_passes(1000000);
     const bool tavrin = !std::strcmp(op, "tavrin"), tavrin_ua = !std::strcmp(op, "tavrin-ua");
     const bool tree = !std::strcmp(op, "tree"), tree_layout = !std::strcmp(op, "tree-layout");
     const bool measured = !std::strcmp(op, "layout-10k-measured") || !std::strcmp(op, "layout-measured");
@@ -141,7 +163,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|strings-1k|strings-1m|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
         return 2;
     }
     return 0;

@@ -8,9 +8,14 @@
 // (100 sections of 9 rows, each with a text) that do not change; the run
 // is timed alone and with the document's block rebuild (tick_imm).
 //
+// A string list of 1,000 and 1,000,000 names that did not change is built
+// again at the same place.
+//
 // Goals: the million-row rebuild within 2 x the thousand-row one and under
 // 0.5 ms, sending only attribute and text changes (structural = 0); the
-// unchanged immediate run under 0.3 ms with zero DOM writes.
+// unchanged string list pass as cheap at a million names as at a thousand,
+// sending nothing; the unchanged immediate run under 0.3 ms with zero DOM
+// writes.
 #include "orvaneui/document.hpp"
 #include "orvaneui/imm_runtime.hpp"
 #include "orvaneui/view.hpp"
@@ -77,6 +82,29 @@ void BM_ProviderListOneRowScroll(benchmark::State& state) {
     state.counters["structural"] = double(sink.structural) / double(passes);
 }
 BENCHMARK(BM_ProviderListOneRowScroll)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A string list whose names did not change, built again as a host does after
+// every event: the pass costs what its window costs, whatever the count.
+void BM_StringListUnchangedPass(benchmark::State& state) {
+    const std::size_t rows = std::size_t(state.range(0));
+    std::vector<std::string> names;
+    names.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i) names.push_back("file-" + std::to_string(i) + ".txt");
+    View view(ViewTheme::Tavrin);
+    view.set_scroll_provider([](std::string_view, Axis) { return View::ScrollGeometry{240, 480.0, true}; });
+    View::StringListOptions options;
+    ScrollSink sink;
+    const auto pass = [&] {
+        view.begin(&sink);
+        view.virtual_list("files", names, options);
+        view.end();
+    };
+    pass();
+    sink = ScrollSink();
+    for (auto _ : state) pass();
+    state.counters["mutations"] = double(sink.sent) / double(state.iterations());
+}
+BENCHMARK(BM_StringListUnchangedPass)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 constexpr int kSections = 100;
 constexpr int kRowsPerSection = 9; // with its section: 10 elements, 1,000 in all

@@ -165,7 +165,10 @@ public:
     std::vector<HoverInfo> hovered_info_chain() const;
     void hovered_info_chain(std::vector<HoverInfo>& out) const;
 
-    // Scroll offset and extent of the first block carrying data-orv-name.
+    // Where the first block carrying data-orv-name stands: the extent is the
+    // part of its box inside the viewport and its clipping ancestors, the
+    // offset where that part starts within its content (its own scroll
+    // offset plus what an ancestor cuts off above it).
     View::ScrollGeometry virtual_scroll_geometry(std::string_view name, bool horizontal) const;
     // Size of the laid-out content; {0, 0} asks for a layout.
     Size content_size() const;

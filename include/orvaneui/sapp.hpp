@@ -19,12 +19,13 @@
 //   1 (0)   a buffer of the layer cannot be allocated; the process ends
 //   2 (1)   no window or GL context (no display, no driver), or sapp_run
 //           called while a loop runs; sapp_run returns without calling init
+//           and sapp_last_run_result() says so
 //   3 (0)   the GL context has no 24-bit depth and 8-bit stencil buffer
 //   4 (0)   the GL context cannot be made multisampled; made without
 //   124 (1) an image's pixel size does not match its width and height
 //   125 (1) a dropped file's path does not fit its slot; the drop is dropped
-// Without a logger a level-0 report ends the process and a level-1 report is
-// dropped.
+// Without a logger a level-0 report ends the process, item 2 is written to
+// standard error and any other level-1 report is dropped.
 #pragma once
 
 #include <cstddef>
@@ -282,9 +283,19 @@ struct sapp_swapchain {
 
 // --- entry and control ------------------------------------------------------------
 
+// How the last sapp_run call ended.
+enum class sapp_run_result : std::uint32_t {
+    none = 0,      // sapp_run was never called
+    ran = 1,       // the window opened; the run ended when it closed
+    no_window = 2, // item 2: it returned without a window and without calling init
+};
+
 // Opens the window and runs the frame loop until it closes. May be called
 // again afterwards; a call while a loop runs is refused (item 2).
 void sapp_run(const sapp_desc* desc);
+// What the last sapp_run call did, recorded for the caller to tell a run
+// from a window that never opened.
+sapp_run_result sapp_last_run_result();
 // Close after the current frame, unless the quit-requested event (type 21)
 // that follows is answered with sapp_cancel_quit. The close button does the
 // same without waiting for a frame.

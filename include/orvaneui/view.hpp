@@ -463,7 +463,11 @@ public:
                            std::source_location loc = std::source_location::current());
     // A provider list of strings; the View keeps its provider per key (see
     // string_list_state) wired to the strings and to the options' selection
-    // and checked set.
+    // and checked set. The strings are read while this call builds the rows
+    // in view and are neither copied nor compared, so a pass costs what the
+    // window costs however many strings there are, and whatever changed in
+    // the vector since the last pass (its length, any string, in place or
+    // not) shows in the rows this pass builds.
     WidgetRef virtual_list(std::string_view key, const std::vector<std::string>& items,
                            const StringListOptions& options,
                            std::source_location loc = std::source_location::current());
@@ -656,9 +660,11 @@ private:
 
 // A string list's provider: a VirtualListProvider whose callbacks (installed
 // at its first build) read the strings and the weakly held selection and
-// checked set as they are when called.
+// checked set as they are when called. Outside a build the strings are gone:
+// the row count is the last build's and a row's text is empty.
 struct View::StringListState : VirtualListProvider {
-    std::vector<std::string> items; // the strings last shown
+    const std::vector<std::string>* items = nullptr; // the strings of the build running now
+    std::size_t count = 0;                           // how many strings the last build had
     detail::WeakHandle selection;
     detail::WeakHandle checked;
     bool installed = false;

@@ -209,6 +209,13 @@ bool perform_drop(DocumentImpl& doc, const DockState::TabDrag& drag, const DropT
     return true;
 }
 
+// The floating panel whose pane `source` has one tab; null otherwise.
+lxb_dom_element_t* floating_panel_of_only_tab(lxb_dom_element_t* source) {
+    if (dock_tabs(source).size() > 1) return nullptr;
+    lxb_dom_element_t* panel = nearest_ancestor_with_class(source, "tvr-panel--floating");
+    return panel != nullptr && has_attr(panel, "data-tvr-drag") ? panel : nullptr;
+}
+
 bool release_tab_drag(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
     DockState& dock = dock_state(doc);
@@ -226,6 +233,14 @@ bool release_tab_drag(DispatchContext& ctx) {
     const DropTarget t = droppable ? compute_drop_target(doc, ctx.event.pos, drag.kind, source, body) : DropTarget{};
     ctx.redraw_if(remove_tab_drag_ghost(doc));
     ctx.redraw_if(set_drop_indicator(doc, nullptr));
+    if (droppable && (!t.valid || t.pane == nullptr)) {
+        // Torn out of its floating panel, the only tab would make the same
+        // panel again: the panel moves instead.
+        if (lxb_dom_element_t* panel = floating_panel_of_only_tab(source)) {
+            move_floating_panel(ctx, panel, drag.press);
+            return true;
+        }
+    }
     // Moved and made nodes cost no per-node work: the document is settled
     // once, its styles redone only where the journal saw the surgery write.
     const InsertHookPause paused(doc);

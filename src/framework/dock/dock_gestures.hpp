@@ -5,6 +5,9 @@
 #pragma once
 
 #include "input/gesture.hpp"
+#include "orvaneui/types.hpp"
+
+#include <lexbor/dom/interfaces/element.h>
 
 namespace orvaneui::detail {
 
@@ -21,10 +24,17 @@ extern const Gesture kFloatDragGesture;
 // ends the dispatch and never drags. Past 6 px of motion the drag starts:
 // the ghost and the drop indicator follow the pointer, and the release
 // moves, splits or tears the tab off and settles the document once. The
-// motion always goes on to hover.
+// only tab of a floating panel (its title) is not torn off: where a tear-out
+// would land, the release moves its panel as a drag of the title bar does.
+// The motion always goes on to hover.
 extern const Gesture kTabDragGesture;
 // A tab press waits here for its release; motion past 6 px arms the drag by
 // panel id when the press's record was lost (a rebuild replaced the tab).
 extern const Gesture kPendingTabGesture;
+
+// Moves `panel` (a floating panel) as a drag of its title bar from `press`
+// to the event's pointer does, recording a dock panel's placement override;
+// false when the panel has no block.
+bool move_floating_panel(DispatchContext& ctx, lxb_dom_element_t* panel, Point press);
 
 } // namespace orvaneui::detail

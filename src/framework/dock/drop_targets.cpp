@@ -174,15 +174,19 @@ DropTarget compute_drop_target(const DocumentImpl& doc, Point pointer, std::stri
     const Block* host_block = float_host_block(doc);
     if (host_block == nullptr || host_block->rect.w <= 0 || !inside(host_block->rect, pointer)) return {};
     const Rect host = host_block->rect;
-    const DropZone edge = window_edge_zone(doc, pointer);
-    if (edge != DropZone::None) return window_edge_target(doc, edge, host);
-
     const int hit = hit_test_blocks_for_dock_target(doc, pointer.x, pointer.y);
     lxb_dom_element_t* hit_element = nullptr;
     for (int b = hit; b >= 0 && hit_element == nullptr; b = doc.blocks[std::size_t(b)].parent) {
         hit_element = element_for_block(doc, b);
     }
     lxb_dom_element_t* pane = candidate_pane(hit_element, dragged_body);
+    // A tab strip takes the tab even inside a window-edge band: a workspace
+    // along the window's top has its strips there.
+    const DropZone edge = window_edge_zone(doc, pointer);
+    if (edge != DropZone::None && !(pane != nullptr && dock_kind_of(pane) == drag_kind &&
+                                    point_on_tab_strip(doc, first_element_child_of(pane), pointer))) {
+        return window_edge_target(doc, edge, host);
+    }
     if (dock_trace_enabled()) {
         dock_trace("drop-probe at=(" + std::to_string(pointer.x) + "," + std::to_string(pointer.y) +
                    ") hit=" + std::to_string(hit) + " pane=" + (pane != nullptr ? pane_panel_id(pane) : "<none>") +

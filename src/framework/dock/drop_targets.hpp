@@ -21,8 +21,10 @@ inline constexpr int kWindowEdgeBand = 32;
 // from (null when its tab is gone); `dragged_body` the tab's body panel, in
 // which no pane is a candidate (a workspace nested in the panel's content
 // would otherwise receive its own container): the nearest pane around the
-// hit that lies outside it is taken instead. Invalid without a float host,
-// off its block, without a pane of the drag's kind, or off that pane's block.
+// hit that lies outside it is taken instead. A window-edge band wins over
+// the pane, except over a tab strip of a pane of the drag's kind. Invalid
+// without a float host, off its block, without a pane of the drag's kind, or
+// off that pane's block.
 DropTarget compute_drop_target(const DocumentImpl& doc, Point pointer, std::string_view drag_kind,
                                lxb_dom_element_t* source_pane, lxb_dom_element_t* dragged_body = nullptr);
 

@@ -120,6 +120,13 @@ bool release_float_drag(DispatchContext& ctx) {
 
 } // namespace
 
+bool move_floating_panel(DispatchContext& ctx, lxb_dom_element_t* panel, Point press) {
+    DockState::FloatDrag move;
+    if (!arm_float_drag(ctx.doc, panel, press, move)) return false;
+    dock_state(ctx.doc).float_drag = std::move(move);
+    return release_float_drag(ctx);
+}
+
 const Gesture kFloatResizeGesture{
     .stage = PressStage::BeforeHover,
     .cancelled_by_press = true,

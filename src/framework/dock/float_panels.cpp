@@ -226,6 +226,10 @@ bool find_float_drag_at(const DocumentImpl& doc, int block, Point pos, DockState
         handle_seen = handle_seen || handle;
         return Walk::Continue;
     });
+    return arm_float_drag(doc, moved, pos, out);
+}
+
+bool arm_float_drag(const DocumentImpl& doc, lxb_dom_element_t* moved, Point pos, DockState::FloatDrag& out) {
     const int moved_block = block_index_for_exact_element(doc, moved);
     if (moved_block < 0) return false;
     const Rect box = doc.blocks[std::size_t(moved_block)].rect;

@@ -56,6 +56,9 @@ bool find_float_resize_at(const DocumentImpl& doc, int block, Point pos, DockSta
 // controls), and when the nearest draggable was pressed outside its handles.
 // Writes "float-drag-arm" to the dock trace when it finds one.
 bool find_float_drag_at(const DocumentImpl& doc, int block, Point pos, DockState::FloatDrag& out);
+// The move of `moved` (an element with data-tvr-drag) that a press at `pos`
+// on its handle starts; false, and `out` untouched, when it has no block.
+bool arm_float_drag(const DocumentImpl& doc, lxb_dom_element_t* moved, Point pos, DockState::FloatDrag& out);
 
 // Where the moved element's border box goes for pointer `q`: its start moved
 // by the pointer's travel, kept inside the bounds when they are not empty

@@ -138,20 +138,6 @@ bool Document::set_text_by_id(std::string_view id, std::string_view given_text) 
 
 // --- queries --------------------------------------------------------------------------
 
-View::ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bool horizontal) const {
-    if (!impl) return {};
-    View::ScrollGeometry out;
-    for (const Block& b : impl->blocks) {
-        const std::string* value = detail::block_attr_value(b, "data-orv-name");
-        if (value == nullptr || *value != name) continue;
-        out.found = true;
-        out.offset = horizontal ? 0 : b.scroll_y;
-        out.extent = horizontal ? b.rect.w : b.rect.h;
-        break;
-    }
-    return out;
-}
-
 Size Document::content_size() const { return impl ? laid_out_size(*impl) : Size{}; }
 
 bool Document::has_active_animations() const {

@@ -2,7 +2,7 @@
 // boxes placed by our own rules, content size, content heights and the scroll clamp.
 #include "layout/box_edges.hpp"
 #include "layout/layout_run.hpp"
-#include "layout/layout_limits.hpp"
+#include "core/layout_limits.hpp"
 #include "layout/text_control_geometry.hpp"
 
 #include "document/document_impl.hpp"

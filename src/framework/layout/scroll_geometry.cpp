@@ -5,6 +5,7 @@
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
+#include "document/restyle.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -131,9 +132,18 @@ bool set_block_scroll_y(DocumentImpl& doc, int block, int y) {
     b.scroll_y = value;
     doc.hit_index.scrolled();
     add_dirty_rect(doc, block_visual_rect(doc, block));
-    lxb_dom_element_t* element = element_for_block(doc, block);
-    if (element != nullptr && has_attr(element, "data-orv-virtual")) emit_widget_scroll(doc, element, value);
+    emit_virtual_scrolls(doc, block);
     return true;
+}
+
+void emit_virtual_scrolls(DocumentImpl& doc, int block) {
+    const std::size_t end = subtree_end(doc.blocks, block);
+    for (std::size_t i = std::size_t(block); i < end; ++i) {
+        lxb_dom_element_t* element = element_for_block(doc, int(i));
+        if (element != nullptr && has_attr(element, "data-orv-virtual")) {
+            emit_widget_scroll(doc, element, doc.blocks[i].scroll_y);
+        }
+    }
 }
 
 void emit_widget_scroll(DocumentImpl& doc, lxb_dom_element_t* element, std::int64_t y) {

@@ -47,8 +47,12 @@ bool find_vertical_scrollbar_indexed(const DocumentImpl& doc, const Point& point
 bool scrollbar_scroll_from_thumb_y(DocumentImpl& doc, int block, int pointer_y);
 // Sets the offset clamped to the content; false when out of range, not
 // scrollable or unchanged. Dirties the block's old and new visual areas and
-// tells the application when the block is a virtual list.
+// tells the application of the virtual lists it moves (emit_virtual_scrolls).
 bool set_block_scroll_y(DocumentImpl& doc, int block, int y);
+// Queues a widget scroll, with its own offset, for the block and every block
+// inside it that is a virtual list ("data-orv-virtual"): what of a list can
+// be seen, and so the rows it builds, moves with every box around it.
+void emit_virtual_scrolls(DocumentImpl& doc, int block);
 // Queues {widget name, y} for Document::take_widget_scrolls; nothing when
 // the element has no widget name.
 void emit_widget_scroll(DocumentImpl& doc, lxb_dom_element_t* element, std::int64_t y);

@@ -3,7 +3,7 @@
 #include "layout/yoga_bridge.hpp"
 
 #include "layout/kept_yoga_tree.hpp"
-#include "layout/layout_limits.hpp"
+#include "core/layout_limits.hpp"
 #include "layout/box_edges.hpp"
 #include "layout/margin_collapse.hpp"
 #include "layout/text_wrap_width.hpp"

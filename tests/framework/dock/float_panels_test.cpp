@@ -3,6 +3,7 @@
 #include "dock/dock_state.hpp"
 #include "dock/float_host_bounds.hpp"
 #include "dock/float_panels.hpp"
+#include "dock/pane_tabs.hpp"
 
 #include "support/dock_trace_env.hpp"
 #include "support/dock_workspace.hpp"
@@ -313,6 +314,29 @@ TEST_F(FloatPanelTest, AMoveIsDrawnAtItsOffsetAndCommittedOnRelease) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), want_lines);
     EXPECT_TRUE(lines[4].starts_with("state reason=after-float-move overrides={insp=float rect=(700,28,300x200)}"))
         << lines[4];
+}
+
+// The title text of a title-only floating panel is its only tab: dragged to
+// where a tab would tear off, it moves its panel by the pointer's travel, as
+// the title bar around it does, instead of making the same panel anew.
+TEST_F(FloatPanelTest, DraggingTheTitleTabOutMovesThePanel) {
+    load_inspector();
+    lxb_dom_element_t* title = detail::find_dockpane_tab_for_panel_id(doc(), "insp");
+    const Rect tab = doc().blocks[std::size_t(detail::block_index_for_exact_element(doc(), title))].rect;
+    const Point at{tab.x + tab.w / 2, tab.y + tab.h / 2};
+    down(at.x, at.y);
+    move(at.x + 10, at.y + 10);
+    move(at.x + 150, at.y + 200);
+    EXPECT_EQ(test::flags(up(at.x + 150, at.y + 200)), "R..L.");
+    EXPECT_FALSE(document.take_dock_structure_changed()) << "no tear-out, no reload";
+    EXPECT_EQ(detail::find_dockpane_tab_for_panel_id(doc(), "insp"), title);
+    EXPECT_EQ(style_of("float-insp"),
+              "position:absolute;width:300px;height:200px;z-index:60;display:flex;flex-direction:column;"
+              "pointer-events:auto;left:250px;top:300px");
+    EXPECT_TRUE(same(document.dock_override("insp"), P{true, true, "", 0, 0, 250, 300, 300, 200}))
+        << text(document.dock_override("insp"));
+    EXPECT_TRUE(lines_starting("tearoff").empty());
+    EXPECT_EQ(lines_starting("float-move").at(0), "float-move panel=insp rect=(250,300,300x200)");
 }
 
 TEST_F(FloatPanelTest, AReleaseAtThePressPointStillRewritesTheStyle) {

@@ -223,8 +223,8 @@ TEST_F(TabDragTest, WindowEdgeDropSplitsTheRootOnce) {
               "position:absolute;pointer-events:none;z-index:200;border:2px solid rgb(0,184,212);"
               "background:rgba(0,184,212,0.18);box-sizing:border-box;left:0px;top:0px;width:300px;height:700px");
     EXPECT_EQ(dock().tab_drag.last_target.zone, detail::DropZone::Left);
-    move(20, 20);
-    EXPECT_EQ(dock().tab_drag.last_target.zone, detail::DropZone::Left) << "a corner is left, not top";
+    move(20, 690);
+    EXPECT_EQ(dock().tab_drag.last_target.zone, detail::DropZone::Left) << "a corner is left, not bottom";
 
     EXPECT_EQ(test::flags(up(20, 400)), "R..L.");
     EXPECT_TRUE(document.take_dock_structure_changed());
@@ -352,6 +352,29 @@ TEST_F(TabDragTest, SelfDropOnlyHidesTheGhostAndIndicator) {
     EXPECT_EQ(test::flags(up(o.x + 150, o.y + 300)), "R....");
     EXPECT_TRUE(detail::has_attr(by_id("__dockghost"), "hidden"));
     EXPECT_EQ(lines_starting("dock-noop-self").at(0), "dock-noop-self panel=one");
+    EXPECT_FALSE(document.take_dock_structure_changed());
+}
+
+// The workspace fills the window from its top, so the tab strips lie in the
+// top window-edge band (and the files pane's also in the left one): a
+// release on a strip is a drop on that strip all the same.
+TEST_F(TabDragTest, ATabStripInAWindowEdgeBandTakesTheTab) {
+    load_page(files_and_document());
+    const Rect strip = named_rect("pane-files");
+    ASSERT_EQ(strip.y, 0);
+    drag("search", {150, 10});
+    EXPECT_EQ(dock().tab_drag.last_target.zone, detail::DropZone::Tab);
+    EXPECT_EQ(dock().tab_drag.last_target.parent, "files");
+    EXPECT_EQ(test::flags(up(150, 10)), "R....");
+    EXPECT_EQ(lines_starting("dock-noop-self").at(0), "dock-noop-self panel=search");
+    EXPECT_FALSE(document.take_dock_structure_changed());
+    // The strip's left end, inside both bands.
+    drag("search", {10, 10});
+    EXPECT_EQ(dock().tab_drag.last_target.zone, detail::DropZone::Tab);
+    // Below the strip the bands dock at the window's edge as before.
+    move(10, 60);
+    EXPECT_EQ(dock().tab_drag.last_target.zone, detail::DropZone::Left);
+    up(150, 10);
     EXPECT_FALSE(document.take_dock_structure_changed());
 }
 

@@ -3,7 +3,7 @@
 // percentages.
 #include "support/layout_fixture.hpp"
 
-#include "layout/layout_limits.hpp"
+#include "core/layout_limits.hpp"
 #include "support/call_log_painter.hpp"
 
 #include <gtest/gtest.h>

@@ -156,12 +156,59 @@ TEST(WindowRun, NestedRunIsRefused) {
             if (frame == 0) {
                 sapp_desc nested = scripted_desc(r);
                 sapp_run(&nested);
-                r.note("nested returned, frames=%llu valid=%d", (unsigned long long)sapp_frame_count(), sapp_isvalid());
+                r.note("nested returned, frames=%llu valid=%d result=%u", (unsigned long long)sapp_frame_count(),
+                       sapp_isvalid(), unsigned(sapp_last_run_result()));
             }
             if (frame == 1) sapp_quit();
         };
     });
-    EXPECT_EQ(log, "log sapp level 1 item 2\nnested returned, frames=0 valid=1\nreturned\nexit 0\n");
+    EXPECT_EQ(log, "log sapp level 1 item 2\nnested returned, frames=0 valid=1 result=2\nreturned\nexit 0\n");
+}
+
+// The caller tells a run from a window that never opened by the result the
+// layer records: none before the first call, ran once a window opened
+// (also after a refused nested call inside it), no_window otherwise.
+TEST(WindowRun, TheLastRunResultTellsARunFromAWindowThatNeverOpened) {
+    const std::string log = in_window_child([](WindowRun& run) {
+        run.note("before %u", unsigned(sapp_last_run_result()));
+        sapp_desc desc = scripted_desc(run);
+        run.on_frame = [](WindowRun& r, std::uint64_t frame) {
+            if (frame == 0) {
+                sapp_desc nested = scripted_desc(r);
+                nested.logger = {};
+                sapp_run(&nested);
+            }
+            sapp_quit();
+        };
+        sapp_run(&desc);
+        run.note("after a run %u", unsigned(sapp_last_run_result()));
+        setenv("SDL_VIDEODRIVER", "nonexistent", 1);
+        sapp_run(&desc);
+        run.note("after no window %u", unsigned(sapp_last_run_result()));
+    });
+    // The nested call had no logger of its own: the running loop's took it.
+    EXPECT_EQ(log, "before 0\nlog sapp level 1 item 2\nafter a run 1\nlog sapp level 1 item 2\nafter no window 2\n"
+                   "exit 0\n");
+}
+
+// Without a logger a window that cannot open is still reported: on
+// standard error, with the reason, and in the recorded result.
+TEST(WindowRun, NoWindowWithoutALoggerGoesToStandardError) {
+    const std::string log = in_window_child(
+        [](WindowRun& run) {
+            run.on_init = [](WindowRun& r) { r.note("init"); };
+            sapp_desc desc = scripted_desc(run);
+            desc.logger = {};
+            StderrCapture errors;
+            sapp_run(&desc);
+            const std::string text = errors.text();
+            run.note("result %u", unsigned(sapp_last_run_result()));
+            run.note("reported %d", text.starts_with("[sapp] level 1 item 2 (line ") &&
+                                        text.find("): no window or GL context: ") != std::string::npos &&
+                                        text.ends_with("\n"));
+        },
+        "nonexistent");
+    EXPECT_EQ(log, "result 2\nreported 1\nexit 0\n");
 }
 
 TEST(WindowRun, NoWindowReportsAndReturnsWithoutInit) {
@@ -184,10 +231,10 @@ TEST(WindowRun, NoWindowReportsAndReturnsWithoutInit) {
                 run.on_cleanup = [](WindowRun& r) { r.note("cleanup"); };
                 sapp_desc desc = scripted_desc(run);
                 sapp_run(&desc);
-                run.note("returned valid=%d", sapp_isvalid());
+                run.note("returned valid=%d result=%u", sapp_isvalid(), unsigned(sapp_last_run_result()));
             },
             c.driver);
-        EXPECT_EQ(log, "log sapp level 1 item 2\nreturned valid=0\nexit 0\n");
+        EXPECT_EQ(log, "log sapp level 1 item 2\nreturned valid=0 result=2\nexit 0\n");
     }
 }
 

@@ -67,16 +67,20 @@ TEST(AppRun, RunWithAFunctionKeepsIt) {
     EXPECT_EQ(log, "returned 5, kept 1, called 0\nexit 0\n");
 }
 
-// A run whose window cannot open is a failure, not a clean exit.
+// A run whose window cannot open is a failure, not a clean exit: the log
+// says why, and the exit code follows what the window layer recorded.
 TEST(AppRun, NoWindowEndsTheRunWithOne) {
     const std::string log = test::in_window_child(
         [](test::WindowRun& run) {
             test::StderrCapture errors;
             run.note("returned %d", orvaneui::run(std::string_view("<h1>Hello</h1>")));
-            run.note("reported %d", errors.text().find("[sapp] level 1 item 2") != std::string::npos);
+            const std::string text = errors.text();
+            run.note("reported %d", text.find("[sapp] level 1 item 2 (line ") != std::string::npos &&
+                                        text.find("): no window or GL context: ") != std::string::npos);
+            run.note("result %u", unsigned(sapp_last_run_result()));
         },
         "no-such-driver");
-    EXPECT_EQ(log, "returned 1\nreported 1\nexit 0\n");
+    EXPECT_EQ(log, "returned 1\nreported 1\nresult 2\nexit 0\n");
 }
 
 } // namespace

@@ -291,7 +291,7 @@ TEST(HtmlOutput, LiteralPiecesAndTheBaseStylesheet) {
         "body{margin:0}",
         ".orv-root{min-height:100vh;padding:24px;box-sizing:border-box;display:flex;flex-direction:column;"
         "align-items:stretch;gap:var(--tvr-s-3,16px)}",
-        ".orv-root.orv-root--shell{padding:0;gap:0}",
+        ".orv-root.orv-root--shell{height:100vh;padding:0;gap:0}",
         ".tvr-dock{display:flex;min-width:0;min-height:0}",
         ".tvr-dock--v{flex-direction:column}",
         "[data-orv-size=sm]{--orv-panel-pad:var(--tvr-s-3);--orv-panel-gap:var(--tvr-s-2)}",

@@ -1,7 +1,8 @@
 // A View-built Tavrin form driven by the built-in controls: the page is
 // served into a Document with UiControls, clicked and dragged through
 // Document::dispatch, and the change and activation queues carry the
-// widget names and values the markup promises.
+// widget names and values the markup promises. Menus stay hidden until
+// opened in the personalities without a stylesheet of their own too.
 #include "orvaneui/document.hpp"
 #include "orvaneui/tavrin.hpp"
 #include "orvaneui/view.hpp"
@@ -134,6 +135,46 @@ TEST_F(ViewControls, ClicksDragsAndChoicesReachTheQueuesUnderTheWidgetNames) {
     click(foldout.x + 20, foldout.y + 6);
     EXPECT_EQ(final_changes(), std::vector<std::string>{"advanced=open"});
     EXPECT_GT(document_.find_element_rect("[data-orv-name=pan]").h, 0);
+}
+
+// Closed menus and submenus show nothing in every personality: a menu
+// opens from its button, a submenu while its row is hovered.
+TEST(ViewMenus, ClosedMenusAndSubmenusStayHidden) {
+    for (ViewTheme theme : {ViewTheme::Plain, ViewTheme::Bootstrap, ViewTheme::Tavrin}) {
+        SCOPED_TRACE(int(theme));
+        View view(theme);
+        view.begin(nullptr);
+        settings_form(view);
+        view.end();
+        Document document;
+        if (theme == ViewTheme::Tavrin) document.set_resource_loader([](std::string_view url) { return tavrin::load(url); });
+        document.set_html(view.to_html_document());
+        document.attach_script(DocumentScript::UiControls);
+        document.layout(1000, 900, nullptr);
+        const auto shown = [&](std::string_view name) {
+            const Rect r = document.find_element_rect(name);
+            return r.w > 0 && r.h > 0;
+        };
+        const auto mouse = [&](EventType type, std::string_view name) {
+            const Rect r = document.find_element_rect(name);
+            Event e;
+            e.type = type;
+            e.pos = Point{r.x + r.w / 2, r.y + r.h / 2};
+            document.dispatch(e);
+            document.layout(1000, 900, nullptr);
+        };
+        EXPECT_FALSE(shown("open"));
+        EXPECT_FALSE(shown("recent"));
+        EXPECT_FALSE(shown("recent-a"));
+        mouse(EventType::MouseMove, "file");
+        mouse(EventType::MouseDown, "file");
+        mouse(EventType::MouseUp, "file");
+        EXPECT_TRUE(shown("open"));
+        EXPECT_TRUE(shown("recent"));
+        EXPECT_FALSE(shown("recent-a"));
+        mouse(EventType::MouseMove, "recent");
+        EXPECT_TRUE(shown("recent-a"));
+    }
 }
 
 } // namespace

@@ -58,6 +58,8 @@ int App::run() {
     const std::shared_ptr<detail::AppImpl> keep = impl_;
     const sapp_desc desc = window_description(*keep);
     sapp_run(&desc);
+    // A window that never opened is a failed run, whatever the logger did.
+    if (sapp_last_run_result() == sapp_run_result::no_window) keep->exit_code = 1;
     return keep->exit_code;
 }
 

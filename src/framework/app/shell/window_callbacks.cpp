@@ -11,9 +11,6 @@
 namespace orvaneui::detail {
 namespace {
 
-// The window layer's item for "no window or GL context".
-constexpr std::uint32_t kNoWindowItem = 2;
-
 AppImpl& record_of(void* user) { return *static_cast<AppImpl*>(user); }
 
 void end_run_with_failure(AppImpl& r) {
@@ -45,12 +42,12 @@ void app_init_cb(void* user) {
 // The renderer's objects, then the GPU layer it set up.
 void app_cleanup_cb(void* user) { record_of(user).renderer.shutdown(); }
 
-void app_window_log(const char* tag, std::uint32_t level, std::uint32_t item, const char*, std::uint32_t line,
-                    const char*, void* user) {
-    char text[128];
-    std::snprintf(text, sizeof text, "[%s] level %u item %u (line %u)", tag ? tag : "sapp", level, item, line);
+void app_window_log(const char* tag, std::uint32_t level, std::uint32_t item, const char* message,
+                    std::uint32_t line, const char*, void*) {
+    char text[512];
+    std::snprintf(text, sizeof text, "[%s] level %u item %u (line %u)%s%s", tag ? tag : "sapp", level, item, line,
+                  message ? ": " : "", message ? message : "");
     log_msg(LogLevel::Error, text);
-    if (item == kNoWindowItem) record_of(user).exit_code = 1;
 }
 
 } // namespace orvaneui::detail

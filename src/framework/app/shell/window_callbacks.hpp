@@ -18,8 +18,8 @@ void app_cleanup_cb(void* record);
 // Handles one window event (event_callback.cpp); a failure inside ends the
 // run with exit code 1.
 void app_event_cb(const sapp_event* event, void* record);
-// Reports the window layer's failures to the log; a window that cannot be
-// opened ends the run with exit code 1.
+// Reports the window layer's failures to the log, in the form the layer
+// writes to standard error when it has no logger.
 void app_window_log(const char* tag, std::uint32_t level, std::uint32_t item, const char* message,
                     std::uint32_t line, const char* file, void* record);
 

@@ -2,6 +2,7 @@
 // description's callbacks and allocator.
 #include "platform/sdl/layer_state.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,11 @@ LayerState& layer() {
 bool& layer_running() {
     static bool running = false;
     return running;
+}
+
+sapp_run_result& last_run_result() {
+    static sapp_run_result result = sapp_run_result::none;
+    return result;
 }
 
 bool _sapp_events_enabled() {
@@ -57,13 +63,23 @@ void send_plain_event(sapp_event_type type) {
     _sapp_event_deliver();
 }
 
-void layer_report(LayerLog level, std::uint32_t item, std::uint32_t line) {
-    const sapp_logger& logger = layer().desc.logger;
+void report_to(const sapp_logger& logger, LayerLog level, std::uint32_t item, std::uint32_t line,
+               const char* message) {
     if (logger.func) {
-        logger.func("sapp", std::uint32_t(level), item, nullptr, line, nullptr, logger.user_data);
+        logger.func("sapp", std::uint32_t(level), item, message, line, nullptr, logger.user_data);
         return;
     }
     if (level == LayerLog::Panic) std::abort();
+    // A window that never opened must not pass for a run that ended well.
+    if (item == kNoWindowItem) {
+        std::fprintf(stderr, "[sapp] level %u item %u (line %u)%s%s\n", unsigned(level), unsigned(item),
+                     unsigned(line), message ? ": " : "", message ? message : "");
+        std::fflush(stderr);
+    }
+}
+
+void layer_report(LayerLog level, std::uint32_t item, std::uint32_t line, const char* message) {
+    report_to(layer().desc.logger, level, item, line, message);
 }
 
 std::uint64_t clock_now_ns() {

@@ -112,6 +112,8 @@ LayerState& layer();
 
 // Whether a loop runs now (sapp_run refuses a nested call).
 bool& layer_running();
+// What the last sapp_run call did; outlives the state record.
+sapp_run_result& last_run_result();
 
 // --- events ------------------------------------------------------------------
 
@@ -129,9 +131,17 @@ void send_plain_event(sapp_event_type type);
 
 enum class LayerLog : std::uint32_t { Panic = 0, Error = 1 };
 
-// Through the description's logger with the tag "sapp"; without one a panic
-// ends the process and an error is dropped.
-void layer_report(LayerLog level, std::uint32_t item, std::uint32_t line);
+// The item of a window that cannot open or a refused nested run.
+inline constexpr std::uint32_t kNoWindowItem = 2;
+
+// Through the description's logger with the tag "sapp" and `message` (may
+// be null); without one a panic ends the process, item 2 is written to
+// standard error and any other error is dropped.
+void layer_report(LayerLog level, std::uint32_t item, std::uint32_t line, const char* message = nullptr);
+// The same through a logger given apart from the state record (a refused
+// nested run reports to its caller's).
+void report_to(const sapp_logger& logger, LayerLog level, std::uint32_t item, std::uint32_t line,
+               const char* message);
 
 // --- the run -----------------------------------------------------------------
 

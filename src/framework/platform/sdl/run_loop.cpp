@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string>
 
 namespace orvaneui::detail {
 
@@ -290,7 +291,8 @@ void sapp_run(const sapp_desc* desc) {
         // A nested run would reset the running loop's state under it: told
         // to the caller's logger, else to the running one's.
         const sapp_logger& logger = desc && desc->logger.func ? desc->logger : layer().desc.logger;
-        if (logger.func) logger.func("sapp", 1, 2, nullptr, __LINE__, nullptr, logger.user_data);
+        report_to(logger, LayerLog::Error, kNoWindowItem, __LINE__, "a window loop is already running");
+        last_run_result() = sapp_run_result::no_window;
         return;
     }
     static const sapp_desc empty{};
@@ -299,13 +301,16 @@ void sapp_run(const sapp_desc* desc) {
     start_state(desc ? *desc : empty);
     LayerState& s = layer();
     if (!open_window()) {
-        layer_report(LayerLog::Error, 2, __LINE__);
+        const std::string reason = std::string("no window or GL context: ") + SDL_GetError();
+        layer_report(LayerLog::Error, kNoWindowItem, __LINE__, reason.c_str());
         if (s.clipboard.enabled) layer_free(s.clipboard.buffer);
         if (s.drop.enabled) layer_free(s.drop.buffer);
         s = LayerState{};
         layer_running() = false;
+        last_run_result() = sapp_run_result::no_window;
         return;
     }
+    last_run_result() = sapp_run_result::ran;
     start_cursors();
     sapp_set_icon(&s.desc.icon);
     s.valid = true;
@@ -315,4 +320,7 @@ void sapp_run(const sapp_desc* desc) {
     run_loop();
     terminate();
     layer_running() = false;
+    last_run_result() = sapp_run_result::ran; // a nested call refused meanwhile said otherwise
 }
+
+sapp_run_result sapp_last_run_result() { return last_run_result(); }

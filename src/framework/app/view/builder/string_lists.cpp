@@ -65,15 +65,17 @@ IndexSelection* live_selection(const detail::WeakHandle& handle) {
 
 // The six callbacks, each reading the state as it is when called.
 void install_string_list_callbacks(View::StringListState& s) {
-    s.on_item_count = [&s] { return s.items.size(); };
-    s.on_item_text = [&s](std::size_t i) { return i < s.items.size() ? s.items[i] : std::string(); };
+    s.on_item_count = [&s] { return s.count; };
+    s.on_item_text = [&s](std::size_t i) {
+        return s.items != nullptr && i < s.items->size() ? (*s.items)[i] : std::string();
+    };
     s.on_is_selected = [&s](std::size_t i) {
         const IndexSelection* selection = live_selection(s.selection);
         return selection != nullptr && selection->contains(i);
     };
     s.on_activate = [&s](std::size_t i, SelectMod mode) {
         IndexSelection* selection = live_selection(s.selection);
-        if (selection != nullptr) selection->apply(i, mode, s.items.size());
+        if (selection != nullptr) selection->apply(i, mode, s.count);
     };
     s.on_is_checked = [&s](std::size_t i) {
         const IndexSelection* checked = live_selection(s.checked);
@@ -84,7 +86,7 @@ void install_string_list_callbacks(View::StringListState& s) {
     s.on_set_checked = [&s](std::size_t i, bool on) {
         IndexSelection* checked = live_selection(s.checked);
         if (checked == nullptr || checked->contains(i) == on) return;
-        checked->apply(i, SelectMod::Toggle, s.items.size());
+        checked->apply(i, SelectMod::Toggle, s.count);
     };
 }
 
@@ -101,7 +103,14 @@ View::StringListState& View::string_list_state(std::string_view key) {
 WidgetRef View::virtual_list(std::string_view key, const std::vector<std::string>& items,
                              const StringListOptions& options, std::source_location loc) {
     StringListState& state = string_list_state(key);
-    if (state.items != items) state.items = items;
+    // The caller's strings, for this build only: a row callback that throws
+    // leaves no pointer behind.
+    struct Lend {
+        StringListState& state;
+        ~Lend() { state.items = nullptr; }
+    } lend{state};
+    state.items = &items;
+    state.count = items.size();
     state.selection = handle_of(options.selection);
     state.checked = handle_of(options.checked);
     if (!state.installed) {

@@ -6,8 +6,13 @@
 // answers a finite number above 0, else default_item_size. Without
 // on_item_size the window takes constant time; with it, every build sums
 // the sizes of all rows.
+//
+// A list lies within the layout's coordinate range (kMaxLayoutPx): rows that
+// would start beyond it are not part of the window, and a viewport extent
+// above it counts as that range.
 #pragma once
 
+#include "core/layout_limits.hpp"
 #include "orvaneui/virtual_list.hpp"
 
 #include <algorithm>
@@ -75,17 +80,25 @@ std::uint64_t provider_row_count(const Provider& provider) {
 // (both CSS px along the list): the first row in view (the offset clamped
 // to the scrollable range), the rows until their sizes reach the extent
 // plus one (without on_item_size: extent / size + 2), and `overscan` rows on
-// each side. An extent that is not above 0 builds `fallback_rows` rows.
+// each side. An extent that is not a finite number above 0 builds
+// `fallback_rows` rows. The rows counted are those that start within the
+// coordinate range (laid_out_row_count), so the total stays inside it.
 template <class Provider>
 VirtualWindow compute_virtual_window(const Provider& provider, std::int64_t offset, std::uint64_t overscan,
                                      std::uint64_t fallback_rows, double extent) {
     VirtualWindow w;
     if (!provider.on_item_count) return w;
-    const std::uint64_t count = provider.on_item_count();
-    if (count == 0) return w;
     const bool sized = static_cast<bool>(provider.on_item_size);
     const double fallback = provider.default_item_size;
     const auto size = [&](std::uint64_t row) { return provider_row_size(provider, std::size_t(row)); };
+    constexpr double range = double(kMaxLayoutPx);
+    // Rows past the coordinate range could not be placed: the count stops
+    // at the first row that would start beyond it.
+    std::uint64_t count = provider.on_item_count();
+    if (!sized && fallback > 0 && double(count) * fallback > range) {
+        count = std::max<std::uint64_t>(row_count_of(std::ceil(range / fallback)), 1);
+    }
+    if (count == 0) return w;
     // Sum of the sizes of rows [0, end).
     const auto sum_to = [&](std::uint64_t end) {
         if (!sized) return double(end) * fallback;
@@ -94,8 +107,21 @@ VirtualWindow compute_virtual_window(const Provider& provider, std::int64_t offs
         return sum;
     };
 
-    w.total = sum_to(count);
-    const double viewport = extent > 0 ? extent : 0.0; // NaN counts as 0
+    if (sized) {
+        double sum = 0;
+        for (std::uint64_t row = 0; row < count; ++row) {
+            if (sum >= range) {
+                count = row;
+                break;
+            }
+            sum += size(row);
+        }
+        w.total = sum;
+    } else {
+        w.total = sum_to(count);
+    }
+    const bool known = std::isfinite(extent) && extent > 0;
+    const double viewport = known ? std::min(extent, range) : 0.0;
     const double scrolled = offset > 0 ? double(offset) : 0.0;
     const double s = std::min(std::max(w.total - viewport, 0.0), scrolled);
 
@@ -116,14 +142,14 @@ VirtualWindow compute_virtual_window(const Provider& provider, std::int64_t offs
     }
 
     std::uint64_t rows = fallback_rows;
-    if (extent > 0) {
+    if (known) {
         if (sized) {
             std::uint64_t added = 0;
             double sum = 0;
-            for (std::uint64_t row = w.first_visible; row < count && sum < extent; ++row, ++added) sum += size(row);
+            for (std::uint64_t row = w.first_visible; row < count && sum < viewport; ++row, ++added) sum += size(row);
             rows = added + 1;
         } else {
-            rows = saturating_add(row_count_of(std::floor(extent / (fallback > 1 ? fallback : 1.0))), 2);
+            rows = saturating_add(row_count_of(std::floor(viewport / (fallback > 1 ? fallback : 1.0))), 2);
         }
     }
 
