@@ -39,6 +39,14 @@ enum class SelectMod : std::int32_t {
     Range = 2,
 };
 
+// Where a dragged row lands relative to a tree row: before it, into it (as
+// a child) or after it.
+enum class DropPos : std::int32_t {
+    Before = 0,
+    Into = 1,
+    After = 2,
+};
+
 // The options list: the application says which rows are visible and the
 // list builds them, plus `overscan` rows on each side, between two spacers.
 struct VirtualListOptions {

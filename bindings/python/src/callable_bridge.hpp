@@ -5,9 +5,9 @@
 // returns holds a shared holder of one box; copies share the box, and the
 // last copy releases the Python reference through release_py_callable. Each
 // call takes the interpreter lock (nested when the thread holds it already),
-// converts the arguments to new Python objects (a non-const reference to a
-// bound class is passed by reference, everything else is copied) and calls
-// the callable with them as positional arguments.
+// converts the arguments to new Python objects (a View as borrowed_view gives
+// it, a non-const reference to another bound class by reference, everything
+// else copied) and calls the callable with them as positional arguments.
 //
 // Failure rules by kind (a label names the callback in reports):
 //   notification  Python error: unraisable with the label; other standard
@@ -25,6 +25,8 @@
 //   pass-through  everything passes on, a Python error as
 //                 pybind11::error_already_set.
 #pragma once
+
+#include "view_reference.hpp"
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -84,7 +86,10 @@ pybind11::object argument_to_python(T&& value) {
     using Plain = std::remove_cvref_t<T>;
     constexpr bool bound_class =
         std::is_base_of_v<pybind11::detail::type_caster_generic, pybind11::detail::make_caster<Plain>>;
-    if constexpr (bound_class && std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>) {
+    if constexpr (std::is_same_v<Plain, View>) {
+        return borrowed_view(value);
+    } else if constexpr (bound_class && std::is_lvalue_reference_v<T> &&
+                         !std::is_const_v<std::remove_reference_t<T>>) {
         return pybind11::cast(&value, pybind11::return_value_policy::reference);
     } else {
         return pybind11::cast(std::forward<T>(value));

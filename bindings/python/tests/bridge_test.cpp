@@ -3,6 +3,7 @@
 // release (also from another thread and after finalisation), and the input
 // snapshots that reach Python only from native code.
 #include "callable_bridge.hpp"
+#include "embedded_python.hpp"
 
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
@@ -48,46 +49,10 @@ namespace {
 
 using HoverChain = std::vector<Document::HoverInfo>;
 
-// Defines the Python source in a fresh namespace, which it returns.
-py::dict run(const char* source) {
-    py::dict scope;
-    scope["__builtins__"] = py::module_::import("builtins");
-    py::exec(source, scope);
-    return scope;
-}
-
-py::function callable(const py::dict& scope, const char* name = "f") {
-    return scope[name].cast<py::function>();
-}
-
-py::function function(const char* source) {
-    return callable(run(source));
-}
-
-class Bridge : public ::testing::Test {
-protected:
-    void SetUp() override {
-        py::module_::import("_orvaneui");
-        reports_ = run(R"(
-reports = []
-def hook(u):
-    reports.append((u.exc_type.__name__, str(u.exc_value), u.object, type(u.object).__name__))
-)");
-        py::module_::import("sys").attr("unraisablehook") = reports_["hook"];
-    }
-    void TearDown() override {
-        auto sys = py::module_::import("sys");
-        sys.attr("unraisablehook") = sys.attr("__unraisablehook__");
-        EXPECT_EQ(PyErr_Occurred(), nullptr) << "a Python error was left pending";
-    }
-
-    // (exception type, message, object, type of object) of each unraisable report.
-    std::vector<std::tuple<std::string, std::string, std::string, std::string>> reports() {
-        return reports_["reports"].cast<std::vector<std::tuple<std::string, std::string, std::string, std::string>>>();
-    }
-
-    py::dict reports_;
-};
+using test::callable;
+using test::function;
+using test::run;
+using Bridge = test::UnraisableTest;
 
 const char* kRaise = "def f(*args):\n    raise ValueError('boom')\n";
 

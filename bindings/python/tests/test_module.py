@@ -21,7 +21,12 @@ REGISTERED = [
     "Document",
     "Dock", "DockCorner", "DockPlacement", "DockLayout", "DockHandle", "DockLocation",
     "ViewTheme", "WidgetKind", "DocumentScript", "RemotePatchOp", "RemotePatch", "RemotePatchQueue",
+    "Axis", "SelectMod", "DropPos", "IndexSelection", "VirtualListProvider", "VirtualTreeProvider",
+    "VirtualListOptions",
+    "WidgetRef",
     "View",
+    "ComponentValidity", "Button", "Checkbox", "TextField", "Dropdown", "Slider", "ColorField", "DockPanel",
+    "Foldout",
 ]
 
 
