@@ -19,10 +19,14 @@
 // docked at the sides, 10 further tabs, toolbars on a third): a first pass
 // under 2 ms, an unchanged pass under 0.5 ms with zero mutations; the
 // placement provider's calls per pass are reported (they grow with the
-// square of the panels).
+// square of the panels). And the builder of bench/python/builder_bench.py in
+// C++ (1,000 keyed rows of a label, a button and a slider, rebuilt unchanged
+// into a View that records remote patches), the native figure that the
+// Python builder is held against there.
 #include "support/recording_view_sink.hpp"
 
 #include "orvaneui/document.hpp"
+#include "orvaneui/remote_patch.hpp"
 #include "orvaneui/view.hpp"
 
 #include <benchmark/benchmark.h>
@@ -428,6 +432,45 @@ void BM_DockUnchangedPass(benchmark::State& state) {
     state.counters["placement calls/pass"] = double(pass.placement_calls) / double(state.iterations());
 }
 
+// The rows of bench/python/builder_bench.py, keys and texts made once.
+struct KeyedRows {
+    explicit KeyedRows(int rows) {
+        for (int i = 0; i < rows; ++i) {
+            const std::string n = std::to_string(i);
+            labels.push_back("Row " + n);
+            label_keys.push_back("label-" + n);
+            button_keys.push_back("button-" + n);
+            slider_keys.push_back("slider-" + n);
+        }
+    }
+    std::vector<std::string> labels, label_keys, button_keys, slider_keys;
+};
+
+void keyed_rows(View& view, const KeyedRows& rows) {
+    for (std::size_t i = 0; i < rows.labels.size(); ++i) {
+        view.paragraph(rows.labels[i], {}, rows.label_keys[i]);
+        view.button("Run", false, rows.button_keys[i]);
+        view.slider("Level", 0.5, 0.0, 1.0, rows.slider_keys[i]);
+    }
+}
+
+void BM_KeyedRowsUnchangedPass(benchmark::State& state) {
+    const KeyedRows rows(1000);
+    View view(ViewTheme::Tavrin);
+    RemotePatchQueue queue;
+    view.begin(&queue);
+    keyed_rows(view, rows);
+    view.end();
+    queue.clear();
+    for (auto _ : state) {
+        view.begin(&queue);
+        keyed_rows(view, rows);
+        view.end();
+    }
+    if (!queue.empty()) state.SkipWithError("an unchanged pass sent patches");
+    state.SetItemsProcessed(state.iterations() * 3 * 1000);
+}
+
 // Containers of 100 rows: 10 (1,000 rows), 100 (10,000), 1,000 (100,000).
 BENCHMARK(BM_FirstPass)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnchangedPass)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -443,6 +486,7 @@ BENCHMARK(BM_FormUnchangedPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormSliderPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DockFirstPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DockUnchangedPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyedRowsUnchangedPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
