@@ -496,3 +496,18 @@ def test_size_provider_none_leaves_the_installed_one():
         v.set_dock_size_provider(None)
     one_pass(v, lambda v: workspace(v, [("Files", lambda h: o.DockLocation.docked(o.Dock.Left), "files")]))
     assert "files" in asked
+
+
+def test_a_panel_id_that_is_no_utf8_fails_before_the_provider():
+    v = o.View()
+    asked = []
+    v.set_dock_size_provider(lambda pid: asked.append(pid) or 0)
+    v.begin()
+    with pytest.raises(UnicodeDecodeError):
+        v.document_view("ws", lambda v: (v.document(lambda v: None),
+                                         v.dockpanel("P", o.DockLocation.docked(o.Dock.Left), lambda v: None,
+                                                     key=b"\xff")))
+    v.button("next", key="next")
+    v.end()
+    assert asked == []
+    assert v.to_html_fragment().endswith('<button data-orv-name="next" class="tvr-btn" type="button">next</button>')
