@@ -7,10 +7,13 @@
 // Goals: the unchanged rebuild <= 1/20 of the full one; one changed label
 // <= 1 ms; App::dispatch <= 10 % over Renderer::dispatch.
 //
-// Rows with handlers also measure the View: each on_click and on_change
-// finds its node by a search of the whole tree, so a pass of N bound rows
-// grows with N squared; the rows without handlers show the App's share.
+// Rows with handlers add a click and a change binding per row: the View
+// binds each through the ref the widget call returned (a lookup in the
+// pass's own record of its nodes, not a search of the tree) and the App
+// copies the bindings after every rebuild; the rows without handlers show
+// what the rest costs.
 #include "app/shell/app_impl.hpp"
+#include "channel_rows.hpp"
 #include "orvaneui/app.hpp"
 
 #include <benchmark/benchmark.h>
@@ -23,43 +26,15 @@ namespace {
 
 using namespace orvaneui;
 
-constexpr std::size_t kRows = 1000;
+using bench::kRows;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-
-struct Rows {
-    std::vector<std::string> labels;
-    std::vector<double> levels;
-    int clicks = 0;
-    bool bound = true; // the buttons and sliders carry handlers
-
-    Rows() {
-        for (std::size_t i = 0; i < kRows; ++i) {
-            labels.push_back("Channel " + std::to_string(i));
-            levels.push_back(double(i % 100) / 100.0);
-        }
-    }
-
-    void build(View& v) {
-        View::Scope list = v.panel("rows");
-        for (std::size_t i = 0; i < kRows; ++i) {
-            const std::string n = std::to_string(i);
-            View::Scope row = v.container("row", "row-" + n);
-            v.paragraph(labels[i], "", "label-" + n);
-            WidgetRef solo = v.button("Solo", false, "solo-" + n);
-            WidgetRef level = v.slider("Level", levels[i], 0, 1, "level-" + n);
-            if (!bound) continue;
-            solo.on_click([this] { ++clicks; });
-            level.on_change([this, i](std::string_view) { levels[i] = 0; });
-        }
-    }
-};
 
 // An App showing the rows, laid out; with the Tavrin stylesheet bundle
 // (first argument 1) or the user-agent sheet alone (0), with handlers on
 // the rows (second argument 1) or without (0).
 struct RowsApp {
-    Rows rows;
+    bench::ChannelRows rows;
     App app;
 
     explicit RowsApp(const benchmark::State& state) : app(config(state.range(0) != 0)) {
@@ -116,7 +91,7 @@ BENCHMARK(BM_RebuildOneLabel)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kM
 // The same unchanged pass on a View of its own with no receiver: what the
 // builder and the View cost without the App and the document.
 void BM_ViewPassUnchanged(benchmark::State& state) {
-    Rows rows;
+    bench::ChannelRows rows;
     rows.bound = state.range(0) != 0;
     View view(ViewTheme::Tavrin);
     const auto pass = [&] {

@@ -28,11 +28,13 @@
 
 namespace {
 
-std::string alternating_flex_page(int depth, const char* beside) {
+std::string alternating_flex_page(int depth, const char* beside, const char* box_style = "") {
     std::string html;
     for (int i = 0; i < depth; ++i) {
-        html += i % 2 == 0 ? "<div style='display:flex;flex-direction:row;padding:1px'>"
-                           : "<div style='display:flex;flex-direction:column;padding:1px'>";
+        html += i % 2 == 0 ? "<div style='display:flex;flex-direction:row;padding:1px;"
+                           : "<div style='display:flex;flex-direction:column;padding:1px;";
+        html += box_style;
+        html += "'>";
         html += beside;
     }
     html += "<span id=leaf>leaf</span>";
@@ -66,7 +68,7 @@ void report(benchmark::State& state, const orvaneui::Document& document, int nod
 // The first layout of a freshly loaded page each time: a kept layout tree
 // would answer a second one from Yoga's caches. Deep trees are laid out on a
 // thread of their own: wall time counts.
-void time_layout(benchmark::State& state, const std::string& html, bool measured) {
+void time_layout(benchmark::State& state, const std::string& html, bool measured, int width = 1024) {
     orvaneui::test::NullNanoVG vg;
     orvaneui::detail::register_default_font(vg.get());
     orvaneui::detail::NanoVGPainter painter(vg.get());
@@ -77,7 +79,7 @@ void time_layout(benchmark::State& state, const std::string& html, bool measured
         document = std::make_unique<orvaneui::Document>();
         document->set_html(html);
         state.ResumeTiming();
-        document->layout(1024, 768, p);
+        document->layout(width, 768, p);
         benchmark::DoNotOptimize(orvaneui::detail::document_impl(*document)->blocks.data());
     }
     report(state, *document, int(state.range(0)));
@@ -125,6 +127,37 @@ BENCHMARK(BM_LayoutAlternatingFlexWithText)
     ->Arg(26)
     ->Arg(50)
     ->Arg(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same page laid out 320 px wide (the document fuzz target's width):
+// narrower than its content from about 10 levels on. Each column box
+// keeps its automatic minimum (the width of its content) and the rows
+// overflow rather than squeeze it, so nothing wraps and the cost stays
+// linear. Where the boxes may shrink below it (min-width: 0, or no painter,
+// where no minimum is worked out and text breaks anywhere), the texts deep
+// inside wrap, the boxes' answers depend on the exact bounds they are asked
+// under, and those bounds still multiply with each level: the arguments stop
+// where a layout still takes well under a second.
+void BM_LayoutAlternatingFlexWithTextSqueezed(benchmark::State& state) {
+    time_layout(state, alternating_flex_page(int(state.range(0)), "text"), true, 320);
+}
+BENCHMARK(BM_LayoutAlternatingFlexWithTextSqueezed)
+    ->Arg(10)
+    ->Arg(26)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Second argument 0: boxes with min-width: 0, measured; 1: unmeasured.
+void BM_LayoutAlternatingFlexWithTextSqueezedBelowMinimum(benchmark::State& state) {
+    const bool measured = state.range(1) == 0;
+    time_layout(state, alternating_flex_page(int(state.range(0)), "text", measured ? "min-width:0" : ""), measured, 320);
+}
+BENCHMARK(BM_LayoutAlternatingFlexWithTextSqueezedBelowMinimum)
+    ->ArgsProduct({{10, 26, 50, 60, 70, 80}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

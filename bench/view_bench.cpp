@@ -19,10 +19,13 @@
 // docked at the sides, 10 further tabs, toolbars on a third): a first pass
 // under 2 ms, an unchanged pass under 0.5 ms with zero mutations; the
 // placement provider's calls per pass are reported (they grow with the
-// square of the panels). And the builder of bench/python/builder_bench.py in
-// C++ (1,000 keyed rows of a label, a button and a slider, rebuilt unchanged
-// into a View that records remote patches), the native figure that the
-// Python builder is held against there.
+// square of the panels). Keyed rows of a label, a button and a slider, at
+// 1,000 and 10,000 rows, with the click and change handlers bound through
+// the returned refs and without: a first and an unchanged pass, which the
+// handlers must leave linear in the rows. And the builder of
+// bench/python/builder_bench.py in C++ (1,000 keyed rows of a label, a button
+// and a slider, rebuilt unchanged into a View that records remote patches),
+// the native figure that the Python builder is held against there.
 #include "support/recording_view_sink.hpp"
 
 #include "orvaneui/document.hpp"
@@ -471,6 +474,90 @@ void BM_KeyedRowsUnchangedPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 3 * 1000);
 }
 
+// --- rows with handlers ------------------------------------------------------
+
+// Keyed rows as an application writes them: a container holding a label, a
+// button and a slider, with (`bound`) the button's click and the slider's
+// change bound through the refs the calls return. Every bind resolves its
+// ref during the pass, which must not cost a search of the tree each.
+struct BoundRows {
+    explicit BoundRows(int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            row_keys.push_back("row-" + n);
+            labels.push_back("Channel " + n);
+            label_keys.push_back("label-" + n);
+            solo_keys.push_back("solo-" + n);
+            level_keys.push_back("level-" + n);
+            levels.push_back(double(i % 100) / 100.0);
+        }
+    }
+    std::vector<std::string> row_keys, labels, label_keys, solo_keys, level_keys;
+    std::vector<double> levels;
+    int clicks = 0;
+};
+
+void bound_rows(View& v, BoundRows& rows, bool bound) {
+    View::Scope list = v.panel("rows");
+    for (std::size_t i = 0; i < rows.row_keys.size(); ++i) {
+        View::Scope row = v.container("row", rows.row_keys[i]);
+        v.paragraph(rows.labels[i], "", rows.label_keys[i]);
+        WidgetRef solo = v.button("Solo", false, rows.solo_keys[i]);
+        WidgetRef level = v.slider("Level", rows.levels[i], 0, 1, rows.level_keys[i]);
+        if (!bound) continue;
+        solo.on_click([&rows] { ++rows.clicks; });
+        level.on_change([&rows, i](std::string_view) { rows.levels[i] = 0; });
+    }
+}
+
+// One pass, kept out of line so that callgrind can count the passes alone
+// (the unchanged form's setup pass does not go through it):
+//   valgrind --tool=callgrind --toggle-collect='*bound_rows_pass*'
+//     bench/view_bench --benchmark_filter=BM_BoundRowsUnchangedPass/10000/1
+// then the Ir total divided by the calls of bound_rows_pass.
+[[gnu::noinline]] void bound_rows_pass(View& view, ViewSink* sink, BoundRows& rows, bool bound) {
+    view.begin(sink);
+    bound_rows(view, rows, bound);
+    view.end();
+}
+
+void label_bound(benchmark::State& state, int count, bool bound) {
+    state.SetLabel(bound ? "handlers" : "no handlers");
+    state.counters["rows"] = count;
+}
+
+void BM_BoundRowsFirstPass(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool bound = state.range(1) != 0;
+    BoundRows rows(count);
+    test::CountingViewSink sink;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<View>(ViewTheme::Tavrin);
+        state.ResumeTiming();
+        bound_rows_pass(*view, &sink, rows, bound);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    label_bound(state, count, bound);
+}
+
+void BM_BoundRowsUnchangedPass(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool bound = state.range(1) != 0;
+    BoundRows rows(count);
+    View view(ViewTheme::Tavrin);
+    test::CountingViewSink sink;
+    view.begin(&sink);
+    bound_rows(view, rows, bound);
+    view.end();
+    sink.count = 0;
+    for (auto _ : state) bound_rows_pass(view, &sink, rows, bound);
+    label_bound(state, count, bound);
+    state.counters["mutations/pass"] = double(sink.count) / double(state.iterations());
+}
+
 // Containers of 100 rows: 10 (1,000 rows), 100 (10,000), 1,000 (100,000).
 BENCHMARK(BM_FirstPass)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnchangedPass)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -487,6 +574,9 @@ BENCHMARK(BM_FormSliderPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DockFirstPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DockUnchangedPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyedRowsUnchangedPass)->Unit(benchmark::kMicrosecond);
+// 1,000 and 10,000 rows, with handlers (1) and without (0).
+BENCHMARK(BM_BoundRowsFirstPass)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoundRowsUnchangedPass)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

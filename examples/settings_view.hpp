@@ -77,7 +77,7 @@ inline void settings_cards(View& v, const SettingsState& s) {
         v.input("Display name", "Ada Lovelace", "text", "name");
         v.input("Email", "ada@example.org", "email", "email");
         v.password("Password", "analytical", "password");
-        v.textarea("About", "Analyst of engines.", 3, "about");
+        v.textarea("About", "Analyst of engines.", 3, "bio");
         v.checkbox("Autosave", s.autosave, "autosave");
         v.toggle("Cloud sync", s.sync, "sync");
     }

@@ -1,20 +1,19 @@
-// Shows the example settings page in the framework's window: the window
-// layer opens an SDL window with an OpenGL 3.3 core context, the renderer
-// draws the page on it every frame, the window's events reach the document
-// (hover, clicks, drags, menus, typing with the caret, copy and paste,
-// cursor shapes, input-method composition), and the close button ends the
-// run through the quit event. The page is built with the view builder in
-// the Tavrin personality (settings_view.hpp); each change the controls
-// report updates its state, and the View sends the document the
-// differences of the next build. With --docking the View builds the
-// docking workspace instead (docking_view.hpp), with the dock providers
-// answering from the document, and reloads the whole document from the
-// View after a gesture restructured the dock. With --lists the list page
-// comes instead (lists_view.hpp): a million-row list and a folder tree that
-// scroll, select and expand. An HTML page given as argument is shown
-// instead, as it is.
+// Shows the example settings page in the framework's window, as an App: the
+// App opens the window, renders a frame only when something changed, and
+// turns the window's events into the document's (hover, clicks, drags,
+// menus, typing with the caret, copy and paste, cursor shapes, input-method
+// composition); F12 opens the devtools viewer and the close button ends the
+// run. The page is built with the view builder in the Tavrin personality
+// (settings_view.hpp); what the controls report goes into its state, and
+// the App sends the document the differences of the next build. With
+// --docking the View builds the docking workspace instead
+// (docking_view.hpp), with dock providers answering from the document; a
+// gesture that restructured the dock makes the App load the workspace whole
+// again. With --lists the list page comes instead (lists_view.hpp): a
+// million-row list and a folder tree that scroll, select and expand. An
+// HTML page given as argument is shown instead, as it is.
 //
-//   tools/demo.sh --window [--docking | page.html]         a real window
+//   tools/demo.sh --window [--docking | --lists | page.html]    a real window
 //   tools/demo.sh --window --frames 120 --out DIR [--docking | page]
 //       headless: the offscreen driver runs that many frames while a script
 //       clicks into the display name field and types, or, with --docking,
@@ -27,13 +26,12 @@
 //   tools/demo.sh --window --lists [--frames N --out DIR]  the list page;
 //       headless, a script scrolls the list to row 500,000 and selects a
 //       row there, and the run fails when the list did not follow
-//
-// A host of the public interface only (Document, Renderer, View, sapp); the
-// application shell takes its place later.
-#include "orvaneui/document.hpp"
-#include "orvaneui/renderer.hpp"
+// A headless run writes the App's frame telemetry to DIR/telemetry.jsonl
+// and prints how many frames rendered, skipped and idled. With --frames N
+// and a display (DISPLAY set, as under xvfb-run) --real runs the script in
+// a real X11 window instead of the offscreen driver.
+#include "orvaneui/app.hpp"
 #include "orvaneui/sapp.hpp"
-#include "orvaneui/tavrin.hpp"
 #include "orvaneui/view.hpp"
 
 #include "docking_view.hpp"
@@ -53,9 +51,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <sstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,29 +77,30 @@ constexpr const char* kDraggedTab = "[data-tvr-target=#layers-body]";
 constexpr std::uint64_t kMoveFrame = 10, kResizeFrame = 20, kTabDragFrame = 28;
 constexpr int kTravelX = 120, kTravelY = 60, kGrowX = 20, kGrowY = 40;
 
-struct Host {
-    std::string html; // empty: the settings view
-    bool lists = false; // the list page instead of the settings view
-    View view{ViewTheme::Tavrin};
+// The settings page's controls whose final values its state takes, and the
+// buttons and menu items whose clicks its status bar reports.
+constexpr const char* kSettingsControls[] = {"name",      "email", "password", "autosave", "sync",
+                                             "theme",     "density", "accent", "highlight", "radius",
+                                             "scale",     "volume",  "pan",    "position"};
+constexpr const char* kSettingsActions[] = {"new",  "open",       "recent-studio", "recent-lights", "save",
+                                            "export", "undo",     "redo",          "preferences",   "tool-move",
+                                            "tool-rotate", "tool-scale", "tool-pick"};
+
+struct Demo {
+    std::string html;     // empty: a View-built page
+    bool lists = false;   // the list page instead of the settings view
+    bool docking = false; // the docking workspace instead of the settings view
     demo::SettingsState settings;
     demo::ListsState list_state;
-    // Where the lists stood before the pass that is being built.
-    std::map<std::string, View::ScrollGeometry, std::less<>> list_geometry;
+    View* view = nullptr; // the App's View, as the builder saw it
     std::string out_dir;
     int frame_limit = 0; // 0: run until closed
-    Document document;
-    Renderer renderer;
     std::uint64_t frames = 0;
     int exit_code = 0;
-    bool window_failed = false;
-    bool text_input = false; // the input method is switched on
-    Rect ime_rect;
-    Rect field;                          // the scripted field, framebuffer pixels
-    std::vector<unsigned char> before;   // its pixels before typing
-    bool docking = false;                // the View builds the docking workspace
-    Rect moved_from, resized_from;       // their boxes before the script, CSS px
-    std::string arrangement_before;      // the dock layout before the tab drag
-    std::optional<Document::DockLayout> loading_layout; // held while the workspace loads
+    Rect field;                        // the scripted field, framebuffer pixels
+    std::vector<unsigned char> before; // its pixels before typing
+    Rect moved_from, resized_from;     // the palette's boxes before the script, CSS px
+    std::string arrangement_before;    // the dock layout before the tab drag
 };
 
 std::string read_file(const std::string& path) {
@@ -113,7 +111,8 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-// The default framebuffer's pixels, rows top to bottom.
+// The default framebuffer's pixels, rows top to bottom: the frame the App
+// rendered last (a frame that renders nothing leaves it as it was).
 std::vector<unsigned char> read_frame(int width, int height) {
     std::vector<unsigned char> rows(std::size_t(width) * std::size_t(height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -148,7 +147,9 @@ std::size_t changed_pixels(const std::vector<unsigned char>& a, const std::vecto
     return changed;
 }
 
-const char* script_field(const Host& host) { return host.html.empty() ? kViewField : kPageField; }
+const char* script_field(const Demo& demo) { return demo.html.empty() ? kViewField : kPageField; }
+
+float dpi_of(const App& app) { return app.dpi_scale() > 0 ? app.dpi_scale() : 1.0f; }
 
 // The dock tree as one line: splits and the tabs of each pane.
 std::string arrangement_text(const Document::DockLayout::Node& node) {
@@ -168,106 +169,101 @@ std::string arrangement_text(const Document& document) {
 }
 
 // The first row the list shows, as its last build wrote it.
-std::string list_first_row(Host& host) {
-    const WidgetNode* list = host.view.resolve_widget_ref(host.view.find_widget("rows"));
+std::string list_first_row(Demo& demo) {
+    if (demo.view == nullptr) return {};
+    const WidgetNode* list = demo.view->resolve_widget_ref(demo.view->find_widget("rows"));
     if (list == nullptr) return {};
     for (const auto& [name, value] : list->attrs)
         if (name == "data-first-item") return value;
     return {};
 }
 
-void write_last_frame(Host& host) {
-    const int width = sapp_width(), height = sapp_height();
-    const std::vector<unsigned char> pixels = read_frame(width, height);
-    std::filesystem::create_directories(host.out_dir);
-    const std::string out = (std::filesystem::path(host.out_dir) / "window.png").string();
-    if (!stbi_write_png(out.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        host.exit_code = 1;
-        return;
+bool check_lists(Demo& demo) {
+    // The list follows the scroll: its window starts at the row scrolled to.
+    const std::string first = list_first_row(demo);
+    std::printf("the list shows rows from %s; %s\n", first.c_str(), demo.list_state.status.c_str());
+    if (first == std::to_string(kScrollToRow) && demo.list_state.selection.size() == 1) return true;
+    std::fprintf(stderr, "the list did not scroll to row %zu and select a row there\n", kScrollToRow);
+    return false;
+}
+
+bool check_docking(Demo& demo, Document& document) {
+    bool ok = true;
+    const Rect moved = document.find_element_rect(kMovedPanel);
+    const Rect resized = document.find_element_rect(kResizedPanel);
+    std::printf("%s moved from (%d, %d) to (%d, %d); %s resized from %d x %d to %d x %d\n", kMovedPanel,
+                demo.moved_from.x, demo.moved_from.y, moved.x, moved.y, kResizedPanel, demo.resized_from.w,
+                demo.resized_from.h, resized.w, resized.h);
+    if (moved.x != demo.moved_from.x + kTravelX || moved.y != demo.moved_from.y + kTravelY ||
+        resized.w != demo.resized_from.w + kGrowX || resized.h != demo.resized_from.h + kGrowY) {
+        std::fprintf(stderr, "the floating panels did not follow the pointer\n");
+        ok = false;
     }
-    std::printf("frame %llu -> %s (%d x %d)\n", (unsigned long long)host.frames, out.c_str(), width, height);
-    if (blank(pixels)) {
-        std::fprintf(stderr, "the last frame is blank\n");
-        host.exit_code = 1;
+    const std::string after = arrangement_text(document);
+    std::printf("dock arrangement %s -> %s\n", demo.arrangement_before.c_str(), after.c_str());
+    if (after == demo.arrangement_before || after.find("[layers]") == std::string::npos) {
+        std::fprintf(stderr, "the dragged tab did not get a pane of its own\n");
+        ok = false;
     }
-    if (host.lists) {
-        // The list follows the scroll: its window starts at the row scrolled to.
-        const std::string first = list_first_row(host);
-        std::printf("the list shows rows from %s; %s\n", first.c_str(), host.list_state.status.c_str());
-        if (first != std::to_string(kScrollToRow) || host.list_state.selection.size() != 1) {
-            std::fprintf(stderr, "the list did not scroll to row %zu and select a row there\n", kScrollToRow);
-            host.exit_code = 1;
-        }
-        return;
-    }
-    if (host.docking) {
-        const Rect moved = host.document.find_element_rect(kMovedPanel);
-        const Rect resized = host.document.find_element_rect(kResizedPanel);
-        std::printf("%s moved from (%d, %d) to (%d, %d); %s resized from %d x %d to %d x %d\n", kMovedPanel,
-                    host.moved_from.x, host.moved_from.y, moved.x, moved.y, kResizedPanel, host.resized_from.w,
-                    host.resized_from.h, resized.w, resized.h);
-        if (moved.x != host.moved_from.x + kTravelX || moved.y != host.moved_from.y + kTravelY ||
-            resized.w != host.resized_from.w + kGrowX || resized.h != host.resized_from.h + kGrowY) {
-            std::fprintf(stderr, "the floating panels did not follow the pointer\n");
-            host.exit_code = 1;
-        }
-        const std::string after = arrangement_text(host.document);
-        std::printf("dock arrangement %s -> %s\n", host.arrangement_before.c_str(), after.c_str());
-        if (after == host.arrangement_before || after.find("[layers]") == std::string::npos) {
-            std::fprintf(stderr, "the dragged tab did not get a pane of its own\n");
-            host.exit_code = 1;
-        }
-        return;
-    }
-    if (host.before.empty()) return;
+    return ok;
+}
+
+bool check_typing(Demo& demo, App& app, const std::vector<unsigned char>& pixels, int width) {
+    if (demo.before.empty()) return true;
     // The typed text shows: the field's pixels changed by far more than a caret.
-    const std::size_t changed = changed_pixels(host.before, pixels, width, host.field);
-    std::printf("typed \"%s\" into %s: %zu pixels of the field changed\n", kScriptText, script_field(host), changed);
+    bool ok = true;
+    const std::size_t changed = changed_pixels(demo.before, pixels, width, demo.field);
+    std::printf("typed \"%s\" into %s: %zu pixels of the field changed\n", kScriptText, script_field(demo), changed);
     if (changed < 150) {
         std::fprintf(stderr, "the typed text does not show in the last frame\n");
-        host.exit_code = 1;
+        ok = false;
     }
-    if (!host.html.empty()) return;
+    if (!demo.html.empty()) return ok;
     // The rebuild after the change reached the page: the status bar tells it.
-    const float dpi = sapp_dpi_scale() > 0 ? sapp_dpi_scale() : 1.0f;
-    const Rect bar = host.document.find_element_rect(kViewStatus);
+    const float dpi = dpi_of(app);
+    const Rect bar = app.document().find_element_rect(kViewStatus);
     const Rect status{int(bar.x * dpi), int(bar.y * dpi), int(bar.w * dpi), int(bar.h * dpi)};
-    const std::size_t status_changed = changed_pixels(host.before, pixels, width, status);
-    std::printf("the status bar reads \"%s\": %zu of its pixels changed\n", host.settings.last_event.c_str(),
+    const std::size_t status_changed = changed_pixels(demo.before, pixels, width, status);
+    std::printf("the status bar reads \"%s\": %zu of its pixels changed\n", demo.settings.last_event.c_str(),
                 status_changed);
     if (status_changed < 50) {
         std::fprintf(stderr, "the status bar does not show the change in the last frame\n");
-        host.exit_code = 1;
+        ok = false;
     }
+    return ok;
+}
+
+// The last rendered frame to DIR/window.png, then the script's checks.
+bool write_last_frame(Demo& demo, App& app) {
+    const Size fb = app.framebuffer_size();
+    const std::vector<unsigned char> pixels = read_frame(fb.width, fb.height);
+    std::filesystem::create_directories(demo.out_dir);
+    const std::string out = (std::filesystem::path(demo.out_dir) / "window.png").string();
+    if (!stbi_write_png(out.c_str(), fb.width, fb.height, 4, pixels.data(), fb.width * 4)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return false;
+    }
+    std::printf("frame %llu -> %s (%d x %d)\n", (unsigned long long)demo.frames, out.c_str(), fb.width, fb.height);
+    bool ok = true;
+    if (blank(pixels)) {
+        std::fprintf(stderr, "the last frame is blank\n");
+        ok = false;
+    }
+    if (demo.lists) return check_lists(demo) && ok;
+    if (demo.docking) return check_docking(demo, app.document()) && ok;
+    return check_typing(demo, app, pixels, fb.width) && ok;
 }
 
 // Pushes SDL events the way a user's input arrives: the window layer takes
-// them from SDL's queue before the next frame.
-void push_click(float x, float y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = int(x);
-    e.motion.y = int(y);
-    SDL_PushEvent(&e);
-    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-        e = SDL_Event{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = int(x);
-        e.button.y = int(y);
-        SDL_PushEvent(&e);
-    }
-}
-
-void push_mouse(Uint32 type, int x, int y) {
+// them from SDL's queue before the next frame. Window coordinates are CSS
+// pixels here: the offscreen driver and Xvfb have a scale of 1.
+void push_mouse(Uint32 type, int x, int y, bool held) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
         e.motion.x = x;
         e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
     } else {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -277,12 +273,19 @@ void push_mouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+void push_click(int x, int y) {
+    push_mouse(SDL_MOUSEMOTION, x, y, false);
+    push_mouse(SDL_MOUSEBUTTONDOWN, x, y, false);
+    push_mouse(SDL_MOUSEBUTTONUP, x, y, false);
+}
+
 // A left-button drag from `from` by (dx, dy) in four steps.
 void push_drag(Point from, int dx, int dy) {
-    push_mouse(SDL_MOUSEMOTION, from.x, from.y);
-    push_mouse(SDL_MOUSEBUTTONDOWN, from.x, from.y);
-    for (int step = 1; step <= 4; ++step) push_mouse(SDL_MOUSEMOTION, from.x + dx * step / 4, from.y + dy * step / 4);
-    push_mouse(SDL_MOUSEBUTTONUP, from.x + dx, from.y + dy);
+    push_mouse(SDL_MOUSEMOTION, from.x, from.y, false);
+    push_mouse(SDL_MOUSEBUTTONDOWN, from.x, from.y, false);
+    for (int step = 1; step <= 4; ++step)
+        push_mouse(SDL_MOUSEMOTION, from.x + dx * step / 4, from.y + dy * step / 4, true);
+    push_mouse(SDL_MOUSEBUTTONUP, from.x + dx, from.y + dy, false);
 }
 
 void push_typing(const char* text) {
@@ -292,360 +295,126 @@ void push_typing(const char* text) {
     SDL_PushEvent(&e);
 }
 
+void push_wheel(Point at, float dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = dy;
+    e.wheel.y = int(dy);
+    e.wheel.mouseX = at.x;
+    e.wheel.mouseY = at.y;
+    SDL_PushEvent(&e);
+}
+
 // Drags the palette by its title bar, later by its south-east corner, then
-// the Layers tab to the right window edge (window coordinates are CSS pixels
-// here: the offscreen driver has a scale of 1).
-void run_docking_script(Host& host) {
-    if (host.frames == kMoveFrame) {
-        host.moved_from = host.document.find_element_rect(kMovedPanel);
-        push_drag({host.moved_from.x + host.moved_from.w / 2, host.moved_from.y + 14}, kTravelX, kTravelY);
+// the Layers tab to the right window edge.
+void run_docking_script(Demo& demo, App& app) {
+    Document& document = app.document();
+    if (demo.frames == kMoveFrame) {
+        demo.moved_from = document.find_element_rect(kMovedPanel);
+        push_drag({demo.moved_from.x + demo.moved_from.w / 2, demo.moved_from.y + 14}, kTravelX, kTravelY);
     }
-    if (host.frames == kResizeFrame) {
-        host.resized_from = host.document.find_element_rect(kResizedPanel);
-        const Rect& r = host.resized_from;
+    if (demo.frames == kResizeFrame) {
+        demo.resized_from = document.find_element_rect(kResizedPanel);
+        const Rect& r = demo.resized_from;
         push_drag({r.x + r.w - 2, r.y + r.h - 2}, kGrowX, kGrowY);
     }
-    if (host.frames == kTabDragFrame) {
-        host.arrangement_before = arrangement_text(host.document);
-        const Rect tab = host.document.find_element_rect(kDraggedTab);
+    if (demo.frames == kTabDragFrame) {
+        demo.arrangement_before = arrangement_text(document);
+        const Rect tab = document.find_element_rect(kDraggedTab);
         const Point from{tab.x + tab.w / 2, tab.y + tab.h / 2};
-        push_drag(from, sapp_width() - 10 - from.x, sapp_height() / 2 - from.y);
+        const Size window = app.window_size();
+        push_drag(from, window.width - 10 - from.x, window.height / 2 - from.y);
     }
 }
 
-// The list page again from its state, sent as differences; the lists read
-// where they stood before the pass.
-void build_lists(Host& host, ViewSink* sink) {
-    for (const char* name : {"rows", "tree"}) host.list_geometry[name] = host.document.virtual_scroll_geometry(name, false);
-    host.view.begin(sink);
-    demo::lists_page(host.view, host.list_state);
-    host.view.end();
+// One wheel unit is one row of 24 px.
+void run_list_script(Demo& demo, App& app) {
+    const Rect list = app.document().find_element_rect("[data-orv-name=rows]");
+    if (demo.frames == kScrollFrame) push_wheel({list.x + list.w / 2, list.y + list.h / 2}, -float(kScrollToRow));
+    if (demo.frames == kRowClickFrame) push_click(list.x + list.w / 2, list.y + 24 * 3 + 12);
 }
 
-void rebuild_lists(Host& host) {
-    ViewSink* sink = host.document.begin_view_mutations();
-    if (sink == nullptr) return;
-    build_lists(host, sink);
-    host.document.end_view_mutations();
-}
-
-// The docking workspace again, sent as differences.
-void pass_docking(Host& host) {
-    ViewSink* sink = host.document.begin_view_mutations();
-    if (sink == nullptr) return;
-    host.view.begin(sink);
-    demo::docking_workspace(host.view);
-    host.view.end();
-    host.document.end_view_mutations();
-}
-
-// Loads the docking workspace whole: its shell, then a pass that makes every
-// node through the document's sink, so later passes reach them.
-void load_docking(Host& host) {
-    // The shell replaces the dock markup the layout provider reads, so both
-    // builds take the arrangement as it stood before the load.
-    host.loading_layout = host.document.dock_layout();
-    host.view.begin(nullptr);
-    demo::docking_workspace(host.view);
-    host.view.end();
-    host.document.set_html(host.view.to_html_shell());
-    host.view.clear();
-    pass_docking(host);
-    host.loading_layout.reset();
-}
-
-// The settings page again from its state, sent as differences.
-void rebuild_settings(Host& host) {
-    ViewSink* sink = host.document.begin_view_mutations();
-    if (sink == nullptr) return;
-    host.view.begin(sink);
-    demo::settings_page(host.view, host.settings);
-    host.view.end();
-    host.document.end_view_mutations();
-}
-
-void run_list_script(Host& host) {
-    if (host.frames == kScrollFrame) {
-        // One wheel unit is one row of 24 px.
-        const Rect list = host.document.find_element_rect("[data-orv-name=rows]");
-        Event wheel;
-        wheel.type = EventType::MouseWheel;
-        wheel.pos = Point{list.x + list.w / 2, list.y + list.h / 2};
-        wheel.wheel_dy = -float(kScrollToRow);
-        host.renderer.dispatch(host.document, wheel);
-        if (demo::deliver_list_changes(host.document, host.view)) rebuild_lists(host);
-    }
-    if (host.frames == kRowClickFrame) {
-        const Rect list = host.document.find_element_rect("[data-orv-name=rows]");
-        push_click(float(list.x + list.w / 2), float(list.y + 24 * 3 + 12));
-    }
-}
-
-void run_script(Host& host) {
-    if (host.lists) {
-        run_list_script(host);
-        return;
-    }
-    if (host.docking) {
-        run_docking_script(host);
-        return;
-    }
-    const float dpi = sapp_dpi_scale() > 0 ? sapp_dpi_scale() : 1.0f;
-    if (host.frames == kClickFrame) {
-        const Rect field = host.document.find_element_rect(script_field(host));
-        host.field = Rect{int(field.x * dpi), int(field.y * dpi), int(field.w * dpi), int(field.h * dpi)};
+void run_typing_script(Demo& demo, App& app) {
+    const float dpi = dpi_of(app);
+    if (demo.frames == kClickFrame) {
+        const Rect field = app.document().find_element_rect(script_field(demo));
+        demo.field = Rect{int(field.x * dpi), int(field.y * dpi), int(field.w * dpi), int(field.h * dpi)};
         // Near the right end: the caret goes after the text.
-        push_click(float(field.x + field.w - 6), float(field.y + field.h / 2));
+        push_click(field.x + field.w - 6, field.y + field.h / 2);
     }
-    if (host.frames == kBeforeTypingFrame) host.before = read_frame(sapp_width(), sapp_height());
-    if (host.frames == kTypeFrame) push_typing(kScriptText);
+    if (demo.frames == kBeforeTypingFrame) {
+        const Size fb = app.framebuffer_size();
+        demo.before = read_frame(fb.width, fb.height);
+    }
+    if (demo.frames == kTypeFrame) push_typing(kScriptText);
 }
 
-// The View-built pages link the Tavrin files, which the library serves by
-// path ("../" folded first).
-void serve_tavrin_files(Document& document) {
-    document.set_resource_loader([](std::string_view url) {
-        return tavrin::load(std::filesystem::path(url).lexically_normal().generic_string());
+// Each frame of a headless run: the script, then at the last frame the
+// picture and the checks.
+void script_frame(Demo& demo, App& app) {
+    ++demo.frames;
+    if (demo.lists)
+        run_list_script(demo, app);
+    else if (demo.docking)
+        run_docking_script(demo, app);
+    else
+        run_typing_script(demo, app);
+    if (demo.frames < std::uint64_t(demo.frame_limit)) return;
+    if (!write_last_frame(demo, app)) demo.exit_code = 1;
+    app.quit(demo.exit_code);
+}
+
+// Wraps a list provider's callback so the page is built again after it.
+template <class... Args>
+void rebuild_after(std::function<void(Args...)>& callback, App& app) {
+    callback = [inner = std::move(callback), &app](Args... args) {
+        inner(args...);
+        app.invalidate();
+    };
+}
+
+void show_settings(Demo& demo, App& app) {
+    app.set_view([&demo, &app](View& v) {
+        demo::settings_page(v, demo.settings);
+        for (const char* name : kSettingsControls) {
+            v.find_widget(name).on_commit([&demo, &app, name](std::string_view value) {
+                if (demo::apply_change(demo.settings, Document::WidgetChange{name, std::string(value), false}))
+                    app.invalidate();
+            });
+        }
+        for (const char* name : kSettingsActions) {
+            v.find_widget(name).on_click([&demo, &app, name] {
+                demo.settings.last_event = std::string("activated ") + name;
+                app.invalidate();
+            });
+        }
     });
 }
 
-void init(void* user) {
-    Host& host = *static_cast<Host*>(user);
-    GpuContext context;
-    context.backend = kGpuBackendOpenGL33;
-    context.color_format = 1; // the window's framebuffer holds RGBA8
-    context.depth_format = 4; // with depth and stencil
-    context.sample_count = sapp_get_environment().sample_count;
-    host.renderer.init_embedded(context, nullptr);
-    if (!host.renderer.ready()) {
-        host.exit_code = 1;
-        sapp_request_quit();
-        return;
-    }
-    if (host.docking) {
-        serve_tavrin_files(host.document);
-        // The user's arrangement comes back through the providers.
-        host.view.set_dock_layout_provider(
-            [&host] { return host.loading_layout ? *host.loading_layout : host.document.dock_layout(); });
-        host.view.set_dock_placement_provider(
-            [&host](std::string_view id) { return host.document.dock_override(id); });
-        host.view.set_dock_active_tab_provider(
-            [&host](std::string_view id) { return host.document.dock_active_tab(id); });
-        load_docking(host);
-        host.renderer.set_clear_color(host.view.background_color());
-    } else if (host.lists) {
-        serve_tavrin_files(host.document);
-        host.view.set_scroll_provider([&host](std::string_view key, Axis) {
-            const auto found = host.list_geometry.find(key);
-            return found != host.list_geometry.end() ? found->second : View::ScrollGeometry{};
-        });
-        // The page's shell first, then a pass that makes every node through
-        // the document's sink, which thus knows them for later passes.
-        build_lists(host, nullptr);
-        host.renderer.set_clear_color(host.view.background_color());
-        host.document.set_html(host.view.to_html_shell());
-        host.view.clear();
-        rebuild_lists(host);
-    } else if (host.html.empty()) {
-        serve_tavrin_files(host.document);
-        // Shell first, as for the lists: the document's sink must make
-        // every node for the rebuilds after each change to reach them.
-        host.view.begin(nullptr);
-        demo::settings_page(host.view, host.settings);
-        host.view.end();
-        host.renderer.set_clear_color(host.view.background_color());
-        host.document.set_html(host.view.to_html_shell());
-        host.view.clear();
-        rebuild_settings(host);
-    } else {
-        // Pages only name URLs; this host serves none of them.
-        host.document.set_resource_loader([](std::string_view) { return std::string(); });
-        host.document.set_html(host.html);
-    }
-    host.document.attach_script(DocumentScript::UiControls);
-    host.document.set_clipboard([] { return std::string(sapp_get_clipboard_string()); },
-                                [](std::string_view text) { sapp_set_clipboard_string(std::string(text).c_str()); });
-    // A steady caret keeps the headless frames comparable.
-    if (host.frame_limit > 0) host.document.set_caret_blink_interval(0);
+void show_lists(Demo& demo, App& app) {
+    rebuild_after(demo.list_state.rows.on_activate, app);
+    rebuild_after(demo.list_state.tree.on_activate, app);
+    rebuild_after(demo.list_state.tree.on_toggle, app);
+    app.set_view([&demo](View& v) {
+        demo.view = &v;
+        demo::lists_page(v, demo.list_state);
+    });
 }
 
-void frame(void* user) {
-    Host& host = *static_cast<Host*>(user);
-    if (!host.renderer.ready()) return;
-    FrameTarget target;
-    target.width = sapp_width();
-    target.height = sapp_height();
-    target.dpr = sapp_dpi_scale();
-    target.gl_framebuffer = sapp_get_swapchain().gl.framebuffer;
-    host.document.tick_caret_blink();
-    host.renderer.render_to(host.document, target);
-    ++host.frames;
-    if (host.frame_limit > 0) run_script(host);
-    if (host.frame_limit > 0 && host.frames >= std::uint64_t(host.frame_limit)) {
-        write_last_frame(host);
-        sapp_quit();
-    }
-}
-
-void cleanup(void* user) { static_cast<Host*>(user)->renderer.shutdown(); }
-
-Key key_for(sapp_keycode code) {
-    const int c = int(code);
-    if (c >= 65 && c <= 90) return Key(int(Key::A) + c - 65);
-    if (c >= 48 && c <= 57) return Key(int(Key::Digit0) + c - 48);
-    switch (code) {
-    case sapp_keycode::escape: return Key::Escape;
-    case sapp_keycode::enter: return Key::Enter;
-    case sapp_keycode::tab: return Key::Tab;
-    case sapp_keycode::backspace: return Key::Backspace;
-    case sapp_keycode::delete_: return Key::Delete;
-    case sapp_keycode::right: return Key::ArrowRight;
-    case sapp_keycode::left: return Key::ArrowLeft;
-    case sapp_keycode::down: return Key::ArrowDown;
-    case sapp_keycode::up: return Key::ArrowUp;
-    case sapp_keycode::home: return Key::Home;
-    case sapp_keycode::end: return Key::End;
-    default: return Key::Unknown;
-    }
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-// The window event as the document's event: positions in CSS pixels, a
-// leave as a move off the page; false for what the document does not take.
-bool to_document_event(const sapp_event& e, Event& out) {
-    const float dpi = sapp_dpi_scale() > 0 ? sapp_dpi_scale() : 1.0f;
-    out.pos = Point{int(e.mouse_x / dpi), int(e.mouse_y / dpi)};
-    out.button = MouseButton(e.mouse_button == sapp_mousebutton::invalid ? 0 : int(e.mouse_button));
-    out.shift = e.modifiers & SAPP_MODIFIER_SHIFT;
-    out.ctrl = e.modifiers & SAPP_MODIFIER_CTRL;
-    out.alt = e.modifiers & SAPP_MODIFIER_ALT;
-    out.super = e.modifiers & SAPP_MODIFIER_SUPER;
-    switch (e.type) {
-    case sapp_event_type::key_down:
-    case sapp_event_type::key_up:
-        out.type = e.type == sapp_event_type::key_down ? EventType::KeyDown : EventType::KeyUp;
-        out.key = key_for(e.key_code);
-        out.key_code = int(e.key_code);
-        return true;
-    case sapp_event_type::character:
-        if (e.char_code < 32 || e.char_code == 127) return false;
-        out.type = EventType::TextInput;
-        append_utf8(out.text, e.char_code);
-        return true;
-    case sapp_event_type::mouse_down: out.type = EventType::MouseDown; return true;
-    case sapp_event_type::mouse_up: out.type = EventType::MouseUp; return true;
-    case sapp_event_type::mouse_move: out.type = EventType::MouseMove; return true;
-    case sapp_event_type::mouse_leave:
-        out.type = EventType::MouseMove;
-        out.pos = Point{-1, -1};
-        return true;
-    case sapp_event_type::mouse_scroll:
-        out.type = EventType::MouseWheel;
-        out.wheel_dx = e.scroll_x;
-        out.wheel_dy = e.scroll_y;
-        return true;
-    case sapp_event_type::composition:
-        out.type = EventType::Composition;
-        out.text = e.composition_text;
-        out.composition_cursor = e.composition_cursor;
-        out.composition_clause_begin = e.composition_clause_begin;
-        out.composition_clause_end = e.composition_clause_end;
-        return true;
-    default: return false;
-    }
-}
-
-// The input method follows the focused text field and its caret.
-void sync_text_input(Host& host) {
-    const bool active = host.document.text_input_active();
-    if (active != host.text_input) {
-        host.text_input = active;
-        sapp_ime_set_enabled(active);
-        host.ime_rect = Rect{};
-    }
-    if (!active) return;
-    const float dpi = sapp_dpi_scale() > 0 ? sapp_dpi_scale() : 1.0f;
-    const Rect caret = host.renderer.caret_rect(host.document);
-    const Rect rect{int(caret.x * dpi), int(caret.y * dpi), int(caret.w * dpi), int(caret.h * dpi)};
-    if (rect.w <= 0 || rect.h <= 0) return;
-    if (rect.x == host.ime_rect.x && rect.y == host.ime_rect.y && rect.w == host.ime_rect.w &&
-        rect.h == host.ime_rect.h)
-        return;
-    host.ime_rect = rect;
-    sapp_ime_set_rect(rect.x, rect.y, rect.w, rect.h);
-}
-
-// What the controls reported goes into the settings' state; the View then
-// sends the document the differences of the next build.
-void apply_view_changes(Host& host) {
-    bool rebuild = false;
-    for (const Document::WidgetChange& change : host.document.take_widget_changes())
-        rebuild |= demo::apply_change(host.settings, change);
-    for (const std::string& name : host.document.take_activated_widgets()) {
-        host.settings.last_event = "activated " + name;
-        rebuild = true;
-    }
-    if (rebuild) rebuild_settings(host);
-}
-
-// A gesture that restructured the dock rewrote the document's dock markup,
-// which the View's tree no longer matches: the whole document is loaded
-// again from a fresh pass. A switched tab only needs a diffed pass.
-void rebuild_docking(Host& host, bool view_invalidated) {
-    if (host.document.take_dock_structure_changed()) {
-        load_docking(host);
-        host.document.attach_script(DocumentScript::UiControls);
-        return;
-    }
-    if (view_invalidated) pass_docking(host);
-}
-
-void event(const sapp_event* e, void* user) {
-    Host& host = *static_cast<Host*>(user);
-    Event ev;
-    if (!host.renderer.ready() || !to_document_event(*e, ev)) return;
-    const DispatchResult result = host.renderer.dispatch(host.document, ev);
-    if (host.docking) {
-        rebuild_docking(host, result.invalidate_view);
-    } else if (host.lists) {
-        if (demo::deliver_list_changes(host.document, host.view)) rebuild_lists(host);
-    } else if (host.html.empty()) {
-        apply_view_changes(host);
-    }
-    // The document's cursor codes 1 to 9 onto the window's cursor slots.
-    static const sapp_mouse_cursor slots[] = {
-        sapp_mouse_cursor::default_,     sapp_mouse_cursor::pointing_hand, sapp_mouse_cursor::ibeam,
-        sapp_mouse_cursor::crosshair,    sapp_mouse_cursor::resize_all,    sapp_mouse_cursor::not_allowed,
-        sapp_mouse_cursor::resize_ew,    sapp_mouse_cursor::resize_ns,     sapp_mouse_cursor::resize_nwse,
-        sapp_mouse_cursor::resize_nesw,
-    };
-    const int cursor = host.document.hovered_cursor();
-    sapp_set_mouse_cursor(cursor >= 1 && cursor <= 9 ? slots[cursor] : sapp_mouse_cursor::default_);
-    if (ev.type == EventType::KeyDown || ev.type == EventType::TextInput || ev.type == EventType::Composition)
-        sync_text_input(host);
-}
-
-void logger(const char* tag, std::uint32_t level, std::uint32_t item, const char*, std::uint32_t line, const char*,
-            void* user) {
-    std::fprintf(stderr, "[%s] level %u item %u (line %u)\n", tag, level, item, line);
-    if (item == 2) static_cast<Host*>(user)->window_failed = true;
+// The user's arrangement comes back through the providers; the App loads
+// the workspace whole again after a gesture restructured the dock.
+void show_docking(App& app) {
+    app.set_view([&app, installed = false](View& v) mutable {
+        if (!installed) {
+            Document& document = app.document();
+            v.set_dock_layout_provider([&document] { return document.dock_layout(); });
+            v.set_dock_placement_provider([&document](std::string_view id) { return document.dock_override(id); });
+            v.set_dock_active_tab_provider(
+                [&document](std::string_view id) { return document.dock_active_tab(id); });
+            installed = true;
+        }
+        demo::docking_workspace(v);
+    });
 }
 
 bool have_display() {
@@ -654,70 +423,116 @@ bool have_display() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// How many frames rendered and skipped, and the idle records the App wrote
+// while nothing changed.
+void print_telemetry(const Demo& demo, const App& app, const std::string& path) {
+    std::ifstream in(path);
+    int idle = 0;
+    for (std::string line; std::getline(in, line);) idle += line.find("\"type\":\"idle\"") != std::string::npos;
+    const unsigned long long rendered = app.frame_telemetry().frame;
+    std::printf("telemetry: %llu frames, %llu rendered, %llu skipped, %d idle records -> %s\n",
+                (unsigned long long)demo.frames, rendered, (unsigned long long)demo.frames - rendered, idle,
+                path.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    Host host;
-    host.out_dir = "build/demo";
+    Demo demo;
+    demo.out_dir = "build/demo";
     std::string page; // none: the settings view
+    bool real = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
-            host.out_dir = argv[++i];
+            demo.out_dir = argv[++i];
         } else if (arg == "--frames" && i + 1 < argc) {
-            host.frame_limit = std::atoi(argv[++i]);
-            if (host.frame_limit < 1) {
+            demo.frame_limit = std::atoi(argv[++i]);
+            if (demo.frame_limit < 1) {
                 std::fprintf(stderr, "--frames wants a count of at least 1\n");
                 return 2;
             }
         } else if (arg == "--docking") {
-            host.docking = true;
+            demo.docking = true;
         } else if (arg == "--lists") {
-            host.lists = true;
+            demo.lists = true;
+        } else if (arg == "--real") {
+            real = true;
         } else {
             page = arg;
         }
     }
     if (!page.empty()) {
-        host.html = read_file(page);
-        if (host.html.empty()) {
+        demo.html = read_file(page);
+        if (demo.html.empty()) {
             std::fprintf(stderr, "cannot read %s\n", page.c_str());
             return 1;
         }
     }
-    const bool headless = host.frame_limit > 0;
-    if (headless) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    } else if (!have_display()) {
+    const bool headless = demo.frame_limit > 0;
+    if (!have_display() && (!headless || real)) {
         std::fprintf(stderr, "no display: run it under xvfb-run, or headless with --frames N [--out DIR]\n");
         return 1;
     }
+    std::string telemetry;
+    if (headless) {
+        if (!real) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::filesystem::create_directories(demo.out_dir);
+        telemetry = (std::filesystem::path(demo.out_dir) / "telemetry.jsonl").string();
+        if (std::getenv("ORVANEUI_TELEMETRY") == nullptr) setenv("ORVANEUI_TELEMETRY", telemetry.c_str(), 1);
+        else telemetry = std::getenv("ORVANEUI_TELEMETRY");
+    }
 
-    sapp_desc desc{};
-    desc.width = 1200;
-    desc.height = 720;
-    desc.high_dpi = true;
-    desc.window_title = "orvaneui demo";
-    desc.enable_clipboard = true;
-    desc.clipboard_size = 1048576;
-    desc.user_data = &host;
-    desc.init_userdata_cb = init;
-    desc.frame_userdata_cb = frame;
-    desc.cleanup_userdata_cb = cleanup;
-    desc.event_userdata_cb = event;
-    desc.logger.func = logger;
-    desc.logger.user_data = &host;
+    App::Config config;
+    config.title = "orvaneui demo";
+    config.width = 1200;
+    config.height = 720;
+    App* shown = nullptr; // the App below, once it exists
+    if (!demo.html.empty()) {
+        // Pages only name URLs; this host serves none of them, and shows
+        // the page with the user-agent sheet alone.
+        config.resource_loader = [](std::string_view) { return std::string(); };
+        config.no_bundle_tavrin = true;
+    } else if (demo.docking) {
+        // After a gesture rearranged the dock the workspace is built again
+        // (loaded whole when the dock's structure changed).
+        config.on_layout_changed = [&shown] {
+            if (shown) shown->invalidate();
+        };
+    }
+    App app(config);
+    shown = &app;
+    if (!demo.html.empty()) {
+        app.load_html(demo.html);
+        app.document().attach_script(DocumentScript::UiControls);
+    } else if (demo.docking) {
+        show_docking(app);
+    } else if (demo.lists) {
+        show_lists(demo, app);
+    } else {
+        show_settings(demo, app);
+    }
+    if (headless) {
+        // A steady caret keeps the frames comparable.
+        app.document().set_caret_blink_interval(0);
+        app.on_frame([&demo, &app](double) { script_frame(demo, app); });
+    }
     std::printf("%s in a %s window\n",
-                host.docking ? "the docking workspace"
-                : host.lists ? "the list page"
+                demo.docking ? "the docking workspace"
+                : demo.lists ? "the list page"
                 : page.empty() ? "the settings view"
                                : page.c_str(),
-                headless ? "headless" : "real");
-    sapp_run(&desc);
-    if (host.window_failed) {
-        std::fprintf(stderr, "no window could be opened%s\n",
-                     headless ? "" : ": run it under xvfb-run, or headless with --frames N [--out DIR]");
+                headless && !real ? "headless" : "real");
+    std::fflush(stdout);
+    const int code = app.run();
+    if (code != 0 && demo.frames == 0 && headless) {
+        std::fprintf(stderr, "no window could be opened\n");
         return 1;
     }
-    return host.exit_code;
+    if (code != 0 && !headless && app.frame_telemetry().frame == 0) {
+        std::fprintf(stderr, "no window could be opened: run it under xvfb-run, or headless with --frames N [--out DIR]\n");
+        return 1;
+    }
+    if (headless) print_telemetry(demo, app, telemetry);
+    return code;
 }

@@ -14,12 +14,11 @@ call <= 1 us over the bare Python call.
 """
 
 import argparse
-import json
-import subprocess
 import sys
 import timeit
 
 import _orvaneui as o
+from native_medians import native_medians
 
 TWO_INT_GOAL_NS = 500.0
 BRIDGE_GOAL_NS = 1000.0
@@ -50,11 +49,7 @@ def python_figures():
 
 
 def bridge_figures(program):
-    out = subprocess.run([program, "--benchmark_format=json", "--benchmark_repetitions=5",
-                          "--benchmark_report_aggregates_only=true"],
-                         check=True, capture_output=True, text=True).stdout
-    medians = {b["run_name"]: b["real_time"] for b in json.loads(out)["benchmarks"]
-               if b.get("aggregate_name") == "median"}
+    medians = native_medians(program)
     rows = []
     for chain in (0, 3):
         bare = medians["BM_BarePythonCall/%d" % chain]

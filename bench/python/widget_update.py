@@ -16,17 +16,15 @@ Goals: <= 1 us of Python overhead per write; the 1,000,000-row pass within
 """
 
 import argparse
-import json
-import subprocess
 import sys
 import time
 
 import _orvaneui as o
+from native_medians import native_medians
 
 WRITES = 10000
 WRITE_OVERHEAD_GOAL_NS = 1000.0
 PASS_RATIO_GOAL = 2.0
-QUEUED = hasattr(o, "RemotePatchQueue")
 
 
 def best_of(run, repeat):
@@ -37,7 +35,7 @@ def best_of(run, repeat):
 def write_ns():
     """Nanoseconds per WidgetRef.text() write outside a pass."""
     view = o.View()
-    queue = o.RemotePatchQueue() if QUEUED else None
+    queue = o.RemotePatchQueue()
     view.begin(queue)
     ref = view.paragraph("p", key="p")
     view.end()
@@ -48,20 +46,14 @@ def write_ns():
         for text in texts:
             ref.text(text)
         elapsed = time.perf_counter() - start
-        if queue is not None:
-            queue.clear()
+        queue.clear()
         return elapsed
 
     return best_of(run, 50) / WRITES * 1e9
 
 
 def native_write_ns(program):
-    out = subprocess.run([program, "--benchmark_format=json", "--benchmark_repetitions=5",
-                          "--benchmark_report_aggregates_only=true"],
-                         check=True, capture_output=True, text=True).stdout
-    medians = {b["run_name"]: b["real_time"] for b in json.loads(out)["benchmarks"]
-               if b.get("aggregate_name") == "median"}
-    return medians["BM_WidgetRefTextWrites/%d" % int(QUEUED)] / WRITES
+    return native_medians(program)["BM_WidgetRefTextWrites"] / WRITES
 
 
 def pass_ms(rows):
@@ -91,7 +83,7 @@ def main():
     parser.add_argument("--native-bench", help="path of the widget_update_bench program")
     args = parser.parse_args()
     missed = 0
-    print("WidgetRef.text() writes outside a pass (%s):" % ("RemotePatchQueue" if QUEUED else "no queue bound"))
+    print("WidgetRef.text() writes outside a pass, recorded into a RemotePatchQueue:")
     python_ns = write_ns()
     print("  %-40s %10.1f ns" % ("from Python", python_ns))
     if args.native_bench:

@@ -1,8 +1,6 @@
 // WidgetRef::text writes outside a build pass, from C++: the native cost
 // that bench/python/widget_update.py subtracts from the same writes made
-// from Python. Argument 1: the View records into a RemotePatchQueue (as the
-// Python figure does when the module binds the queue); 0: the writes reach
-// no sink.
+// from Python, on a View that records into a RemotePatchQueue.
 #include "orvaneui/remote_patch.hpp"
 #include "orvaneui/view.hpp"
 
@@ -17,10 +15,9 @@ using namespace orvaneui;
 constexpr int kWrites = 10000;
 
 void BM_WidgetRefTextWrites(benchmark::State& state) {
-    const bool queued = state.range(0) != 0;
     View view(ViewTheme::Tavrin);
     RemotePatchQueue queue;
-    view.begin(queued ? &queue : nullptr);
+    view.begin(&queue);
     WidgetRef ref = view.paragraph("p", {}, "p");
     view.end();
     const std::string texts[2] = {"a", "b"}; // every write changes the text
@@ -32,7 +29,7 @@ void BM_WidgetRefTextWrites(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kWrites);
 }
-BENCHMARK(BM_WidgetRefTextWrites)->Arg(1)->Arg(0);
+BENCHMARK(BM_WidgetRefTextWrites);
 
 } // namespace
 

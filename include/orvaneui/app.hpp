@@ -205,9 +205,10 @@ public:
     // --- running ------------------------------------------------------------------------
     // Opens the window, runs the frame loop until it closes and returns the
     // exit code: quit's code, else 0, or 1 when the GPU could not start or a
-    // frame or event callback failed.
+    // frame or event callback failed. Throws std::logic_error, changing
+    // nothing, while a window loop runs (called from one of its callbacks).
     int run();
-    // Keeps `fn` as mount() does, then run().
+    // Keeps `fn` as mount() does, then run(); throws as run() does first.
     int run(std::function<void()> fn);
     // Ends the run after the current frame with this exit code.
     void quit(int code);

@@ -14,7 +14,6 @@ import pytest
 import _orvaneui as o
 
 CLASSES = [o.Button, o.Checkbox, o.TextField, o.Dropdown, o.Slider, o.ColorField, o.DockPanel, o.Foldout]
-needs_view_enums = pytest.mark.skipif(not hasattr(o, "WidgetKind"), reason="bound by the view enums family")
 
 
 @pytest.fixture
@@ -66,7 +65,6 @@ def test_a_constructed_handle_per_class():
     assert o.ColorField().color == "" and o.DockPanel().active_tab == "" and o.Foldout().open is False
 
 
-@needs_view_enums
 def test_kind(view):
     assert o.Button().kind == o.WidgetKind.Root
     assert view.checkbox_at("go").kind == o.WidgetKind.Button
@@ -229,7 +227,6 @@ def test_after_the_view_is_gone():
     b.on_click(print)
 
 
-@needs_view_enums
 def test_writing_the_current_value_sends_nothing():
     v = o.View()
     queue = o.RemotePatchQueue()
@@ -251,6 +248,7 @@ def test_slider_value_ignores_a_comma_locale(tmp_path):
     """Under LC_NUMERIC de_DE the C library reads "42.5" as 42; the slider
     does not."""
     locales = tmp_path / "locales"
+    locales.mkdir()
     built = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", str(locales / "de_DE.UTF-8")],
                            capture_output=True, text=True)
     if built.returncode != 0:

@@ -34,7 +34,7 @@ def test_members_in_value_order(enum, names, top, bottom):
         assert enum(value) == member and enum(value) is not member
         assert member != value and not (member == value)
         assert pickle.loads(pickle.dumps(member)) == member
-        assert not isinstance(getattr(o, name, None), enum)  # not exported (Button is also a class)
+        assert not isinstance(getattr(o, name, None), enum)  # not exported (Button is a class)
     assert enum.__doc__ == "Members:\n\n" + "\n\n".join("  " + n for n in names)
     assert enum(len(names)).name == "???"
     assert (enum(top).value, enum(bottom).value) == (top, bottom)

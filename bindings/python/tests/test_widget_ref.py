@@ -156,8 +156,6 @@ def test_a_second_callback_on_one_node_releases_the_first(view):
 
 
 def test_writes_outside_a_pass_reach_the_patch_queue(view):
-    if not hasattr(o, "RemotePatchQueue"):
-        pytest.skip("RemotePatchQueue is bound by the view enums family")
     queue = o.RemotePatchQueue()
     view.begin(queue)
     r = view.paragraph("p", key="p")

@@ -1,6 +1,7 @@
 // Window events from SDL input on the offscreen driver, each run in a child
 // process: a frame callback pushes SDL events, a recording event callback
 // notes what the layer makes of them. One table per family.
+#include "support/sdl_input.hpp"
 #include "support/window_harness.hpp"
 
 #include <gtest/gtest.h>
@@ -10,66 +11,6 @@
 
 namespace orvaneui::test {
 namespace {
-
-// Window events name their window; input events may leave it 0.
-void push(SDL_Event event) {
-    if (event.type == SDL_WINDOWEVENT)
-        event.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(sapp_sdl_get_window()));
-    SDL_PushEvent(&event);
-}
-
-SDL_Event key(SDL_Scancode scancode, Uint16 mod, bool down = true, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    return e;
-}
-
-SDL_Event motion(int x, int y, int xrel = 0, int yrel = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = xrel;
-    e.motion.yrel = yrel;
-    return e;
-}
-
-SDL_Event button(Uint8 which, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = which;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event wheel(float x, float y, bool flipped = false) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.preciseX = x;
-    e.wheel.preciseY = y;
-    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-    return e;
-}
-
-SDL_Event window_event(Uint8 which) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = which;
-    return e;
-}
 
 // The long form SDL uses with extended IME text: the text is the receiver's to free.
 SDL_Event editing(const std::string& utf8, int start, int length) {

@@ -169,5 +169,72 @@ TEST(WidgetNames, BindingsExportNamedLiveNodesInBindingOrder) {
     EXPECT_EQ(view.click_bindings().size(), 1u);
 }
 
+// Bindings keep their order and their one place per node when a node
+// between them goes: rebinding a later node replaces its handler in place.
+TEST(WidgetNames, ABindingDroppedBetweenOthersKeepsTheRestInOrderAndRebindable) {
+    View view(ViewTheme::Plain);
+    std::vector<std::string> ran;
+    const auto pass = [&](std::initializer_list<const char*> keys, const char* tag) {
+        view.begin(nullptr);
+        for (const char* key : keys) {
+            view.set_click_handler(button(view, key), [&ran, key, tag] { ran.push_back(std::string(key) + tag); });
+        }
+        view.end();
+    };
+    const auto run_all = [&] {
+        ran.clear();
+        for (const auto& [name, handler] : view.click_bindings()) handler();
+        return ran;
+    };
+    pass({"a", "b", "c", "d"}, "1");
+    pass({"a", "x", "c", "d"}, "2"); // b goes, c and d are recreated behind x
+    EXPECT_EQ(run_all(), (std::vector<std::string>{"a2", "x2", "c2", "d2"}));
+    pass({"a", "x", "c", "d"}, "3"); // all in place
+    EXPECT_EQ(run_all(), (std::vector<std::string>{"a3", "x3", "c3", "d3"}));
+    pass({"a", "c", "d"}, "4"); // x goes; c and d are recreated and bound again
+    EXPECT_EQ(run_all(), (std::vector<std::string>{"a4", "c4", "d4"}));
+}
+
+// Each list's index of where a node's binding stands goes with the list:
+// after a move (construction or assignment) and after clear(), binding the
+// same nodes again replaces their handlers in place, never adds a second.
+TEST(WidgetNames, BindingsFollowTheirViewThroughMovesAndClear) {
+    std::vector<std::string> ran;
+    const auto pass = [&](View& view, std::initializer_list<const char*> keys, const char* tag) {
+        view.begin(nullptr);
+        for (const char* key : keys) {
+            view.set_click_handler(button(view, key), [&ran, key, tag] { ran.push_back(std::string(key) + tag); });
+        }
+        view.end();
+    };
+    const auto run_all = [&](const View& view) {
+        ran.clear();
+        for (const auto& [name, handler] : view.click_bindings()) handler();
+        return ran;
+    };
+    using Ran = std::vector<std::string>;
+
+    View source(ViewTheme::Plain);
+    pass(source, {"a", "b", "c"}, "1");
+    WidgetRef stale = source.find_widget("b");
+    View moved(std::move(source));
+    stale.on_click([&ran] { ran.push_back("stale"); }); // its View is gone: binds nothing
+    pass(moved, {"a", "b", "c"}, "2");
+    EXPECT_EQ(run_all(moved), (Ran{"a2", "b2", "c2"}));
+    pass(source, {"c", "z"}, "3"); // the moved-from View starts afresh
+    EXPECT_EQ(run_all(source), (Ran{"c3", "z3"}));
+
+    View assigned(ViewTheme::Plain);
+    pass(assigned, {"x", "y"}, "4");
+    assigned = std::move(moved);
+    pass(assigned, {"a", "b", "c"}, "5");
+    EXPECT_EQ(run_all(assigned), (Ran{"a5", "b5", "c5"}));
+
+    assigned.clear();
+    pass(assigned, {"c", "a"}, "6");
+    pass(assigned, {"c", "a"}, "7");
+    EXPECT_EQ(run_all(assigned), (Ran{"c7", "a7"}));
+}
+
 } // namespace
 } // namespace orvaneui

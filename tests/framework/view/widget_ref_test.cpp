@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,135 @@ TEST(WidgetRef, AnEmptyKeyFindsTheFirstUnnamedNode) {
     const WidgetRef plain = view.ref_for_node(view.root().children.at(1), view.root().id, {});
     EXPECT_EQ(plain.find_widget("").id(), plain.id());
     EXPECT_FALSE(view.find_widget(""));
+}
+
+bool clickable(const WidgetNode& node) {
+    return std::any_of(node.attrs.begin(), node.attrs.end(),
+                       [](const WidgetNode::Attribute& a) { return a.first == "data-orv-clickable"; });
+}
+
+// Which of the list's children (by position) carry a click handler.
+std::vector<bool> clickable_children(const View& view) {
+    std::vector<bool> out;
+    for (const WidgetNode& child : view.root().children.at(0).children) out.push_back(clickable(child));
+    return out;
+}
+
+// Inside a pass a ref resolves through the pass's record of where the
+// nodes it opened stand, before any walk of the tree. Each handler bound
+// through a ref must still land on the ref's own node: an earlier sibling,
+// a node inside a closed container, one of keyless siblings from one call
+// site, the first of two siblings with one key, a node the pass has not
+// reached yet, never a node the pass replaced; and the same in nodes
+// build_children appends.
+TEST(WidgetRef, HandlersBoundDuringAPassLandOnTheirRefsOwnNodes) {
+    const auto noop = [] {};
+    WidgetRef outside; // made between passes; its node is reached last
+    WidgetRef replaced; // a keyless node the second pass replaces
+    const auto build = [&](View& view, bool bind, bool second) {
+        view.begin(nullptr);
+        View::Scope list = view.container("", "list");
+        WidgetRef early = view.button("Early", false, "early");
+        WidgetRef inner;
+        {
+            View::Scope box = view.container("", "box");
+            inner = view.button("Inner", false, "inner");
+        }
+        std::vector<WidgetRef> keyless;
+        for (int i = 0; i < 3; ++i) keyless.push_back(view.button("Keyless"));
+        WidgetRef first_dup = view.button("Dup", false, "dup");
+        view.button("Dup", false, "dup");
+        if (bind) {
+            early.on_click(noop);
+            inner.on_click(noop);
+            keyless[1].on_click(noop);
+            first_dup.on_click(noop);
+            outside.on_click(noop);
+        }
+        view.button("Tail", false, "tail");
+        if (!second) {
+            replaced = view.button("Old");
+        } else {
+            WidgetRef fresh_node = view.button("New");
+            EXPECT_FALSE(replaced);
+            replaced.on_click(noop); // reaches nothing, least of all its successor
+            EXPECT_FALSE(clickable(*fresh_node.node()));
+        }
+        view.end();
+    };
+    // Positions: early, box, three keyless, two dup, tail, old/new.
+    const std::vector<bool> bound_first{true, false, false, true, false, true, false, false, false};
+    const std::vector<bool> bound_second{true, false, false, true, false, true, false, true, false};
+
+    View fresh(ViewTheme::Plain);
+    build(fresh, true, false);
+    EXPECT_EQ(clickable_children(fresh), bound_first);
+    EXPECT_TRUE(clickable(fresh.find_widget("box").node()->children.at(0)));
+
+    View view(ViewTheme::Plain);
+    build(view, false, false);
+    EXPECT_EQ(clickable_children(view), std::vector<bool>(9, false));
+    outside = view.find_widget("tail");
+    EXPECT_TRUE(replaced);
+    build(view, true, true);
+    EXPECT_EQ(clickable_children(view), bound_second);
+    EXPECT_TRUE(clickable(view.find_widget("box").node()->children.at(0)));
+    EXPECT_EQ(view.click_bindings().size(), 4u); // early, inner, the first dup, tail
+
+    WidgetRef box = view.find_widget("box");
+    box.append([&](View& v) {
+        WidgetRef a = v.button("A", false, "a");
+        v.button("B", false, "b");
+        a.on_click(noop);
+    });
+    const std::vector<WidgetNode>& in_box = box.node()->children;
+    ASSERT_EQ(in_box.size(), 3u);
+    EXPECT_TRUE(clickable(in_box[1]));
+    EXPECT_FALSE(clickable(in_box[2]));
+}
+
+// A ref found through the pass's record of where its node stood still lands
+// on its node after the tree changed behind that record: bound after the
+// pass ended (through closed containers), moved to another position by a
+// replace, gone after a clear.
+TEST(WidgetRef, RefsResolveToTheirNodeAfterTheTreeChangedBehindThePass) {
+    View view(ViewTheme::Plain);
+    view.begin(nullptr);
+    WidgetRef list_ref;
+    WidgetRef b;
+    {
+        View::Scope list = view.container("", "list");
+        list_ref = list.ref();
+        {
+            View::Scope box = view.container("", "box");
+            widget(view, WidgetKind::Button, "inner");
+        }
+        widget(view, WidgetKind::Button, "a");
+        WidgetNode& node_b = widget(view, WidgetKind::Button, "b"); // position 2 of the list
+        b = view.ref_for_node(node_b, list_ref.id(), {});
+    }
+    view.end();
+    b.on_click([] {}); // after the pass: box and list are closed
+    EXPECT_EQ(b.attr_value("data-orv-clickable"), "1");
+    EXPECT_EQ(view.click_bindings().size(), 1u);
+
+    // The list rebuilt with b first: same id, another position.
+    list_ref.replace([](View& v) {
+        widget(v, WidgetKind::Button, "b");
+        widget(v, WidgetKind::Button, "a");
+    });
+    ASSERT_TRUE(b);
+    b.text("moved");
+    const std::vector<WidgetNode>& children = list_ref.node()->children;
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0].text, "moved");
+    EXPECT_EQ(children[1].text, "");
+    EXPECT_EQ(children[0].id, b.id());
+
+    list_ref.clear();
+    EXPECT_FALSE(b);
+    b.text("nowhere");
+    EXPECT_TRUE(list_ref.node()->children.empty());
 }
 
 TEST(TypedLookup, KindsDecideValidity) {

@@ -8,6 +8,7 @@
 #include "orvaneui/sapp.hpp"
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace orvaneui {
@@ -42,9 +43,16 @@ sapp_desc window_description(detail::AppImpl& record) {
     return desc;
 }
 
+// The window layer runs one loop at a time and would refuse another; the
+// App would then return as if its own loop had ended.
+void refuse_nested_run() {
+    if (sapp_isvalid()) throw std::logic_error("App::run: a window loop is already running");
+}
+
 } // namespace
 
 int App::run() {
+    refuse_nested_run();
     detail::maybe_start_stack_sampler();
     // A callback may destroy this App; the record lives until the run ends.
     const std::shared_ptr<detail::AppImpl> keep = impl_;
@@ -54,6 +62,7 @@ int App::run() {
 }
 
 int App::run(std::function<void()> fn) {
+    refuse_nested_run();
     mount(std::move(fn));
     return run();
 }

@@ -1,13 +1,12 @@
-// The window layer's callbacks of a running App. For now a frame renders the
-// document whole every time and honours quit; window events are not handed
-// to the document.
+// The window layer's init and cleanup callbacks of a running App, which
+// start and stop the GPU, and its logger. The frame callback is in
+// frame_loop.cpp, the event callback in event_callback.cpp.
 #include "app/shell/window_callbacks.hpp"
 
 #include "app/shell/app_impl.hpp"
 #include "orvaneui/log.hpp"
 
 #include <cstdio>
-#include <exception>
 
 namespace orvaneui::detail {
 namespace {
@@ -22,47 +21,29 @@ void end_run_with_failure(AppImpl& r) {
     sapp_request_quit();
 }
 
-void render_frame(AppImpl& r) {
-    if (!r.renderer.ready()) return;
-    FrameTarget target;
-    target.width = sapp_width();
-    target.height = sapp_height();
-    target.dpr = sapp_dpi_scale();
-    target.gl_framebuffer = sapp_get_swapchain().gl.framebuffer;
-    r.document.tick_caret_blink();
-    r.renderer.render_to(r.document, target);
+// The window's framebuffer: 8-bit RGBA with depth and stencil, the sample
+// count the window layer made.
+GpuContext window_gpu_context() {
+    GpuContext context;
+    context.backend = kGpuBackendOpenGL33;
+    context.color_format = 1; // RGBA8
+    context.depth_format = 4; // depth with stencil
+    context.sample_count = sapp_get_environment().sample_count;
+    return context;
 }
 
 } // namespace
 
+// The GPU layer and the renderer in one step; either failing leaves the
+// renderer not ready, and the renderer has said why.
 void app_init_cb(void* user) {
     AppImpl& r = record_of(user);
-    GpuContext context;
-    context.backend = kGpuBackendOpenGL33;
-    context.color_format = 1; // the window's framebuffer is RGBA8
-    context.depth_format = 4; // with depth and stencil
-    context.sample_count = sapp_get_environment().sample_count;
-    r.renderer.init_embedded(context, nullptr);
+    r.renderer.init_embedded(window_gpu_context(), nullptr);
     if (!r.renderer.ready()) end_run_with_failure(r);
 }
 
-void app_frame_cb(void* user) {
-    AppImpl& r = record_of(user);
-    try {
-        render_frame(r);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "OrvaneUI %s failed: %s\n", "frame callback", e.what());
-        end_run_with_failure(r);
-    } catch (...) {
-        std::fprintf(stderr, "OrvaneUI %s failed\n", "frame callback");
-        end_run_with_failure(r);
-    }
-    if (r.quit_requested) sapp_request_quit();
-}
-
+// The renderer's objects, then the GPU layer it set up.
 void app_cleanup_cb(void* user) { record_of(user).renderer.shutdown(); }
-
-void app_event_cb(const sapp_event*, void*) {}
 
 void app_window_log(const char* tag, std::uint32_t level, std::uint32_t item, const char*, std::uint32_t line,
                     const char*, void* user) {

@@ -10,11 +10,13 @@ namespace orvaneui::detail {
 
 // Starts the GPU; when it cannot, the run ends with exit code 1.
 void app_init_cb(void* record);
-// Produces one frame.
+// Produces one frame (frame_loop.cpp). A nested call is refused; a failure
+// inside ends the run with exit code 1.
 void app_frame_cb(void* record);
 // Stops the GPU.
 void app_cleanup_cb(void* record);
-// Handles one window event.
+// Handles one window event (event_callback.cpp); a failure inside ends the
+// run with exit code 1.
 void app_event_cb(const sapp_event* event, void* record);
 // Reports the window layer's failures to the log; a window that cannot be
 // opened ends the run with exit code 1.

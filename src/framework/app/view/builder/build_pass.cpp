@@ -95,6 +95,7 @@ void View::begin(ViewSink* sink) {
         generating_ = 1;
         scratch_->names_settled = scratch_->name_epoch == scratch_->pass_start_epoch;
         scratch_->pass_start_epoch = scratch_->name_epoch;
+        scratch_->declared.clear();
     } else {
         ++pass_depth_;
     }
@@ -163,6 +164,8 @@ WidgetNode& View::open_node(WidgetKind kind, std::string_view tag, std::string_v
         fresh.tag.assign(tag);
     }
     WidgetNode& node = parent.children[position];
+    // Only inside a pass, which bounds the notes by its size.
+    if (generating_) scratch_->declared.note(id, parent.id, open_nodes_.size() - 1, position);
     // Written only when they change: a pass that rewrote every reused node
     // would send the whole tree back to memory.
     if (node.file != loc.file_name()) node.file = loc.file_name();
@@ -288,10 +291,9 @@ void View::unregister_nodes(const WidgetNode* first, std::size_t count) {
     }
     if (ids.empty()) return;
     std::sort(ids.begin(), ids.end());
-    const auto dropped = [&](const auto& binding) { return std::binary_search(ids.begin(), ids.end(), binding.id); };
-    std::erase_if(click_bindings_, dropped);
-    std::erase_if(change_bindings_, dropped);
-    std::erase_if(commit_bindings_, dropped);
+    scratch_->click_index.drop(click_bindings_, ids);
+    scratch_->change_index.drop(change_bindings_, ids);
+    scratch_->commit_index.drop(commit_bindings_, ids);
 }
 
 } // namespace orvaneui

@@ -1,7 +1,10 @@
 // Caches a View keeps for its passes: nothing a later pass depends on for
-// its result, only reused memory and indexes that spare it work.
+// its result, only reused memory and indexes that spare it work. The
+// binding indexes describe the View's binding lists and move with them.
 #pragma once
 
+#include "app/view/builder/binding_index.hpp"
+#include "app/view/builder/declared_nodes.hpp"
 #include "app/view/builder/sibling_index.hpp"
 #include "orvaneui/widget_node.hpp"
 
@@ -26,6 +29,12 @@ struct PassScratch {
     std::size_t html_size = 0;
     // Ids of the nodes an unregister walk met.
     std::vector<StableId> dropped_ids;
+    // The nodes opened since the outermost begin, for lookups by id.
+    DeclaredNodes declared;
+    // One per binding list: clicks, changes, commits.
+    BindingIndex click_index;
+    BindingIndex change_index;
+    BindingIndex commit_index;
 
     SiblingIndex& siblings_at(std::size_t depth) {
         if (siblings.size() <= depth) siblings.resize(depth + 1);

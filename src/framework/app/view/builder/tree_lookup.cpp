@@ -1,16 +1,24 @@
 // Lookups in the retained tree: linear walks in document order from the
-// root, the tree being the only index.
+// root, the tree being the only index; by id, the nodes the current (or
+// last) pass opened are found through their notes first. Ids are unique in
+// the tree (open_node mixes the position into a repeated one), so the notes
+// change what a lookup costs, never what it finds.
 #include "orvaneui/view.hpp"
 
+#include "app/view/builder/pass_scratch.hpp"
 #include "app/view/builder/tree_walk.hpp"
+
+#include <utility>
 
 namespace orvaneui {
 
 WidgetNode* View::find_id(StableId id) {
-    return detail::find_preorder(root_, [id](const WidgetNode& n) { return n.id == id; });
+    // The tree is this View's own, reached through a non-const this.
+    return const_cast<WidgetNode*>(std::as_const(*this).find_id(id));
 }
 
 const WidgetNode* View::find_id(StableId id) const {
+    if (const WidgetNode* noted = scratch_->declared.find(id, root_, open_nodes_)) return noted;
     return detail::find_preorder(root_, [id](const WidgetNode& n) { return n.id == id; });
 }
 

@@ -85,9 +85,15 @@ void View::move_state_from(View& source) {
     std::swap(dock_placement_provider_, source.dock_placement_provider_);
     std::swap(dock_size_provider_, source.dock_size_provider_);
     std::swap(dock_active_tab_provider_, source.dock_active_tab_provider_);
-    // The indexes describe nodes by address, which both Views just traded.
+    // The indexes describe nodes by address, which both Views just traded;
+    // the binding indexes go with their lists.
     ++scratch_->name_epoch;
     ++source.scratch_->name_epoch;
+    scratch_->declared.clear();
+    source.scratch_->declared.clear();
+    std::swap(scratch_->click_index, source.scratch_->click_index);
+    std::swap(scratch_->change_index, source.scratch_->change_index);
+    std::swap(scratch_->commit_index, source.scratch_->commit_index);
 }
 
 void View::clear() {
@@ -100,6 +106,10 @@ void View::clear() {
     change_bindings_.clear();
     commit_bindings_.clear();
     ++scratch_->name_epoch;
+    scratch_->declared.clear();
+    scratch_->click_index.at.clear();
+    scratch_->change_index.at.clear();
+    scratch_->commit_index.at.clear();
 }
 
 namespace detail {

@@ -7,48 +7,42 @@
 #include "app/view/builder/tree_walk.hpp"
 #include "app/view/builder/view_framework.hpp"
 
-#include <unordered_map>
+#include <optional>
 
 namespace orvaneui {
 
 namespace {
 
-// The first node in document order for each id of the bindings, from one
-// walk (a lookup per binding would walk the tree once each).
+// The first node in document order for each binding (by its position),
+// from one walk that stops once every binding has its node, asking the
+// list's index which binding a node has.
 template <class Binding>
-std::unordered_map<StableId, const WidgetNode*> nodes_of(const WidgetNode& root,
-                                                         const std::vector<Binding>& bindings) {
-    std::unordered_map<StableId, const WidgetNode*> nodes;
-    if (bindings.empty()) return nodes;
-    for (const Binding& b : bindings) nodes.emplace(b.id, nullptr);
-    detail::for_each_preorder(root, [&](const WidgetNode& n) {
-        const auto it = nodes.find(n.id);
-        if (it != nodes.end() && it->second == nullptr) it->second = &n;
+std::vector<const WidgetNode*> nodes_of(const WidgetNode& root, const std::vector<Binding>& bindings,
+                                        const detail::BindingIndex& index) {
+    std::vector<const WidgetNode*> nodes(bindings.size(), nullptr);
+    std::size_t left = bindings.size();
+    if (left == 0) return nodes;
+    detail::find_preorder(root, [&](const WidgetNode& n) {
+        if (const std::optional<std::size_t> p = index.position(bindings, n.id); p && nodes[*p] == nullptr) {
+            nodes[*p] = &n;
+            --left;
+        }
+        return left == 0;
     });
     return nodes;
 }
 
 template <class Handler, class Binding>
-std::vector<std::pair<std::string, Handler>> exported(const WidgetNode& root, const std::vector<Binding>& bindings) {
+std::vector<std::pair<std::string, Handler>> exported(const WidgetNode& root, const std::vector<Binding>& bindings,
+                                                      const detail::BindingIndex& index) {
     std::vector<std::pair<std::string, Handler>> out;
-    const auto nodes = nodes_of(root, bindings);
-    for (const Binding& b : bindings) {
-        const WidgetNode* node = nodes.at(b.id);
-        if (node == nullptr || node->name.empty() || !b.handler) continue;
-        out.emplace_back(node->name, b.handler);
+    const std::vector<const WidgetNode*> nodes = nodes_of(root, bindings, index);
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const WidgetNode* node = nodes[i];
+        if (node == nullptr || node->name.empty() || !bindings[i].handler) continue;
+        out.emplace_back(node->name, bindings[i].handler);
     }
     return out;
-}
-
-template <class Binding, class Handler>
-void bind(std::vector<Binding>& bindings, StableId id, Handler handler) {
-    for (Binding& b : bindings) {
-        if (b.id == id) {
-            b.handler = std::move(handler);
-            return;
-        }
-    }
-    bindings.push_back(Binding{id, std::move(handler)});
 }
 
 } // namespace
@@ -115,26 +109,32 @@ View& View::selector(std::string_view name, std::string_view value) {
 }
 
 void View::set_click_handler(WidgetNode& node, ClickHandler handler) {
-    bind(click_bindings_, node.id, std::move(handler));
+    scratch_->click_index.bind(click_bindings_, node.id, std::move(handler));
     set_attr(node, "data-orv-clickable", "1");
     notify_bindings_changed();
 }
 
 void View::set_change_handler(WidgetNode& node, ValueHandler handler) {
-    bind(change_bindings_, node.id, std::move(handler));
+    scratch_->change_index.bind(change_bindings_, node.id, std::move(handler));
     notify_bindings_changed();
 }
 
 void View::set_commit_handler(WidgetNode& node, ValueHandler handler) {
-    bind(commit_bindings_, node.id, std::move(handler));
+    scratch_->commit_index.bind(commit_bindings_, node.id, std::move(handler));
     notify_bindings_changed();
 }
 
-View::ClickExports View::click_bindings() const { return exported<ClickHandler>(root_, click_bindings_); }
+View::ClickExports View::click_bindings() const {
+    return exported<ClickHandler>(root_, click_bindings_, scratch_->click_index);
+}
 
-View::ValueExports View::change_bindings() const { return exported<ValueHandler>(root_, change_bindings_); }
+View::ValueExports View::change_bindings() const {
+    return exported<ValueHandler>(root_, change_bindings_, scratch_->change_index);
+}
 
-View::ValueExports View::commit_bindings() const { return exported<ValueHandler>(root_, commit_bindings_); }
+View::ValueExports View::commit_bindings() const {
+    return exported<ValueHandler>(root_, commit_bindings_, scratch_->commit_index);
+}
 
 void View::note_component_type_mismatch(std::string_view name) {
     diagnostics_.push_back("component<T>(\"" + std::string(name) +
