@@ -5,7 +5,9 @@
 // form: container, panel and element have a leaf and a scope location, the
 // two forms of menu_button one each), never on where the Python caller
 // stands. Keep one location per line: two on a line would share an
-// identity.
+// identity. The constants have internal linkage (each unit its own copy of
+// the same values): shared inline source locations break at link time
+// without optimisation.
 #pragma once
 
 #include <source_location>
@@ -14,60 +16,60 @@ namespace orvaneui::python::call_sites {
 
 using Site = std::source_location;
 
-inline constexpr Site kHeading = Site::current();
-inline constexpr Site kParagraph = Site::current();
-inline constexpr Site kText = Site::current();
-inline constexpr Site kHtml = Site::current();
-inline constexpr Site kButton = Site::current();
-inline constexpr Site kCheckbox = Site::current();
-inline constexpr Site kToggle = Site::current();
-inline constexpr Site kCombo = Site::current();
-inline constexpr Site kColorfield = Site::current();
-inline constexpr Site kInput = Site::current();
-inline constexpr Site kPassword = Site::current();
-inline constexpr Site kTextarea = Site::current();
-inline constexpr Site kDropdown = Site::current();
-inline constexpr Site kButtonGroup = Site::current();
-inline constexpr Site kVirtualList = Site::current();
-inline constexpr Site kVirtualTree = Site::current();
-inline constexpr Site kVirtualStringList = Site::current();
-inline constexpr Site kSlider = Site::current();
-inline constexpr Site kKnob = Site::current();
-inline constexpr Site kColorField = Site::current();
-inline constexpr Site kContainerLeaf = Site::current();
-inline constexpr Site kContainerScope = Site::current();
-inline constexpr Site kCanvas = Site::current();
-inline constexpr Site kPanelLeaf = Site::current();
-inline constexpr Site kPanelScope = Site::current();
-inline constexpr Site kElementLeaf = Site::current();
-inline constexpr Site kElementScope = Site::current();
-inline constexpr Site kCard = Site::current();
-inline constexpr Site kFoldout = Site::current();
-inline constexpr Site kToolbar = Site::current();
-inline constexpr Site kToolbarSeparator = Site::current();
-inline constexpr Site kIconButton = Site::current();
-inline constexpr Site kMenuBar = Site::current();
-inline constexpr Site kMenuButtonId = Site::current();
-inline constexpr Site kMenuButtonBuilder = Site::current();
-inline constexpr Site kMenu = Site::current();
-inline constexpr Site kMenuItem = Site::current();
-inline constexpr Site kMenuItemCustom = Site::current();
-inline constexpr Site kMenuSeparator = Site::current();
-inline constexpr Site kSubmenu = Site::current();
-inline constexpr Site kMenuBrand = Site::current();
-inline constexpr Site kMenuSpacer = Site::current();
-inline constexpr Site kMenuMeta = Site::current();
-inline constexpr Site kDockPanel = Site::current();
-inline constexpr Site kDocumentView = Site::current();
-inline constexpr Site kDocument = Site::current();
-inline constexpr Site kDockpanel = Site::current();
-inline constexpr Site kSplitter = Site::current();
-inline constexpr Site kTree = Site::current();
-inline constexpr Site kTreeRow = Site::current();
-inline constexpr Site kStatusBar = Site::current();
+constexpr Site kHeading = Site::current();
+constexpr Site kParagraph = Site::current();
+constexpr Site kText = Site::current();
+constexpr Site kHtml = Site::current();
+constexpr Site kButton = Site::current();
+constexpr Site kCheckbox = Site::current();
+constexpr Site kToggle = Site::current();
+constexpr Site kCombo = Site::current();
+constexpr Site kColorfield = Site::current();
+constexpr Site kInput = Site::current();
+constexpr Site kPassword = Site::current();
+constexpr Site kTextarea = Site::current();
+constexpr Site kDropdown = Site::current();
+constexpr Site kButtonGroup = Site::current();
+constexpr Site kVirtualList = Site::current();
+constexpr Site kVirtualTree = Site::current();
+constexpr Site kVirtualStringList = Site::current();
+constexpr Site kSlider = Site::current();
+constexpr Site kKnob = Site::current();
+constexpr Site kColorField = Site::current();
+constexpr Site kContainerLeaf = Site::current();
+constexpr Site kContainerScope = Site::current();
+constexpr Site kCanvas = Site::current();
+constexpr Site kPanelLeaf = Site::current();
+constexpr Site kPanelScope = Site::current();
+constexpr Site kElementLeaf = Site::current();
+constexpr Site kElementScope = Site::current();
+constexpr Site kCard = Site::current();
+constexpr Site kFoldout = Site::current();
+constexpr Site kToolbar = Site::current();
+constexpr Site kToolbarSeparator = Site::current();
+constexpr Site kIconButton = Site::current();
+constexpr Site kMenuBar = Site::current();
+constexpr Site kMenuButtonId = Site::current();
+constexpr Site kMenuButtonBuilder = Site::current();
+constexpr Site kMenu = Site::current();
+constexpr Site kMenuItem = Site::current();
+constexpr Site kMenuItemCustom = Site::current();
+constexpr Site kMenuSeparator = Site::current();
+constexpr Site kSubmenu = Site::current();
+constexpr Site kMenuBrand = Site::current();
+constexpr Site kMenuSpacer = Site::current();
+constexpr Site kMenuMeta = Site::current();
+constexpr Site kDockPanel = Site::current();
+constexpr Site kDocumentView = Site::current();
+constexpr Site kDocument = Site::current();
+constexpr Site kDockpanel = Site::current();
+constexpr Site kSplitter = Site::current();
+constexpr Site kTree = Site::current();
+constexpr Site kTreeRow = Site::current();
+constexpr Site kStatusBar = Site::current();
 
 // Every location above, for the tests that pin them apart.
-inline constexpr const Site* kAll[] = {
+constexpr const Site* kAll[] = {
     &kHeading, &kParagraph, &kText, &kHtml, &kButton, &kCheckbox, &kToggle, &kCombo, &kColorfield, &kInput,
     &kPassword, &kTextarea, &kDropdown, &kButtonGroup, &kVirtualList, &kVirtualTree, &kVirtualStringList, &kSlider,
     &kKnob, &kColorField, &kContainerLeaf, &kContainerScope, &kCanvas, &kPanelLeaf, &kPanelScope, &kElementLeaf,

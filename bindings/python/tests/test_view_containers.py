@@ -11,8 +11,14 @@ import pytest
 
 import _orvaneui as o
 
-CAST_ERROR = ("Unable to cast Python instance of type {} to C++ type '?' (#define "
-              "PYBIND11_DETAILED_ERROR_MESSAGES or compile in debug mode for details)")
+# The binding layer's conversion message; a debug build (the sanitizer
+# build) names the C++ type in place of the hint.
+CAST_HINT = " to C++ type '?' (#define PYBIND11_DETAILED_ERROR_MESSAGES or compile in debug mode for details)"
+
+
+def cast_error(python_type):
+    prefix = re.escape("Unable to cast Python instance of type " + python_type)
+    return r"^%s(%s| to C\+\+ type '[^']+')$" % (prefix, re.escape(CAST_HINT))
 
 
 def one_pass(view, build, patches=None):
@@ -386,17 +392,17 @@ def test_stored_content_is_released_after_document_view():
 # Each provider: (setter, result, expected exception or None).
 PROVIDERS = [
     ("set_dock_layout_provider", None, (RuntimeError, "^$")),
-    ("set_dock_layout_provider", "x", (RuntimeError, re.escape(CAST_ERROR.format("<class 'str'>")))),
+    ("set_dock_layout_provider", "x", (RuntimeError, cast_error("<class 'str'>"))),
     ("set_dock_layout_provider", o.DockLayout(), None),
     ("set_dock_placement_provider", None, (RuntimeError, "^$")),
-    ("set_dock_placement_provider", "left", (RuntimeError, re.escape(CAST_ERROR.format("<class 'str'>")))),
+    ("set_dock_placement_provider", "left", (RuntimeError, cast_error("<class 'str'>"))),
     ("set_dock_placement_provider", o.DockPlacement(), None),
-    ("set_dock_size_provider", 2.5, (RuntimeError, re.escape(CAST_ERROR.format("<class 'float'>")))),
-    ("set_dock_size_provider", None, (RuntimeError, re.escape(CAST_ERROR.format("<class 'NoneType'>")))),
+    ("set_dock_size_provider", 2.5, (RuntimeError, cast_error("<class 'float'>"))),
+    ("set_dock_size_provider", None, (RuntimeError, cast_error("<class 'NoneType'>"))),
     ("set_dock_size_provider", True, None),
     ("set_dock_size_provider", 0, None),
     ("set_dock_active_tab_provider", "", None),
-    ("set_dock_active_tab_provider", 5, (RuntimeError, re.escape(CAST_ERROR.format("<class 'int'>")))),
+    ("set_dock_active_tab_provider", 5, (RuntimeError, cast_error("<class 'int'>"))),
 ]
 
 
