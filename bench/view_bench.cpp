@@ -22,10 +22,14 @@
 // square of the panels). Keyed rows of a label, a button and a slider, at
 // 1,000 and 10,000 rows, with the click and change handlers bound through
 // the returned refs and without: a first and an unchanged pass, which the
-// handlers must leave linear in the rows.
+// handlers must leave linear in the rows. And the builder of
+// bench/python/builder_bench.py in C++ (1,000 keyed rows of a label, a button
+// and a slider, rebuilt unchanged into a View that records remote patches),
+// the native figure that the Python builder is held against there.
 #include "support/recording_view_sink.hpp"
 
 #include "orvaneui/document.hpp"
+#include "orvaneui/remote_patch.hpp"
 #include "orvaneui/view.hpp"
 
 #include <benchmark/benchmark.h>
@@ -431,6 +435,45 @@ void BM_DockUnchangedPass(benchmark::State& state) {
     state.counters["placement calls/pass"] = double(pass.placement_calls) / double(state.iterations());
 }
 
+// The rows of bench/python/builder_bench.py, keys and texts made once.
+struct KeyedRows {
+    explicit KeyedRows(int rows) {
+        for (int i = 0; i < rows; ++i) {
+            const std::string n = std::to_string(i);
+            labels.push_back("Row " + n);
+            label_keys.push_back("label-" + n);
+            button_keys.push_back("button-" + n);
+            slider_keys.push_back("slider-" + n);
+        }
+    }
+    std::vector<std::string> labels, label_keys, button_keys, slider_keys;
+};
+
+void keyed_rows(View& view, const KeyedRows& rows) {
+    for (std::size_t i = 0; i < rows.labels.size(); ++i) {
+        view.paragraph(rows.labels[i], {}, rows.label_keys[i]);
+        view.button("Run", false, rows.button_keys[i]);
+        view.slider("Level", 0.5, 0.0, 1.0, rows.slider_keys[i]);
+    }
+}
+
+void BM_KeyedRowsUnchangedPass(benchmark::State& state) {
+    const KeyedRows rows(1000);
+    View view(ViewTheme::Tavrin);
+    RemotePatchQueue queue;
+    view.begin(&queue);
+    keyed_rows(view, rows);
+    view.end();
+    queue.clear();
+    for (auto _ : state) {
+        view.begin(&queue);
+        keyed_rows(view, rows);
+        view.end();
+    }
+    if (!queue.empty()) state.SkipWithError("an unchanged pass sent patches");
+    state.SetItemsProcessed(state.iterations() * 3 * 1000);
+}
+
 // --- rows with handlers ------------------------------------------------------
 
 // Keyed rows as an application writes them: a container holding a label, a
@@ -530,6 +573,7 @@ BENCHMARK(BM_FormUnchangedPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormSliderPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DockFirstPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DockUnchangedPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyedRowsUnchangedPass)->Unit(benchmark::kMicrosecond);
 // 1,000 and 10,000 rows, with handlers (1) and without (0).
 BENCHMARK(BM_BoundRowsFirstPass)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoundRowsUnchangedPass)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMicrosecond);

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Python module and the native benchmarks beside it in the normal
 # build and reports the call overhead (bench/python/call_overhead.py) and the
-# document driver (bench/python/document_bench.py) and the widget updates and
-# virtual lists (bench/python/widget_update.py) against their goals; exits 1
-# when a goal is missed.
+# document driver (bench/python/document_bench.py), the widget updates and
+# virtual lists (bench/python/widget_update.py) and a Python view builder
+# (bench/python/builder_bench.py) against their goals; exits 1 when a goal is
+# missed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 tools/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
 ninja -C build ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} _orvaneui python_bridge_bench python_document_bench \
-  widget_update_bench
+  widget_update_bench view_bench
 status=0
 PYTHONPATH=build/python /usr/bin/python3 bench/python/call_overhead.py \
   --bridge-bench build/bindings/python/python_bridge_bench || status=1
@@ -18,4 +19,6 @@ PYTHONPATH=build/python /usr/bin/python3 bench/python/document_bench.py \
   --native-bench build/bindings/python/python_document_bench || status=1
 PYTHONPATH=build/python /usr/bin/python3 bench/python/widget_update.py \
   --native-bench build/bench/widget_update_bench || status=1
+PYTHONPATH=build/python /usr/bin/python3 bench/python/builder_bench.py \
+  --view-bench build/bench/view_bench || status=1
 exit "$status"

@@ -5,7 +5,7 @@
 # Every native call holds the interpreter lock.
 
 from collections.abc import Callable, Sequence
-from typing import ClassVar
+from typing import ClassVar, overload
 
 __version__: str
 
@@ -635,36 +635,141 @@ class WidgetRef:
     def find_widget(self, name: str) -> WidgetRef:
         """Find a descendant widget by key. Empty refs are safe."""
 
-# The retained view builder, so far in part. A View a callback receives for a
-# View made natively raises RuntimeError once that View is gone.
+# The retained view builder. Every method that declares a widget passes its
+# own fixed call site: a keyless widget's identity depends on its parent, its
+# kind and the method (container, panel and element: also on whether build is
+# given), never on where the Python call stands; a key takes the call site's
+# place. A View a callback receives for a View made natively raises
+# RuntimeError once that View is gone. build callables run at once with this
+# very object; document_view's build, document's and dockpanel's content and
+# the providers are kept and called while document_view runs; a Python error
+# from any of them leaves the method unchanged, the View balanced.
 
 class View:
     def __init__(self, theme: ViewTheme = ViewTheme.Tavrin) -> None: ...
+    def clear(self) -> None: ...  # keeps the diagnostics
+    def selector(self, name: str, value: str, /) -> View: ...  # self
     def begin(self, patches: RemotePatchQueue | None = None) -> None: ...  # the queue is held weakly
     def end(self) -> None: ...
+    def set_theme(self, theme: ViewTheme, /) -> None: ...
     def diagnostics(self) -> list[str]: ...
     def clear_diagnostics(self) -> None: ...
+    def heading(self, level: int, text: str, classes: str = '', key: str = '') -> WidgetRef:
+        """Add a heading and return a stable WidgetRef tied to this View."""
     def paragraph(self, text: str, classes: str = '', key: str = '') -> WidgetRef:
         """Add a paragraph and return a stable WidgetRef tied to this View."""
     def text(self, text: str, key: str = '') -> WidgetRef:
         """Add a bare text node and return a WidgetRef tied to this View."""
+    def set_framework_version(self, version: str) -> None:
+        """Pin the CSS framework version this view targets (e.g. "0.6.2" for Tavrin). Empty = personality default."""
+    def framework_version(self) -> str: ...
+    def html(self, markup: str, key: str = '') -> WidgetRef:
+        """Append trusted raw HTML to the current View. The markup is parsed when the View is loaded into the App document."""
     def button(self, label: str, primary: bool = False, key: str = '') -> WidgetRef:
         """Add a button. The returned WidgetRef weakly invalidates when the View is destroyed."""
     def checkbox(self, label: str, checked: bool, key: str = '') -> WidgetRef:
         """Add a checkbox and return a WidgetRef tied to this View."""
+    def toggle(self, label: str, on: bool, key: str = '') -> WidgetRef:
+        """Add an on/off switch (checkbox semantics, slide presentation)."""
+    def combo(self, label: str, value: float, step: float = 0.01, key: str = '', linear: bool = False) -> WidgetRef:
+        """Add a bare drag-scrub numeric combo (no field/label wrapper). linear=True scrubs at a constant step/pixel (for rotation degrees etc.); the default accelerates with the value's magnitude."""
+    def colorfield(self, label: str, value: str = '', key: str = '') -> WidgetRef:
+        """Add the Tavrin color field (chip + editable hex + picker popover). Degrades to a native color input off-Tavrin."""
     def input(self, label: str, value: str = '', type: str = 'text', key: str = '') -> WidgetRef:
         """Add a text-like input and return a WidgetRef tied to this View."""
+    def password(self, label: str, value: str = '', key: str = '') -> WidgetRef:
+        """Add a password input and return a WidgetRef tied to this View."""
     def textarea(self, label: str, value: str = '', rows: int = 3, key: str = '') -> WidgetRef:
         """Add a textarea and return a WidgetRef tied to this View."""
     def dropdown(self, label: str, options: Sequence[str], selected: str = '', key: str = '') -> WidgetRef:
         """Add a dropdown/select and return a WidgetRef tied to this View."""
+    def button_group(self, label: str, options: Sequence[str], selected: str = '', key: str = '') -> WidgetRef:
+        """Add a mutually-exclusive button group and return a WidgetRef."""
+    # The View object keeps provider, selection and checked alive (one tie per object).
     def virtual_list(self, key: str, provider: VirtualListProvider, axis: Axis = Axis.Vertical, classes: str = '') -> WidgetRef:
         """Add a recycling virtual list bridged to a VirtualListProvider. Only the rows under the viewport (plus overscan) are built; the list follows the scrollbar/wheel/keyboard automatically."""
     def virtual_tree(self, key: str, provider: VirtualTreeProvider, classes: str = '') -> WidgetRef:
         """Add a recycling virtual tree over a VirtualTreeProvider's flattened, currently-expanded nodes."""
+    def virtual_string_list(self, key: str, items: Sequence[str], item_size: float = 24.0, selection: IndexSelection | None = None, checked: IndexSelection | None = None, classes: str = '') -> WidgetRef:
+        """Display an array of strings as a virtual list. Pass a selection IndexSelection for click selection, or checked for checkboxes."""
     def slider(self, label: str, value: float, min: float = 0.0, max: float = 1.0, key: str = '') -> WidgetRef:
         """Add a slider and return a WidgetRef tied to this View."""
+    def knob(self, label: str, value: float, min: float = 0.0, max: float = 1.0, bipolar: bool = False, key: str = '') -> WidgetRef:
+        """Add a rotary knob and return a WidgetRef tied to this View."""
+    def container(self, classes: str = '', key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a generic container. If build is supplied it is called immediately with the same View."""
+    def canvas(self, paint_name: str, classes: str = '', key: str = '') -> WidgetRef:
+        """Add a custom-paint (canvas) surface. The handler registered under paint_name (App.set_custom_paint or a native core's attach) draws the element's content each frame; per-frame updates flow through App.request_custom_repaint without touching the DOM."""
+    def panel(self, key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a framework-default panel. If build is supplied it is called immediately with the same View."""
+    def element(self, tag: str, classes: str = '', key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add an arbitrary element. If build is supplied it is called immediately with the same View."""
+    def card(self, title: str, classes: str = '', key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a titled card; fill it via the build callback."""
+    def foldout(self, title: str, expanded: bool = True, key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a collapsible section (header + body); fill the body via build. Clicking the header toggles collapse."""
+    def find_widget(self, name: str) -> WidgetRef:
+        """Return a stable WidgetRef by user key. Empty refs are safe."""
+    def toolbar(self, key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a toolbar row; fill it via the build callback."""
+    def toolbar_separator(self, key: str = '') -> WidgetRef:
+        """Add a separator inside a toolbar."""
+    def icon_button(self, icon: str, key: str = '') -> WidgetRef:
+        """Add an icon-only ghost button (icon = Tavrin icon name)."""
+    def menu_bar(self, key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a menubar row; fill it with menu_button()s."""
+    @overload
+    def menu_button(self, label: str, menu_id: str, key: str = '') -> WidgetRef:
+        """Add a menubar button that opens the menu with id menu_id."""
+    @overload
+    def menu_button(self, label: str, build: Callable[[View], object], key: str = '') -> WidgetRef:
+        """Add a menubar button that OWNS its dropdown: build(view) populates the menu inline (menu_item/menu_separator/submenu)."""
+    def menu(self, menu_id: str, build: Callable[[View], object]) -> WidgetRef:
+        """Add a popup menu (hidden until a menu_button targets its id); build(view) populates it."""
+    def menu_item(self, label: str, icon: str = '', shortcut: str = '', key: str = '') -> WidgetRef:
+        """Add a menu row (optional icon glyph + label + shortcut). Wire on_click for the action."""
+    def menu_item_custom(self, key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a menu row whose content the caller composes via build; activation behaves like menu_item."""
+    def menu_separator(self, key: str = '') -> WidgetRef:
+        """Add a separator line between menu groups."""
+    def submenu(self, label: str, build: Callable[[View], object], icon: str = '', key: str = '') -> WidgetRef:
+        """Add a submenu row revealing nested items (build) on hover."""
+    def menu_brand(self, title: str, icon: str = '', key: str = '') -> WidgetRef:
+        """Add the app brand (icon + title) at the start of a menubar."""
+    def menu_spacer(self, key: str = '') -> WidgetRef:
+        """Add a flexible spacer pushing following menubar items right."""
+    def menu_meta(self, text: str, key: str = '') -> WidgetRef:
+        """Add right-aligned status/meta text in a menubar."""
+    def dock_panel(self, title: str, tabpanel_id: str, classes: str = '', key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a dockable panel (titled tab + body); fill the body via build."""
+    def document_view(self, key: str, build: Callable[[View], object]) -> WidgetRef:
+        """The docking workspace: declare the document and dockpanels inside build; the layout resolves from the declared seed, or replays the live arrangement when a dock-layout provider is wired."""
+    def document(self, content: Callable[[View], object], title: str = '', icon: str = '') -> DockHandle:  # outside document_view: an empty handle
+        """Declare the center document of a document_view."""
+    def dockpanel(self, title: str, where: DockLocation, content: Callable[[View], object], icon: str = '', key: str = '') -> DockHandle:  # where None raises RuntimeError
+        """Declare a dockable panel at a DockLocation; returns a DockHandle usable as another panel's parent."""
+    # Providers: a result of another type makes document_view raise RuntimeError.
+    def set_dock_layout_provider(self, fn: Callable[[], DockLayout]) -> None:
+        """Wire () -> DockLayout (usually app.document().dock_layout) so rebuilds replay the live arrangement."""
+    def set_dock_placement_provider(self, fn: Callable[[str], DockPlacement]) -> None:
+        """Wire (panel_id) -> DockPlacement runtime overrides (tearoffs / drag-to-dock) that win over the declared DockLocation."""
+    def set_dock_size_provider(self, fn: Callable[[str], int]) -> None:
+        """Wire (panel_id) -> saved px size (0 = none); a saved size wins over the declared seed."""
+    def set_dock_active_tab_provider(self, fn: Callable[[str], str]) -> None:
+        """Wire (pane_id) -> active tab panel id (empty = primary)."""
+    def splitter(self, horizontal: bool = False, key: str = '') -> WidgetRef:
+        """Add a drag splitter between docked regions."""
+    def tree(self, key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a tree container; fill it with tree_row()s."""
+    def tree_row(self, label: str, selected: bool = False, depth: int = 0, key: str = '') -> WidgetRef:
+        """Add a selectable tree row at the given depth."""
+    def status_bar(self, key: str = '', build: Callable[[View], object] | None = None) -> WidgetRef:
+        """Add a status bar row; fill it via the build callback."""
+    def color_field(self, label: str, value: str = '', swatches: Sequence[str] = [], key: str = '') -> WidgetRef:
+        """Add a color field that opens a swatch picker popup."""
     def to_html_fragment(self) -> str: ...
+    def to_html_document(self) -> str: ...
+    # Typed lookups: a widget of another kind gives WrongType and a diagnostic.
     def button_at(self, name: str) -> Button: ...
     def checkbox_at(self, name: str) -> Checkbox: ...
     def text_field_at(self, name: str) -> TextField: ...

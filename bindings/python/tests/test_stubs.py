@@ -20,10 +20,17 @@ def stub_tree():
         return ast.parse(f.read(), STUBS)
 
 
+def is_overload(node):
+    return any(isinstance(d, ast.Name) and d.id == "overload" for d in getattr(node, "decorator_list", []))
+
+
 def defined_names(body):
     names = []
     for node in body:
         if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+            # The overloads of one method follow each other and name it once.
+            if is_overload(node) and names and names[-1] == node.name:
+                continue
             names.append(node.name)
         elif isinstance(node, ast.AnnAssign):
             names.append(node.target.id)
@@ -60,3 +67,16 @@ def test_every_function_states_its_result():
     for node in ast.walk(stub_tree()):
         if isinstance(node, ast.FunctionDef):
             assert node.returns is not None, node.name
+
+
+def test_overloads_match_the_runtime_overloads():
+    for cls in stub_classes().values():
+        counts = {}
+        for node in cls.body:
+            if isinstance(node, ast.FunctionDef) and is_overload(node):
+                counts[node.name] = counts.get(node.name, 0) + 1
+        for name, count in counts.items():
+            doc = getattr(getattr(o, cls.name), name).__doc__
+            assert doc.startswith(f"{name}(*args, **kwargs)\nOverloaded function.")
+            assert sum(line.startswith(f"{i}. {name}(") for i in range(1, count + 2) for line in doc.splitlines()) \
+                == count, (cls.name, name)
