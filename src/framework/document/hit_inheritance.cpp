@@ -1,7 +1,6 @@
 // The per-block walk that hit testing and the hit index share.
 #include "document/hit_inheritance.hpp"
 
-#include "css/compute/box_edges.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
@@ -9,37 +8,6 @@
 #include <algorithm>
 
 namespace orvaneui::detail {
-namespace {
-
-// The clip a block takes from its parent: the parent's own, narrowed to the
-// parent's padding box where the parent clips. A fixed block is clipped by
-// nothing above it.
-void inherit_clip(const DocumentImpl& doc, const Block& b, bool fixed, const HitInheritance* up,
-                  HitInheritance& own) {
-    own.clipped = false;
-    if (fixed || up == nullptr) return;
-    own.clipped = up->clipped;
-    own.clip = up->clip;
-    const Block& parent = doc.blocks[std::size_t(b.parent)];
-    const ComputedStyle& pc = doc.styles.style_store.computed(parent.element);
-    if (pc.overflow == ComputedStyle::Overflow::Visible) return;
-    // Where the parent itself sits: moved by the scrolling above it only.
-    const std::int64_t parent_moved = up->scroll_from_here - (overflow_scrolls(pc.overflow) ? parent.scroll_y : 0);
-    const Rect box = padding_box(parent.rect, pc);
-    const HitClip mine{box.x, std::int64_t(box.y) - parent_moved, std::int64_t(box.x) + box.w,
-                       std::int64_t(box.y) - parent_moved + box.h};
-    if (!own.clipped) {
-        own.clipped = true;
-        own.clip = mine;
-        return;
-    }
-    own.clip.x0 = std::max(own.clip.x0, mine.x0);
-    own.clip.y0 = std::max(own.clip.y0, mine.y0);
-    own.clip.x1 = std::min(own.clip.x1, mine.x1);
-    own.clip.y1 = std::min(own.clip.y1, mine.y1);
-}
-
-} // namespace
 
 std::int64_t inherit_for_hit(const DocumentImpl& doc, std::size_t i, std::vector<HitInheritance>& chain,
                              bool displaced) {
@@ -58,7 +26,6 @@ std::int64_t inherit_for_hit(const DocumentImpl& doc, std::size_t i, std::vector
         own.transform = extend_transform(doc, int(i), up != nullptr ? up->transform : Transform2D{},
                                          local ? float(scroll) : 0.0f);
     }
-    inherit_clip(doc, b, fixed, up, own);
     return scroll;
 }
 

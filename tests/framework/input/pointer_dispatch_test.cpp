@@ -176,44 +176,6 @@ TEST_F(PointerDispatch, OverflowChangesScrollAsAFreshDocumentDoes) {
     }
 }
 
-// Ten 30 px buttons in a 100 px scroll box: a press, a hover, a wheel and
-// the cursor where the box clips its buttons away find nothing of them, as
-// nothing of them is drawn there; inside the box they find the buttons.
-TEST_F(PointerDispatch, WhatAScrollBoxClipsAwayTakesNoPointer) {
-    std::string html = "<style>body{margin:0} #box{position:absolute;left:20px;top:20px;width:200px;"
-                       "height:100px;overflow:auto} button{display:block;width:180px;height:30px;margin:0;"
-                       "cursor:pointer}</style><div id=box>";
-    for (int i = 0; i < 10; ++i) html += "<button id=b" + std::to_string(i) + ">" + std::to_string(i) + "</button>";
-    html += "</div>";
-    load(html, 800, 600);
-    document.attach_script(DocumentScript::UiControls);
-    auto click_at = [&](int x, int y) {
-        down(x, y);
-        up(x, y);
-        return document.take_activated_widgets();
-    };
-    using Names = std::vector<std::string>;
-    // Below the box, where b4 would lie unclipped.
-    move(70, 160);
-    EXPECT_EQ(hovered_id(), "");
-    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Default));
-    EXPECT_EQ(click_at(70, 160), Names{});
-    EXPECT_EQ(test::flags(document.dispatch(test::wheel(70, 160, -1))), ".....") << "no list scrolls from below it";
-    EXPECT_EQ(block("box").scroll_y, 0);
-    // Inside it.
-    move(70, 100);
-    EXPECT_EQ(hovered_id(), "b2");
-    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Pointer));
-    EXPECT_EQ(click_at(70, 100), Names{"b2"});
-    // Scrolled by 96 px: above the box, where b0 now lies, and inside it.
-    document.dispatch(test::wheel(70, 60, -4));
-    ASSERT_EQ(block("box").scroll_y, 96);
-    move(70, 10);
-    EXPECT_EQ(hovered_id(), "");
-    EXPECT_EQ(click_at(70, 10), Names{});
-    EXPECT_EQ(click_at(70, 30), Names{"b3"}); // 30 + 96 - 20 = 106: the fourth button
-}
-
 TEST_F(PointerDispatch, RightPressMovesHoverActiveAndFocusButStartsNoDrag) {
     load(kScroller);
     const Point f = centre("f");
