@@ -10,6 +10,8 @@ namespace orvaneui {
 struct GradientStop {
     float position = 0;      // 0 to 1 along the gradient expected, not clamped
     std::uint32_t color = 0; // style word: red in the high byte, alpha in the low one
+
+    bool operator==(const GradientStop&) const = default;
 };
 
 } // namespace orvaneui

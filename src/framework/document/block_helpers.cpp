@@ -364,8 +364,9 @@ std::vector<ScrollStateEntry> snapshot_scroll_state(const DocumentImpl& doc, boo
     return out;
 }
 
-void restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>& entries) {
-    if (entries.empty()) return;
+std::vector<ScrollStateEntry> restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>& entries,
+                                                   std::size_t keep_from) {
+    if (entries.empty()) return {};
     doc.hit_index.scrolled();
     std::vector<bool> used(entries.size(), false);
     for (Block& b : doc.blocks) {
@@ -394,6 +395,11 @@ void restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>
         b.scroll_y = entries[winner].scroll_y;
         used[winner] = true;
     }
+    std::vector<ScrollStateEntry> left;
+    for (std::size_t i = keep_from; i < entries.size(); ++i) {
+        if (!used[i]) left.push_back(entries[i]);
+    }
+    return left;
 }
 
 } // namespace orvaneui::detail

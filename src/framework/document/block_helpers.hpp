@@ -6,6 +6,7 @@
 
 #include "document/block.hpp"
 #include "document/document_impl.hpp"
+#include "document/scroll_state.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -18,15 +19,6 @@
 #include <vector>
 
 namespace orvaneui::detail {
-
-// One saved scroll position.
-struct ScrollStateEntry {
-    lxb_dom_element_t* element = nullptr; // null unless the snapshot kept elements
-    std::string id;
-    std::string name; // data-orv-name, "" when none
-    std::string tag;
-    int scroll_y = 0;
-};
 
 // --- element helpers (the element must not be null) --------------------------
 std::string tag_name(lxb_dom_element_t* element);
@@ -97,6 +89,10 @@ inline const AnimatedStyle& base_animated(const DocumentImpl& doc, const Block& 
 const KeyframesRule* find_keyframes(const DocumentImpl& doc, unsigned name_hash);
 
 std::vector<ScrollStateEntry> snapshot_scroll_state(const DocumentImpl& doc, bool keep_elements);
-void restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>& entries);
+// Gives each block the best matching entry (the earlier of two as good),
+// each entry to one block at most; answers the entries from `keep_from` on
+// that no block took.
+std::vector<ScrollStateEntry> restore_scroll_state(DocumentImpl& doc, const std::vector<ScrollStateEntry>& entries,
+                                                   std::size_t keep_from = 0);
 
 } // namespace orvaneui::detail

@@ -21,9 +21,12 @@
 namespace orvaneui::detail {
 namespace {
 
-// What the rest of a rebuild does once the blocks are there.
-void finish_rebuild(DocumentImpl& doc, const std::vector<ScrollStateEntry>& snapshot) {
-    restore_scroll_state(doc, snapshot);
+// What the rest of a rebuild does once the blocks are there. The positions
+// a reload left waiting go to blocks the snapshot gives none.
+void finish_rebuild(DocumentImpl& doc, std::vector<ScrollStateEntry> snapshot) {
+    const std::size_t own = snapshot.size();
+    snapshot.insert(snapshot.end(), doc.reload_scrolls.begin(), doc.reload_scrolls.end());
+    doc.reload_scrolls = restore_scroll_state(doc, snapshot, own);
     doc.active_animation_count = count_animated_blocks(doc);
     doc.relayout_roots.clear();
     doc.layout_dirty = true;
@@ -82,7 +85,7 @@ bool splice_subtree(DocumentImpl& doc, lxb_dom_element_t* element, int b) {
 
 void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     if (doc.html_document == nullptr) return;
-    const std::vector<ScrollStateEntry> snapshot = snapshot_scroll_state(doc, true);
+    std::vector<ScrollStateEntry> snapshot = snapshot_scroll_state(doc, true);
     // Re-acquired first and in their old slot order, so hover, active and
     // focus survive the new store.
     const auto saved = doc.styles.style_store.element_states();
@@ -101,7 +104,7 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     refresh_root_style(doc);
     collect_blocks(doc, block_list_start(doc), doc.styles.root_style, -1);
     doc.collected_text_stale = false;
-    finish_rebuild(doc, snapshot);
+    finish_rebuild(doc, std::move(snapshot));
 }
 
 bool recollect_blocks_below(DocumentImpl& doc, const std::vector<lxb_dom_node_t*>& roots) {
@@ -114,7 +117,7 @@ bool recollect_blocks_below(DocumentImpl& doc, const std::vector<lxb_dom_node_t*
         if (b < 0) return false;
         starts.emplace_back(b, element);
     }
-    const std::vector<ScrollStateEntry> snapshot = snapshot_scroll_state(doc, true);
+    std::vector<ScrollStateEntry> snapshot = snapshot_scroll_state(doc, true);
     // From the last, so the earlier starts keep their indices.
     std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     if (doc.styles.resolver != nullptr) doc.styles.resolver->clear_cache();
@@ -134,7 +137,7 @@ bool recollect_blocks_below(DocumentImpl& doc, const std::vector<lxb_dom_node_t*
         block.scroll_y = 0;
         block.content_h = 0;
     }
-    finish_rebuild(doc, snapshot);
+    finish_rebuild(doc, std::move(snapshot));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "document/block_index.hpp"
 #include "document/hit_index.hpp"
 #include "document/id_map.hpp"
+#include "document/scroll_state.hpp"
 #include "document/extension.hpp"
 #include "document/text_layout_entry.hpp"
 #include "orvaneui/document.hpp"
@@ -126,6 +127,11 @@ struct DocumentImpl {
     // shows {0, 0} (laid_out_size).
     Size content_size;
     std::vector<Block> blocks;
+    // Scroll positions of the page before the last set_html that no block
+    // took: a reload may load a shell first and make the scrolled elements
+    // in a view pass after it, whose block rebuild takes them. The next
+    // layout drops what is left.
+    std::vector<ScrollStateEntry> reload_scrolls;
     BlockIndex block_index;
     HitIndex hit_index; // invalidate() with every change a hit test reads
     bool paint_dirty = true;

@@ -124,7 +124,10 @@ int count_animated_blocks(const DocumentImpl& doc) {
 void Document::set_html(std::string_view html) {
     if (!impl) return;
     detail::DocumentImpl& doc = *impl;
-    const std::vector<detail::ScrollStateEntry> snapshot = detail::snapshot_scroll_state(doc, false);
+    // Those still waiting from a reload before this one come after.
+    std::vector<detail::ScrollStateEntry> snapshot = detail::snapshot_scroll_state(doc, false);
+    snapshot.insert(snapshot.end(), doc.reload_scrolls.begin(), doc.reload_scrolls.end());
+    doc.reload_scrolls.clear();
     // The view may point into doc.html itself.
     std::string text(html);
     doc.html = std::move(text);
@@ -159,7 +162,7 @@ void Document::set_html(std::string_view html) {
     detail::refresh_root_style(doc);
     detail::collect_blocks(doc, detail::block_list_start(doc), doc.styles.root_style, -1);
     doc.block_index.build_now(doc);
-    detail::restore_scroll_state(doc, snapshot);
+    doc.reload_scrolls = detail::restore_scroll_state(doc, snapshot);
     doc.active_animation_count = detail::count_animated_blocks(doc);
 }
 

@@ -6,7 +6,7 @@
 #include "core/utf8_boundaries.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/text_control_geometry.hpp"
 #include "layout/text_line_stops.hpp"
 #include "editing/text_control_value.hpp"

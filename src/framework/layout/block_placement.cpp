@@ -1,6 +1,6 @@
 // After the Yoga passes: rectangles written to the blocks, floats and fixed
 // boxes placed by our own rules, content size, content heights and the scroll clamp.
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/layout_run.hpp"
 #include "core/layout_limits.hpp"
 #include "layout/text_control_geometry.hpp"
@@ -178,24 +178,33 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     }
     std::vector<char>& fixed = s.fixed;
     std::vector<char>& under_fixed = s.under_fixed;
+    // Overflow stops at a box that clips: what lies inside one (fixed boxes
+    // aside) adds nothing to the document's height, and a clipping box
+    // hands its parent its own height, not its content's.
+    s.under_clip.resize(n);
+    std::vector<char>& under_clip = s.under_clip;
+    auto clips = [&run](std::size_t i) { return (run.block_bits[i] & LayoutRun::kClips) != 0; };
     int bottom = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];
         parent[i] = block.parent;
         top[i] = block.rect.y;
         content[i] = block.rect.h;
+        const bool has_parent = block.parent >= 0 && static_cast<std::size_t>(block.parent) < i;
         if (any_fixed) {
             fixed[i] = (run.block_bits[i] & LayoutRun::kFixed) != 0;
-            under_fixed[i] = fixed[i] || (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i &&
-                                          under_fixed[static_cast<std::size_t>(block.parent)]);
+            under_fixed[i] = fixed[i] || (has_parent && under_fixed[static_cast<std::size_t>(block.parent)]);
         }
-        if (!any_fixed || !under_fixed[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
+        const std::size_t p = has_parent ? static_cast<std::size_t>(block.parent) : 0;
+        under_clip[i] = has_parent && !(any_fixed && fixed[i]) && (clips(p) || under_clip[p]);
+        if ((!any_fixed || !under_fixed[i]) && !under_clip[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
         if (block.text_entry) text_entries.push_back(static_cast<int>(i));
     }
     for (std::size_t k = n; k-- > 0;) {
         if (parent[k] < 0 || (any_fixed && fixed[k])) continue;
         const std::size_t p = static_cast<std::size_t>(parent[k]);
-        content[p] = std::max(content[p], top[k] - top[p] + content[k]);
+        const int extent = clips(k) ? doc.blocks[k].rect.h : content[k];
+        content[p] = std::max(content[p], top[k] - top[p] + extent);
     }
     doc.content_size = {run.width, std::max(run.height, bottom_padding + bottom)};
 

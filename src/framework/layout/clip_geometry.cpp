@@ -4,7 +4,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -198,6 +198,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
         }
     }
     doc.relayout_roots.clear();
+    doc.reload_scrolls.clear();
     doc.extensions.after_layout_pass(doc);
 }
 

@@ -1,6 +1,6 @@
 // Layout inputs: children lists, working styles, first baselines, intrinsic
 // sizes of images and form controls, text to measure and minimum widths.
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/layout_run.hpp"
 #include "layout/margin_collapse.hpp"
 
@@ -25,14 +25,22 @@ bool is_anonymous_run(const LayoutRun& run, int block) {
     return block >= 0 && (run.block_bits[static_cast<std::size_t>(block)] & LayoutRun::kAnonymousRun) != 0;
 }
 
+// Whether a child takes part in its parent's flow: displayed and neither
+// absolutely nor fixed positioned.
+bool takes_room_in_flow(const ComputedStyle& c) {
+    return c.display != Display::None && c.position != ComputedStyle::Position::Absolute &&
+           c.position != ComputedStyle::Position::Fixed;
+}
+
 bool is_row_flex(const ComputedStyle& c) {
     return is_flex_container_display(c.display) && (c.flex_direction == ComputedStyle::FlexDirection::Row || c.flex_direction == ComputedStyle::FlexDirection::RowReverse);
 }
 
-// The CSS line height in px (at least 1).
-float css_line_height(const ComputedStyle& c) {
+// The CSS line height in px (at least 1); `normal` is the font's own line
+// height, else 1.32 font sizes.
+float css_line_height(const ComputedStyle& c, float font_line_height) {
     const float size = static_cast<float>(effective_font_size(c));
-    float lh = 0;
+    float lh = font_line_height > 0 ? font_line_height : size * 1.32f;
     if (c.line_height > 0) lh = size * static_cast<float>(c.line_height) / 100.0f;
     if (c.line_height < 0) lh = -static_cast<float>(c.line_height);
     return std::max(1.0f, lh);
@@ -248,7 +256,8 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
         any_table |= display_is(c, Display::Table) && i + 1 < n;
         run.block_bits[i] = static_cast<std::uint8_t>((block.anonymous_run ? LayoutRun::kAnonymousRun : 0) |
                                                       (fixed ? LayoutRun::kFixed : 0) |
-                                                      (overflow_scrolls(c.overflow) ? LayoutRun::kScrolls : 0));
+                                                      (overflow_scrolls(c.overflow) ? LayoutRun::kScrolls : 0) |
+                                                      (c.overflow != ComputedStyle::Overflow::Visible ? LayoutRun::kClips : 0));
     }
     run.any_fixed = any_fixed;
     run.any_table = any_table;
@@ -271,7 +280,7 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
         // An empty single-line input keeps the baseline its first line will have.
         if (!block.text.empty() || is_single_line_input(block)) {
             const FontMetrics& m = block_font_metrics(run, block_font(doc, run, c));
-            const float lh = css_line_height(c);
+            const float lh = css_line_height(c, m.line_height);
             const float top = static_cast<float>(c.padding_top + border_px(c, BoxSide::Top));
             if (m.ascender > 0 && m.line_height > 0) {
                 baseline = top + (lh - m.line_height) / 2.0f + m.ascender;
@@ -351,19 +360,20 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         const std::vector<int>& kids = run.children[k];
         if (!kids.empty()) {
             int from_children = 0;
-            if (is_row_flex(c) && c.flex_wrap == ComputedStyle::FlexWrap::Nowrap) {
-                for (int child : kids) from_children += run.min_content_widths[static_cast<std::size_t>(child)];
-                if (kids.size() > 1 && c.column_gap > 0) {
-                    from_children += static_cast<int>(kids.size() - 1) * c.column_gap;
-                }
-            } else {
-                for (int child : kids) {
-                    from_children = std::max(from_children, run.min_content_widths[static_cast<std::size_t>(child)]);
-                }
+            // Hidden and out-of-flow children take no room and no gap.
+            int in_flow = 0;
+            const bool row = is_row_flex(c) && c.flex_wrap == ComputedStyle::FlexWrap::Nowrap;
+            for (int child : kids) {
+                if (!takes_room_in_flow(run.styles[static_cast<std::size_t>(child)])) continue;
+                const int width = run.min_content_widths[static_cast<std::size_t>(child)];
+                from_children = row ? from_children + width : std::max(from_children, width);
+                ++in_flow;
             }
+            if (row && in_flow > 1 && c.column_gap > 0) from_children += (in_flow - 1) * c.column_gap;
             own = std::max(own, from_children);
         }
-        if (own != 0) run.min_content_widths[k] = own + horizontal_edges(c);
+        // A hidden block has no width to give.
+        if (own != 0 && !display_is(c, Display::None)) run.min_content_widths[k] = own + horizontal_edges(c);
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (run.min_content_widths[i] <= 0) continue;

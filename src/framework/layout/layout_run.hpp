@@ -41,6 +41,7 @@ struct LayoutRun {
         kAnonymousRun = 1, // the block is an anonymous inline run
         kFixed = 2,        // position: fixed
         kScrolls = 4,      // its overflow scrolls
+        kClips = 8,        // its overflow is not visible: its content stays inside
     };
     std::vector<std::uint8_t> block_bits;
     std::vector<int> top_level;           // blocks without a parent, in order
@@ -89,6 +90,7 @@ struct LayoutRun {
         std::vector<int> content;
         std::vector<char> fixed;
         std::vector<char> under_fixed;
+        std::vector<char> under_clip;
         std::vector<int> text_entries;
     } scratch;
 };

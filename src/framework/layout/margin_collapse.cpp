@@ -1,7 +1,7 @@
 // Block-flow vertical margin collapsing over the working styles of one layout.
 #include "layout/margin_collapse.hpp"
 
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Table columns: each as wide as its widest cell, scaled so that together
 // they fill the table's content width exactly.
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/layout_run.hpp"
 
 #include "document/document_impl.hpp"

@@ -5,7 +5,7 @@
 #include "core/hash.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/layout_run.hpp"
 #include "layout/text_line_layout.hpp"
 #include "layout/text_line_stops.hpp"

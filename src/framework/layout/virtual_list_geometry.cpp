@@ -4,7 +4,7 @@
 // as all its rows still builds only the rows under that part.
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/clip_geometry.hpp"
 #include "orvaneui/document.hpp"
 

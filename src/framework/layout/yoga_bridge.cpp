@@ -4,7 +4,7 @@
 
 #include "layout/kept_yoga_tree.hpp"
 #include "core/layout_limits.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/margin_collapse.hpp"
 #include "layout/text_wrap_width.hpp"
 #include "orvaneui/painter.hpp"
@@ -890,11 +890,15 @@ void YogaPass::set_measure_and_offset(std::size_t i) {
     buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
     const bool has_children = buffers_.has_children[i] != 0;
     const bool measures = !has_children && !in.text.empty() && (painter_ == nullptr || in.font != 0);
-    // Yoga reads the baseline of a box in a line from its children's
-    // layout, which it may not have made yet (a box of fixed size): it
-    // then reads the last pass's layout, or none on a new node. A box
-    // with children and no baseline of its own sits on its bottom edge.
-    const bool box_in_line = in.in_anonymous_run && has_children;
+    // A box with children in a line and no baseline of its own: a flex or
+    // grid box takes its first item's baseline, or the item's bottom edge
+    // when it has none, which Yoga finds from the items' layout (laid out
+    // while the line is measured too, third_party/yoga/patches/0004); any
+    // other box sits on its bottom edge.
+    const bool items_give_baseline =
+        in.style != nullptr && (in.style->display == ComputedStyle::Display::InlineFlex ||
+                                in.style->display == ComputedStyle::Display::InlineGrid);
+    const bool box_in_line = in.in_anonymous_run && has_children && !items_give_baseline;
     const bool baseline = in.first_baseline > 0 || box_in_line;
     if (!measures && !baseline) return;
     MeasureParams ctx;

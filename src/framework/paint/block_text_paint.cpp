@@ -7,7 +7,7 @@
 
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/text_control_geometry.hpp"
 #include "layout/text_wrap_width.hpp"
 

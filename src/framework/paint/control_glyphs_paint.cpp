@@ -7,7 +7,7 @@
 #include "css/compute/raw_css_color.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "document/document_impl.hpp"
 #include "document/document_styles.hpp"
 #include "document/effective_transform.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/clip_geometry.hpp"
 #include "layout/keyframe_sampling.hpp"
 #include "layout/scroll_geometry.hpp"

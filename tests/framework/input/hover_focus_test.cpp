@@ -48,9 +48,10 @@ TEST_F(HoverState, MovingBetweenSiblingsFlipsOnlyTheTwoAndRestylesWhatTheRuleTou
     EXPECT_EQ(state("b"), detail::kHoverStateBit);
     EXPECT_EQ(state("outer"), detail::kHoverStateBit) << "the parent stays in the chain";
     EXPECT_NE(background("b"), plain_b) << "the :hover rule applies";
-    // Only the two siblings are repainted, not the padded parent.
+    // Only what paints differently is repainted: b, not a (no rule of its
+    // own changes its look), nor the padded parent.
     const std::vector<Rect> dirty = document.take_dirty_rects();
-    EXPECT_TRUE(covers(dirty, rect("a")));
+    EXPECT_FALSE(covers(dirty, rect("a")));
     EXPECT_TRUE(covers(dirty, rect("b")));
     EXPECT_FALSE(covers(dirty, rect("outer")));
 

@@ -7,7 +7,7 @@
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/effective_transform.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 #include "layout/clip_geometry.hpp"
 
 #include <gtest/gtest.h>

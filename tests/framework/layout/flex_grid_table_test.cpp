@@ -34,6 +34,28 @@ TEST_F(Boxes, ALineInABoxOfItsOwnWidthStaysWhole) {
     }
 }
 
+// A shrink-to-fit flex row sizes to the items that take room: a hidden
+// item (however much text is in it) and an absolutely positioned one add
+// neither their width nor a gap.
+TEST_F(Boxes, AShrinkToFitFlexRowCountsOnlyItemsInFlow) {
+    struct Case {
+        const char* items;
+        int width;
+    };
+    const Case cases[] = {
+        {"<span style='display:none'>a label of many words</span><i></i>", 14},
+        {"<i></i><span style='display:none'>a label</span><span style='display:none'>more</span>", 14},
+        {"<span style='position:absolute'>a label of many words</span><i></i>", 14},
+        {"<i></i><span style='display:none'>hidden</span><i></i>", 30},
+    };
+    for (const Case& c : cases) {
+        load(std::string("<style>i{display:block;width:14px;height:14px}</style><div style='display:flex'>"
+                         "<div id=f style='display:inline-flex;column-gap:2px'>") +
+             c.items + "</div></div>");
+        EXPECT_EQ(rect("f").w, c.width) << c.items;
+    }
+}
+
 TEST_F(Boxes, FlexColumnWithGapAndGrow) {
     load("<div id=f style='display:flex;flex-direction:column;row-gap:6px;height:100px'>"
          "<div id=a style='height:20px'></div><div id=b style='flex-grow:1'></div></div>");

@@ -52,6 +52,35 @@ TEST_F(ScrollGeometry, WhenThereIsNoScrollbar) {
     EXPECT_FALSE(detail::block_is_scrollable_y(doc(), -1));
 }
 
+// Overflow stops at a box that clips: a scroll box inside another gives
+// it its own height, not the 100,000 px it scrolls through, and the page
+// around them no height at all from what they hide.
+TEST_F(ScrollGeometry, AClippingBoxKeepsItsOverflowFromItsAncestors) {
+    for (const char* inner : {"auto", "scroll", "hidden", "clip"}) {
+        SCOPED_TRACE(inner);
+        load(std::string("<style>body{margin:0}</style><div id=outer style='height:300px;width:300px;overflow:auto'>"
+                         "<div id=inner style='height:200px;overflow:") +
+             inner + "'><div id=tall style='height:100000px'></div></div></div>");
+        EXPECT_EQ(block("outer").content_h, 300);
+        EXPECT_FALSE(detail::block_is_scrollable_y(doc(), index("outer")));
+        ScrollbarGeometry g;
+        EXPECT_FALSE(detail::vertical_scrollbar_geometry(doc(), index("outer"), g)) << "no phantom thumb";
+        EXPECT_EQ(block("inner").content_h, 100000);
+        EXPECT_EQ(document.content_size().height, 600); // the viewport's
+    }
+    // Visible overflow still reaches the scroll box around it, and a box
+    // past the inner one's bottom still counts.
+    load("<style>body{margin:0}</style><div id=outer style='height:300px;width:300px;overflow:auto'>"
+         "<div id=inner style='height:200px'><div style='height:1000px'></div></div>"
+         "<div id=clipping style='height:50px;overflow:hidden'><div style='height:800px'></div></div></div>");
+    EXPECT_EQ(block("outer").content_h, 1000);
+    load("<style>body{margin:0}</style><div id=outer style='height:300px;width:300px;overflow:auto'>"
+         "<div id=inner style='height:200px;overflow:hidden'><div style='height:1000px'></div></div>"
+         "<div id=after style='height:500px'></div></div>");
+    EXPECT_EQ(block("outer").content_h, 700);
+    EXPECT_TRUE(detail::block_is_scrollable_y(doc(), index("outer")));
+}
+
 TEST_F(ScrollGeometry, ShortTrackMakesTheThumbFillItAndDraggingDoesNothing) {
     load(scroller(20, 1000));
     ScrollbarGeometry g;

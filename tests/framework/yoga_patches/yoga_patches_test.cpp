@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -380,6 +381,71 @@ TEST(YogaPatches, ALayoutAfterADeepChangeEqualsAFreshTreeOnAndOffTheGrid) {
     Tree tree = fractional_rows(config.get(), 2);
     layout(tree.get());
     EXPECT_FLOAT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(tree.get(), 1)), 10.3f);
+}
+
+// --- 0004: the items of a baseline-aligned line are laid out while measuring it ---
+
+// Text 40 x 16 whose baseline lies 12 px down.
+YGSize text_40(YGNodeConstRef, float, YGMeasureMode, float, YGMeasureMode) { return {40.0f, 16.0f}; }
+float baseline_12(YGNodeConstRef, float, float) { return 12.0f; }
+
+// A column of `width` holding a row that aligns on baselines: the text, and
+// a box with `padding` around a child of 30 x `inner` (ascent padding +
+// inner, descent padding), then a second text.
+Tree baseline_line(YGConfigRef config, float width, float padding, float inner) {
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), width);
+    YGNodeRef line = add(root.get(), config);
+    YGNodeStyleSetFlexDirection(line, YGFlexDirectionRow);
+    YGNodeStyleSetAlignItems(line, YGAlignBaseline);
+    const auto text = [&] {
+        YGNodeRef t = add(line, config);
+        YGNodeSetMeasureFunc(t, text_40);
+        YGNodeSetBaselineFunc(t, baseline_12);
+    };
+    text();
+    YGNodeRef box = add(line, config);
+    YGNodeStyleSetPadding(box, YGEdgeAll, padding);
+    YGNodeRef child = add(box, config);
+    YGNodeStyleSetWidth(child, 30);
+    YGNodeStyleSetHeight(child, inner);
+    text();
+    return root;
+}
+
+TEST(YogaPatches, ABaselineLineMeasuresWithItsItemsPositions) {
+    Config config = unrounded();
+    Tree tree = baseline_line(config.get(), 500, 3, 14);
+    layout(tree.get());
+    YGNodeRef line = YGNodeGetChild(tree.get(), 0);
+    // Ascents 12 and 17, descents 4 and 3: 17 + 4. Unpatched the column took
+    // the 20 px its measurement gave, the box's child counted at top 0.
+    EXPECT_EQ(YGNodeLayoutGetHeight(line), 21.0f);
+    EXPECT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(line, 0)), 5.0f);
+    EXPECT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(line, 1)), 0.0f);
+    EXPECT_EQ(YGNodeLayoutGetHeight(tree.get()), 21.0f);
+}
+
+TEST(YogaPatches, ABaselineLineChangedLaysOutAsAFreshTree) {
+    Config config = unrounded();
+    struct Step {
+        float width, padding, inner;
+    };
+    const Step steps[] = {{500, 3, 14}, {500, 8, 14}, {90, 8, 30}, {500, 1, 2}, {300, 3, 14}};
+    Tree kept = baseline_line(config.get(), steps[0].width, steps[0].padding, steps[0].inner);
+    for (const Step& s : steps) {
+        YGNodeStyleSetWidth(kept.get(), s.width);
+        YGNodeRef box = YGNodeGetChild(YGNodeGetChild(kept.get(), 0), 1);
+        YGNodeStyleSetPadding(box, YGEdgeAll, s.padding);
+        YGNodeStyleSetHeight(YGNodeGetChild(box, 0), s.inner);
+        layout(kept.get());
+        Tree fresh = baseline_line(config.get(), s.width, s.padding, s.inner);
+        layout(fresh.get());
+        EXPECT_EQ(layouts(kept.get()), layouts(fresh.get())) << s.width << " " << s.padding << " " << s.inner;
+        EXPECT_EQ(YGNodeLayoutGetHeight(YGNodeGetChild(kept.get(), 0)),
+                  std::max(12.0f, s.padding + s.inner) + std::max(4.0f, s.padding))
+            << s.width << " " << s.padding << " " << s.inner;
+    }
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
-#include "layout/box_edges.hpp"
+#include "css/compute/box_edges.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/html/serialize.h>

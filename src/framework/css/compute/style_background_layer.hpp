@@ -18,6 +18,8 @@ struct BackgroundLayer {
     std::uint16_t width = 0;  // radial radii, percent; 0 when the layer gives none
     std::uint16_t height = 0;
     std::vector<GradientStop> stops;
+
+    bool operator==(const BackgroundLayer&) const = default;
 };
 
 } // namespace orvaneui::detail

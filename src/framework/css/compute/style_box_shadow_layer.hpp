@@ -15,6 +15,8 @@ struct BoxShadowLayer {
     std::int16_t blur = 0;
     std::int16_t spread = 0;
     std::uint8_t inset = 0;
+
+    bool operator==(const BoxShadowLayer&) const = default;
 };
 
 } // namespace orvaneui::detail
