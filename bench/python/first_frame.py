@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Time to the first frame of a Python App, headless, against its goal.
+
+Five fresh interpreters each time the span from just before `import
+_orvaneui` to the first on_frame call that sees frame 1 rendered, with its
+parts: the import, App() with set_view (one button), run() up to the first
+on_frame call (the window layer's start: SDL, the window, EGL on llvmpipe
+and the GL objects), and the first frame itself. The medians are reported.
+
+    PYTHONPATH=build/python python3 bench/python/first_frame.py
+
+Goal: <= 150 ms to the first frame.
+"""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+GOAL_MS = 150.0
+RUNS = 5
+PARTS = ["import", "App() + set_view", "window start", "first frame", "total"]
+
+
+def one_run():
+    """In this fresh interpreter: the parts in ms, as one JSON line."""
+    t0 = time.perf_counter()
+    import _orvaneui as o
+
+    t_import = time.perf_counter()
+    app = o.App(title="first frame")
+    app.set_view(lambda v: (v.heading(1, "Hello"), v.button("Go", key="go")))
+    t_app = time.perf_counter()
+    marks = []
+
+    def tick(dt):
+        marks.append(time.perf_counter())
+        if app.frame_telemetry()["frame"] >= 1:
+            app.quit()
+        elif len(marks) > 100:
+            app.quit(1)
+
+    app.on_frame(tick)
+    t_run = time.perf_counter()
+    if app.run() != 0:
+        raise SystemExit("no frame was rendered")
+    ms = lambda a, b: (b - a) * 1e3
+    print(json.dumps({"import": ms(t0, t_import), "App() + set_view": ms(t_import, t_app),
+                      "window start": ms(t_run, marks[0]), "first frame": ms(marks[0], marks[-1]),
+                      "total": ms(t0, marks[-1])}))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--one", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.one:
+        one_run()
+        return 0
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
+    runs = []
+    for _ in range(RUNS):
+        out = subprocess.run([sys.executable, __file__, "--one"], check=True, capture_output=True, text=True,
+                             env=env).stdout
+        runs.append(json.loads(out.strip().splitlines()[-1]))
+    print("%-40s %10s %s" % ("first frame, median of %d processes" % RUNS, "ms", "goal"))
+    for part in PARTS:
+        value = statistics.median(r[part] for r in runs)
+        verdict = ""
+        if part == "total":
+            verdict = "<= %d %s" % (GOAL_MS, "met" if value <= GOAL_MS else "MISSED")
+        print("%-40s %10.1f %s" % (part, value, verdict))
+    total = statistics.median(r["total"] for r in runs)
+    return 0 if total <= GOAL_MS else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
