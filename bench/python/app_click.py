@@ -6,12 +6,16 @@ the same click into a C++ std::function (the native twin given with
     PYTHONPATH=build/python python3 bench/python/app_click.py \
         --native-bench build/bindings/python/python_app_click_bench
 
-Goal: the Python callback adds <= 2 us to the native round trip.
+Goal: the Python callback adds <= 2 us to the native round trip. Both
+sides count processor time (the native benchmark's cpu_time, Python's
+process_time), so that other work on the machine does not skew the
+difference.
 """
 
 import argparse
 import os
 import sys
+import time
 import timeit
 
 import _orvaneui as o
@@ -37,7 +41,8 @@ def python_click_ns(repeat=7):
     x, y = widget_center(app.document(), "go")
     down, up = pointer(o.EventType.MouseDown, x, y), pointer(o.EventType.MouseUp, x, y)
     dispatch = app.dispatch
-    timer = timeit.Timer("dispatch(down); dispatch(up)", globals={"dispatch": dispatch, "down": down, "up": up})
+    timer = timeit.Timer("dispatch(down); dispatch(up)", timer=time.process_time,
+                         globals={"dispatch": dispatch, "down": down, "up": up})
     number, _ = timer.autorange()
     before = clicks[0]
     best = min(timer.repeat(repeat, number)) / number * 1e9
@@ -50,7 +55,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--native-bench", required=True, help="path of the python_app_click_bench program")
     args = parser.parse_args()
-    native = native_medians(args.native_bench)["BM_AppClickNative"]
+    native = native_medians(args.native_bench, "cpu_time")["BM_AppClickNative"]
     python = python_click_ns()
     extra = python - native
     print("%-50s %10s %s" % ("click round trip", "ns", "goal"))

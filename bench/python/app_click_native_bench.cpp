@@ -1,6 +1,6 @@
 // The native twin of bench/python/app_click.py: one left click (press and
 // release) through App::dispatch into a button's C++ on_click, on the same
-// one-button view the Python side builds.
+// one-button view the Python side builds, with the pointer already over it.
 #include "orvaneui/app.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/view.hpp"
@@ -32,6 +32,7 @@ void BM_AppClickNative(benchmark::State& state) {
     const Rect r = app.document().find_element_rect("go");
     const int x = r.x + r.w / 2, y = r.y + r.h / 2;
     const Event down = button_event(EventType::MouseDown, x, y), up = button_event(EventType::MouseUp, x, y);
+    app.dispatch(button_event(EventType::MouseMove, x, y)); // hovered, as on the Python side
     for (auto _ : state) {
         app.dispatch(down);
         benchmark::DoNotOptimize(app.dispatch(up));

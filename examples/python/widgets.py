@@ -22,7 +22,10 @@ class State:
         self.frames = 0
         self.last_action = "none yet"
         self.rows = [f"Track {i:03d}" for i in range(1, 501)]
+        self.shuffle = False
         self.selection = o.IndexSelection()
+        self.selection.apply(2, o.SelectMod.Replace)
+        self.selection.apply(4, o.SelectMod.Range)
 
 
 def main() -> int:
@@ -51,9 +54,14 @@ def main() -> int:
         state.volume = float(value)
         app.invalidate()
 
+    def set_shuffle(value: str) -> None:
+        state.shuffle = value == "true"
+        app.invalidate()
+
     def form(p: o.View) -> None:
         p.input("Name", state.name, key="name").on_change(set_name)
         p.password("Password", key="password")
+        p.checkbox("Shuffle", state.shuffle, key="shuffle").on_change(set_shuffle)
         p.slider("Volume", state.volume, 0.0, 1.0, key="volume").on_change(set_volume)
         p.paragraph(f"Hello, {state.name}: volume {state.volume:.2f}, last action {state.last_action}.", key="summary")
 
