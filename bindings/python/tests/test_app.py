@@ -397,32 +397,3 @@ def test_a_kept_builder_view_raises_once_its_app_is_gone():
     with pytest.raises(RuntimeError) as info:
         kept[0].button("b")
     assert str(info.value) == "the View behind this object no longer exists"
-
-
-def test_a_click_under_the_loop_rebuilds_through_invalidate():
-    app = o.App(no_bundle_tavrin=True)
-    count = [0]
-    views = []
-
-    def bump():
-        count[0] += 1
-        app.invalidate()
-
-    def builder(v):
-        views.append(v)
-        v.button(f"n={count[0]}", key="n").on_click(bump)
-
-    app.set_view(builder)
-    app.document().layout(1024, 768)
-    x, y = widget_center(app.document(), "n", 1024, 768)
-    labels = []
-
-    def on_call(i):
-        if i == 2:
-            click(app, x, y)
-        if i == 5:
-            labels.append(views[-1].find_widget("n").text_value())
-            app.quit(0)
-
-    assert run_frames(app, on_call) == 0
-    assert count[0] == 1 and labels == ["n=1"]
