@@ -5,7 +5,9 @@ Five fresh interpreters each time the span from just before `import
 _orvaneui` to the first on_frame call that sees frame 1 rendered, with its
 parts: the import, App() with set_view (one button), run() up to the first
 on_frame call (the window layer's start: SDL, the window, EGL on llvmpipe
-and the GL objects), and the first frame itself. The medians are reported.
+and the renderer's GL objects), and the first frame itself. The medians are
+reported, with the processor time of all the process's threads beside the
+total (on a busy machine the wall time grows, the processor time far less).
 
     PYTHONPATH=build/python python3 bench/python/first_frame.py
 
@@ -22,12 +24,12 @@ import time
 
 GOAL_MS = 150.0
 RUNS = 5
-PARTS = ["import", "App() + set_view", "window start", "first frame", "total"]
+PARTS = ["import", "App() + set_view", "window start", "first frame", "total", "total, processor time"]
 
 
 def one_run():
     """In this fresh interpreter: the parts in ms, as one JSON line."""
-    t0 = time.perf_counter()
+    t0, cpu0 = time.perf_counter(), time.process_time()
     import _orvaneui as o
 
     t_import = time.perf_counter()
@@ -36,8 +38,11 @@ def one_run():
     t_app = time.perf_counter()
     marks = []
 
+    cpu = []
+
     def tick(dt):
         marks.append(time.perf_counter())
+        cpu.append(time.process_time())
         if app.frame_telemetry()["frame"] >= 1:
             app.quit()
         elif len(marks) > 100:
@@ -50,7 +55,7 @@ def one_run():
     ms = lambda a, b: (b - a) * 1e3
     print(json.dumps({"import": ms(t0, t_import), "App() + set_view": ms(t_import, t_app),
                       "window start": ms(t_run, marks[0]), "first frame": ms(marks[0], marks[-1]),
-                      "total": ms(t0, marks[-1])}))
+                      "total": ms(t0, marks[-1]), "total, processor time": ms(cpu0, cpu[-1])}))
 
 
 def main():

@@ -3,8 +3,6 @@ callbacks, view builders, and runs in a real (offscreen) window. Every run
 has a frame budget (app_support.guard) so that no test can hang."""
 
 import gc
-import os
-import signal
 
 import pytest
 
@@ -208,23 +206,6 @@ def test_run_inside_a_running_loop_is_refused_and_changes_nothing():
     assert other.frame_telemetry()["frame"] == 0
 
 
-def test_keyboard_interrupt_is_reported_in_the_next_callback_and_the_loop_goes_on(unraisable):
-    app = o.App(no_bundle_tavrin=True)
-    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    try:
-        sent = []
-
-        def interrupt(i):
-            if not sent and i == 2:
-                sent.append(i)
-                os.kill(os.getpid(), signal.SIGINT)
-
-        assert run_frames(app, interrupt, frames=6) == GUARD_CODE
-    finally:
-        signal.signal(signal.SIGINT, previous)
-    assert [(u[0], u[2]) for u in unraisable] == [(KeyboardInterrupt, "App.on_frame")]
-
-
 # --- dispatch into Python callbacks --------------------------------------------------------
 
 
@@ -337,7 +318,7 @@ def test_a_failing_first_build_raises_and_stays_installed(capfd):
     assert "x" in str(info.value) and "ValueError" in str(info.value)
     assert "OrvaneUI view builder failed" not in capfd.readouterr().err
     app.rebuild_view()  # still installed
-    assert len(calls) == 2 and 'data-orv-name="ok"' not in repr(calls)
+    assert len(calls) == 2 and calls[-1].find_widget("ok")
 
 
 def test_a_failing_later_rebuild_raises_and_prints_its_line_once(capfd):

@@ -4,6 +4,7 @@ cleaning up. Each program runs headless (the offscreen video driver) with
 a frame budget."""
 
 import os
+import signal
 import subprocess
 import sys
 import textwrap
@@ -91,3 +92,38 @@ def test_guard_ends_a_run_nothing_else_ends():
     app = o.App(no_bundle_tavrin=True)
     guard(app, 2)
     assert app.run() == GUARD_CODE
+
+
+def test_ctrl_c_during_run_reaches_the_next_callback_and_the_loop_goes_on():
+    script = textwrap.dedent("""
+        import sys, _orvaneui as o
+        reports = []
+        sys.unraisablehook = lambda u: reports.append((u.exc_type.__name__, u.object))
+        app = o.App(no_bundle_tavrin=True)
+        frames = [0, 0]  # all frames, frames after the report
+
+        def tick(dt):
+            frames[0] += 1
+            if frames[0] == 3:
+                print("running", flush=True)
+            if reports:
+                frames[1] += 1
+                if frames[1] == 5:
+                    app.quit(7)
+            if frames[0] == 3000:
+                app.quit(99)
+
+        app.on_frame(tick)
+        code = app.run()
+        print(code, reports, frames[1], flush=True)
+    """)
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True, env=env)
+    try:
+        assert child.stdout.readline() == "running\n"
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=120)
+    finally:
+        child.kill()
+    assert (child.returncode, out, err) == (0, "7 [('KeyboardInterrupt', 'App.on_frame')] 5\n", "")
