@@ -14,6 +14,7 @@ difference.
 
 import argparse
 import os
+import statistics
 import sys
 import time
 import timeit
@@ -29,7 +30,8 @@ GOAL_NS = 2000.0
 
 
 def python_click_ns(repeat=7):
-    """Best of `repeat` runs, ns per press-and-release with a Python on_click."""
+    """Median of `repeat` runs (as on the native side), ns per press-and-release
+    with a Python on_click."""
     app = o.App(no_bundle_tavrin=True)
     clicks = [0]
 
@@ -45,10 +47,10 @@ def python_click_ns(repeat=7):
                          globals={"dispatch": dispatch, "down": down, "up": up})
     number, _ = timer.autorange()
     before = clicks[0]
-    best = min(timer.repeat(repeat, number)) / number * 1e9
+    median = statistics.median(timer.repeat(repeat, number)) / number * 1e9
     if clicks[0] - before != repeat * number:
         raise SystemExit("the clicks did not all reach on_click")
-    return best
+    return median
 
 
 def main():
