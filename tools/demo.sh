@@ -19,6 +19,10 @@
 # renders both headless with the File menu open to DIR/view-tavrin.png and
 # DIR/view-tavrin-preset.png, and prints the remote-patch JSON of one pass:
 #   tools/demo.sh --view [--out DIR] [--size WxH]
+# With --python, examples/python/hello.py runs in the framework's window
+# when there is a display, else headless for 120 frames (further arguments
+# go to hello.py):
+#   tools/demo.sh --python [--frames N]
 # Page and --out paths are taken from the folder it is run in; without --out
 # the pictures go to the clone's build/demo.
 set -euo pipefail
@@ -35,6 +39,16 @@ cmake -S "$ROOT" -B "$ROOT/build" -G Ninja >/dev/null
 build() { ninja -C "$ROOT/build" ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} "$1"; }
 # A later --out of the caller's replaces this one.
 out=(--out "$ROOT/build/demo")
+if [[ ${1:-} == --python ]]; then
+  build _orvaneui
+  export PYTHONPATH="$ROOT/build/python${PYTHONPATH:+:$PYTHONPATH}"
+  if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+    exec /usr/bin/python3 "$ROOT/examples/python/hello.py" "${@:2}"
+  fi
+  args=("${@:2}")
+  ((${#args[@]})) || args=(--frames 120)
+  SDL_VIDEODRIVER=offscreen exec /usr/bin/python3 "$ROOT/examples/python/hello.py" "${args[@]}"
+fi
 if [[ ${1:-} == --window ]]; then
   build orvaneui_window_demo
   exec "$ROOT/build/examples/orvaneui_window_demo" "${out[@]}" "${@:2}"

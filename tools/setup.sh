@@ -19,7 +19,7 @@ SYSTEM_PKGS=(
   build-essential cmake ninja-build pkg-config ccache binutils
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3-dev python3-pytest python3-fonttools xvfb xauth
+  python3-dev python3-pytest python3-fonttools python3-mypy xvfb xauth
   fonts-roboto-unhinted fonts-dejavu-core fonts-liberation2 fonts-jetbrains-mono fonts-noto-cjk
   clang-15 locales
 )

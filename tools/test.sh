@@ -46,6 +46,11 @@ run_window_demo() {
   # The embedding host (its own SDL window, GL context and loop; the settings
   # page through a Ui): it fails when its scripted click misses its handler.
   build/examples/orvaneui_embed_host --frames 30 || failed "embed host"
+  # The Python examples, each for a number of frames (their own --frames).
+  SDL_VIDEODRIVER=offscreen PYTHONPATH=build/python /usr/bin/python3 examples/python/hello.py --frames 120 \
+    || failed "examples/python/hello.py"
+  SDL_VIDEODRIVER=offscreen PYTHONPATH=build/python /usr/bin/python3 examples/python/widgets.py --frames 120 \
+    >/dev/null || failed "examples/python/widgets.py"
 }
 
 # consumer_run <step> <program>: runs the consumer that step built, which
@@ -66,6 +71,8 @@ run_consumer() {
   # The add_subdirectory build is kept between runs, like the normal build.
   rm -rf "$work/prefix" "$work/package" "$work/consumer-pkg-config"
   if cmake --install build --prefix "$work/prefix" >/dev/null; then
+    PYTHONPATH="$work/prefix/lib/python3/dist-packages" /usr/bin/python3 -c 'import _orvaneui' \
+      && [[ -f $work/prefix/lib/python3/dist-packages/_orvaneui.pyi ]] || failed "consumer: the installed Python module"
     if cmake -S "$src" -B "$work/package" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null \
       && ninja -C "$work/package" -j "$JOBS"; then
       consumer_run "find_package" "$work/package/consumer"

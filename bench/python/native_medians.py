@@ -5,10 +5,11 @@ import json
 import subprocess
 
 
-def native_medians(program):
-    """{run name: median real time} over five repetitions of `program`."""
+def native_medians(program, field="real_time"):
+    """{run name: median real time (or `field`)} over five repetitions of
+    `program`."""
     out = subprocess.run([program, "--benchmark_format=json", "--benchmark_repetitions=5",
                           "--benchmark_report_aggregates_only=true"],
                          check=True, capture_output=True, text=True).stdout
-    return {b["run_name"]: b["real_time"] for b in json.loads(out)["benchmarks"]
+    return {b["run_name"]: b[field] for b in json.loads(out)["benchmarks"]
             if b.get("aggregate_name") == "median"}

@@ -5,14 +5,14 @@
 # Every native call holds the interpreter lock.
 
 from collections.abc import Callable, Sequence
-from typing import ClassVar, overload
+from typing import Any, ClassVar, overload
 
 __version__: str
 
 def version() -> str: ...
 def native_backend() -> str: ...
 def _tavrin_available() -> bool: ...
-def _tavrin_apply(app: object) -> None: ...  # app: an App (bound later); None raises RuntimeError
+def _tavrin_apply(app: App | None) -> None: ...  # None raises RuntimeError; the signature names orvaneui::App (registered last)
 def tools_listen(port: int = 0) -> bool:
     """Start the orvanetools protocol server (idempotent). port=0 binds an ephemeral port; discovery/auth via the temp-dir session file."""
 def tools_active() -> bool: ...
@@ -963,3 +963,53 @@ class Foldout:
     def set_attr(self, name: str, value: str) -> None: ...
     text: str
     open: bool  # unless "aria-expanded" is exactly "false"
+
+# The window application. run() and launch() keep the interpreter lock while
+# the window is open: callbacks run on this thread, other Python threads only
+# while a callback runs. A window closes with its close button or quit().
+
+class App:
+    def __init__(self, title: str = 'OrvaneUI', width: int = 1024, height: int = 768, clear_color: Color = Color(30, 30, 46, 255), high_dpi: bool = True, vsync: bool = True, default_font_family: str = 'sans-serif', default_font_size: int = 16, asset_folders: Sequence[str] = ['.'], perf_overlay: bool = False, no_bundle_tavrin: bool = False) -> None: ...  # a str is not a sequence of str here
+    def load_html(self, html: str, /) -> None: ...
+    def load_view(self, view: View) -> None:
+        """Copy a View into the native App. The App copies callbacks and does not borrow the Python View object."""
+    def set_view(self, builder: Callable[[View], object]) -> None:
+        """Install a view builder callable(View)->None and build once. The App owns a persistent View; each rebuild re-runs the builder into it and reconciles only the diff into the live document — the fast path for apps that rebuild per state change. Follow a state change with invalidate() (the frame loop coalesces and reconciles) or rebuild_view() (synchronous, e.g. headless)."""
+    def rebuild_view(self) -> None:
+        """Re-run the installed set_view() builder and reconcile the result into the live document, synchronously. No-op until set_view() has been called. Use invalidate() instead when running under the frame loop so rebuilds coalesce to one per frame."""
+    def load_html_file(self, path: str, /) -> bool: ...  # always False: reads nothing
+    def set_stylesheet(self, css: str, base_url: object = None) -> None:
+        """Install the user stylesheet. base_url (optional) is the sheet's own location so its relative url()s resolve like a <link>ed sheet's."""
+    def invalidate(self) -> None: ...
+    def set_perf_overlay_enabled(self, enabled: bool) -> None:
+        """Enable or disable the native performance overlay. The overlay is drawn outside the document and can be moved by clicking it."""
+    def perf_overlay_enabled(self) -> bool:
+        """Return whether the native performance overlay is enabled."""
+    def dispatch(self, event: Event) -> bool:
+        """Dispatch an Event through the loaded document. Useful for headless tests and custom Python hosts."""
+    def quit(self, code: int = 0) -> None: ...
+    def window_size(self) -> Size:
+        """Return the current window size in logical CSS points."""
+    def framebuffer_size(self) -> Size:
+        """Return the current drawable framebuffer size in physical pixels."""
+    def dpi_scale(self) -> float:
+        """Return the render DPI scale: framebuffer pixels per CSS point."""
+    def frame_telemetry(self) -> dict[str, Any]:
+        """The most recent presented frame's telemetry record as a dict (same shape as a telemetry.frame JSONL record). Zeroed until the first frame presents, or when compiled with ORVANEUI_PERF=0."""
+    def on_event_capture(self, callback: Callable[[Event, list[HoverInfo]], object]) -> None:
+        """Register a capture handler before focused-widget dispatch. Return True to consume the event, for example to override local text undo with an app-global undo command."""
+    def on_event(self, callback: Callable[[Event, list[HoverInfo]], object]) -> None:
+        """Register a low-level native event handler. The callback receives (event, hover_chain) — the hover chain is hit-tested deepest-first — after document/widget dispatch. Events consumed by a focused editor do not reach this phase. The hook native widget kits (and canvas tools) build pointer-drag behaviors on."""
+    def on_frame(self, callback: Callable[[float], object]) -> None:
+        """Register a per-frame tick callback (dt seconds) — the requestAnimationFrame analog."""
+    def capture_pointer(self) -> None:
+        """Route MouseMove events to on_event handlers before DOM hover hit-testing (browser-style pointer capture for drags)."""
+    def release_pointer(self) -> None: ...
+    def pointer_captured(self) -> bool: ...
+    def request_custom_repaint(self, name: str) -> None:
+        """Repaint every data-orv-paint=name element on the next frame — no restyle, no layout, no reconcile."""
+    def document(self) -> Document: ...  # keeps this App alive
+    def run(self) -> int:
+        """Run the native app loop on the Python main thread. This binding intentionally keeps the GIL while native callbacks are still synchronous Python calls; a future queued callback bridge can release it safely."""
+    def launch(self, native: bool = True) -> int:
+        """Launch the app. native=True opens the local OrvaneUI window; remote browser transport is planned but not implemented yet."""

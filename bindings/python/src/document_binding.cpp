@@ -6,6 +6,7 @@
 // Parameters registered without a name are positional only.
 #include "families.hpp"
 #include "native_reference.hpp"
+#include "optional_base_url.hpp"
 
 #include "orvaneui/document.hpp"
 
@@ -59,16 +60,9 @@ constexpr const char* kResetDockStateDoc =
     "Forget all runtime dock overrides and remembered active tabs (Reset Workspace). Rebuild once WITHOUT "
     "wiring the dock providers so the declared seed layout wins.";
 
-// None takes the one-argument overload, which also forgets an earlier base
-// URL. Anything else becomes a string first, so a base that does not
-// convert raises before the document changes.
 void set_user_stylesheet(Document& document, std::string_view css, const py::object& base_url) {
-    if (base_url.is_none()) {
-        document.set_user_stylesheet(css);
-        return;
-    }
-    const std::string base = base_url.cast<std::string>();
-    document.set_user_stylesheet(css, base);
+    with_optional_base_url(base_url, [&] { document.set_user_stylesheet(css); },
+                           [&](std::string_view base) { document.set_user_stylesheet(css, base); });
 }
 
 } // namespace

@@ -350,7 +350,6 @@ def test_document_has_no_copy_repr_or_new_attributes():
     assert alive() is None  # owned and destroyed with its object
 
 
-@pytest.mark.skipif(not hasattr(o, "App"), reason="App is bound later; python_embedded_test covers the reference")
 def test_app_document_keeps_its_app():
     app = o.App()
     d = app.document()

@@ -27,6 +27,7 @@ REGISTERED = [
     "View",
     "ComponentValidity", "Button", "Checkbox", "TextField", "Dropdown", "Slider", "ColorField", "DockPanel",
     "Foldout",
+    "App",
 ]
 
 
@@ -47,7 +48,6 @@ def test_registration_order_is_the_module_dict_order():
     assert names == REGISTERED
 
 
-@pytest.mark.skipif(not hasattr(o, "App"), reason="App is bound later; python_embedded_test covers it")
 def test_tavrin_apply_without_app_is_a_missing_native_reference():
     with pytest.raises(RuntimeError) as info:
         o._tavrin_apply(None)

@@ -1,9 +1,12 @@
 """_orvaneui.pyi names what the module registers: the module's names in
-registration order and each class's members."""
+registration order and each class's members; the examples and the tests'
+shared code type-check against them (mypy --strict)."""
 
 import ast
 import keyword
 import os
+import subprocess
+import sys
 
 import pytest
 
@@ -80,3 +83,13 @@ def test_overloads_match_the_runtime_overloads():
             assert doc.startswith(f"{name}(*args, **kwargs)\nOverloaded function.")
             assert sum(line.startswith(f"{i}. {name}(") for i in range(1, count + 2) for line in doc.splitlines()) \
                 == count, (cls.name, name)
+
+
+def test_the_examples_and_the_tests_shared_code_type_check_against_the_stubs():
+    root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+    files = [os.path.join(root, "examples", "python", name) for name in ("hello.py", "widgets.py")]
+    files.append(os.path.join(os.path.dirname(__file__), "app_support.py"))
+    env = dict(os.environ, MYPYPATH=os.path.dirname(STUBS))
+    done = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--cache-dir", os.devnull, *files],
+                          capture_output=True, text=True, env=env, timeout=300)
+    assert done.returncode == 0, done.stdout + done.stderr
