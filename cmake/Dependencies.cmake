@@ -117,6 +117,13 @@ add_library(orv_nanovg STATIC "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
 target_include_directories(orv_nanovg SYSTEM PUBLIC "${ORVANEUI_NANOVG_SOURCE}" PRIVATE /usr/include/stb)
 target_compile_definitions(orv_nanovg PRIVATE NDEBUG)
 target_compile_options(orv_nanovg PRIVATE -w)
+# stb_truetype reads a 32-bit field as (p[0] << 24) + ... in int, which C
+# leaves undefined for a byte from 0x80 (a kerning pair's glyph from 32768,
+# any font may have one) and every compiler computes as meant: that one check
+# is off here; the rest of UBSan and ASan stay.
+if(ORVANEUI_SANITIZE OR ORVANEUI_FUZZ)
+  target_compile_options(orv_nanovg PRIVATE -fno-sanitize=shift-base)
+endif()
 target_link_libraries(orv_nanovg PUBLIC m)
 add_library(orv::nanovg ALIAS orv_nanovg)
 

@@ -109,6 +109,8 @@ run_fuzz() {
   # orvaneui_public_headers: each public header compiled on its own by clang too.
   ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz font_fuzz font_fuzz_seeds \
     view_output_fuzz virtual_change_fuzz text_lines_fuzz orvaneui_public_headers
+  # Every compiled parser, NanoVG and Yoga included, carries the fuzzer's instrumentation.
+  (cd "$dir" && ctest --output-on-failure -R '^build_instrumentation$') || failed "fuzz build instrumentation"
   # The font seeds are fonts built by a program, not files kept in the tree.
   "$dir/tests/font_fuzz_seeds" "$dir/seeds/font" || failed "font fuzz seeds"
   for name in css document tools_json woff svg font view_output virtual_change text_lines; do

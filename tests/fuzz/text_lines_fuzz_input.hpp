@@ -1,12 +1,13 @@
 // One fuzz input for the line breaker: bytes (any, valid UTF-8 or not) broken
 // into a text control's lines at a width, their caret stops, and one edit
 // brought in as typing does. The input is six header bytes and the text:
-// width - 1 in px (8 px per character), flags (1 nowrap, 2 password,
-// 4 letter spacing), the edit's position (two bytes, little-endian, modulo
-// the text's length + 1), the bytes it erases (low four bits) and how many
-// of the text's last bytes it inserts instead (low three bits, taken off
-// the text). Returns false when a line or stop breaks the layout's
-// invariants or the edited lines break otherwise than a fresh break.
+// width - 1 in px, flags (1 nowrap, 2 password, 4 letter spacing, 8 a 40 px
+// font of 20 px per character instead of 16 px and 8), the edit's position
+// (two bytes, little-endian, modulo the text's length + 1), the bytes it
+// erases (low four bits) and how many of the text's last bytes it inserts
+// instead (low three bits, taken off the text). Returns false when a line or
+// stop breaks the layout's invariants or the edited lines break otherwise
+// than a fresh break.
 #pragma once
 
 #include "core/utf8_boundaries.hpp"
@@ -57,7 +58,8 @@ inline bool same_breaks(const detail::TextLayoutEntry& edited, const detail::Tex
 inline bool run_text_lines_input(const std::uint8_t* data, std::size_t size) {
     if (size < 6) return true;
     const unsigned flags = data[1];
-    const detail::TextControlGeometry g{test::CallLogPainter::font_handle(1, 16), 0, 0, float(data[0]) + 1.0f,
+    const detail::TextControlGeometry g{test::CallLogPainter::font_handle(1, flags & 8 ? 40 : 16), 0, 0,
+                                        float(data[0]) + 1.0f,
                                         flags & 4 ? 1.5f : 0.0f, 0, {}, (flags & 1) != 0};
     const detail::TextMeasureStyle style{g.font, 0, g.letter_spacing, (flags & 2) != 0};
     std::string text(reinterpret_cast<const char*>(data) + 6, size - 6);

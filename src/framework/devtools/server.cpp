@@ -5,6 +5,7 @@
 #include "devtools/json.hpp"
 #include "core/utc_timestamp.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -95,6 +96,19 @@ bool only_whitespace(const char* p, const char* end) {
     return true;
 }
 
+// One JSON object and nothing else.
+bool parse_request(const char* text, std::size_t length, JsonValue& request) {
+    JsonReader reader{text, text + length, kJsonNestingBudget};
+    return json_parse_value(reader, request) && only_whitespace(reader.pos, reader.end) &&
+           request.kind == JsonKind::Object;
+}
+
+// The length in a message's 4-byte prefix.
+std::size_t message_length(const char* prefix) {
+    const auto* p = reinterpret_cast<const unsigned char*>(prefix);
+    return std::size_t(p[0]) | std::size_t(p[1]) << 8 | std::size_t(p[2]) << 16 | std::size_t(p[3]) << 24;
+}
+
 std::string hello_result(const ToolsBridge& bridge) {
     std::string out = "{\"protocol\":0,\"orvaneui\":\"";
     out += kVersion;
@@ -145,23 +159,33 @@ public:
     explicit Server(ToolsBridge& bridge) : bridge_(bridge) {}
 
     void run() {
+        constexpr nfds_t kFixed = 3; // listening socket, wake-up, client
+        pollfd fds[kFixed + kToolsPendingHellos];
         while (bridge_.running.load(std::memory_order_acquire)) {
-            pollfd fds[3] = {{bridge_.listen_socket, POLLIN, 0}, {bridge_.wake_fd, POLLIN, 0}, {-1, POLLIN, 0}};
-            const nfds_t count = conn_.socket >= 0 ? 3 : 2;
-            fds[2].fd = conn_.socket;
+            fds[0] = {bridge_.listen_socket, POLLIN, 0};
+            fds[1] = {bridge_.wake_fd, POLLIN, 0};
+            fds[2] = {conn_.socket, POLLIN, 0}; // ignored while negative
+            nfds_t count = kFixed;
+            for (const ToolsConnection& c : pending_) fds[count++] = {c.socket, POLLIN, 0};
             const int ready = ::poll(fds, count, kToolsPollMs);
             if (!bridge_.running.load(std::memory_order_acquire)) break;
             if (ready > 0) {
+                constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
+                if (conn_.socket >= 0 && (fds[2].revents & kReadable)) receive();
+                // By socket: a hello among them closes the others.
+                for (nfds_t i = kFixed; i < count; ++i) {
+                    if (fds[i].revents & kReadable) receive_pending(fds[i].fd);
+                }
                 if (fds[0].revents & POLLIN) accept_client();
-                if (count == 3 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) receive();
             }
-            drop_late_hello();
+            drop_late_hellos();
             deliver_telemetry();
             deliver_log();
             deliver_replies();
         }
         tools_drop_client(bridge_, conn_);
         conn_.receive_buffer = {};
+        close_pending();
     }
 
 private:
@@ -169,11 +193,24 @@ private:
 
     void drop() { tools_drop_client(bridge_, conn_); }
 
-    // A client that has not said hello in time gives the port back.
-    void drop_late_hello() {
-        if (conn_.socket >= 0 && !conn_.authenticated && std::chrono::steady_clock::now() >= conn_.hello_deadline) {
-            drop();
-        }
+    void close_pending() {
+        for (const ToolsConnection& c : pending_) ::close(c.socket);
+        pending_.clear();
+    }
+
+    void close_pending(std::vector<ToolsConnection>::iterator it) {
+        ::close(it->socket);
+        pending_.erase(it);
+    }
+
+    // A connection that has not said hello in time gives its place back.
+    void drop_late_hellos() {
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(pending_, [&](const ToolsConnection& c) {
+            if (now < c.hello_deadline) return false;
+            ::close(c.socket);
+            return true;
+        });
     }
 
     void accept_client() {
@@ -183,33 +220,81 @@ private:
             ::close(fd); // one client at a time
             return;
         }
+        if (pending_.size() >= kToolsPendingHellos) close_pending(pending_.begin()); // the oldest
         timeval timeout{2, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-        conn_.socket = fd;
-        conn_.authenticated = false;
-        conn_.hello_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kToolsHelloDeadlineMs);
-        conn_.receive_buffer.clear();
+        ToolsConnection& c = pending_.emplace_back();
+        c.socket = fd;
+        c.hello_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kToolsHelloDeadlineMs);
+    }
+
+    // Reads what arrived on c; false when its peer closed or failed.
+    static bool read_into(ToolsConnection& c) {
+        char chunk[kReceiveChunk];
+        const ssize_t n = ::recv(c.socket, chunk, sizeof chunk, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+        if (n <= 0) return false;
+        c.receive_buffer.insert(c.receive_buffer.end(), chunk, chunk + n);
+        return true;
     }
 
     void receive() {
-        char chunk[kReceiveChunk];
-        const ssize_t n = ::recv(conn_.socket, chunk, sizeof chunk, 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-        if (n <= 0) {
+        if (!read_into(conn_)) {
             drop();
             return;
         }
-        conn_.receive_buffer.insert(conn_.receive_buffer.end(), chunk, chunk + n);
         process_buffer();
+    }
+
+    // A waiting connection's first message is a hello with the token, or
+    // the connection is closed. The good one becomes the client.
+    void receive_pending(int socket) {
+        const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                     [&](const ToolsConnection& c) { return c.socket == socket; });
+        if (it == pending_.end()) return; // closed by an earlier hello in this pass
+        if (!read_into(*it)) {
+            close_pending(it);
+            return;
+        }
+        std::vector<char>& buf = it->receive_buffer;
+        if (buf.size() < 4) return;
+        const std::size_t length = message_length(buf.data());
+        if (length == 0 || length > kToolsMaxMessage) {
+            close_pending(it);
+            return;
+        }
+        if (buf.size() - 4 < length) return;
+        std::int64_t id = -1;
+        if (!good_hello(buf.data() + 4, length, id)) {
+            close_pending(it);
+            return;
+        }
+        buf.erase(buf.begin(), buf.begin() + std::ptrdiff_t(4 + length));
+        conn_ = std::move(*it);
+        conn_.authenticated = true;
+        pending_.erase(it);
+        close_pending();
+        tools_send_result(conn_.socket, id, hello_result(bridge_));
+        process_buffer(); // requests sent along with the hello
+    }
+
+    bool good_hello(const char* text, std::size_t length, std::int64_t& id) const {
+        JsonValue request;
+        if (!parse_request(text, length, request)) return false;
+        const JsonValue* method = request.member("method");
+        static const JsonValue kNoParams;
+        const JsonValue* params = request.member("params");
+        const JsonValue* token = (params ? *params : kNoParams).member("token");
+        id = request_id(request.member("id"));
+        return method && method->kind == JsonKind::String && method->string == "hello" && token &&
+               token->kind == JsonKind::String && token_matches(token->string, bridge_.token);
     }
 
     void process_buffer() {
         std::vector<char>& buf = conn_.receive_buffer;
         std::size_t offset = 0;
         while (buf.size() - offset >= 4) {
-            const auto* p = reinterpret_cast<const unsigned char*>(buf.data() + offset);
-            const std::size_t length = std::size_t(p[0]) | std::size_t(p[1]) << 8 | std::size_t(p[2]) << 16 |
-                                       std::size_t(p[3]) << 24;
+            const std::size_t length = message_length(buf.data() + offset);
             if (length == 0 || length > kToolsMaxMessage) {
                 drop();
                 return;
@@ -224,24 +309,19 @@ private:
 
     // False when the client was dropped.
     bool handle_message(const char* text, std::size_t length) {
-        JsonReader reader{text, text + length, kJsonNestingBudget};
         JsonValue request;
-        if (!json_parse_value(reader, request) || !only_whitespace(reader.pos, reader.end) ||
-            request.kind != JsonKind::Object) {
+        if (!parse_request(text, length, request)) {
             drop();
             return false;
         }
-        return handle_request(request);
+        handle_request(request);
+        return true;
     }
 
-    bool handle_request(const JsonValue& request) {
+    void handle_request(const JsonValue& request) {
         if (request.members.empty()) {
-            if (!conn_.authenticated) {
-                drop();
-                return false;
-            }
             send_error(-1, ToolsError::UnknownMethod);
-            return true;
+            return;
         }
         const JsonValue* method_value = request.member("method");
         const bool has_method = method_value && method_value->kind == JsonKind::String;
@@ -250,24 +330,12 @@ private:
         static const JsonValue kNoParams;
         const JsonValue* params_value = request.member("params");
         const JsonValue& params = params_value ? *params_value : kNoParams;
-
-        if (!conn_.authenticated) {
-            const JsonValue* token = params.member("token");
-            if (has_method && method == "hello" && token && token->kind == JsonKind::String &&
-                token_matches(token->string, bridge_.token)) {
-                conn_.authenticated = true;
-                tools_send_result(conn_.socket, id, hello_result(bridge_));
-                return true;
-            }
-            drop();
-            return false;
-        }
         if (has_method) {
             for (const auto& m : kServerMethods) {
                 if (m.name != method) continue;
                 run_server_method(m.method);
                 tools_send_result(conn_.socket, id, "{}");
-                return true;
+                return;
             }
             for (const auto& m : kDocumentMethods) {
                 if (m.name != method) continue;
@@ -278,11 +346,10 @@ private:
                 command.index = json_int_param(params, "index");
                 command.generation = bridge_.generation.load(std::memory_order_acquire);
                 if (!bridge_.commands.try_push(command)) send_error(id, ToolsError::Busy);
-                return true;
+                return;
             }
         }
         send_error(id, ToolsError::UnknownMethod);
-        return true;
     }
 
     void run_server_method(ServerMethod method) {
@@ -355,7 +422,8 @@ private:
     }
 
     ToolsBridge& bridge_;
-    ToolsConnection conn_;
+    ToolsConnection conn_; // the client, once it said hello
+    std::vector<ToolsConnection> pending_; // waiting for their hello, oldest first
     // Scratch reused across passes.
     std::vector<TelemetryEntry> entries_;
     std::deque<ToolsLogLine> lines_;

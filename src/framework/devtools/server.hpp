@@ -4,10 +4,13 @@
 // 4-byte little-endian length and that many bytes of JSON. A client message
 // must be 1 to kToolsMaxMessage bytes; the first request must be a "hello"
 // with the per-run token, and must come within kToolsHelloDeadlineMs of the
-// connection, else the server closes it (so an idle or half-sent connection
-// keeps the viewer out no longer than that). Protocol requests (hello, ping,
-// subscriptions) are answered here; document requests go to the UI thread
-// as ToolsCommands.
+// connection, else the server closes it. Until one connection said hello, up
+// to kToolsPendingHellos wait for theirs side by side (a newer one replaces
+// the oldest), so an idle, half-sent or reconnecting connection never keeps
+// an authenticated viewer out; the first good hello makes its connection
+// the client and closes the others, and connections made while there is a
+// client are closed at once. Protocol requests (hello, ping, subscriptions)
+// are answered here; document requests go to the UI thread as ToolsCommands.
 #pragma once
 
 #include "devtools/bridge.hpp"
@@ -23,6 +26,7 @@ namespace orvaneui::detail {
 inline constexpr std::size_t kToolsMaxMessage = 1048576;
 inline constexpr int kToolsPollMs = 50;
 inline constexpr int kToolsHelloDeadlineMs = 3000;
+inline constexpr std::size_t kToolsPendingHellos = 4;
 
 // Local to the server thread.
 struct ToolsConnection {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <regex>
 #include <sys/resource.h>
@@ -64,14 +65,50 @@ TEST_F(ToolsServerTest, AHalfSentHelloIsCutOffAtTheDeadline) {
     const Clock::time_point start = Clock::now();
     ToolsClient stalled(tools_port());
     ASSERT_TRUE(stalled.send_raw(test::framed("{\"method\":\"hello\"").substr(0, 10))); // prefix and 6 bytes
-    ToolsClient viewer(tools_port());
-    EXPECT_TRUE(viewer.closed_by_server()) << "one client at a time, even a stalled one";
     EXPECT_TRUE(stalled.closed_by_server(detail::kToolsHelloDeadlineMs + 2000));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(detail::kToolsHelloDeadlineMs));
-    // The viewer gets in now, and once it said hello the deadline no longer applies.
+    // Once the viewer said hello the deadline no longer applies.
     auto client = authenticated_client();
     std::this_thread::sleep_for(std::chrono::milliseconds(detail::kToolsHelloDeadlineMs + 200));
     EXPECT_EQ(client->ask(ping(4)), pong(4));
+}
+
+// A local client that reconnects the moment it is dropped, and one that
+// holds more idle connections than the server keeps waiting: the viewer's
+// hello is answered at once all the same, and the waiting ones are closed
+// when it is.
+TEST_F(ToolsServerTest, IdleConnectionsNeverKeepTheViewerOut) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> reconnects{0};
+    std::thread hostile([&] {
+        while (!stop.load()) {
+            ToolsClient idle(tools_port());
+            reconnects.fetch_add(1);
+            while (!stop.load() && !idle.closed_by_server(50)) {
+            }
+        }
+    });
+    ASSERT_TRUE(test::wait_until([&] { return reconnects.load() > 0; }));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<ToolsClient>> flood;
+        if (round == 2) {
+            for (std::size_t i = 0; i < 2 * detail::kToolsPendingHellos; ++i)
+                flood.push_back(std::make_unique<ToolsClient>(tools_port()));
+        }
+        ToolsClient viewer(tools_port());
+        const auto reply = viewer.hello(token_, 1 + round);
+        ASSERT_TRUE(reply) << "no answer within the deadline";
+        EXPECT_EQ(reply->rfind("{\"id\":" + std::to_string(1 + round) + ",\"result\":{\"protocol\":0,", 0), 0u);
+        EXPECT_EQ(viewer.ask(ping(9)), pong(9));
+        for (std::size_t i = 0; i < flood.size(); ++i) EXPECT_TRUE(flood[i]->closed_by_server(1000)) << i;
+        // The next round starts once the server saw the viewer go.
+        const std::uint64_t generation = detail::tools_bridge().generation.load();
+        viewer.close();
+        ASSERT_TRUE(test::wait_until([&] { return detail::tools_bridge().generation.load() != generation; }));
+    }
+    stop.store(true);
+    hostile.join();
 }
 
 // --- framing ------------------------------------------------------------------------------

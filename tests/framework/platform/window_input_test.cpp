@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace orvaneui::test {
@@ -203,6 +204,41 @@ TEST(WindowInput, Composition) {
                    "24 text= bytes=0 cursor=0 clause=0,0 mods=0x0\n"
                    "switched off\n"
                    "returned\nexit 0\n");
+}
+
+// A short text event as another component may push it: its text array full,
+// with no NUL, and every byte after it in the event set too.
+SDL_Event unterminated(Uint32 type) {
+    SDL_Event e;
+    std::memset(&e, 'x', sizeof e);
+    e.type = type;
+    e.common.timestamp = 0;
+    if (type == SDL_TEXTINPUT) e.text.windowID = 0;
+    if (type == SDL_TEXTEDITING) {
+        e.edit.windowID = 0;
+        e.edit.start = -1;
+        e.edit.length = -1;
+    }
+    return e;
+}
+
+TEST(WindowInput, UnterminatedShortTextsAndExtremeImeRects) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const std::string log = run_input([&](WindowRun&, std::uint64_t frame) {
+        if (frame == 1) {
+            sapp_ime_set_enabled(true);
+            // Coordinates at the int limits convert without overflow.
+            sapp_ime_set_rect(kMax, kMin, kMax, kMax);
+            sapp_ime_set_rect(kMin, kMax, kMin, kMin);
+            push(unterminated(SDL_TEXTINPUT));
+            push(unterminated(SDL_TEXTEDITING));
+        }
+    });
+    std::string expected;
+    for (int i = 0; i < 32; ++i) expected += "3 char=120 mods=0x0\n";
+    expected += "24 text=" + std::string(32, 'x') + " bytes=32 cursor=-1 clause=0,0 mods=0x0\n";
+    EXPECT_EQ(log, expected + "returned\nexit 0\n");
 }
 
 TEST(WindowInput, ImeTraceOncePerChange) {

@@ -1,5 +1,5 @@
 // The window layer's platform-free rules: description defaults, the bounded
-// copy, size rounding, the quit protocol, the wake flags and the timing filter.
+// copy, size rounding, pixels as points, the quit protocol, the wake flags and the timing filter.
 #include "platform/sdl/bounded_copy.hpp"
 #include "platform/sdl/description_defaults.hpp"
 #include "platform/sdl/dimension_rounding.hpp"
@@ -104,6 +104,24 @@ TEST(WindowRounding, HalvesAwayFromZeroAndAtLeastOne) {
         {std::nanf(""), 1}, {1e20f, 2147483520},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(round_dimension(value), expected) << value;
+}
+
+TEST(WindowRounding, PixelsAsPointsTruncateAndStayInRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t pixels;
+        float scale;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {100, 2.0f, 50},        {101, 2.0f, 50},      {-101, 2.0f, -50},     {7, 1.0f, 7},
+        {7, 0.0f, 7},           {7, -2.0f, 7},        {7, std::nanf(""), 7}, {kMax, 1.0f, kMax},
+        {kMin, 1.0f, kMin},     {kMax, 0.5f, kMax},   {kMin, 0.5f, kMin},    {kMax - 64, 1.0f, kMax - 64},
+        {1, 1e-30f, kMax},      {-1, 1e-30f, kMin},   {kMax, 2.0f, kMax / 2}, {kMax, INFINITY, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(points_from_pixels(c.pixels, c.scale), c.expected) << c.pixels << " / " << c.scale;
 }
 
 TEST(WindowQuitProtocol, RequestCancelAndOrder) {

@@ -1,8 +1,10 @@
-// Window and framebuffer sizes from fractional measures.
+// Window and framebuffer sizes from fractional measures, and pixels as window
+// points.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace orvaneui::detail {
 
@@ -14,6 +16,18 @@ inline std::int32_t round_dimension(float value) {
     const float rounded = std::round(value);
     if (rounded >= 2147483520.0f) return 2147483520; // largest float below 2^31
     return static_cast<std::int32_t>(rounded);
+}
+
+// Framebuffer pixels as window points at a scale of `scale` pixels per point
+// (none above 0, NaN included, counts as 1), truncated toward zero and held to
+// the int32 range: computed in double, where every int32 and quotient fits.
+inline std::int32_t points_from_pixels(std::int32_t pixels, float scale) {
+    const double points = double(pixels) / (scale > 0 ? double(scale) : 1.0);
+    constexpr double kMax = double(std::numeric_limits<std::int32_t>::max());
+    constexpr double kMin = double(std::numeric_limits<std::int32_t>::min());
+    if (points >= kMax) return std::numeric_limits<std::int32_t>::max();
+    if (points <= kMin) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(points);
 }
 
 } // namespace orvaneui::detail

@@ -3,13 +3,14 @@
 // the application as composition events.
 #include "core/env_switch.hpp"
 #include "platform/sdl/bounded_copy.hpp"
+#include "platform/sdl/dimension_rounding.hpp"
 #include "platform/sdl/layer_state.hpp"
 #include "platform/sdl/text_input_decode.hpp"
 #include "platform/sdl/window_parts.hpp"
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 
 namespace orvaneui::detail {
 
@@ -26,11 +27,11 @@ void ime_trace(const char* format, ...) {
     va_end(args);
 }
 
-void send_composition(const char* text, CompositionOffsets offsets, std::uint32_t modifiers) {
+void send_composition(std::string_view text, CompositionOffsets offsets, std::uint32_t modifiers) {
     LayerState& s = layer();
     _sapp_event_begin(sapp_event_type::composition);
     s.event.modifiers = modifiers;
-    _sapp_copy_string(text, s.event.composition_text, sizeof s.event.composition_text);
+    _sapp_copy_string(text.data(), text.size(), s.event.composition_text, sizeof s.event.composition_text);
     s.event.composition_cursor = offsets.cursor;
     s.event.composition_clause_begin = offsets.clause_begin;
     s.event.composition_clause_end = offsets.clause_end;
@@ -46,11 +47,11 @@ void trace_key_down() {
         ime_trace("[ime] keyDown enabled=0 -> raw characters\n");
 }
 
-void handle_text_input(const char* text) {
+void handle_text_input(std::string_view text) {
     LayerState& s = layer();
     if (s.ime.enabled) s.ime.marked_length = 0; // a commit ends the composition
-    if (!_sapp_events_enabled() || !text) return;
-    if (s.ime.enabled) ime_trace("[ime] insertText text=\"%s\"\n", text);
+    if (!_sapp_events_enabled()) return;
+    if (s.ime.enabled) ime_trace("[ime] insertText text=\"%.*s\"\n", int(text.size()), text.data());
     for_each_code_point(text, s.text_scratch, [&](std::uint32_t code_point) {
         _sapp_event_begin(sapp_event_type::character);
         s.event.char_code = code_point;
@@ -60,16 +61,14 @@ void handle_text_input(const char* text) {
     });
 }
 
-void handle_text_editing(const char* text, std::int32_t start, std::int32_t length) {
+void handle_text_editing(std::string_view text, std::int32_t start, std::int32_t length) {
     LayerState& s = layer();
     if (!s.ime.enabled) return;
-    if (!text) text = "";
-    ime_trace("[ime] setMarkedText text=\"%s\" selected=(%lu,%lu)\n", text, (unsigned long)(start < 0 ? 0 : start),
-              (unsigned long)(length < 0 ? 0 : length));
-    const std::size_t bytes = std::strlen(text);
-    s.ime.marked_length = bytes;
+    ime_trace("[ime] setMarkedText text=\"%.*s\" selected=(%lu,%lu)\n", int(text.size()), text.data(),
+              (unsigned long)(start < 0 ? 0 : start), (unsigned long)(length < 0 ? 0 : length));
+    s.ime.marked_length = text.size();
     if (!_sapp_events_enabled()) return;
-    send_composition(text, composition_offsets(std::string_view(text, bytes), start, length), s.ime.key_modifiers);
+    send_composition(text, composition_offsets(text, start, length), s.ime.key_modifiers);
 }
 
 } // namespace orvaneui::detail
@@ -99,7 +98,8 @@ void sapp_ime_set_rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int3
     s.ime.rect_valid = true;
     if (!s.window) return;
     // SDL places the candidate window in window points.
-    const float d = s.dpi_scale > 0 ? s.dpi_scale : 1.0f;
-    SDL_Rect rect{int(float(x) / d), int(float(y) / d), int(float(w) / d), int(float(h) / d)};
+    const float d = s.dpi_scale;
+    SDL_Rect rect{points_from_pixels(x, d), points_from_pixels(y, d), points_from_pixels(w, d),
+                  points_from_pixels(h, d)};
     SDL_SetTextInputRect(&rect);
 }

@@ -120,6 +120,13 @@ bool other_window(std::uint32_t window_id) {
     return window_id != 0 && s.window && window_id != SDL_GetWindowID(s.window);
 }
 
+// The text of a short text event's fixed array: up to its first NUL, or the
+// whole array when a pushed event filled it.
+template <std::size_t N>
+std::string_view array_text(const char (&text)[N]) {
+    return std::string_view(text, strnlen(text, N));
+}
+
 } // namespace
 
 std::uint32_t modifier_bits(std::uint16_t key_mod) {
@@ -149,15 +156,16 @@ void handle_input_event(const SDL_Event& event) {
         if (!other_window(event.key.windowID)) key_event(event.key, event.type == SDL_KEYDOWN);
         break;
     case SDL_TEXTINPUT:
-        if (!other_window(event.text.windowID)) handle_text_input(event.text.text);
+        if (!other_window(event.text.windowID)) handle_text_input(array_text(event.text.text));
         break;
     case SDL_TEXTEDITING:
         if (!other_window(event.edit.windowID))
-            handle_text_editing(event.edit.text, event.edit.start, event.edit.length);
+            handle_text_editing(array_text(event.edit.text), event.edit.start, event.edit.length);
         break;
     case SDL_TEXTEDITING_EXT:
         if (!other_window(event.editExt.windowID))
-            handle_text_editing(event.editExt.text, event.editExt.start, event.editExt.length);
+            handle_text_editing(event.editExt.text ? event.editExt.text : "", event.editExt.start,
+                                event.editExt.length);
         free_event_text(event);
         break;
     case SDL_MOUSEMOTION:

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace orvaneui::detail {
 
@@ -20,9 +21,11 @@ void handle_drop_event(const SDL_Event& event);
 std::uint32_t modifier_bits(std::uint16_t key_mod);
 
 // Text input: committed text as character events; pre-edit text as a
-// composition event while the input method is on (dropped while off).
-void handle_text_input(const char* text);
-void handle_text_editing(const char* text, std::int32_t start, std::int32_t length);
+// composition event while the input method is on (dropped while off). The
+// text is given with its length: SDL's short events hold it in a fixed array
+// that a pushed event need not end with NUL.
+void handle_text_input(std::string_view text);
+void handle_text_editing(std::string_view text, std::int32_t start, std::int32_t length);
 
 // The trace line of a key-down, under ORVANEUI_IME_TRACE.
 void trace_key_down();
