@@ -53,6 +53,8 @@ namespace orvaneui {
 
 namespace detail {
 struct PassScratch;
+class RowSizeSums;
+class KeptRowSizes;
 
 // Hashes names for lookups by string_view without a copy.
 struct NameHash {
@@ -598,6 +600,8 @@ private:
     void write_tree_html(std::string& out) const;
     // The scroll geometry of the list `key`; all zero without a provider.
     ScrollGeometry scroll_geometry(std::string_view key, Axis axis) const;
+    // The row size sums kept for the sized list `key` (virtual_window.hpp).
+    detail::RowSizeSums& kept_row_sizes(std::string_view key);
 
     // Docking (dock_workspace.cpp, dock_resolution.cpp, floating_dock_panels.cpp).
     struct DockResolution;
@@ -661,6 +665,8 @@ private:
     // Caches of the running pass (sibling indexes, scratch lists); never
     // state a later pass depends on.
     std::unique_ptr<detail::PassScratch> scratch_;
+    // The sized lists' row size sums, kept from pass to pass.
+    std::unique_ptr<detail::KeptRowSizes> row_sizes_;
     ScrollProvider scroll_provider_;
     // The providers of string lists by key, searched in order; destroyed
     // first, before the scroll provider.
