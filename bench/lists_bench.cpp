@@ -11,11 +11,14 @@
 // A string list of 1,000 and 1,000,000 names that did not change is built
 // again at the same place.
 //
+// The sized list (on_item_size) takes the same scroll at 10^3 to 10^9 rows.
+//
 // Goals: the million-row rebuild within 2 x the thousand-row one and under
 // 0.5 ms, sending only attribute and text changes (structural = 0); the
-// unchanged string list pass as cheap at a million names as at a thousand,
-// sending nothing; the unchanged immediate run under 0.3 ms with zero DOM
-// writes.
+// sized list's rebuild within 2 x from 10^3 to 10^9 rows, asking only for
+// the sizes of its window; the unchanged string list pass as cheap at a
+// million names as at a thousand, sending nothing; the unchanged immediate
+// run under 0.3 ms with zero DOM writes.
 #include "orvaneui/document.hpp"
 #include "orvaneui/imm_runtime.hpp"
 #include "orvaneui/view.hpp"
@@ -53,16 +56,15 @@ private:
     }
 };
 
-void BM_ProviderListOneRowScroll(benchmark::State& state) {
-    const std::size_t rows = std::size_t(state.range(0));
-    VirtualListProvider provider;
-    provider.on_item_count = [rows] { return rows; };
-    provider.on_item_text = [](std::size_t i) { return "Row " + std::to_string(i); };
-    provider.on_is_selected = [](std::size_t i) { return i % 7 == 0; };
+// Builds the provider's list scrolled to 240 and 264 in turn (twice before
+// the timing starts), one build per iteration; `before_timing` runs once
+// the warm-up builds are done. Returns the builds timed.
+template <class BeforeTiming>
+std::uint64_t scroll_one_row(benchmark::State& state, VirtualListProvider& provider, ScrollSink& sink,
+                             const BeforeTiming& before_timing) {
     std::int64_t offset = 240;
     View view(ViewTheme::Tavrin);
     view.set_scroll_provider([&](std::string_view, Axis) { return View::ScrollGeometry{offset, 480.0, true}; });
-    ScrollSink sink;
     const auto pass = [&] {
         view.begin(&sink);
         view.virtual_list("files", provider);
@@ -72,16 +74,52 @@ void BM_ProviderListOneRowScroll(benchmark::State& state) {
     offset = 264;
     pass();
     sink = ScrollSink();
+    before_timing();
     std::uint64_t passes = 0;
     for (auto _ : state) {
         offset = offset == 240 ? 264 : 240;
         pass();
         ++passes;
     }
+    return passes;
+}
+
+void BM_ProviderListOneRowScroll(benchmark::State& state) {
+    const std::size_t rows = std::size_t(state.range(0));
+    VirtualListProvider provider;
+    provider.on_item_count = [rows] { return rows; };
+    provider.on_item_text = [](std::size_t i) { return "Row " + std::to_string(i); };
+    provider.on_is_selected = [](std::size_t i) { return i % 7 == 0; };
+    ScrollSink sink;
+    const std::uint64_t passes = scroll_one_row(state, provider, sink, [] {});
     state.counters["mutations"] = double(sink.sent) / double(passes);
     state.counters["structural"] = double(sink.structural) / double(passes);
 }
 BENCHMARK(BM_ProviderListOneRowScroll)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The same scroll over a sized list (on_item_size: rows of 20 and 28 px in
+// turn) of 1,000 to 1,000,000,000 rows; the counter is the size calls per
+// build.
+void BM_SizedProviderListOneRowScroll(benchmark::State& state) {
+    const std::size_t rows = std::size_t(state.range(0));
+    std::uint64_t size_calls = 0;
+    VirtualListProvider provider;
+    provider.on_item_count = [rows] { return rows; };
+    provider.on_item_size = [&size_calls](std::size_t i) {
+        ++size_calls;
+        return i % 2 == 0 ? 20.0 : 28.0;
+    };
+    provider.on_item_text = [](std::size_t i) { return "Row " + std::to_string(i); };
+    ScrollSink sink;
+    const std::uint64_t passes = scroll_one_row(state, provider, sink, [&] { size_calls = 0; });
+    state.counters["size_calls"] = double(size_calls) / double(passes);
+    state.counters["structural"] = double(sink.structural) / double(passes);
+}
+BENCHMARK(BM_SizedProviderListOneRowScroll)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Arg(1000000000)
+    ->Unit(benchmark::kMicrosecond);
 
 // A string list whose names did not change, built again as a host does after
 // every event: the pass costs what its window costs, whatever the count.

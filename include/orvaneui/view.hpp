@@ -53,6 +53,8 @@ namespace orvaneui {
 
 namespace detail {
 struct PassScratch;
+class RowSizeSums;
+class KeptRowSizes;
 
 // Hashes names for lookups by string_view without a copy.
 struct NameHash {
@@ -539,6 +541,11 @@ public:
     // Texts and attribute values are escaped (" & < > only); raw HTML is
     // written verbatim; an attribute with an empty value is written bare;
     // br, hr, img, meta, link and input are written as start tags alone.
+    // The texts inside style, script, xmp, iframe, noembed and noframes
+    // (raw text, where the parser decodes nothing) are written as they are;
+    // when they could end their element (a "</" with its name in any case,
+    // or "<!--" in a script) the element is written empty instead, with a
+    // diagnostic unless diagnostics() holds it already.
     // The root's children, in order.
     std::string to_html_fragment() const;
     // A whole page: the personality's stylesheet link, the base stylesheet,
@@ -588,8 +595,13 @@ private:
     void note_row_opened();
     // The served page, with the tree or (the shell) with an empty main.
     std::string html_page(bool with_tree) const;
+    // The tree as markup; a raw-text element left empty is reported unless
+    // diagnostics_ holds its report.
+    void write_tree_html(std::string& out) const;
     // The scroll geometry of the list `key`; all zero without a provider.
     ScrollGeometry scroll_geometry(std::string_view key, Axis axis) const;
+    // The row size sums kept for the sized list `key` (virtual_window.hpp).
+    detail::RowSizeSums& kept_row_sizes(std::string_view key);
 
     // Docking (dock_workspace.cpp, dock_resolution.cpp, floating_dock_panels.cpp).
     struct DockResolution;
@@ -631,7 +643,8 @@ private:
     std::vector<ClickBinding> click_bindings_;
     std::vector<ValueBinding> change_bindings_;
     std::vector<ValueBinding> commit_bindings_;
-    std::vector<std::string> diagnostics_;
+    // Mutable: the HTML output, which changes nothing else, reports here.
+    mutable std::vector<std::string> diagnostics_;
     // The recorder of the innermost document_view whose build callback runs;
     // null at every other time (restored also when the callback throws).
     DockRecorder* dock_recorder_ = nullptr;
@@ -652,6 +665,8 @@ private:
     // Caches of the running pass (sibling indexes, scratch lists); never
     // state a later pass depends on.
     std::unique_ptr<detail::PassScratch> scratch_;
+    // The sized lists' row size sums, kept from pass to pass.
+    std::unique_ptr<detail::KeptRowSizes> row_sizes_;
     ScrollProvider scroll_provider_;
     // The providers of string lists by key, searched in order; destroyed
     // first, before the scroll provider.

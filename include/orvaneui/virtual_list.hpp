@@ -53,7 +53,8 @@ struct VirtualListOptions {
     std::uint64_t item_count = 0;
     std::uint64_t first_item = 0;   // first visible row
     std::uint64_t visible_items = 16;
-    std::uint64_t overscan = 2;     // rows built beyond the visible ones on each side
+    std::uint64_t overscan = 2;     // rows built beyond the visible ones on each side;
+                                    // at most visible_items are
     double item_size = 24.0;        // CSS px along the list; at least 1 is used
     // Per-row sizes: row j uses element j (at least 0) while j is below the
     // length, item_size after that.
@@ -67,7 +68,11 @@ class VirtualListProviderBase : public Trackable {
 public:
     std::function<std::size_t()> on_item_count;
     // Size of row i in CSS px; a result that is not a finite number above 0
-    // gives default_item_size.
+    // gives default_item_size. A View asks for each row once and keeps the
+    // sums; it asks the rows it shows again at every build, so a changed
+    // size shows once its row comes into view. Rows it has not asked yet
+    // count as default_item_size. Another row count or default_item_size
+    // makes it ask again from the start.
     std::function<double(std::size_t)> on_item_size;
     // Builds the content of row i into the View being built.
     std::function<void(View&, std::size_t)> on_build_item;

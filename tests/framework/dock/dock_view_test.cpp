@@ -111,7 +111,7 @@ TEST_F(DockViewTest, TheLoadedWorkspaceReadsBackAndALayoutProviderReproducesIt) 
     install_providers();
     const std::string html = rebuild(doc_left_bottom);
     EXPECT_EQ(view.diagnostics(), std::vector<std::string>{});
-    EXPECT_NE(html.find(R"(<div data-orv-name="dock-h+A+__document__" class="tvr-dock" style="display:flex;flex:1 1 0px;min-width:0;min-height:0">)"),
+    EXPECT_NE(html.find(R"(<div data-orv-name="dock-h1-A" class="tvr-dock" style="display:flex;flex:1 1 0px;min-width:0;min-height:0">)"),
               std::string::npos);
     EXPECT_NE(html.find(R"(<section data-orv-name="pane-A" class="tvr-dockpane" style="flex:0 0 300px;min-width:0;min-height:0" data-orv-dock-parent="__document__" data-orv-dock-side="0">)"),
               std::string::npos);

@@ -156,13 +156,14 @@ TEST(VirtualList, WindowOverBothSizeRegimes) {
         {"no rows", 0, {}, 24, 100, 480, {0, 0, 0, 0, 0, 0}},
         // An unbounded extent builds what an unknown one does, and rows that
         // would start past the layout's coordinate range (2^24 px) are not
-        // laid out: 699,051 of 24 px, 838,862 of 10 and 30 px.
+        // laid out: 699,051 of 24 px; of 10 and 30 px, the first 4,096 and
+        // then as many as fit at the default size, 695,638.
         {"uniform, infinite extent", 1000000, {}, 24, 0, inf, {0, 98, 0, 0, 16774872, 16777224}},
         {"uniform, huge extent", 100, {}, 24, 0, 1e300, {0, 100, 0, 0, 0, 2400}},
         {"uniform, beyond the range, at the end", 1000000, {}, 24, 1000000000, 480,
          {699029, 699051, 699031, 16776696, 0, 16777224}},
         {"sized, infinite extent beyond the range", 1000000, alternating, 24, 0, inf,
-         {0, 98, 0, 0, 16775280, 16777240}},
+         {0, 98, 0, 0, 16775272, 16777232}},
     };
     for (const Case& c : cases) {
         VirtualListProvider p;

@@ -4,6 +4,7 @@
 #include "orvaneui/view.hpp"
 
 #include "app/view/builder/pass_scratch.hpp"
+#include "app/view/builder/row_size_sums.hpp"
 #include "app/view/builder/same_text.hpp"
 #include "app/view/builder/tree_walk.hpp"
 #include "app/view/builder/view_framework.hpp"
@@ -127,6 +128,7 @@ void View::end() {
             attr_diffs_pending_ = 0;
         }
     }
+    if (in_pass) row_sizes_->end_pass();
     open_nodes_.clear();
     sink_ = nullptr;
     generating_ = 0;

@@ -49,6 +49,15 @@ struct View::DockRecorder {
 
 // A split (children side by side, or stacked when vertical) or a pane that
 // shows its own panel and further tabs. `tabs` point into the recorder.
+//
+// A pane's id is its panel's. A split's id, which names its node and its
+// splitters, is bounded whatever the depth: in the declared seed the
+// resolved panel's id, "__split" and the split's number; from a live layout
+// "h" or "v", split_level, "-" and first_pane ("h2-A"). The latter stays
+// the same across rebuilds, and whatever changes elsewhere in the layout,
+// while the split leads to the same first pane at the same level; it is
+// unique while pane ids are, since the splits leading to one pane lie on
+// one path, one at each level.
 struct View::DockNode {
     bool is_split = false;
     bool vertical = false;
@@ -66,6 +75,11 @@ struct View::DockNode {
     std::vector<const DockRecorder::PanelDecl*> tabs;
     std::string dock_parent;
     std::int32_t side = 0;
+    // A split from a live layout: the pane its first children lead to, and
+    // how many splits that path passes, this one included (1 when the pane
+    // is its own first child).
+    std::string first_pane;
+    std::uint32_t split_level = 0;
 };
 
 // What one resolution pass keeps: the ids being resolved (outermost

@@ -183,15 +183,17 @@ View::DockNode View::dock_node_from_layout(const DockLayout::Node& node, const D
     if (node.is_split) {
         out.is_split = true;
         out.vertical = node.vertical;
-        out.id = node.vertical ? "v" : "h";
         for (const DockLayout::Node& child : node.children) {
             DockNode converted = dock_node_from_layout(child, recorder);
             const bool keep = converted.is_split ? !converted.children.empty() : !converted.id.empty();
             if (!keep) continue;
-            out.id += '+';
-            out.id += converted.id;
             out.children.push_back(std::move(converted));
         }
+        if (out.children.empty()) return out;
+        const DockNode& first = out.children.front();
+        out.first_pane = first.is_split ? first.first_pane : first.id;
+        out.split_level = first.is_split ? first.split_level + 1 : 1;
+        out.id = (node.vertical ? "v" : "h") + std::to_string(out.split_level) + "-" + out.first_pane;
         return out;
     }
     std::vector<std::string_view> kept;

@@ -5,6 +5,8 @@
 #include "app/view/builder/pass_scratch.hpp"
 #include "orvaneui/view.hpp"
 
+#include <algorithm>
+
 namespace orvaneui {
 
 namespace detail {
@@ -61,8 +63,20 @@ std::vector<View::Attribute> View::resolved_document_attrs() const {
 std::string View::to_html_fragment() const {
     std::string out;
     out.reserve(detail::html_size_hint(root_));
-    detail::write_html_node(out, root_);
+    write_tree_html(out);
     return out;
+}
+
+void View::write_tree_html(std::string& out) const {
+    std::vector<const WidgetNode*> emptied;
+    detail::write_html_node(out, root_, &emptied);
+    for (const WidgetNode* node : emptied) {
+        std::string message =
+            "HTML output: the text of <" + node->tag + "> " + node->dom_id + " could end its element; written empty";
+        if (std::find(diagnostics_.begin(), diagnostics_.end(), message) == diagnostics_.end()) {
+            diagnostics_.push_back(std::move(message));
+        }
+    }
 }
 
 std::string View::html_page(bool with_tree) const {
@@ -86,7 +100,7 @@ std::string View::html_page(bool with_tree) const {
         return out;
     }
     out += detail::kMainOpenEnd;
-    detail::write_html_node(out, root_);
+    write_tree_html(out);
     out += detail::kDocumentEnd;
     scratch_->html_size = out.size() + out.size() / 8;
     return out;

@@ -2,6 +2,7 @@
 #include "app/view/builder/html_writer.hpp"
 
 #include "app/view/builder/tree_walk.hpp"
+#include "core/ascii.hpp"
 
 #include <array>
 #include <cstring>
@@ -78,35 +79,98 @@ std::size_t html_size_hint(const WidgetNode& node) {
     return size;
 }
 
-// Iterative: each open element waits on the stack for its end tag.
-void write_html_node(std::string& out, const WidgetNode& node) {
+namespace {
+
+// The elements whose content the parser takes as raw text: it decodes no
+// reference and ends the element only at "</" and the element's own name.
+bool is_raw_text_element(std::string_view tag) {
+    for (const std::string_view name : {"style", "script", "xmp", "iframe", "noembed", "noframes"}) {
+        if (ascii_iequal(tag, name)) return true;
+    }
+    return false;
+}
+
+bool holds_ascii_icase(std::string_view text, std::string_view what) {
+    if (what.size() > text.size()) return false;
+    for (std::size_t at = 0; at + what.size() <= text.size(); ++at) {
+        if (ascii_iequal(text.substr(at, what.size()), what)) return true;
+    }
+    return false;
+}
+
+// Raw content that the parser would read to its element's end: no "</"
+// followed by the tag in any case, and in a script no "<!--", after which a
+// nested "<script" makes the parser pass over the element's end tag.
+bool raw_text_stays_inside(std::string_view content, std::string_view tag) {
+    if (ascii_iequal(tag, "script") && content.find("<!--") != std::string_view::npos) return false;
+    const std::string end = "</" + std::string(tag);
+    return !holds_ascii_icase(content, end);
+}
+
+// Writes the node (`whole`) or only its text and children. Outside raw
+// text the texts are escaped and each raw-text element's content is written
+// into a buffer that is checked before it is kept; inside, everything is
+// written as it is. Iterative: each open element waits on the stack for its
+// end tag.
+void write_walk(std::string& out, const WidgetNode& node, bool whole, bool raw,
+                std::vector<const WidgetNode*>* emptied) {
     struct Open {
         const WidgetNode* node;
         std::size_t next; // the child written next
+        bool closes;      // ends with the node's end tag
     };
     std::vector<Open> stack;
+    const auto text = [&](std::string_view t) {
+        if (raw) {
+            out += t;
+        } else {
+            append_html_escaped(out, t);
+        }
+    };
     const auto enter = [&](const WidgetNode& n) {
         switch (n.kind) {
         case WidgetKind::RawHtml: out += n.text; return;
-        case WidgetKind::Text: append_html_escaped(out, n.text); return;
-        case WidgetKind::Root: stack.push_back({&n, 0}); return;
+        case WidgetKind::Text: text(n.text); return;
+        case WidgetKind::Root: stack.push_back({&n, 0, false}); return;
         default: break;
         }
         open_tag(out, n);
         if (is_void_element(n.tag)) return;
-        append_html_escaped(out, n.text);
-        stack.push_back({&n, 0});
+        if (!raw && is_raw_text_element(n.tag)) {
+            std::string content;
+            write_walk(content, n, false, true, emptied);
+            if (raw_text_stays_inside(content, n.tag)) {
+                out += content;
+            } else if (emptied != nullptr) {
+                emptied->push_back(&n);
+            }
+            close_tag(out, n);
+            return;
+        }
+        text(n.text);
+        stack.push_back({&n, 0, true});
     };
-    enter(node);
+    if (whole) {
+        enter(node);
+    } else {
+        text(node.text);
+        stack.push_back({&node, 0, false});
+    }
     while (!stack.empty()) {
         Open& top = stack.back();
         if (top.next < top.node->children.size()) {
             enter(top.node->children[top.next++]); // may grow the stack: `top` is not used after
             continue;
         }
-        if (top.node->kind != WidgetKind::Root) close_tag(out, *top.node);
+        if (top.closes) close_tag(out, *top.node);
         stack.pop_back();
     }
+}
+
+} // namespace
+
+void write_html_node(std::string& out, const WidgetNode& node, std::vector<const WidgetNode*>* emptied) {
+    write_walk(out, node, true, false, emptied);
 }
 
 } // namespace orvaneui::detail

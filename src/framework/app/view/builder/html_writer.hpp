@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvaneui::detail {
 
@@ -18,7 +19,14 @@ void append_html_escaped(std::string& out, std::string_view text);
 // value written as the bare name), its text escaped and its children; br,
 // hr, img, meta, link and input as start tags alone. Names are written as
 // stored (the View admits only names that cannot end a tag). Any depth.
-void write_html_node(std::string& out, const WidgetNode& node);
+//
+// The raw-text elements (style, script, xmp, iframe, noembed, noframes, in
+// any case), whose content the parser decodes nothing in, get their text
+// and their descendants' texts unescaped, so the page holds what the View
+// holds. A content that could end its element early (a "</" with the
+// element's name in any case, or a "<!--" in a script) is left out: the
+// element is written empty and added to `emptied` when given.
+void write_html_node(std::string& out, const WidgetNode& node, std::vector<const WidgetNode*>* emptied = nullptr);
 
 // The length of the node's markup before escaping: enough room for nearly
 // every tree, so writing it does not grow the buffer again and again.

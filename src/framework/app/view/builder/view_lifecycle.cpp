@@ -3,6 +3,7 @@
 #include "orvaneui/view.hpp"
 
 #include "app/view/builder/pass_scratch.hpp"
+#include "app/view/builder/row_size_sums.hpp"
 #include "app/view/builder/weak_registry.hpp"
 
 #include <utility>
@@ -10,7 +11,8 @@
 namespace orvaneui {
 
 View::View(ViewTheme theme)
-    : registry_(&detail::weak_registry()), theme_(theme), scratch_(std::make_unique<detail::PassScratch>()) {
+    : registry_(&detail::weak_registry()), theme_(theme), scratch_(std::make_unique<detail::PassScratch>()),
+      row_sizes_(std::make_unique<detail::KeptRowSizes>()) {
     root_.id = kRootStableId;
     root_.kind = WidgetKind::Root;
     root_.tag = "#root";
@@ -79,6 +81,7 @@ void View::move_state_from(View& source) {
     std::swap(patch_queue_, source.patch_queue_);
     std::swap(scroll_provider_, source.scroll_provider_);
     std::swap(owned_providers_, source.owned_providers_);
+    std::swap(row_sizes_, source.row_sizes_);
     // The providers move with the View; a recorder belongs to a running
     // document_view of the source and stays with it.
     std::swap(dock_layout_provider_, source.dock_layout_provider_);

@@ -87,8 +87,9 @@ void row_states(View& v, WidgetNode& row, const Provider& provider, std::size_t 
 }
 
 // What a provider list and a tree share: the list node with its marks and
-// handler, the window from the scroll geometry, the two spacers around the
-// rows that `build_row(view, i, slot key)` makes. Returns the list node.
+// handler, the window from the scroll geometry (and the sizes kept for a
+// sized list), the two spacers around the rows that `build_row(view, i,
+// slot key)` makes. Returns the list node.
 struct ProviderListShape {
     std::string_view classes;
     std::string_view virtual_kind; // "list" or "tree"
@@ -100,7 +101,7 @@ struct ProviderListShape {
 template <class Provider, class BuildRow>
 WidgetNode& build_provider_list(View& v, Provider& provider, std::string_view key, const ProviderListShape& shape,
                                 std::function<void(std::string_view)> handler, View::ScrollGeometry where,
-                                std::source_location loc, const BuildRow& build_row) {
+                                detail::RowSizeSums* kept, std::source_location loc, const BuildRow& build_row) {
     WidgetNode& list = v.open_node(WidgetKind::VirtualList, "div", shape.classes, key, loc, true);
     v.set_attr(list, "data-orv-widget", "virtual-list");
     v.set_attr(list, "data-orv-virtual", shape.virtual_kind);
@@ -110,7 +111,7 @@ WidgetNode& build_provider_list(View& v, Provider& provider, std::string_view ke
     const std::int64_t offset = where.found ? where.offset : 0;
     const double extent = where.found ? where.extent : 0.0;
     const detail::VirtualWindow window = detail::compute_virtual_window(provider, offset, detail::kVirtualOverscan,
-                                                                       detail::kVirtualFallbackRows, extent);
+                                                                       detail::kVirtualFallbackRows, extent, kept);
     v.set_attr(list, "data-item-count", std::to_string(detail::provider_row_count(provider)));
     v.set_attr(list, "data-first-item", std::to_string(window.first_visible));
 
@@ -136,6 +137,8 @@ View::ScrollGeometry View::scroll_geometry(std::string_view key, Axis axis) cons
     return scroll_provider_ ? scroll_provider_(key, axis) : ScrollGeometry{};
 }
 
+detail::RowSizeSums& View::kept_row_sizes(std::string_view key) { return row_sizes_->for_list(key); }
+
 WidgetRef View::virtual_list(std::string_view key, const VirtualListOptions& options,
                              const std::function<void(View&, std::size_t)>& build_row, std::string_view classes,
                              std::source_location loc) {
@@ -151,8 +154,10 @@ WidgetRef View::virtual_list(std::string_view key, const VirtualListOptions& opt
     const std::uint64_t n = options.item_count;
     const std::uint64_t first = std::min(options.first_item, n);
     const std::uint64_t visible_end = first + std::min(n - first, options.visible_items);
-    const std::uint64_t last = std::min(detail::saturating_add(visible_end, options.overscan), n);
-    const std::uint64_t start = first >= options.overscan ? first - options.overscan : 0;
+    // More overscan than the rows in view would show nothing sooner.
+    const std::uint64_t overscan = std::min(options.overscan, options.visible_items);
+    const std::uint64_t last = std::min(detail::saturating_add(visible_end, overscan), n);
+    const std::uint64_t start = first >= overscan ? first - overscan : 0;
     const double uniform = std::max(options.item_size, 1.0);
     const auto size_of = [&](std::uint64_t row) {
         return row < options.item_sizes.size() ? std::max(options.item_sizes[row], 0.0) : uniform;
@@ -211,7 +216,8 @@ WidgetRef View::virtual_list(std::string_view key, VirtualListProvider& provider
         close_node();
     };
     WidgetNode& list = build_provider_list(*this, provider, key, shape, virtual_activation_handler(provider),
-                                           scroll_geometry(key, shape.axis), loc, build_row);
+                                           scroll_geometry(key, shape.axis),
+                                           provider.on_item_size ? &kept_row_sizes(key) : nullptr, loc, build_row);
     return ref_for_node(list, current_panel_id(open_nodes_), key);
 }
 
@@ -246,7 +252,8 @@ WidgetRef View::virtual_tree(std::string_view key, VirtualTreeProvider& provider
         close_node();
     };
     WidgetNode& tree = build_provider_list(*this, provider, key, shape, virtual_tree_handler(provider),
-                                           scroll_geometry(key, Axis::Vertical), loc, build_row);
+                                           scroll_geometry(key, Axis::Vertical),
+                                           provider.on_item_size ? &kept_row_sizes(key) : nullptr, loc, build_row);
     return ref_for_node(tree, current_panel_id(open_nodes_), key);
 }
 
