@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -80,10 +81,17 @@ bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, Li
                                double max, double value, bool queue_change, bool live) {
     if (element == nullptr) return false;
     // Attribute text such as "nan" reads as a number; such bounds and values
-    // must not reach the DOM as "nan".
+    // must not reach the DOM as "nan". A range whose maximum is not above its
+    // minimum holds its minimum, as HTML's range does.
     if (std::isnan(min)) min = 0.0;
-    const double top = !(max > min) ? min + 1.0 : max;
-    auto clamp = [&](double v) { return std::isnan(v) || v < min ? min : std::min(v, top); };
+    const double top = max > min                                          ? max
+                       : kind == LiveControlKind::RangeInput && max <= min ? min
+                                                                           : min + 1.0;
+    // A bound at infinity leaves the value finite all the same.
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    auto clamp = [&](double v) {
+        return std::clamp(std::isnan(v) || v < min ? min : std::min(v, top), -kLargest, kLargest);
+    };
     value = clamp(value);
 
     lxb_dom_element_t* wrapper = combo_wrapper(element);
@@ -96,7 +104,7 @@ bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, Li
         decimals = step_decimals(step);
     }
 
-    const std::string text = compact_number(value, decimals);
+    const std::string text = control_number_text(value, decimals);
     const bool value_changed = set_attribute_on_element(doc, element, "value", text);
     bool changed = value_changed;
 
@@ -230,17 +238,23 @@ bool find_live_control_at(DocumentImpl& doc, int block, Point pos, LiveControlDr
             has_attr(element, "data-fill-min") || (wrapper != nullptr && has_attr(wrapper, "data-fill-min"));
         const bool has_fill_max =
             has_attr(element, "data-fill-max") || (wrapper != nullptr && has_attr(wrapper, "data-fill-max"));
-        double min = element_attr_double(
-            wrapper, "data-min", element_attr_double(element, "min", element_attr_double(element, "data-min", 0.0)));
-        double max = element_attr_double(
-            wrapper, "data-max", element_attr_double(element, "max", element_attr_double(element, "data-max", 1.0)));
+        // A native range's bounds default to 0 and 100, as HTML's do.
+        const bool range = kind == LiveControlKind::RangeInput;
+        double min = element_attr_finite(
+            wrapper, "data-min", element_attr_finite(element, "min", element_attr_finite(element, "data-min", 0.0)));
+        double max = element_attr_finite(wrapper, "data-max",
+                                         element_attr_finite(element, "max",
+                                                             element_attr_finite(element, "data-max", range ? 100.0 : 1.0)));
         if (has_fill_min) {
-            min = element_attr_double(wrapper, "data-fill-min", element_attr_double(element, "data-fill-min", min));
+            min = element_attr_finite(wrapper, "data-fill-min", element_attr_finite(element, "data-fill-min", min));
         }
         if (has_fill_max) {
-            max = element_attr_double(wrapper, "data-fill-max", element_attr_double(element, "data-fill-max", max));
+            max = element_attr_finite(wrapper, "data-fill-max", element_attr_finite(element, "data-fill-max", max));
         }
-        d.value = element_attr_double(element, "value", element_attr_double(element, "data-value", min));
+        // Without a valid value a range sits at its default: the middle, or
+        // its minimum when the maximum is below it.
+        const double fallback = range && max > min ? min + (max / 2 - min / 2) : min;
+        d.value = element_attr_finite(element, "value", element_attr_finite(element, "data-value", fallback));
         if (kind == LiveControlKind::NumberOrCombo) {
             if (wrapper != nullptr) {
                 d.bounded = has_min || has_max || has_fill_min || has_fill_max;
@@ -250,14 +264,14 @@ bool find_live_control_at(DocumentImpl& doc, int block, Point pos, LiveControlDr
             // An unbounded combo scrubs freely around its value.
             if (!has_min && !has_fill_min) min = d.value - 100000.0;
             if (!has_max && !has_fill_max) max = d.value + 100000.0;
-            d.step = element_attr_double(
+            d.step = element_attr_finite(
                 element, "step",
-                element_attr_double(element, "data-step", element_attr_double(wrapper, "data-step", 0.01)));
+                element_attr_finite(element, "data-step", element_attr_finite(wrapper, "data-step", 0.01)));
             if (!(d.step > 0.0)) d.step = 0.01;
             d.linear = has_attr(element, "data-linear") || (wrapper != nullptr && has_attr(wrapper, "data-linear"));
             d.last_x = pos.x;
         }
-        if (min >= max) max = min + 1.0;
+        if (min >= max) max = range ? min : min + 1.0;
         d.min = min;
         d.max = max;
         d.bipolar = has_attr(element, "data-bipolar");
@@ -345,7 +359,7 @@ bool update_active_live_control(DocumentImpl& doc, const Event& event) {
             value = value_from_x(d.rect, event.pos.x, d.min, d.max);
         } else {
             const double current =
-                element_attr_double(d.element, "value", element_attr_double(d.element, "data-value", d.value));
+                element_attr_finite(d.element, "value", element_attr_finite(d.element, "data-value", d.value));
             double step = d.step;
             // Large values scrub in steps of a hundredth of themselves.
             if (!d.linear) step = std::max(step, std::fabs(current) / 100.0);
@@ -465,13 +479,14 @@ bool release_live_control(DispatchContext& ctx) {
     if (drag.kind != LiveControlKind::TextareaGrip && drag.element != nullptr && moved) {
         double value = 0;
         if (has_attr(drag.element, "value")) {
-            value = element_attr_double(drag.element, "value", 0);
+            value = element_attr_finite(drag.element, "value", 0);
         } else if (has_attr(drag.element, "data-value")) {
-            value = element_attr_double(drag.element, "data-value", 0);
+            value = element_attr_finite(drag.element, "data-value", 0);
         }
         // Settled with the decimals the live values had, so a fine step
         // settles on the value the control shows.
-        emit_widget_change(doc, drag.element, compact_number(value, live_control_value_decimals(drag.element)), false);
+        emit_widget_change(doc, drag.element, control_number_text(value, live_control_value_decimals(drag.element)),
+                           false);
     }
     controls_state(doc).live_control = {};
     return false;

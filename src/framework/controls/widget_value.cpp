@@ -1,6 +1,9 @@
 // Setting a named widget's value from the application.
 #include "orvaneui/document.hpp"
 
+#include "core/number_text.hpp"
+#include "core/utf8_text.hpp"
+
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
@@ -55,8 +58,11 @@ double bound(lxb_dom_element_t* target, const char* target_attr, lxb_dom_element
 
 } // namespace
 
-bool Document::set_widget_value(std::string_view name, std::string_view value) {
+bool Document::set_widget_value(std::string_view name, std::string_view given_value) {
     if (!impl) return false;
+    // The value enters the document as valid UTF-8.
+    std::string valid;
+    std::string_view value = detail::valid_utf8_text(given_value, valid);
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr || name.empty()) return false;
     lxb_dom_element_t* target = find_named(doc, name);
@@ -81,6 +87,14 @@ bool Document::set_widget_value(std::string_view name, std::string_view value) {
     } else if (detail::class_list_contains(target, "tvr-knob")) {
         kind = Kind::TvrKnob;
     } else {
+        // A number field takes a valid finite number, else empties, as HTML
+        // sanitises its value.
+        const int field = detail::block_index_for_exact_element(doc, target);
+        if (field >= 0 && doc.blocks[std::size_t(field)].tag == "input" &&
+            doc.blocks[std::size_t(field)].control().input_type == "number" &&
+            !detail::valid_floating_point_number(value)) {
+            value = {};
+        }
         const bool result = detail::set_attribute_on_element(doc, target, "value", value);
         const int block = detail::block_index_for_exact_element(doc, target);
         if (block >= 0 && doc.blocks[std::size_t(block)].text_entry) {

@@ -2,6 +2,7 @@
 #include "core/number_text.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -96,6 +97,32 @@ std::size_t read_strtod(std::string_view text, double& out, bool& range_error) {
     if (used == 0) return 0;
     out = negative ? -value : value;
     return std::size_t(p + used - text.data());
+}
+
+bool valid_floating_point_number(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    const bool whole = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    } else if (!whole) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (!digits()) return false;
+    }
+    if (i != text.size()) return false;
+    double value = 0;
+    bool range_error = false;
+    return read_strtod(text, value, range_error) == text.size() && std::isfinite(value);
 }
 
 } // namespace orvaneui::detail

@@ -15,4 +15,9 @@ namespace orvaneui::detail {
 // saturates as strtod's does (infinity, or 0).
 std::size_t read_strtod(std::string_view text, double& out, bool& range_error);
 
+// Whether the whole text is a valid floating-point number as HTML defines
+// it (an optional "-", digits with at most one "." and a digit after it, an
+// optional exponent) whose value is finite: "1e999" is not.
+bool valid_floating_point_number(std::string_view text);
+
 } // namespace orvaneui::detail

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -245,6 +246,14 @@ std::string compact_number(double value, int decimals) {
         if (!out.empty() && out.back() == '.') out.pop_back();
     }
     return out;
+}
+
+std::string control_number_text(double value, int decimals) {
+    if (!std::isfinite(value)) return "";
+    if (std::fabs(value) < 1e21) return compact_number(value, decimals);
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ec == std::errc() ? r.ptr : buffer);
 }
 
 std::string percent_string(double fraction) {

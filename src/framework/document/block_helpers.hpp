@@ -50,6 +50,10 @@ bool class_tokens_contain(std::string_view classes, std::string_view token);
 std::vector<std::string> split_classes(std::string_view classes);
 // Fixed decimals with trailing zeros (and a bare point) removed.
 std::string compact_number(double value, int decimals);
+// A control's value as text, as HTML writes numbers: compact_number below
+// 1e21, from there the shortest exponent form that reads back as the value
+// ("1e+308"), and "" (the sanitised empty value) for one that is not finite.
+std::string control_number_text(double value, int decimals);
 std::string percent_string(double fraction);
 double normalized_control_value(double value, double min, double max);
 // Degrees clockwise from 12 o'clock of a knob's pointer: -135 at min, 135 at max.

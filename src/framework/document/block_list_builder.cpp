@@ -8,6 +8,8 @@
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_var_expansion.hpp"
+#include "core/number_text.hpp"
+#include "core/utf8_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_style_steps.hpp"
 #include "document/dom_walk.hpp"
@@ -146,6 +148,16 @@ std::string leaf_text(lxb_dom_element_t* element, ComputedStyle::WhiteSpace mode
     return display_text(raw, mode);
 }
 
+// A page's value as it enters a text control: valid UTF-8 (each ill-formed
+// sequence a U+FFFD), and for a number field a valid finite number or empty,
+// as HTML sanitises it.
+std::string loaded_control_value(const Block& b, std::string value) {
+    std::string valid;
+    if (valid_utf8_text(value, valid).data() != value.data()) value = std::move(valid);
+    if (b.control().input_type == "number" && !valid_floating_point_number(value)) value.clear();
+    return value;
+}
+
 // What a leaf block or a textarea shows: control values, select text, or the
 // element's own text.
 void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& style, Block& b) {
@@ -154,10 +166,10 @@ void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const Resolv
     if ((input && b.text_entry) || textarea) {
         if (auto it = doc.live_text_values.find(element); it != doc.live_text_values.end()) {
             b.edit_control().value = it->second;
-        } else if (input) {
-            b.edit_control().value = attr_string(element, "value");
         } else {
-            b.edit_control().value = node_text(lxb_dom_interface_node(element), white_space_of(style));
+            b.edit_control().value = loaded_control_value(b, input ? attr_string(element, "value")
+                                                                    : node_text(lxb_dom_interface_node(element),
+                                                                                white_space_of(style)));
         }
         const std::uint64_t length = b.control().value.size();
         auto caret = doc.text_carets.find(element);

@@ -4,6 +4,7 @@
 
 #include "document/block_helpers.hpp"
 
+#include <cmath>
 #include <cstddef>
 
 namespace orvaneui::detail {
@@ -15,6 +16,11 @@ double element_attr_double(lxb_dom_element_t* element, std::string_view name, do
     double value = 0;
     bool range_error = false;
     return read_strtod(text, value, range_error) != 0 ? value : fallback;
+}
+
+double element_attr_finite(lxb_dom_element_t* element, std::string_view name, double fallback) {
+    const double value = element_attr_double(element, name, fallback);
+    return std::isfinite(value) ? value : fallback;
 }
 
 bool element_attr_true(lxb_dom_element_t* element, std::string_view name) {

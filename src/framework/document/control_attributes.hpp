@@ -15,6 +15,10 @@ namespace orvaneui::detail {
 // text ignored, so "12px" is 12), independently of the C locale. `fallback`
 // for a null element, a missing or empty attribute, or text without a number.
 double element_attr_double(lxb_dom_element_t* element, std::string_view name, double fallback);
+// The same, but `fallback` too where the attribute reads as infinite or
+// not a number ("1e999", "nan"): what a control's bounds, step and value
+// take, as HTML's number parsing rejects them.
+double element_attr_finite(lxb_dom_element_t* element, std::string_view name, double fallback);
 
 // Whether the attribute is present and reads as set: its text is empty, "1",
 // "true" or "checked" (case-sensitive). False for a null element.

@@ -1,7 +1,9 @@
 // Text edits, the undo history and the clipboard.
 #include "editing/text_edits.hpp"
 
+#include "core/number_text.hpp"
 #include "core/trace_line.hpp"
+#include "core/utf8_text.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -72,8 +74,11 @@ void push_text_undo(DocumentImpl& doc, int block, const Block& b, TextEditKind k
 
 // --- edits --------------------------------------------------------------------------------
 
-bool replace_text_selection_or_insert(DocumentImpl& doc, int block, Block& b, std::string_view text,
+bool replace_text_selection_or_insert(DocumentImpl& doc, int block, Block& b, std::string_view given_text,
                                       TextEditKind kind) {
+    // Typed, pasted or composed text enters as valid UTF-8.
+    std::string valid;
+    const std::string_view text = valid_utf8_text(given_text, valid);
     if (text.empty() || b.disabled) return false;
     const Rect old_area = subtree_visual_rect(doc, block);
     std::string value(emitted_text_control_value(b));
@@ -148,7 +153,10 @@ bool redo_text_edit(DocumentImpl& doc, int block, Block& b) { return step_histor
 void emit_text_control_change(DocumentImpl& doc, int block, const Block& b) {
     lxb_dom_element_t* element = element_for_block(doc, block);
     if (element == nullptr) return;
-    const std::string_view value = emitted_text_control_value(b);
+    std::string_view value = emitted_text_control_value(b);
+    // A number field reports a valid finite number or nothing, as HTML's
+    // value of a number input is.
+    if (b.tag == "input" && b.control().input_type == "number" && !valid_floating_point_number(value)) value = {};
     for (const TextValueSink sink : editing_state(doc).value_sinks) {
         if (sink(doc, element, b, value)) return;
     }

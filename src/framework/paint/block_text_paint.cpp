@@ -11,6 +11,8 @@
 #include "layout/text_control_geometry.hpp"
 #include "layout/text_wrap_width.hpp"
 
+#include <string_view>
+
 #include <algorithm>
 #include <cmath>
 
@@ -182,6 +184,31 @@ void paint_decorations(const BlockPaint& p, const std::string& text, const TextP
     if ((lines & 4) != 0) line(top + 0.55f * t.metrics.ascender);
 }
 
+// The control's line layout as painting reads it: the current one when it
+// fits the text and geometry (found without hashing the text), else one
+// built or brought up to date now.
+const TextLayoutEntry& painted_layout(const BlockPaint& p, const Block& b, const TextControlGeometry& g) {
+    const TextLayoutEntry* found = find_text_layout_entry(p.doc, p.block);
+    if (found != nullptr && found->text_size == laid_out_text(p.doc, p.block, b).size() && found->width == g.width &&
+        found->nowrap == g.nowrap && found->measure.font == g.font && found->origin_x == g.x &&
+        found->align == g.align) {
+        return *found;
+    }
+    return ensure_text_layout_entry(p.doc, p.block, g, b, p.painter);
+}
+
+// The lines of a textarea that meet its clip, with a line to spare on each
+// side for glyphs that reach past their line box.
+TextLineSpan lines_in_clip(const TextLayoutEntry& layout, const TextPlacement& t, const Rect& clip) {
+    const std::size_t count = layout.line_count();
+    const double top = double(t.y) + double(t.fy);
+    const double lh = std::max(1.0f, t.line_height);
+    const double first = std::floor((double(clip.y) - top) / lh) - 1;
+    const double last = std::floor((double(clip.y) + double(clip.h) - top) / lh) + 1;
+    if (count == 0 || last < 0 || first >= double(count)) return {1, 0};
+    return {std::size_t(std::max(0.0, first)), std::size_t(std::min(last, double(count - 1)))};
+}
+
 } // namespace
 
 void paint_block_text(const BlockPaint& p) {
@@ -222,6 +249,7 @@ void paint_block_text(const BlockPaint& p) {
     apply_text_indent(p, b, t);
     widen_lone_piece(p, b, t);
     TextControlGeometry geometry;
+    Rect text_clip{};
     if (b.text_entry) {
         geometry = text_control_geometry(p.doc, p.block, painter);
         t.x = geometry.x;
@@ -229,7 +257,8 @@ void paint_block_text(const BlockPaint& p) {
         t.width = geometry.width;
         t.align = static_cast<TextAlign>(geometry.align);
         if (b.tag == "textarea") {
-            painter.push_clip(padding_box_clip(p));
+            text_clip = padding_box_clip(p);
+            painter.push_clip(text_clip);
             ++t.clips;
         }
     }
@@ -242,18 +271,33 @@ void paint_block_text(const BlockPaint& p) {
     settle_wrapping(p, b, text, painter, t);
 
     // A control's marks come from its line layout, looked up only when it
-    // has any to show.
+    // has any to show. A textarea's value paints only the lines that meet
+    // its clip, from the line layout too: every line of a long value would
+    // cost glyphs and display-list bytes on every frame.
     const TextLayoutEntry* layout = nullptr;
     TextCaretMarks marks;
+    const bool textarea_value = b.text_entry && b.tag == "textarea" && !b.placeholder_shown;
     if (b.text_entry) {
         marks = p.doc.extensions.caret_marks(p.doc, p.block, b);
-        if (b.control().sel_start != b.control().sel_end || marks.focused) {
-            layout = &ensure_text_layout_entry(p.doc, p.block, geometry, b, painter);
+        if (b.control().sel_start != b.control().sel_end || marks.focused || textarea_value) {
+            layout = &painted_layout(p, b, geometry);
         }
     }
-    if (layout != nullptr) paint_text_selection(p, *layout, t.y);
-    painter.draw_text_box(t.font, text, color_from_style_word(p.animated.color), t.align,
-                          float(t.x) + t.fx, float(t.y) + t.fy, t.max_width, t.factor, t.spacing);
+    TextLineSpan shown{0, layout != nullptr ? layout->line_count() - 1 : 0};
+    if (textarea_value && layout->text_size == text.size()) shown = lines_in_clip(*layout, t, text_clip);
+    if (layout != nullptr) paint_text_selection(p, *layout, t.y, shown);
+    const Color color = color_from_style_word(p.animated.color);
+    if (layout == nullptr || (shown.first == 0 && shown.last + 1 == layout->line_count())) {
+        painter.draw_text_box(t.font, text, color, t.align, float(t.x) + t.fx, float(t.y) + t.fy, t.max_width,
+                              t.factor, t.spacing);
+    } else if (shown.first <= shown.last) {
+        // The shown lines from the first one's start: breaking them again
+        // there gives the same lines.
+        const std::uint64_t begin = layout->lines[shown.first].begin, end = layout->lines[shown.last].end;
+        painter.draw_text_box(t.font, std::string_view(text).substr(begin, end - begin), color, t.align,
+                              float(t.x) + t.fx, float(t.y) + t.fy + float(shown.first) * t.line_height,
+                              t.max_width, t.factor, t.spacing);
+    }
     if (layout != nullptr) paint_text_caret(p, *layout, t.y, marks);
     paint_decorations(p, text, t);
     for (; t.clips > 0; --t.clips) painter.pop_clip();

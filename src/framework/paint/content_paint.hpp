@@ -15,9 +15,15 @@ void paint_grip_texture(const BlockPaint& paint);
 // The block's text with its placement rules, control clip and decorations;
 // a text control's selection, caret and composition marks come with it.
 void paint_block_text(const BlockPaint& paint);
-// A text control's selection highlight, one rectangle per line, painted
-// before its text; `text_y` is the control's whole text origin.
-void paint_text_selection(const BlockPaint& paint, const TextLayoutEntry& layout, int text_y);
+// Lines [first, last] of a text control's layout; empty when first > last.
+struct TextLineSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+// A text control's selection highlight, one rectangle per line of `shown`,
+// painted before its text; `text_y` is the control's whole text origin.
+void paint_text_selection(const BlockPaint& paint, const TextLayoutEntry& layout, int text_y, TextLineSpan shown);
 // The focused control's caret line and composition underlines, painted
 // after its text while the caret is in its visible phase.
 void paint_text_caret(const BlockPaint& paint, const TextLayoutEntry& layout, int text_y, const TextCaretMarks& marks);

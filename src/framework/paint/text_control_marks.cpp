@@ -64,7 +64,7 @@ void underline_range(const BlockPaint& p, const Stops& stops, const LineBands& b
 
 } // namespace
 
-void paint_text_selection(const BlockPaint& p, const TextLayoutEntry& layout, int text_y) {
+void paint_text_selection(const BlockPaint& p, const TextLayoutEntry& layout, int text_y, TextLineSpan shown) {
     const Block& control = p.doc.blocks[std::size_t(p.block)];
     if (control.control().sel_start == control.control().sel_end) return;
     const std::uint64_t start = std::min(control.control().sel_start, control.control().sel_end);
@@ -73,7 +73,7 @@ void paint_text_selection(const BlockPaint& p, const TextLayoutEntry& layout, in
     const Stops stops = stops_of(p, layout);
     const TextStop first = stops.at_or_after(start), last = stops.at_or_after(end);
     const int height = std::max(1, int(std::ceil(b.fpx)));
-    for (std::size_t line = first.line; line <= last.line; ++line) {
+    for (std::size_t line = std::max(first.line, shown.first); line <= std::min(last.line, shown.last); ++line) {
         const float from = line == first.line ? first.x : 0.0f;
         const float to = line == last.line ? last.x : layout.line_width(line);
         const int x = int(std::floor(aligned_line_origin_x(layout, line) + from));

@@ -108,9 +108,10 @@ const FormatCase kFormatCases[] = {
     {"step=5", 0, 100, 120, "100"},
     {"step=5", 0, 100, -7, "0"},
     {"step=3", 0, 10, 10, "9"},
-    {"", 5, 5, 7, "6"},
+    // A range whose maximum is not above its minimum holds its minimum.
+    {"", 5, 5, 7, "5"},
     {"", 5, 5, 3, "5"},
-    {"", 10, 0, 12, "11"},
+    {"", 10, 0, 12, "10"},
     {"", 0, 1e9, 1e9, "1000000000"},
 };
 

@@ -1,0 +1,92 @@
+// What a select row costs next to a plain element: heap bytes per row (glibc's
+// mallinfo2, so lexbor's and Yoga's allocations count too) of a list of
+// 10,000 / 100,000 rows, loaded and laid out, and after a click on a row,
+// for plain `<div>row</div>` rows and for rows of a multi-select list; and
+// the time of a click on a select row (press, release and the layout that
+// follows), alternating between two rows so that every click changes the
+// selection. Goal: a select row within reach of a plain element's bytes.
+#include "document/document_impl.hpp"
+#include "orvaneui/document.hpp"
+#include "orvaneui/event.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace orvaneui;
+
+constexpr int kWidth = 1024, kHeight = 768, kRowHeight = 20;
+
+std::string rows_page(int rows, bool select) {
+    std::string html = "<style>body{margin:0} #list > div{display:flex;height:20px}</style>";
+    html += select ? "<div id=list data-tvr-select=multi data-orv-name=list>" : "<div id=list>";
+    for (int i = 0; i < rows; ++i) {
+        html += select ? "<div class=tvr-list__item data-tvr-value=v" + std::to_string(i) + ">row</div>"
+                       : "<div>row</div>";
+    }
+    return html + "</div>";
+}
+
+std::size_t heap_bytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void click(Document& document, int row) {
+    Event e;
+    e.type = EventType::MouseDown;
+    e.pos = {10, row * kRowHeight + kRowHeight / 2};
+    document.dispatch(e);
+    e.type = EventType::MouseUp;
+    document.dispatch(e);
+    document.layout(kWidth, kHeight, nullptr);
+}
+
+void row_bytes(benchmark::State& state, bool select) {
+    const int rows = int(state.range(0));
+    const std::string html = rows_page(rows, select);
+    double loaded = 0, clicked = 0;
+    for (auto _ : state) {
+        const std::size_t before = heap_bytes();
+        auto document = std::make_unique<Document>();
+        document->attach_script(DocumentScript::UiControls);
+        document->set_html(html);
+        document->layout(kWidth, kHeight, nullptr);
+        loaded = double(heap_bytes() - before) / rows;
+        click(*document, 1);
+        clicked = double(heap_bytes() - before) / rows;
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_row"] = loaded;
+    state.counters["bytes_per_row_clicked"] = clicked;
+}
+
+void BM_PlainRowBytes(benchmark::State& s) { row_bytes(s, false); }
+void BM_SelectRowBytes(benchmark::State& s) { row_bytes(s, true); }
+BENCHMARK(BM_PlainRowBytes)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRowBytes)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SelectRowClick(benchmark::State& state) {
+    Document document;
+    document.attach_script(DocumentScript::UiControls);
+    document.set_html(rows_page(int(state.range(0)), true));
+    document.layout(kWidth, kHeight, nullptr);
+    int row = 1;
+    for (auto _ : state) {
+        click(document, row);
+        row = 3 - row;
+        if (document.take_widget_changes().empty()) state.SkipWithError("the click selected nothing");
+    }
+}
+BENCHMARK(BM_SelectRowClick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
