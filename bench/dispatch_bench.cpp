@@ -3,7 +3,10 @@
 // two rows under a :hover rule (the hover chain changes and both rows are
 // restyled), a MouseMove that changes nothing, and a wheel event on the page
 // made a scroll container. Goal: under 50 us per hover change at 10,000
-// elements and nearly flat up to 50,000.
+// elements and nearly flat up to 50,000. Spans nested 1,000 / 10,000 /
+// 100,000 deep: a MouseMove between the innermost text and empty page, so
+// the whole hover chain leaves and joins at each move. Goal: at most 10 ms at
+// 100,000 and linear in the depth.
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
@@ -15,6 +18,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +102,38 @@ void BM_MouseWheel(benchmark::State& state) {
     report(state, document);
 }
 BENCHMARK(BM_MouseWheel)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+std::string nested_spans_page(int depth) {
+    std::string html = "<style>body{margin:0}</style><p>";
+    for (int i = 0; i < depth; ++i) html += "<span>";
+    html += "leaf";
+    for (int i = 0; i < depth; ++i) html += "</span>";
+    return html + "</p>";
+}
+
+void BM_MouseMoveNestedSpans(benchmark::State& state) {
+    Document document;
+    document.set_html(nested_spans_page(int(state.range(0))));
+    document.layout(1024, 768, nullptr);
+    // The innermost block with an area: the leaf's text.
+    const std::vector<Block>& blocks = orvaneui::detail::document_impl(document)->blocks;
+    Point leaf{-1, -1};
+    for (auto it = blocks.rbegin(); it != blocks.rend() && leaf.x < 0; ++it) {
+        if (it->rect.w > 0 && it->rect.h > 0) leaf = {it->rect.x + it->rect.w / 2, it->rect.y + it->rect.h / 2};
+    }
+    const Event in = move(leaf);
+    const Event out = move({1000, 700});
+    document.dispatch(out);
+    bool inside = false;
+    for (auto _ : state) {
+        const DispatchResult r = document.dispatch(inside ? out : in);
+        if (!r.redraw_requested) state.SkipWithError("the hover did not change");
+        inside = !inside;
+        benchmark::DoNotOptimize(document.take_dirty_rects());
+    }
+    report(state, document);
+}
+BENCHMARK(BM_MouseMoveNestedSpans)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "document/effective_transform.hpp"
 #include "document/hit_inheritance.hpp"
 #include "document/hit_test.hpp"
+#include "document/overflow_clip.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -48,6 +49,7 @@ void HitIndex::build(const DocumentImpl& doc) const {
     block_of_.clear();
     entries_.clear();
     transforms_.clear();
+    clips_.clear();
     groups_.assign(1, Group{}); // group 0: boxes no scroll container moves
     std::vector<HitInheritance> inherited(n);
     // The group each block's box moves with, and the group a scroll
@@ -55,7 +57,28 @@ void HitIndex::build(const DocumentImpl& doc) const {
     std::vector<int> group_of_block(n, 0);
     std::vector<int> group_of_scroller(n, -1);
     std::vector<std::vector<int>> members(1);
+    // The innermost clip of each block, and the one its children get (-2
+    // until a child asks).
+    std::vector<int> clip_of_block(n, -1);
+    std::vector<int> clip_of_children(n, -2);
     const StyleStore& store = doc.styles.style_store;
+    // A clipping block's padding box sits where the scrolling above it put
+    // it at the build, and moves with the group the block moves with.
+    auto children_clip = [&](int p) {
+        int& made = clip_of_children[std::size_t(p)];
+        if (made != -2) return made;
+        const Block& pb = doc.blocks[std::size_t(p)];
+        const ComputedStyle& pc = store.computed(pb.element);
+        const std::int64_t moved =
+            inherited[std::size_t(p)].scroll_from_here - (overflow_scrolls(pc.overflow) ? pb.scroll_y : 0);
+        ClipNode node;
+        if (!overflow_clip_box(pb, pc, moved, node.box)) return made = clip_of_block[std::size_t(p)];
+        node.group = group_of_block[std::size_t(p)];
+        node.outer = clip_of_block[std::size_t(p)];
+        made = int(clips_.size());
+        clips_.push_back(node);
+        return made;
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const Block& b = doc.blocks[i];
         // Without drags (see usable()) only local transforms extend the chain.
@@ -63,7 +86,9 @@ void HitIndex::build(const DocumentImpl& doc) const {
         const HitInheritance& own = inherited[i];
         const int p = b.parent;
         int group = 0;
-        if (p >= 0 && std::size_t(p) < i && store.computed(b.element).position != ComputedStyle::Position::Fixed) {
+        const bool fixed = store.computed(b.element).position == ComputedStyle::Position::Fixed;
+        if (p >= 0 && std::size_t(p) < i && !fixed) {
+            clip_of_block[i] = children_clip(p);
             if (overflow_scrolls(store.computed(doc.blocks[std::size_t(p)].element).overflow)) {
                 int& made = group_of_scroller[std::size_t(p)];
                 if (made < 0) {
@@ -85,6 +110,7 @@ void HitIndex::build(const DocumentImpl& doc) const {
         if (skips_[i] != 0 || b.rect.w <= 0 || b.rect.h <= 0) continue;
         Entry e;
         e.z = own.z_index;
+        e.clip = clip_of_block[i];
         const std::int64_t top = std::int64_t(b.rect.y) - scroll;
         bool finite = true;
         if (own.transform.is_identity()) {
@@ -183,21 +209,30 @@ void HitIndex::band_group(Group& g, const std::vector<int>& banded, std::size_t 
     }
 }
 
-bool HitIndex::hits(const Entry& e, int x, std::int64_t y) const {
+bool HitIndex::inside_clips(int clip, double x, double y) const {
+    for (int c = clip; c >= 0; c = clips_[std::size_t(c)].outer) {
+        const ClipNode& node = clips_[std::size_t(c)];
+        if (!clip_contains(node.box, x, y + double(shifts_[std::size_t(node.group)]))) return false;
+    }
+    return true;
+}
+
+bool HitIndex::hits(const Entry& e, int x, int y, std::int64_t gy) const {
     if (x < e.x0 || x >= e.x1) return false;
-    if (e.transform < 0) return e.y0 <= y && y < e.y1;
-    // The exact test of hit_test_blocks: the point mapped back into the box.
+    if (e.transform < 0) return e.y0 <= gy && gy < e.y1 && inside_clips(e.clip, x, y);
+    // The exact test of hit_test_blocks: the point mapped back into the box,
+    // and into its clips (a group holding a transformed box has not moved).
     const Transformed& t = transforms_[std::size_t(e.transform)];
     const Transform2D& m = t.m;
     const float det = m.a * m.d - m.b * m.c;
     if (std::fabs(det) < 1e-6f) return false;
     const float dx = float(x) - m.e;
-    const float dy = float(y) - m.f;
+    const float dy = float(gy) - m.f;
     const float lx = (m.d * dx - m.c * dy) / det;
     const float ly = (m.a * dy - m.b * dx) / det;
     const float left = float(t.x);
     const float top = float(t.y);
-    return left <= lx && lx < left + float(t.w) && top <= ly && ly < top + float(t.h);
+    return left <= lx && lx < left + float(t.w) && top <= ly && ly < top + float(t.h) && inside_clips(e.clip, lx, ly);
 }
 
 bool HitIndex::measure_shifts(const DocumentImpl& doc) const {
@@ -227,7 +262,7 @@ int HitIndex::hit(const DocumentImpl& doc, int x, int y) const {
     int best_entry = -1;
     auto consider = [&](int entry, std::int64_t gy) {
         const Entry& e = entries_[std::size_t(entry)];
-        if (!hits(e, x, gy)) return;
+        if (!hits(e, x, y, gy)) return;
         if (best_entry < 0 || e.z > entries_[std::size_t(best_entry)].z ||
             (e.z == entries_[std::size_t(best_entry)].z && entry > best_entry)) {
             best_entry = entry;

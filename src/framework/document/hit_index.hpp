@@ -1,7 +1,9 @@
 // An index over the block list that answers hit tests and scrollbar lookups
 // without a pass over every block: the blocks' on-screen boxes sorted into
 // horizontal bands, and the list of blocks that may scroll. Its answers are
-// those of hit_test_blocks and find_vertical_scrollbar_at.
+// those of hit_test_blocks and find_vertical_scrollbar_at. A box under a
+// clipping ancestor keeps a reference to the chain of clips (padding boxes)
+// it must also lie in; the clips move with their own scroll groups.
 //
 // The index is built on first use and kept until invalidate(), which every
 // change to what a hit test reads must call: the block list (rebuild),
@@ -17,6 +19,7 @@
 #pragma once
 
 #include "orvaneui/transform_2d.hpp"
+#include "orvaneui/types.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -49,6 +52,14 @@ private:
         std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the box, or a transformed box's bounds
         int z = 0;
         int transform = -1; // into transforms_; -1 for the identity
+        int clip = -1;      // into clips_: the innermost clip of the box; -1 for none
+    };
+    // One clipping block's padding box where it was at the build, the group
+    // it moves with and the clip around it (-1: none).
+    struct ClipNode {
+        Rect box;
+        int group = 0;
+        int outer = -1;
     };
     struct Transformed {
         Transform2D m;
@@ -72,7 +83,10 @@ private:
     void build(const DocumentImpl& doc) const;
     void build_statics(const DocumentImpl& doc) const;
     void band_group(Group& g, const std::vector<int>& members, std::size_t blocks) const;
-    bool hits(const Entry& e, int x, std::int64_t y) const;
+    // Whether the entry holds the point, `gy` being y moved into the entry's
+    // group as built; its clips are tested at y moved into theirs.
+    bool hits(const Entry& e, int x, int y, std::int64_t gy) const;
+    bool inside_clips(int clip, double x, double y) const;
     // Fills shifts_ with how far each group scrolled since the build; false
     // when a group holding a transformed box moved (the index must be rebuilt).
     bool measure_shifts(const DocumentImpl& doc) const;
@@ -80,6 +94,7 @@ private:
     mutable std::vector<int> block_of_;      // entry -> block
     mutable std::vector<Entry> entries_;     // blocks that can be hit, in block order
     mutable std::vector<Transformed> transforms_;
+    mutable std::vector<ClipNode> clips_;
     mutable std::vector<Group> groups_;
     mutable std::vector<std::int64_t> scrolls_; // per group, how far its boxes are scrolled now
     mutable std::vector<std::int64_t> shifts_;  // and how much further than at the build

@@ -4,10 +4,31 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
+#include "document/overflow_clip.hpp"
 
 #include <algorithm>
 
 namespace orvaneui::detail {
+namespace {
+
+// The clip a block takes from its parent: the parent's own, narrowed to the
+// parent's clip box where the parent clips. A fixed block is clipped by
+// nothing above it.
+void inherit_clip(const DocumentImpl& doc, const Block& b, bool fixed, const HitInheritance* up,
+                  HitInheritance& own) {
+    own.clipped = false;
+    if (fixed || up == nullptr) return;
+    own.clipped = up->clipped;
+    own.clip = up->clip;
+    const Block& parent = doc.blocks[std::size_t(b.parent)];
+    const ComputedStyle& pc = doc.styles.style_store.computed(parent.element);
+    // Where the parent itself sits: moved by the scrolling above it only.
+    const std::int64_t parent_moved = up->scroll_from_here - (overflow_scrolls(pc.overflow) ? parent.scroll_y : 0);
+    Rect box;
+    if (overflow_clip_box(parent, pc, parent_moved, box)) narrow_clip(own.clipped, own.clip, box);
+}
+
+} // namespace
 
 std::int64_t inherit_for_hit(const DocumentImpl& doc, std::size_t i, std::vector<HitInheritance>& chain,
                              bool displaced) {
@@ -26,6 +47,7 @@ std::int64_t inherit_for_hit(const DocumentImpl& doc, std::size_t i, std::vector
         own.transform = extend_transform(doc, int(i), up != nullptr ? up->transform : Transform2D{},
                                          local ? float(scroll) : 0.0f);
     }
+    inherit_clip(doc, b, fixed, up, own);
     return scroll;
 }
 

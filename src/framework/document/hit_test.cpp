@@ -4,6 +4,7 @@
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
 #include "document/hit_inheritance.hpp"
+#include "document/overflow_clip.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -21,17 +22,28 @@ bool contains(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, st
     return x <= px && px < x + w && y <= py && py < y + h;
 }
 
-bool transformed_contains(const Transform2D& m, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
-                          int px, int py) {
+// The point mapped back through the transform into the box's own space;
+// false when the transform flattens the box (nothing of it can be hit).
+bool map_back(const Transform2D& m, int px, int py, float& lx, float& ly) {
     const float det = m.a * m.d - m.b * m.c;
     if (std::fabs(det) < 1e-6f) return false;
     const float dx = float(px) - m.e;
     const float dy = float(py) - m.f;
-    const float lx = (m.d * dx - m.c * dy) / det;
-    const float ly = (m.a * dy - m.b * dx) / det;
+    lx = (m.d * dx - m.c * dy) / det;
+    ly = (m.a * dy - m.b * dx) / det;
+    return true;
+}
+
+bool transformed_contains(const Transform2D& m, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                          int px, int py, const HitInheritance& own) {
+    float lx = 0, ly = 0;
+    if (!map_back(m, px, py, lx, ly)) return false;
     const float left = float(x);
     const float top = float(y);
-    return left <= lx && lx < left + float(w) && top <= ly && ly < top + float(h);
+    const bool in_box = left <= lx && lx < left + float(w) && top <= ly && ly < top + float(h);
+    // Painting sets the clip under the block's transform, so it is tested
+    // where the point lands in the box's own space.
+    return in_box && (!own.clipped || clip_contains(own.clip, lx, ly));
 }
 
 int hit_test(const DocumentImpl& doc, int px, int py, bool (*also_skips)(const Block&)) {
@@ -49,9 +61,11 @@ int hit_test(const DocumentImpl& doc, int px, int py, bool (*also_skips)(const B
         if (hit_test_skips(doc, b)) continue;
         if (also_skips != nullptr && also_skips(b)) continue;
         const std::int64_t top = std::int64_t(b.rect.y) - scroll;
+        // What a clipping ancestor hides cannot be hit, as it is not drawn.
         const bool hit = own.transform.is_identity()
-                             ? contains(b.rect.x, top, b.rect.w, b.rect.h, px, py)
-                             : transformed_contains(own.transform, b.rect.x, top, b.rect.w, b.rect.h, px, py);
+                             ? contains(b.rect.x, top, b.rect.w, b.rect.h, px, py) &&
+                                   (!own.clipped || clip_contains(own.clip, px, py))
+                             : transformed_contains(own.transform, b.rect.x, top, b.rect.w, b.rect.h, px, py, own);
         if (!hit) continue;
         if (own.z_index >= best_z) {
             best = int(i);

@@ -1,6 +1,7 @@
 // Which block lies under a point, from the block list of the last layout:
-// border boxes corrected for ancestor scrolling and CSS transforms, the
-// topmost by effective z-index, the later block winning a tie.
+// border boxes corrected for ancestor scrolling and CSS transforms, cut by
+// the clips of their overflow ancestors as painting cuts them, the topmost
+// by effective z-index, the later block winning a tie.
 #pragma once
 
 #include <string>

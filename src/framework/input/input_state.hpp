@@ -11,6 +11,7 @@
 
 #include "document/document_impl.hpp"
 #include "document/extension.hpp"
+#include "input/block_marks.hpp"
 #include "input/router_table.hpp"
 #include "input/scrollbar_gesture.hpp"
 #include "orvaneui/types.hpp"
@@ -33,6 +34,7 @@ struct InputState {
     int focused_block = -1;
     std::vector<int> hover_chain;
     std::vector<int> active_chain;
+    BlockMarks chain_marks; // scratch for refreshing a chain in time linear in its length
     Point last_pointer;
     ScrollbarDrag scrollbar_drag;
     RouterTable table;

@@ -30,21 +30,28 @@ bool chain_matches(const DocumentImpl& doc, const std::vector<int>& chain, int t
     return k == chain.size();
 }
 
-bool contains(const std::vector<int>& list, int block) { return std::find(list.begin(), list.end(), block) != list.end(); }
-
 void flip_bit(DocumentImpl& doc, int block, std::uint8_t bit, bool on) {
     if (!valid_block(doc, block)) return;
     std::uint8_t& state = doc.styles.style_store.state_bits(doc.blocks[std::size_t(block)].element);
     state = on ? std::uint8_t(state | bit) : std::uint8_t(state & ~bit);
 }
 
-// Whether another member of `changed` is a proper ancestor of the block.
-bool has_changed_ancestor(const DocumentImpl& doc, const std::vector<int>& changed, int block) {
+// Whether a proper ancestor of the block is marked (a member of `changed`).
+// Changed blocks form runs up the tree, so only the top of a run walks far.
+bool has_changed_ancestor(const DocumentImpl& doc, BlockMarks& changed, int block) {
     for (int i = doc.blocks[std::size_t(block)].parent, below = block; valid_block(doc, i) && i < below;
          below = i, i = doc.blocks[std::size_t(i)].parent) {
-        if (contains(changed, i)) return true;
+        if (changed.marked(i)) return true;
     }
     return false;
+}
+
+// Marks the valid blocks of a list as the only members of a new set.
+void mark_all(const DocumentImpl& doc, BlockMarks& marks, const std::vector<int>& blocks) {
+    marks.begin(doc.blocks.size());
+    for (int b : blocks) {
+        if (valid_block(doc, b)) marks.mark(b);
+    }
 }
 
 // Restyles one block after its focus changed, and repaints what it
@@ -147,21 +154,26 @@ void restyle_pointer_subtree(DocumentImpl& doc, int root) {
 bool refresh_pointer_chain(DocumentImpl& doc, std::vector<int>& chain, int target, std::uint8_t bit, bool* reveal) {
     if (chain_matches(doc, chain, target)) return false;
     std::vector<int> next = build_hover_chain(doc.blocks, target);
-
+    // Membership by marks, not by searching the other chain: linear in the
+    // chains' lengths however deep they reach.
+    BlockMarks& marks = input_state(doc).chain_marks;
     std::vector<int> changed;
+    mark_all(doc, marks, next);
     for (int b : chain) {
-        if (contains(next, b)) continue;
+        if (marks.marked(b)) continue;
         flip_bit(doc, b, bit, false);
         changed.push_back(b);
     }
+    mark_all(doc, marks, chain);
     for (int b : next) {
-        if (contains(chain, b)) continue;
+        if (marks.marked(b)) continue;
         flip_bit(doc, b, bit, true);
         changed.push_back(b);
         if (reveal != nullptr && !*reveal && pseudo_state_reveals_hidden_subtree(doc, b)) *reveal = true;
     }
+    mark_all(doc, marks, changed);
     for (int b : changed) {
-        if (!valid_block(doc, b) || has_changed_ancestor(doc, changed, b)) continue;
+        if (!valid_block(doc, b) || has_changed_ancestor(doc, marks, b)) continue;
         restyle_pointer_subtree(doc, b);
     }
     chain = std::move(next);

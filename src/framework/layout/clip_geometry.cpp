@@ -4,7 +4,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
-#include "css/compute/box_edges.hpp"
+#include "document/overflow_clip.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -78,12 +78,10 @@ bool clip_rect_for_block(const DocumentImpl& doc, int block, Rect& out) {
     Rect clip;
     for (std::size_t k = 0; k < chain.size(); ++k) {
         const int i = chain[k];
-        if (!block_clips_overflow(doc, i)) continue;
-        const Block& b = doc.blocks[static_cast<std::size_t>(i)];
-        Rect r = padding_box(b.rect, style_of(doc, i));
-        r.y -= scroll[k];
-        clip = any ? clip_intersection(clip, r) : r;
-        any = true;
+        Rect box;
+        if (overflow_clip_box(doc.blocks[static_cast<std::size_t>(i)], style_of(doc, i), scroll[k], box)) {
+            narrow_clip(any, clip, box);
+        }
     }
     if (any) out = clip;
     return any;

@@ -6,6 +6,7 @@
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/restyle.hpp"
+#include "layout/clip_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,9 @@ bool scrollbar_under(const DocumentImpl& doc, int i, const Point& point, int& bl
     const bool in_x = point.x >= t.box.x + t.box.w - 8 && point.x < t.box.x + t.box.w - 2;
     const bool in_y = point.y >= t.box.y + 2 && point.y < t.box.y + 2 + t.track;
     if (!in_x || !in_y) return false;
+    // A bar its ancestors clip away is not drawn there, so not hit there.
+    Rect clip;
+    if (clip_rect_for_block(doc, i, clip) && !rect_contains(clip, point.x, point.y)) return false;
     block = i;
     fill(t, out);
     return true;

@@ -13,7 +13,7 @@
 #include "document/document_impl.hpp"
 #include "document/document_styles.hpp"
 #include "document/effective_transform.hpp"
-#include "css/compute/box_edges.hpp"
+#include "document/overflow_clip.hpp"
 #include "layout/clip_geometry.hpp"
 #include "layout/keyframe_sampling.hpp"
 #include "layout/scroll_geometry.hpp"
@@ -186,16 +186,10 @@ void carry_scroll_and_clip(const DocumentImpl& doc, const DrawScratch::BlockFram
     f.clipped = up.clipped;
     f.clip = up.clip;
     f.clip_ancestor = up.clip_ancestor;
-    if (pc.overflow == ComputedStyle::Overflow::Visible) return;
-    Rect own = padding_box(pb.rect, pc);
-    own.y -= up.scroll_y;
+    Rect own;
+    if (!overflow_clip_box(pb, pc, up.scroll_y, own)) return;
     f.clip_ancestor = int(parent);
-    if (!f.clipped) {
-        f.clipped = true;
-        f.clip = own;
-        return;
-    }
-    f.clip = clip_intersection(own, up.clip);
+    narrow_clip(f.clipped, f.clip, own);
 }
 
 void find_scroll_and_clip(const DocumentImpl& doc, std::size_t i, int parent, const DrawScratch& s,

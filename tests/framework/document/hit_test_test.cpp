@@ -8,6 +8,7 @@
 
 #include "document/block_helpers.hpp"
 #include "document/effective_transform.hpp"
+#include "layout/clip_geometry.hpp"
 #include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
@@ -112,11 +113,11 @@ TEST_F(HitTest, ExtremeCoordinatesDoNotOverflow) {
     EXPECT_EQ(hit_id(-2147483647 - 1, 2147483647), "-");
 }
 
-TEST_F(HitTest, ScrollingAncestorsMoveTheBoxUpWithoutClipping) {
+TEST_F(HitTest, ScrollingAncestorsMoveTheBoxUp) {
     load("<style>#outer{overflow:auto} #inner{overflow:scroll} #plain{overflow:hidden}</style>"
          "<div id=outer><div id=inner><div id=plain><div id=leaf></div></div></div></div>");
-    place("outer", 0, 0, 200, 100);
-    place("inner", 0, 0, 200, 100);
+    place("outer", 0, 0, 200, 1000);
+    place("inner", 0, 0, 200, 1000);
     place("plain", 0, 0, 200, 1000);
     place("leaf", 0, 300, 50, 50);
     block("outer").scroll_y = 100;
@@ -124,29 +125,78 @@ TEST_F(HitTest, ScrollingAncestorsMoveTheBoxUpWithoutClipping) {
     block("plain").scroll_y = 999; // not a scrolling box
     EXPECT_EQ(hit_id(10, 60), "leaf"); // 300 - 250
     EXPECT_EQ(hit_id(10, 310), "plain");
-    // Clipped away by the scroller but still hit where it is scrolled to.
     place("leaf", 0, 500, 50, 50);
     EXPECT_EQ(hit_id(10, 260), "leaf");
     // Its own scroll offset does not move a box.
     EXPECT_EQ(hit_id(10, 50), "plain");
 }
 
+// What a clipping ancestor hides is not drawn, so it is not hit either: the
+// overlap of every clipping ancestor's padding box, each where the scrolling
+// above it put it.
+TEST_F(HitTest, ClippingAncestorsCutTheBoxesTheyHide) {
+    load("<style>#outer{overflow:auto;border:4px solid red} #inner{overflow:hidden} #fixed{position:fixed}</style>"
+         "<div id=under></div>"
+         "<div id=outer><div id=inner><div id=leaf></div><div id=fixed></div></div></div>");
+    place("under", 0, 0, 1000, 1000);
+    place("outer", 100, 100, 200, 100); // padding box 104..296 x 104..196
+    place("inner", 104, 104, 150, 500); // cut by outer to 104..254 x 104..196
+    place("leaf", 104, 104, 400, 400);  // cut by both to the same
+    place("fixed", 500, 500, 50, 50);
+    struct Case {
+        int x, y;
+        const char* hit;
+    };
+    const Case unscrolled[] = {
+        {110, 110, "leaf"},  {253, 195, "leaf"},  {254, 150, "outer"}, // inner's right edge cuts the leaf
+        {150, 196, "outer"}, {150, 103, "outer"}, {298, 150, "outer"}, // outer's padding box, then its border
+        {350, 150, "under"}, {150, 300, "under"},                      // neither box shows there
+        {520, 520, "fixed"},                                           // a fixed box escapes every clip
+    };
+    for (const Case& c : unscrolled) EXPECT_EQ(hit_id(c.x, c.y), c.hit) << c.x << "," << c.y;
+    // The outer box scrolls its content up by 60: the boxes inside it move
+    // up, its own clip stays.
+    block("outer").scroll_y = 60;
+    const Case scrolled[] = {{110, 110, "leaf"}, {110, 195, "leaf"}, {110, 197, "outer"}, {110, 90, "under"}};
+    for (const Case& c : scrolled) EXPECT_EQ(hit_id(c.x, c.y), c.hit) << c.x << "," << c.y;
+    // A hidden box clips without scrolling.
+    block("outer").scroll_y = 0;
+    place("inner", 104, 104, 150, 40);
+    EXPECT_EQ(hit_id(110, 140), "leaf");
+    EXPECT_EQ(hit_id(110, 150), "outer");
+}
+
+// A transformed box is clipped where painting clips it: under its transform.
+TEST_F(HitTest, ATransformedBoxIsClippedInItsOwnSpace) {
+    load("<style>#clip{overflow:hidden} #moved{transform:translateX(50px)}</style>"
+         "<div id=under></div><div id=clip><div id=moved></div></div>");
+    place("under", 0, 0, 1000, 1000);
+    place("clip", 0, 0, 100, 100);
+    place("moved", 0, 0, 100, 100); // drawn at 50..150 with the clip moved along
+    EXPECT_EQ(hit_id(120, 50), "moved");
+    EXPECT_EQ(hit_id(40, 50), "clip");
+}
+
 TEST_F(HitTest, FixedBoxesIgnoreScrollingAndStopTheWalk) {
     load("<style>#scroller{overflow:auto} #fixed{position:fixed;overflow:auto} #inner{overflow:auto}</style>"
          "<div id=scroller><div id=fixed><div id=kid></div></div>"
          "<div id=inner><div id=deep></div></div></div>");
+    // The fixed box lies beside the scroller, outside its clip; each box
+    // shows inside the clips it has.
     place("scroller", 0, 0, 400, 400);
     place("fixed", 500, 0, 100, 100);
-    place("kid", 500, 200, 50, 50);
-    place("inner", 0, 0, 10, 10);
-    place("deep", 700, 200, 50, 50);
+    place("kid", 500, 60, 50, 50);
+    place("inner", 0, 0, 400, 1000);
+    place("deep", 200, 200, 50, 50);
     block("scroller").scroll_y = 100;
     block("fixed").scroll_y = 20;
     block("inner").scroll_y = 30;
     EXPECT_EQ(hit_id(510, 10), "fixed");     // not moved by the scroller
-    EXPECT_EQ(hit_id(510, 180), "kid");      // only the fixed parent's 20
-    EXPECT_EQ(hit_id(710, 70), "deep");      // 30 + 100
-    EXPECT_EQ(hit_id(510, 230), "-");
+    EXPECT_EQ(hit_id(510, 40), "kid");       // only the fixed parent's 20
+    EXPECT_EQ(hit_id(510, 89), "kid");
+    EXPECT_EQ(hit_id(510, 90), "fixed");
+    EXPECT_EQ(hit_id(210, 70), "deep");      // 30 + 100
+    EXPECT_EQ(hit_id(510, 150), "-");
 }
 
 TEST_F(HitTest, RotatedBlockIsHitInsideItsShapeOnly) {
@@ -305,16 +355,22 @@ protected:
             Rect r = b.rect;
             r.y -= detail::scroll_offset_y_for(doc.blocks, doc.styles.style_store, i);
             const Transform2D m = effective_transform_for(doc, i);
+            Rect clip;
+            const bool clipped = detail::clip_rect_for_block(doc, i, clip);
+            auto in_clip = [&](float x, float y) {
+                return !clipped || (x >= float(clip.x) && x < float(clip.x) + float(clip.w) && y >= float(clip.y) &&
+                                    y < float(clip.y) + float(clip.h));
+            };
             bool hit = false;
             if (m.is_identity()) {
-                hit = rect_contains(r, px, py);
+                hit = rect_contains(r, px, py) && in_clip(float(px), float(py));
             } else {
                 const float det = m.a * m.d - m.b * m.c;
                 if (std::fabs(det) >= 1e-6f) {
                     const float x = (m.d * (float(px) - m.e) - m.c * (float(py) - m.f)) / det;
                     const float y = (m.a * (float(py) - m.f) - m.b * (float(px) - m.e)) / det;
                     hit = x >= float(r.x) && x < float(r.x) + float(r.w) && y >= float(r.y) &&
-                          y < float(r.y) + float(r.h);
+                          y < float(r.y) + float(r.h) && in_clip(x, y);
                 }
             }
             if (!hit) continue;

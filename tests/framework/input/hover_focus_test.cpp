@@ -219,5 +219,47 @@ TEST_F(HoverState, FocusSurvivesABlockRebuildByAHoverReveal) {
     EXPECT_TRUE(document.text_editing_active());
 }
 
+// A chain 3,000 spans deep joins, half leaves, and the rest leaves: the bits
+// follow the target's ancestors exactly, and each refresh tests membership
+// by marks a few times per block, not by searching the other chain (which
+// took a step per pair of blocks: 4.5 million here).
+TEST_F(HoverState, DeepChainsChangeInStepsLinearInTheirDepth) {
+    constexpr int kDepth = 3000;
+    std::string html = "<style>span:hover{color:#ff0000}</style><p id=p>";
+    for (int i = 0; i < kDepth; ++i) html += "<span id=s" + std::to_string(i) + ">";
+    html += "leaf";
+    for (int i = 0; i < kDepth; ++i) html += "</span>";
+    load(html + "</p>");
+    auto hovered_spans = [&] {
+        int count = 0, deepest = -1;
+        for (int i = 0; i < kDepth; ++i) {
+            if ((state("s" + std::to_string(i)) & detail::kHoverStateBit) == 0) continue;
+            ++count;
+            deepest = i;
+        }
+        return std::to_string(count) + "/" + std::to_string(deepest);
+    };
+    detail::InputState& input = input_state(doc());
+    // A few steps per block of the old and the new chain.
+    auto refresh_to = [&](int target) {
+        const std::size_t old_length = input.hover_chain.size();
+        input.hovered_block = target;
+        const std::uint64_t before = input.chain_marks.steps();
+        EXPECT_TRUE(detail::refresh_hover_chain(doc(), nullptr));
+        const std::uint64_t steps = input.chain_marks.steps() - before;
+        EXPECT_LE(steps, 6 * (old_length + input.hover_chain.size())) << target;
+        return steps;
+    };
+    const int middle = index("s" + std::to_string(kDepth / 2));
+    EXPECT_GE(refresh_to(index("s" + std::to_string(kDepth - 1))), std::uint64_t(kDepth));
+    EXPECT_EQ(hovered_spans(), "3000/2999");
+    refresh_to(middle);
+    EXPECT_EQ(hovered_spans(), "1501/1500");
+    EXPECT_EQ(state("p"), detail::kHoverStateBit);
+    refresh_to(-1);
+    EXPECT_EQ(hovered_spans(), "0/-1");
+    EXPECT_EQ(state("p"), 0);
+}
+
 } // namespace
 } // namespace orvaneui

@@ -58,7 +58,7 @@ TEST(EventValues, DefaultsAndTheCommandModifier) {
 
 TEST_F(KeyDispatch, ArrowsHomeAndEndScrollTheContainerUnderThePointer) {
     load(kPage);
-    move_to("c");
+    move_to("s"); // over c, which fills what s shows
     struct Step {
         Key key;
         int scroll;
@@ -86,14 +86,14 @@ TEST_F(KeyDispatch, ArrowsHomeAndEndScrollTheContainerUnderThePointer) {
 TEST_F(KeyDispatch, TheContainerUnderThePointerScrollsNotTheFocusedOne) {
     load(kPage);
     click("plain");
-    move_to("c");
+    move_to("s"); // over c, which fills what s shows
     press(Key::End);
     EXPECT_EQ(block("s").scroll_y, 800);
 }
 
 TEST_F(KeyDispatch, AFocusedTextControlKeepsItsKeysFromTheApplication) {
     load(kPage);
-    move_to("c");
+    move_to("s"); // over c, which fills what s shows
     click("f");
     ASSERT_TRUE(document.text_editing_active());
     struct Case {

@@ -3,6 +3,7 @@
 // right-button presses, and the layout a pointer event ensures.
 #include "support/dispatch_page.hpp"
 #include "input/input_state.hpp"
+#include "input/pointer_state.hpp"
 
 #include "document/hit_test.hpp"
 #include "layout/scroll_geometry.hpp"
@@ -35,7 +36,7 @@ ScrollbarGeometry scrollbar(detail::DocumentImpl& doc, int block) {
 TEST_F(PointerDispatch, PressOnTheTrackCentresTheThumbClearsHoverAndKeepsFocus) {
     load(kScroller);
     click("f");
-    move_to("c");
+    move_to("s"); // over c, which fills what s shows
     ASSERT_EQ(hovered_id(), "c");
     const ScrollbarGeometry before = scrollbar(doc(), index("s"));
     const int y = 150;
@@ -84,7 +85,7 @@ TEST_F(PointerDispatch, DraggingTheThumbKeepsTheGrabOffset) {
 TEST_F(PointerDispatch, MotionOverAScrollbarHoversNothing) {
     load(kScroller);
     const ScrollbarGeometry g = scrollbar(doc(), index("s"));
-    move_to("c");
+    move_to("s"); // over c, which fills what s shows
     EXPECT_EQ(test::flags(move(g.track_x + 1, 100)), "R....");
     EXPECT_EQ(hovered_id(), "");
     EXPECT_EQ(state("s"), 0);
@@ -119,7 +120,7 @@ TEST_F(PointerDispatch, WheelOverContentThatCannotScrollChangesNothing) {
     EXPECT_EQ(test::flags(document.dispatch(test::wheel(20, 230, -3))), ".....");
     EXPECT_EQ(test::flags(document.dispatch(test::wheel(700, 500, -3))), ".....") << "nothing under it";
     // Off every block the hovered block's container scrolls.
-    move_to("c");
+    move_to("s"); // over c, which fills what s shows
     EXPECT_EQ(test::flags(document.dispatch(test::wheel(700, 500, -1))), "R....");
     EXPECT_EQ(block("s").scroll_y, 24);
 }
@@ -176,6 +177,59 @@ TEST_F(PointerDispatch, OverflowChangesScrollAsAFreshDocumentDoes) {
     }
 }
 
+// Ten 30 px buttons in a 100 px scroll box: a press, a hover, a wheel and
+// the cursor where the box clips its buttons away find nothing of them, as
+// nothing of them is drawn there; inside the box they find the buttons.
+TEST_F(PointerDispatch, WhatAScrollBoxClipsAwayTakesNoPointer) {
+    std::string html = "<style>body{margin:0} #box{position:absolute;left:20px;top:20px;width:200px;"
+                       "height:100px;overflow:auto} button{display:block;width:180px;height:30px;margin:0;"
+                       "cursor:pointer}</style><div id=box>";
+    for (int i = 0; i < 10; ++i) html += "<button id=b" + std::to_string(i) + ">" + std::to_string(i) + "</button>";
+    html += "</div>";
+    load(html, 800, 600);
+    document.attach_script(DocumentScript::UiControls);
+    auto click_at = [&](int x, int y) {
+        down(x, y);
+        up(x, y);
+        return document.take_activated_widgets();
+    };
+    // The hovered block may be a button's label box: the button whose
+    // element carries the hover state.
+    auto hovered_button = [&] {
+        std::string out;
+        for (int i = 0; i < 10; ++i) {
+            const std::string id = "b" + std::to_string(i);
+            if ((state(id) & detail::kHoverStateBit) != 0) out += id;
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    // Below the box, where b4 would lie unclipped.
+    move(70, 160);
+    EXPECT_EQ(hovered_id(), "");
+    EXPECT_EQ(hovered_button(), "");
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Default));
+    EXPECT_EQ(click_at(70, 160), Names{});
+    EXPECT_EQ(test::flags(document.dispatch(test::wheel(70, 160, -1))), ".....") << "no list scrolls from below it";
+    EXPECT_EQ(block("box").scroll_y, 0);
+    // Inside it.
+    move(70, 100);
+    EXPECT_EQ(hovered_button(), "b2");
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Pointer));
+    EXPECT_EQ(click_at(70, 100), Names{"b2"});
+    // Scrolled by 96 px: above the box, where b0 now lies, and inside it.
+    document.dispatch(test::wheel(70, 60, -4));
+    ASSERT_EQ(block("box").scroll_y, 96);
+    move(70, 10);
+    EXPECT_EQ(hovered_id(), "");
+    EXPECT_EQ(hovered_button(), "");
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Default));
+    EXPECT_EQ(click_at(70, 10), Names{});
+    move(70, 30);
+    EXPECT_EQ(hovered_button(), "b3"); // 30 + 96 - 20 = 106: the fourth button
+    EXPECT_EQ(click_at(70, 30), Names{"b3"});
+}
+
 TEST_F(PointerDispatch, RightPressMovesHoverActiveAndFocusButStartsNoDrag) {
     load(kScroller);
     const Point f = centre("f");
@@ -210,7 +264,7 @@ TEST_F(PointerDispatch, FirstPointerEventLaysOutAStaleDocumentAndTheWheelDoesNot
 
 TEST_F(PointerDispatch, EventTypesTheDocumentIgnoresChangeNothing) {
     load(kScroller);
-    move_to("c");
+    move_to("s"); // over c, which fills what s shows
     const Point before = input_state(doc()).last_pointer;
     const int hovered = input_state(doc()).hovered_block;
     const EventType ignored[] = {EventType::None,        EventType::KeyUp,       EventType::Resize,

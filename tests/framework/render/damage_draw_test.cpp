@@ -61,10 +61,11 @@ struct Step {
     bool drawn_around_damage; // the followed renderer may skip the whole recording
 };
 
+// Over the scroller (its padding box spans y 47..107).
 void wheel(Document& d, Renderer& r, float dy) {
     Event e;
     e.type = EventType::MouseWheel;
-    e.pos = Point{40, 110};
+    e.pos = Point{40, 80};
     e.wheel_dy = dy;
     r.dispatch(d, e);
 }
