@@ -132,6 +132,10 @@ void restyle_pointer_subtree(DocumentImpl& doc, int root) {
         whole = whole || before.reaches_past_box(after);
         repaint.push_back(int(i));
     }
+    // Each box's own rectangle walks up to the root; past a few boxes the
+    // subtree's one downward pass is cheaper, and deep chains stay linear.
+    constexpr std::size_t kBoxesRepaintedOneByOne = 64;
+    whole = whole || repaint.size() > kBoxesRepaintedOneByOne;
     if (!relayout && !whole) {
         for (int i : repaint) {
             const Rect area = block_visual_rect(doc, i);
