@@ -8,6 +8,9 @@ tools/setup.sh
 
 JOBS="${ORVANEUI_JOBS:-$(nproc)}"
 CCACHE="$(command -v ccache || true)"
+# Paths under the clone reach ccache relative to it, so a clone in any folder
+# reuses what an earlier one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 # intercept_tls_get_addr=0: with it, GCC 12's LeakSanitizer records a bogus
 # dynamic-TLS range of Mesa's driver libraries ("DTLS 12 at 0x1205-...") under
 # ctest and its exit-time tracer crashes scanning it ("Tracer caught signal
