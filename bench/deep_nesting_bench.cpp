@@ -136,9 +136,9 @@ BENCHMARK(BM_LayoutAlternatingFlexWithText)
 // overflow rather than squeeze it, so nothing wraps and the cost stays
 // linear. Where the boxes may shrink below it (min-width: 0, or no painter,
 // where no minimum is worked out and text breaks anywhere), the texts deep
-// inside wrap, the boxes' answers depend on the exact bounds they are asked
-// under, and those bounds still multiply with each level: the arguments stop
-// where a layout still takes well under a second.
+// inside wrap and the bounds a box is asked under multiply with each level,
+// until Yoga's bound on the distinct measurements of a node in one pass
+// answers further ones from the nearest: linear again past some 20 levels.
 void BM_LayoutAlternatingFlexWithTextSqueezed(benchmark::State& state) {
     time_layout(state, alternating_flex_page(int(state.range(0)), "text"), true, 320);
 }
@@ -157,7 +157,7 @@ void BM_LayoutAlternatingFlexWithTextSqueezedBelowMinimum(benchmark::State& stat
     time_layout(state, alternating_flex_page(int(state.range(0)), "text", measured ? "min-width:0" : ""), measured, 320);
 }
 BENCHMARK(BM_LayoutAlternatingFlexWithTextSqueezedBelowMinimum)
-    ->ArgsProduct({{10, 26, 50, 60, 70, 80}, {0, 1}})
+    ->ArgsProduct({{10, 26, 50, 80, 100, 200}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

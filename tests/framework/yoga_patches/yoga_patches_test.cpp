@@ -449,3 +449,46 @@ TEST(YogaPatches, ABaselineLineChangedLaysOutAsAFreshTree) {
 }
 
 } // namespace
+
+// --- 0005: the distinct measurements of a node in one pass are bounded ---
+
+// The alternating boxes squeezed below their texts' width: every level
+// shrinks its box and its text apart, and the sizes asked below multiply.
+TEST(YogaPatches, SqueezedAlternatingNestingIsLinearInDepth) {
+    Config config = unrounded();
+    std::vector<int> measures;
+    for (int depth : {40, 80, 160}) {
+        Tree root = alternating(config.get(), depth, 60);
+        LayoutCounter counter;
+        layout(root.get());
+        measures.push_back(counter.measures);
+    }
+    // Before the bound, 40 levels took 613,529 measurements and 80 did not
+    // finish.
+    EXPECT_LT(measures[0], 10000);
+    EXPECT_LT(measures[1], 3 * measures[0]);
+    EXPECT_LT(measures[2], 3 * measures[1]);
+}
+
+// 18 squeezed levels stay below the bound (1,226 measurements): their
+// layout is exactly the one before it.
+TEST(YogaPatches, SqueezedNestingBelowTheBoundLaysOutAsBefore) {
+    struct Box {
+        int level;
+        float left, top, width, height;
+    };
+    const Box expected[] = {{0, 0, 0, 60, 291},           {3, 6.2039f, 1, 43.5234f, 268}, {6, 1, 18, 32.244f, 228},
+                            {9, 6.0733f, 1, 15.5049f, 188}, {12, 1, 35, 5.88f, 114},        {15, 1, 1, 2, 74},
+                            {17, 1, 1, 2, 36}};
+    Config config = unrounded();
+    std::vector<YGNodeRef> boxes;
+    Tree root = alternating(config.get(), 18, 60, &boxes);
+    layout(root.get());
+    for (const Box& b : expected) {
+        YGNodeRef n = boxes[static_cast<std::size_t>(b.level)];
+        EXPECT_NEAR(YGNodeLayoutGetLeft(n), b.left, 1e-3f) << b.level;
+        EXPECT_NEAR(YGNodeLayoutGetTop(n), b.top, 1e-3f) << b.level;
+        EXPECT_NEAR(YGNodeLayoutGetWidth(n), b.width, 1e-3f) << b.level;
+        EXPECT_NEAR(YGNodeLayoutGetHeight(n), b.height, 1e-3f) << b.level;
+    }
+}
