@@ -10,6 +10,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace orvaneui {
 namespace {
@@ -39,6 +40,43 @@ TEST(TextLinesFuzz, SeedsAndRandomInputsKeepTheLinesSound) {
         for (int p = 0; p < length; ++p) input += pieces[random() % std::size(pieces)];
         ASSERT_TRUE(run(input)) << testing::PrintToString(input);
     }
+}
+
+// Every one-byte edit (a byte replaced, inserted or erased) of every text of
+// up to four bytes drawn from letters, spaces, line feeds, a lead byte and a
+// stray continuation byte: at 40 px in a box 1 px wide, with letter spacing,
+// and as a nowrap password.
+TEST(TextLinesFuzz, EveryOneByteEditOfShortMalformedTextsEqualsAFreshBreak) {
+    const char bytes[] = {'a', ' ', '\n', '\x80', '\xE6'};
+    const std::uint8_t headers[][2] = {{0, 8}, {19, 4}, {15, 3}}; // width - 1, flags
+    // The input for `text` with `insert` put in for `erase` bytes at `at`.
+    const auto input = [](const std::uint8_t* header, const std::string& text, std::size_t at, std::size_t erase,
+                          const std::string& insert) {
+        std::string in{char(header[0]), char(header[1]), char(at), char(0), char(erase), char(insert.size())};
+        return in + text + insert;
+    };
+    std::vector<std::string> texts = {""};
+    for (std::size_t from = 0; from < texts.size(); ++from) {
+        if (texts[from].size() == 4) break;
+        for (char b : bytes) texts.push_back(texts[from] + b);
+    }
+    int runs = 0;
+    for (const std::string& text : texts) {
+        for (const auto& header : headers) {
+            for (std::size_t at = 0; at <= text.size(); ++at) {
+                for (char b : bytes) {
+                    ASSERT_TRUE(run(input(header, text, at, 0, std::string(1, b)))) << testing::PrintToString(text) << at;
+                    if (at == text.size()) continue;
+                    ASSERT_TRUE(run(input(header, text, at, 1, std::string(1, b)))) << testing::PrintToString(text) << at;
+                }
+                if (at < text.size()) {
+                    ASSERT_TRUE(run(input(header, text, at, 1, ""))) << testing::PrintToString(text) << at;
+                }
+                ++runs;
+            }
+        }
+    }
+    EXPECT_GT(runs, 10000);
 }
 
 } // namespace
