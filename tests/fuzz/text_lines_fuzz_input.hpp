@@ -5,9 +5,12 @@
 // font of 20 px per character instead of 16 px and 8), the edit's position
 // (two bytes, little-endian, modulo the text's length + 1), the bytes it
 // erases (low four bits) and how many of the text's last bytes it inserts
-// instead (low three bits, taken off the text). Returns false when a line or
-// stop breaks the layout's invariants or the edited lines break otherwise
-// than a fresh break.
+// instead (low three bits, taken off the text). The text is taken as it
+// comes, invalid UTF-8 included: stray and cut sequences are what the
+// boundary walks and the edit's re-breaking must agree on. Returns false
+// when a line or stop breaks the layout's invariants, or the edited lines or
+// their stops (measured through what the edit kept) differ from a fresh
+// break's.
 #pragma once
 
 #include "core/utf8_boundaries.hpp"
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvaneui::fuzz {
 
@@ -44,13 +48,20 @@ inline bool sound_lines(const detail::TextLayoutEntry& e, std::string_view text,
     return true;
 }
 
-// The edited lines break where the fresh ones do, and each reaches at least
-// as far (a kept line may keep the longer reach it had before the edit).
-inline bool same_breaks(const detail::TextLayoutEntry& edited, const detail::TextLayoutEntry& fresh) {
-    if (edited.lines.size() != fresh.lines.size()) return false;
+// The edited lines are the fresh ones, reach included, and so are their
+// stops, the edited entry answering from the measures the edit kept.
+inline bool same_as_fresh(const detail::TextLayoutEntry& edited, const detail::TextLayoutEntry& fresh,
+                          std::string_view text, Painter& painter) {
+    if (edited.lines != fresh.lines) return false;
+    const detail::StopMeasure measure{text, &painter};
     for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
-        const detail::TextLine &e = edited.lines[i], &f = fresh.lines[i];
-        if (e.begin != f.begin || e.end != f.end || e.width != f.width || e.reach < f.reach) return false;
+        const std::vector<detail::TextStop> e = detail::line_stops(edited, measure, i);
+        const std::vector<detail::TextStop> f = detail::line_stops(fresh, measure, i);
+        if (!std::equal(e.begin(), e.end(), f.begin(), f.end(), [](const detail::TextStop& a, const detail::TextStop& b) {
+                return a.offset == b.offset && a.line == b.line && a.x == b.x;
+            })) {
+            return false;
+        }
     }
     return true;
 }
@@ -73,6 +84,7 @@ inline bool run_text_lines_input(const std::uint8_t* data, std::size_t size) {
 
     test::CallLogPainter painter;
     detail::TextLayoutEntry edited;
+    edited.measure = style;
     detail::build_text_lines(edited, text, g, style, painter);
     if (!sound_lines(edited, text, painter)) return false;
 
@@ -82,8 +94,9 @@ inline bool run_text_lines_input(const std::uint8_t* data, std::size_t size) {
     while (tail < shorter - head && text[text.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
     detail::update_text_lines(edited, after, head, tail, g, style, painter);
     detail::TextLayoutEntry fresh;
+    fresh.measure = style;
     detail::build_text_lines(fresh, after, g, style, painter);
-    return same_breaks(edited, fresh) && sound_lines(edited, after, painter);
+    return same_as_fresh(edited, fresh, after, painter) && sound_lines(edited, after, painter);
 }
 
 } // namespace orvaneui::fuzz

@@ -308,18 +308,23 @@ void update_text_lines(TextLayoutEntry& entry, std::string_view text, std::uint6
     LineBreaker breaker(text, geometry, style, painter);
     for (std::uint64_t s = lines[first].begin;;) {
         const BrokenLine b = breaker.line_from(s);
+        if (s >= tail_start) {
+            // In the unchanged tail an old line starting here breaks as
+            // before, and so do the ones after it; their running reach holds
+            // once this line's does (an old line before may have reached
+            // further than the new ones do, or not as far).
+            const std::uint64_t old_s = s - new_size + old_size;
+            const auto found = std::lower_bound(lines.begin() + std::ptrdiff_t(first), lines.end(), old_s,
+                                                [](const TextLine& l, std::uint64_t at) { return l.begin < at; });
+            const std::uint64_t reach = fresh.empty() ? b.line.reach : std::max(b.line.reach, fresh.back().reach);
+            if (found != lines.end() && found->begin == old_s && found->reach - old_size + new_size == reach) {
+                resume = std::size_t(found - lines.begin());
+                break;
+            }
+        }
         push_line(fresh, b.line);
         if (b.last) break;
         s = b.next;
-        if (s < tail_start) continue;
-        // In the unchanged tail: an old line starting here breaks as before.
-        const std::uint64_t old_s = s - new_size + old_size;
-        const auto found = std::lower_bound(lines.begin() + std::ptrdiff_t(first), lines.end(), old_s,
-                                            [](const TextLine& l, std::uint64_t at) { return l.begin < at; });
-        if (found != lines.end() && found->begin == old_s) {
-            resume = std::size_t(found - lines.begin());
-            break;
-        }
     }
     if (first > 0) fresh.erase(fresh.begin());
 

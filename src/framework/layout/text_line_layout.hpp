@@ -64,9 +64,10 @@ void build_text_lines(TextLayoutEntry& entry, std::string_view text, const TextC
 // Brings the entry's lines from its text to `text`, of which the first
 // `head` and the last `tail` bytes are those of the entry's text: re-breaks
 // from the first line that read a changed byte until a new line starts where
-// an old one did in the unchanged tail, and moves the lines after it. The
-// lines equal those build_text_lines gives for `text` with the same geometry
-// and style as the entry was built with.
+// an old one did in the unchanged tail with the same reach, and moves the
+// lines after it. The lines (reach included) equal those build_text_lines
+// gives for `text` with the same geometry and style as the entry was built
+// with, whatever the bytes.
 void update_text_lines(TextLayoutEntry& entry, std::string_view text, std::uint64_t head, std::uint64_t tail,
                        const TextControlGeometry& geometry, const TextMeasureStyle& style, Painter& painter);
 

@@ -397,6 +397,57 @@ TEST_F(TextControlLayout, EditedLinesEqualAFreshBreak) {
     }
 }
 
+// Edits in and around malformed UTF-8 (stray continuation bytes, cut
+// sequences) give the lines of a fresh break, reach included: where such
+// bytes make a character of several bytes or of no width, what a line read
+// changes with the edit.
+TEST_F(TextControlLayout, EditedMalformedTextEqualsAFreshBreak) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::size_t at, erase;
+        std::string insert;
+        int font_px;
+        float width;
+        bool nowrap;
+    };
+    // Stray bytes at the start make a first character of no width, whose
+    // line reads on to the end; typed into, the line reads less far than
+    // the old one did.
+    const std::string no_width_start = std::string(23, '\x80') + " " + std::string(10, '\x80') + "aa" +
+                                       std::string(20, '\x80') + std::string(43, 'a');
+    const std::string stray = "ab\x80 c\xBF\xBF d\n\x80" "e \xE6\xBC\x80" "f\t\x80\x80 \xE6\xBC\xA2\x80g\n\n\xBFh i\x80j";
+    const Case cases[] = {
+        {"typed into stray bytes at the start", no_width_start, 18, 2, "a", 16, 91, false},
+        {"the stray bytes at the start erased", no_width_start, 0, 23, "", 16, 91, false},
+        {"a cut sequence completed", stray, 15, 0, "\xA2", 16, 40, false},
+        {"a line feed replaced by a stray byte", stray, 9, 1, "\x80", 40, 1, false},
+        {"a stray byte after a line feed erased", stray, 10, 1, "", 40, 1, false},
+        {"a stray byte typed between line feeds, nowrap", stray, 27, 0, "\x80", 16, 1, true},
+    };
+    const auto check = [&](const std::string& name, const std::string& before, const std::string& after, int font_px,
+                           float width, bool nowrap) {
+        const TextControlGeometry g{CallLogPainter::font_handle(1, font_px), 0, 0, width, 0, 0, {}, nowrap};
+        TextLayoutEntry e;
+        detail::build_text_lines(e, before, g, {g.font, 0, 0, false}, painter);
+        edit_lines(e, before, after, g, painter);
+        EXPECT_EQ(e.lines, fresh_lines(after, g, painter)) << name;
+    };
+    for (const Case& c : cases) {
+        std::string after = c.before;
+        after.replace(c.at, c.erase, c.insert);
+        check(c.name, c.before, after, c.font_px, c.width, c.nowrap);
+    }
+    // Each stray byte in turn replaced by a line feed, splitting the
+    // character it belonged to, at 40 px in a box 1 px wide.
+    for (std::size_t at = 0; at < stray.size(); ++at) {
+        if (!detail::utf8_continuation_byte(stray[at])) continue;
+        std::string after = stray;
+        after[at] = '\n';
+        check("line feed at " + std::to_string(at), stray, after, 40, 1, false);
+    }
+}
+
 TEST_F(TextControlLayout, TypingKeepsOneLayoutWithinTwiceItsText) {
     std::string value;
     while (value.size() < 64 * 1024) value += "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod\n";
