@@ -200,16 +200,19 @@ void repaint_restyled(DocumentImpl& doc, int root, const Rect& old_area, const R
     constexpr std::size_t kBoxesRepaintedOneByOne = 64;
     bool whole = out.whole || out.repaint.size() > kBoxesRepaintedOneByOne;
     if (!out.relayout && !whole) {
+        // Each rectangle walks up to the root once.
+        std::vector<Rect> areas;
+        areas.reserve(out.repaint.size());
         for (int i : out.repaint) {
-            const Rect area = block_visual_rect(doc, i);
+            areas.push_back(block_visual_rect(doc, i));
             // A box without area says nothing of where its content paints.
-            if (area.w < 1 || area.h < 1) {
+            if (areas.back().w < 1 || areas.back().h < 1) {
                 whole = true;
                 break;
             }
         }
         if (!whole) {
-            for (int i : out.repaint) add_dirty_rect(doc, block_visual_rect(doc, i));
+            for (const Rect& area : areas) add_dirty_rect(doc, area);
             return;
         }
     }
