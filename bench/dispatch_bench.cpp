@@ -5,8 +5,9 @@
 // made a scroll container. Goal: under 50 us per hover change at 10,000
 // elements and nearly flat up to 50,000. Spans nested 1,000 / 10,000 /
 // 100,000 deep: a MouseMove between the innermost text and empty page, so
-// the whole hover chain leaves and joins at each move. Goal: at most 10 ms at
-// 100,000 and linear in the depth.
+// the whole hover chain leaves and joins at each move, on a page without
+// :hover rules and on one where four spans of the chain carry one. Goal: at
+// most 10 ms at 100,000 and linear in the depth.
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
@@ -103,17 +104,20 @@ void BM_MouseWheel(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseWheel)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-std::string nested_spans_page(int depth) {
-    std::string html = "<style>body{margin:0}</style><p>";
-    for (int i = 0; i < depth; ++i) html += "<span>";
+// With `tips`, that many spans spread over the depth have class tip, which
+// a :hover rule gives a background.
+std::string nested_spans_page(int depth, int tips = 0) {
+    std::string html = tips > 0 ? "<style>body{margin:0}.tip:hover{background:#eeeeee}</style><p>"
+                                : "<style>body{margin:0}</style><p>";
+    for (int i = 0; i < depth; ++i) html += tips > 0 && (i + 1) % (depth / tips) == 0 ? "<span class=tip>" : "<span>";
     html += "leaf";
     for (int i = 0; i < depth; ++i) html += "</span>";
     return html + "</p>";
 }
 
-void BM_MouseMoveNestedSpans(benchmark::State& state) {
+void mouse_move_nested_spans(benchmark::State& state, int tips) {
     Document document;
-    document.set_html(nested_spans_page(int(state.range(0))));
+    document.set_html(nested_spans_page(int(state.range(0)), tips));
     document.layout(1024, 768, nullptr);
     // The innermost block with an area: the leaf's text.
     const std::vector<Block>& blocks = orvaneui::detail::document_impl(document)->blocks;
@@ -133,7 +137,12 @@ void BM_MouseMoveNestedSpans(benchmark::State& state) {
     }
     report(state, document);
 }
+
+void BM_MouseMoveNestedSpans(benchmark::State& state) { mouse_move_nested_spans(state, 0); }
 BENCHMARK(BM_MouseMoveNestedSpans)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_MouseMoveNestedSpansFourHoverRules(benchmark::State& state) { mouse_move_nested_spans(state, 4); }
+BENCHMARK(BM_MouseMoveNestedSpansFourHoverRules)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

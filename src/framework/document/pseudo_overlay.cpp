@@ -23,16 +23,21 @@ void apply_pseudo_overlay(DocumentImpl& doc, const Block& block, ResolvedStyle& 
     if (doc.styles.resolver == nullptr) return;
     if (doc.styles.pseudo_rules.empty()) return;
     // A rule needs its state on the block or on an ancestor; on a load
-    // nothing has one, so this spares the selector tests.
+    // nothing has one, so this spares the selector tests. The ancestors'
+    // bits cost a walk to the root: read once, and only for a rule that an
+    // ancestor holds, so subject-held rules stay linear in a deep chain.
     const std::uint8_t own_states = block_state_bits(doc, block);
-    const std::uint8_t ancestor_states = ancestor_state_bits(doc, block.parent);
-    if ((own_states | ancestor_states) == 0) return;
-    const bool no_hover = hover_suppressed(block);
+    int ancestor_states = -1;
     for (const PseudoRule& rule : doc.styles.pseudo_rules) {
         const std::uint8_t bit = pseudo_state_bit(rule.pseudo);
         if (bit == 0) continue;
-        if ((bit & (rule.holder_is_subject ? own_states : ancestor_states)) == 0) continue;
-        if (rule.pseudo == PseudoRule::Pseudo::Hover && no_hover) continue;
+        if (rule.holder_is_subject) {
+            if ((bit & own_states) == 0) continue;
+        } else {
+            if (ancestor_states < 0) ancestor_states = ancestor_state_bits(doc, block.parent);
+            if ((bit & ancestor_states) == 0) continue;
+        }
+        if (rule.pseudo == PseudoRule::Pseudo::Hover && hover_suppressed(block)) continue;
         if (!compound_matches(rule.subject, block.tag, block.id, block.classes, &block.attrs)) continue;
         if (!ancestor_chain_matches(rule.ancestors, block.parent, doc.blocks)) continue;
         const bool state = rule.holder_is_subject ? block_has_state(doc, block, rule.holder, bit)

@@ -410,6 +410,17 @@ bool restyle_block(DocumentImpl& doc, int index) {
     return restyle_anonymous_block(doc, index);
 }
 
+bool restyle_block(DocumentImpl& doc, int index, bool& children_see_change) {
+    children_see_change = false;
+    if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
+    lxb_dom_element_t* element = live_element(doc, doc.blocks[std::size_t(index)]);
+    if (element != nullptr && doc.styles.resolver != nullptr) {
+        return restyle_element_block(doc, index, element, &children_see_change);
+    }
+    if (element != nullptr) return false;
+    return restyle_anonymous_block(doc, index);
+}
+
 bool restyle_subtree(DocumentImpl& doc, int index) {
     if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
     bool relayout = restyle_block(doc, index);

@@ -35,6 +35,10 @@ bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int a
 std::size_t subtree_end(const std::vector<Block>& blocks, int root);
 
 bool restyle_block(DocumentImpl& doc, int index);
+// The same, also telling whether the children of a block with an element
+// see a changed parent style (false for a block without one, which passes
+// on what its own parent passed on).
+bool restyle_block(DocumentImpl& doc, int index, bool& children_see_change);
 bool restyle_subtree(DocumentImpl& doc, int index);
 bool restyle_all_blocks(DocumentImpl& doc);
 

@@ -16,6 +16,7 @@
 #include "input/scrollbar_gesture.hpp"
 #include "orvaneui/types.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -35,6 +36,8 @@ struct InputState {
     std::vector<int> hover_chain;
     std::vector<int> active_chain;
     BlockMarks chain_marks; // scratch for refreshing a chain in time linear in its length
+    BlockMarks restyle_marks; // scratch: blocks whose restyle passed a change on to their children
+    std::uint64_t state_restyles = 0; // blocks restyled after a hover or active change (pointer_state_restyles)
     Point last_pointer;
     ScrollbarDrag scrollbar_drag;
     RouterTable table;

@@ -17,15 +17,20 @@ constexpr std::uint8_t kActiveStateBit = 2;
 constexpr std::uint8_t kFocusStateBit = 4;
 
 // Brings the chain in line with the target block's ancestor chain: flips the
-// bit of every block that left or joined it, restyles each changed subtree
-// once from its top-most changed block and dirties its old and new areas.
-// When `reveal` points to false it becomes true if a joining block now shows
-// content that has no block yet (the caller must rebuild the blocks). True
-// when the chain changed; an unchanged chain touches no style.
+// bit of every block that left or joined it and restyles, in one downward
+// pass per subtree, only what a rule testing the bit on a changed block can
+// reach (css/cascade/state_rule_reach.hpp) and the children of what changed;
+// it repaints what paints differently. A page without such rules restyles
+// nothing. When `reveal` points to false it becomes true if a joining block
+// now shows content that has no block yet (the caller must rebuild the
+// blocks). True when the chain changed; an unchanged chain touches no style.
 bool refresh_pointer_chain(DocumentImpl& doc, std::vector<int>& chain, int target, std::uint8_t bit, bool* reveal);
 // The chain of hovered_block with bit 1, of active_block with bit 2.
 bool refresh_hover_chain(DocumentImpl& doc, bool* reveal);
 bool refresh_active_chain(DocumentImpl& doc, bool* reveal);
+// Blocks restyled after hover and active changes since the document was
+// made: what tests hold that work to the rules with.
+std::uint64_t pointer_state_restyles(const DocumentImpl& doc);
 
 // Moves the focus (-1 removes it): ends a composition, empties the edit
 // history, restarts the caret blink, and restyles the old and new focused

@@ -261,5 +261,117 @@ TEST_F(HoverState, DeepChainsChangeInStepsLinearInTheirDepth) {
     EXPECT_EQ(state("p"), 0);
 }
 
+
+// Nested divs d0 (outermost) to d<depth-1>, each the full width, the
+// innermost holding text; `css` goes in a style element before them.
+std::string nested_divs(int depth, const std::string& css, const std::string& classes_every = "",
+                        int every = 0) {
+    std::string html = "<style>body{margin:0}" + css + "</style>";
+    for (int i = 0; i < depth; ++i) {
+        html += "<div id=d" + std::to_string(i);
+        if (every > 0 && i % every == every - 1) html += " class=" + classes_every;
+        html += ">";
+    }
+    html += "leaf";
+    for (int i = 0; i < depth; ++i) html += "</div>";
+    return html;
+}
+
+std::string d(int i) { return "d" + std::to_string(i); }
+
+// Rules held by the outermost of 400 nested blocks, of each reach: its own
+// state (background, an extension cursor, an inherited colour) and a
+// descendant's through an ancestor compound; :active the same way through
+// a press. Each applies while the pointer is on the innermost block and
+// un-applies when it leaves or lets go.
+TEST_F(HoverState, StateRulesOnADeepAncestorApplyAndUnapply) {
+    constexpr int kDepth = 400;
+    load(nested_divs(kDepth,
+                     "#d0:hover{background:#ff0000;cursor:pointer;color:#0000ff}"
+                     "#d0:hover #d300{background:#00ff00}"
+                     "#d0:active #d200{background:#ffff00}"));
+    const std::string leaf = d(kDepth - 1);
+    auto color = [&](const std::string& id) { return doc().styles.style_store.animated(block(id).element).color; };
+    auto cursor = [&](const std::string& id) { return doc().styles.style_store.computed(block(id).element).cursor; };
+    const std::uint32_t plain_background = background(d(0));
+    const std::uint32_t plain_color = color(leaf);
+    const std::uint32_t plain_300 = background(d(300));
+    const std::uint32_t plain_200 = background(d(200));
+    document.take_dirty_rects();
+
+    EXPECT_EQ(test::flags(move_to(leaf)), "R....");
+    EXPECT_EQ(state(d(0)), detail::kHoverStateBit);
+    EXPECT_NE(background(d(0)), plain_background) << "the holder's own rule";
+    EXPECT_EQ(cursor(d(0)), detail::ComputedStyle::Cursor::Pointer) << "the extension rule with a state";
+    EXPECT_NE(color(leaf), plain_color) << "inherited through every level";
+    EXPECT_NE(background(d(300)), plain_300) << "a descendant's rule held by the ancestor";
+    EXPECT_EQ(background(d(200)), plain_200) << "no press yet";
+    EXPECT_TRUE(covers(document.take_dirty_rects(), rect(d(0))));
+
+    const Point p = centre(leaf);
+    down(p.x, p.y);
+    EXPECT_EQ(state(d(0)), detail::kHoverStateBit | detail::kActiveStateBit);
+    EXPECT_NE(background(d(200)), plain_200) << "the :active rule held by the ancestor";
+    up(p.x, p.y);
+    EXPECT_EQ(background(d(200)), plain_200);
+    EXPECT_NE(background(d(300)), plain_300) << "still hovered";
+
+    document.take_dirty_rects();
+    move(-50, -50);
+    EXPECT_EQ(state(d(0)), 0);
+    EXPECT_EQ(background(d(0)), plain_background);
+    EXPECT_EQ(cursor(d(0)), detail::ComputedStyle::Cursor::Default);
+    EXPECT_EQ(color(leaf), plain_color);
+    EXPECT_EQ(background(d(300)), plain_300);
+    EXPECT_TRUE(covers(document.take_dirty_rects(), rect(d(0))));
+}
+
+// Without a rule that tests hover or active, a deep chain flips its bits
+// and restyles and repaints nothing; rules on other states or without one
+// do not count.
+TEST_F(HoverState, PagesWithoutPointerStateRulesRestyleNothing) {
+    constexpr int kDepth = 2000;
+    load(nested_divs(kDepth, "div{color:#102030}#d5:focus{background:#ff0000}.x{cursor:text}"));
+    const std::string leaf = d(kDepth - 1);
+    document.take_dirty_rects();
+    const std::uint64_t before = detail::pointer_state_restyles(doc());
+    EXPECT_EQ(test::flags(move_to(leaf)), "R....") << "the hovered chain changed all the same";
+    EXPECT_EQ(state(d(0)), detail::kHoverStateBit);
+    EXPECT_EQ(state(leaf), detail::kHoverStateBit);
+    const Point p = centre(leaf);
+    down(p.x, p.y);
+    EXPECT_EQ(state(d(0)), detail::kHoverStateBit | detail::kActiveStateBit);
+    up(p.x, p.y);
+    move(-50, -50);
+    EXPECT_EQ(state(d(0)), 0);
+    EXPECT_EQ(state(leaf), 0);
+    EXPECT_EQ(detail::pointer_state_restyles(doc()), before);
+    EXPECT_TRUE(document.take_dirty_rects().empty());
+}
+
+// Three of 3,000 nested blocks carry a :hover rule: entering and leaving
+// restyles those and their children (which inherit from them) only, and
+// repaints their boxes.
+TEST_F(HoverState, AFewHoverRulesInADeepChainRestyleOnlyTheirBlocks) {
+    constexpr int kDepth = 3000;
+    load(nested_divs(kDepth, ".tip:hover{background:#ff0000}", "tip", 1000));
+    const std::string leaf = d(kDepth - 1);
+    const std::uint32_t plain = background(d(999));
+    document.take_dirty_rects();
+    const std::uint64_t before = detail::pointer_state_restyles(doc());
+    move_to(leaf);
+    const std::uint64_t entering = detail::pointer_state_restyles(doc()) - before;
+    EXPECT_GE(entering, 3u);
+    EXPECT_LE(entering, 3u * 3u) << "each tip and its child, not the chain";
+    for (int i : {999, 1999, 2999}) EXPECT_NE(background(d(i)), plain) << i;
+    for (int i : {0, 998, 1000, 2998}) EXPECT_EQ(background(d(i)), plain) << i;
+    const std::vector<Rect> dirty = document.take_dirty_rects();
+    for (int i : {999, 1999, 2999}) EXPECT_TRUE(covers(dirty, rect(d(i)))) << i;
+
+    move(-50, -50);
+    EXPECT_LE(detail::pointer_state_restyles(doc()) - before, 2 * entering);
+    for (int i : {999, 1999, 2999}) EXPECT_EQ(background(d(i)), plain) << i;
+}
+
 } // namespace
 } // namespace orvaneui
