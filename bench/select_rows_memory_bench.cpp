@@ -3,8 +3,11 @@
 // 10,000 / 100,000 rows, loaded and laid out, and after a click on a row,
 // for plain `<div>row</div>` rows and for rows of a multi-select list; and
 // the time of a click on a select row (press, release and the layout that
-// follows), alternating between two rows so that every click changes the
-// selection. Goal: a select row within reach of a plain element's bytes.
+// follows): the first click, which marks every row, and later clicks,
+// alternating between two rows so that every click changes the selection of
+// two rows. Goal: a select row within reach of a plain element's bytes, and
+// a later click costing what its two rows cost besides what a click costs
+// on any long list (the pointer chain's restyle, hit index and layout).
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
@@ -73,11 +76,30 @@ void BM_SelectRowBytes(benchmark::State& s) { row_bytes(s, true); }
 BENCHMARK(BM_PlainRowBytes)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectRowBytes)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_SelectRowFirstClick(benchmark::State& state) {
+    const std::string html = rows_page(int(state.range(0)), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<Document>();
+        document->attach_script(DocumentScript::UiControls);
+        document->set_html(html);
+        document->layout(kWidth, kHeight, nullptr);
+        state.ResumeTiming();
+        click(*document, 1);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectRowFirstClick)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_SelectRowClick(benchmark::State& state) {
     Document document;
     document.attach_script(DocumentScript::UiControls);
     document.set_html(rows_page(int(state.range(0)), true));
     document.layout(kWidth, kHeight, nullptr);
+    click(document, 2); // marks every row
+    document.take_widget_changes();
     int row = 1;
     for (auto _ : state) {
         click(document, row);

@@ -249,10 +249,12 @@ bool begin_tvr_colorfield_drag(DocumentImpl& doc, int block, const Event& event)
         // picker, say): the last part whose box holds the point.
         part = nullptr;
         part_block = -1;
-        const std::vector<Rect> rects = block_border_visual_rects(doc);
+        // Measured once a part turns up: a page without a picker pays no rects.
+        std::vector<Rect> rects;
         for (int i = count - 1; i >= 0 && field == nullptr; --i) {
             lxb_dom_element_t* e = element_for_block(doc, i);
             if (colorfield_drag_part(e) == ColorFieldPart::None) continue;
+            if (rects.empty()) rects = block_border_visual_rects(doc);
             const Rect& r = rects[std::size_t(i)];
             if (r.w <= 0 || r.h <= 0 || event.pos.x < r.x || event.pos.y < r.y ||
                 event.pos.x >= std::int64_t(r.x) + r.w || event.pos.y >= std::int64_t(r.y) + r.h) {

@@ -20,7 +20,7 @@ namespace orvaneui::detail {
 namespace {
 
 bool is_row(lxb_dom_element_t* element) {
-    const std::string_view classes = attr_view(element, "class");
+    const std::string_view classes = class_attr_view(element);
     return class_tokens_contain(classes, "tvr-list__item") || class_tokens_contain(classes, "tvr-tree__row");
 }
 
@@ -39,8 +39,17 @@ long anchor_position(DocumentImpl& doc, lxb_dom_element_t* container, const std:
     return at == rows.end() ? -1 : long(at - rows.begin());
 }
 
-bool set_selected(AttributePass& pass, lxb_dom_element_t* row, bool on) {
-    return pass.set(row, "aria-selected", on ? "true" : "false");
+// A row's "aria-selected" as a press finds it: only "true" selects; a row
+// without the attribute, or with another value, is written on the next
+// replace or range press, which marks every row it covers.
+enum class RowMark : unsigned char { True, False, Other };
+
+// Up to this many changed rows are written one by one, more in one pass.
+constexpr std::size_t kSeparateWrites = 4;
+
+RowMark row_mark(lxb_dom_element_t* row) {
+    const std::string_view text = attr_view(row, "aria-selected");
+    return text == "true" ? RowMark::True : text == "false" ? RowMark::False : RowMark::Other;
 }
 
 bool activate_virtual_row(DocumentImpl& doc, lxb_dom_element_t* container, lxb_dom_element_t* row,
@@ -109,30 +118,59 @@ bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, 
         if (anchor >= 0) mode = SelectMode::Range;
     }
 
-    AttributePass pass(doc, container);
+    // Each row's mark is read once; only rows whose mark differs from the
+    // press's outcome are written, so a press costs what it changes (and one
+    // read per row), however long the list.
+    std::vector<RowMark> marks(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) marks[i] = row_mark(rows[i]);
+    std::vector<std::size_t> writes;
+    std::vector<RowMark> wanted(marks);
+    auto want = [&](std::size_t i, bool on) {
+        wanted[i] = on ? RowMark::True : RowMark::False;
+        if (marks[i] != wanted[i]) writes.push_back(i);
+    };
     switch (mode) {
     case SelectMode::Replace:
-        for (long i = 0; i < long(rows.size()); ++i) set_selected(pass, rows[std::size_t(i)], i == pressed);
+        for (std::size_t i = 0; i < rows.size(); ++i) want(i, long(i) == pressed);
         controls_state(doc).select_anchors[container] = row;
         break;
     case SelectMode::Toggle:
-        set_selected(pass, row, attr_view(row, "aria-selected") != "true");
+        want(std::size_t(pressed), marks[std::size_t(pressed)] != RowMark::True);
         controls_state(doc).select_anchors[container] = row;
         break;
     case SelectMode::Range: {
         const long lo = std::min(anchor, pressed);
         const long hi = std::max(anchor, pressed);
-        for (long i = 0; i < long(rows.size()); ++i) set_selected(pass, rows[std::size_t(i)], lo <= i && i <= hi);
+        for (std::size_t i = 0; i < rows.size(); ++i) want(i, lo <= long(i) && long(i) <= hi);
         break;
     }
     }
 
-    const bool changed = pass.finish();
+    bool changed = false;
+    if (!writes.empty() && writes.size() <= kSeparateWrites) {
+        // A pass measures the whole container's area before its writes; a
+        // few rows are cheaper written one by one.
+        for (const std::size_t i : writes) {
+            if (set_attribute_on_element(doc, rows[i], "aria-selected", wanted[i] == RowMark::True ? "true" : "false")) {
+                marks[i] = wanted[i];
+                changed = true;
+            }
+        }
+    } else if (!writes.empty()) {
+        AttributePass pass(doc, container);
+        for (const std::size_t i : writes) {
+            // A refused write leaves the row as it was.
+            if (pass.set(rows[i], "aria-selected", wanted[i] == RowMark::True ? "true" : "false")) {
+                marks[i] = wanted[i];
+            }
+        }
+        changed = pass.finish();
+    }
     std::string values;
     bool first = true;
-    for (lxb_dom_element_t* r : rows) {
-        if (attr_view(r, "aria-selected") != "true") continue;
-        const std::string_view v = row_value(r);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (marks[i] != RowMark::True) continue;
+        const std::string_view v = row_value(rows[i]);
         if (v.empty()) continue;
         if (!first) values += ',';
         values += v;

@@ -38,6 +38,16 @@ bool contains(const Rect& r, Point p) {
            p.y < std::int64_t(r.y) + r.h;
 }
 
+bool document_has_open_layer(DocumentImpl& doc) {
+    lxb_dom_element_t* root_element = document_dom_root(doc);
+    if (root_element == nullptr) return false;
+    const lxb_dom_node_t* root = lxb_dom_interface_node(root_element);
+    for (lxb_dom_node_t* n = lxb_dom_interface_node(root_element); n != nullptr; n = next_in_subtree(n, root)) {
+        if (is_element_node(n) && open_layer(lxb_dom_interface_element(n))) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool hide_transient_layer(DocumentImpl& doc, lxb_dom_element_t* layer) {
@@ -54,7 +64,9 @@ bool click_preserves_transient_layers(DocumentImpl& doc, int block, Point pos) {
         if (element != nullptr && chain_keeps_layers(element)) return true;
     }
     // Fixed-position layers drawn over content that the hit chain does not
-    // pass through.
+    // pass through. Only an open layer or an element inside one keeps them,
+    // so without an open layer no block's rect is measured.
+    if (!document_has_open_layer(doc)) return false;
     const std::vector<Rect> rects = block_border_visual_rects(doc);
     for (int i = count - 1; i >= 0; --i) {
         lxb_dom_element_t* element = element_for_block(doc, i);

@@ -529,6 +529,11 @@ void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle
                                         root.pending_space);
     }
     walk(doc, stack, share);
+    // The reserve is a bound (rows of one text each fill three quarters of
+    // it): a whole document's list gives back what it did not fill, moving
+    // the blocks once.
+    if (doc.blocks.capacity() - doc.blocks.size() > doc.blocks.size() / 8) doc.blocks.shrink_to_fit();
+    doc.styles.style_store.release_unused_room();
 }
 
 int collect_element_blocks(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& parent_style,

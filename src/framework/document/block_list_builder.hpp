@@ -17,7 +17,8 @@ namespace orvaneui::detail {
 // Appends the blocks of the children of `node` (and its ::before/::after when
 // it is an element); `style` is the node's resolved style and `parent` the
 // index of its block (-1 for the body). Iterative: nesting depth costs heap,
-// not stack.
+// not stack. For a whole document's walk: it then gives back the room of
+// the block list and the style store that the walk did not fill.
 void collect_blocks(DocumentImpl& doc, lxb_dom_node_t* node, const ResolvedStyle& style, int parent);
 
 // Appends the blocks collect_blocks makes for the element and its subtree as

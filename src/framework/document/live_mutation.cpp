@@ -461,6 +461,9 @@ void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::stri
     if (at != block.attrs.end()) {
         at->second = *value;
     } else {
+        // Grown by one: a list of a few entries doubling on every new name
+        // costs rows of a long list more than the entries themselves.
+        block.attrs.reserve(block.attrs.size() + 1);
         block.attrs.emplace_back(std::string(name), std::string(*value));
     }
 }

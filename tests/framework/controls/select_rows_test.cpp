@@ -128,6 +128,66 @@ TEST_F(SelectRows, NamelessRowsAndNestedLists) {
     EXPECT_EQ(changes(), (std::vector<Change>{{"n", "O,I,Y", false}})) << "both levels, in document order";
 }
 
+// A press repaints the rows whose mark it changed, not the whole list: the
+// first press marks every row, later ones write only the rows they change.
+TEST_F(SelectRows, APressWritesAndRepaintsOnlyTheRowsItChanges) {
+    std::string html = "<style>body{margin:0} .tvr-list__item{height:20px} "
+                       ".tvr-list__item[aria-selected=true]{background:#36c}</style>"
+                       "<div id=list data-tvr-select=multi data-orv-name=rows>";
+    for (int i = 0; i < 40; ++i) {
+        html += "<div id=r" + std::to_string(i) + " class=tvr-list__item data-tvr-value=" + std::to_string(i) +
+                ">row</div>";
+    }
+    load_controls(html + "</div>");
+    press_row("r5");
+    relayout();
+    EXPECT_EQ(attr("r39", "aria-selected"), "false") << "the first press marks every row";
+    changes();
+
+    struct Case {
+        const char* row;
+        bool ctrl;
+        bool shift;
+        std::vector<const char*> repainted;
+        const char* values;
+    };
+    const Case cases[] = {
+        {"r8", false, false, {"r5", "r8"}, "8"},
+        {"r8", false, false, {}, "8"},
+        {"r9", true, false, {"r9"}, "8,9"},
+        {"r10", false, true, {"r8", "r10"}, "9,10"} // the range runs from the anchor, r9
+    };
+    for (const Case& c : cases) {
+        document.take_dirty_rects();
+        document.take_paint_dirty();
+        Event press;
+        press.type = EventType::MouseDown;
+        press.ctrl = c.ctrl;
+        press.shift = c.shift;
+        detail::update_tvr_select_control(doc(), el("list"), el(c.row), press);
+        relayout();
+        // Each repainted area meets a changed row, and every changed row is
+        // repainted; r30, far from them all, is not.
+        const std::vector<Rect> dirty = document.take_dirty_rects();
+        const auto meets = [](const Rect& a, const Rect& b) {
+            return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+        };
+        for (const Rect& r : dirty) {
+            EXPECT_FALSE(meets(r, rect("r30"))) << c.row;
+            bool changed_row = false;
+            for (const char* id : c.repainted) changed_row = changed_row || meets(r, rect(id));
+            EXPECT_TRUE(changed_row) << c.row;
+        }
+        for (const char* id : c.repainted) {
+            bool repainted = false;
+            for (const Rect& r : dirty) repainted = repainted || meets(r, rect(id));
+            EXPECT_TRUE(repainted) << c.row << " " << id;
+        }
+        EXPECT_FALSE(document.take_paint_dirty()) << c.row;
+        EXPECT_EQ(changes(), (std::vector<Change>{{"rows", c.values, false}})) << c.row;
+    }
+}
+
 TEST_F(SelectRows, VirtualRowsReportActivation) {
     load_controls(kStyle + "<div id=virt data-tvr-select data-orv-virtual data-orv-name=v>"
                            "<div id=v0 class=tvr-list__item data-index=0 aria-selected=false>0</div>"

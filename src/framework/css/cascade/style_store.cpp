@@ -87,6 +87,24 @@ void StyleStore::reserve(std::size_t more, std::size_t element_slots) {
     }
 }
 
+namespace {
+
+template <class Vector>
+void shrink_when_slack(Vector& v) {
+    if (v.capacity() - v.size() > v.size() / 8) v.shrink_to_fit();
+}
+
+} // namespace
+
+void StyleStore::release_unused_room() {
+    shrink_when_slack(computed_styles);
+    shrink_when_slack(animated_styles);
+    shrink_when_slack(states);
+    shrink_when_slack(dirty_flags);
+    shrink_when_slack(generations);
+    shrink_when_slack(elements);
+}
+
 ElementId StyleStore::acquire_synthetic() {
     return make_element_id(append_slot(nullptr), 1);
 }

@@ -44,6 +44,10 @@ public:
     // so that filling them moves no records.
     void reserve(std::size_t more, std::size_t elements);
 
+    // Gives back the room reserve() left unfilled where it exceeds an
+    // eighth of the slots (after a whole document's collection).
+    void release_unused_room();
+
     // A new slot without element; never released, gone at the next reset.
     ElementId acquire_synthetic();
     // Frees the element's slot; nothing happens for an element without one.
