@@ -61,7 +61,11 @@ AttributePass::~AttributePass() {
 
 void AttributePass::close_scope() {
     direct_ = false;
+    lxb_dom_element_t* scope = doc_.journal.pass_scope;
     doc_.journal.pass_scope = outer_scope_;
+    // The pass's writes were not noted one by one (writes.cpp): its scope
+    // stands for them.
+    if (changed_) doc_.journal.note(scope, WriteKind::Attribute);
     doc_.journal.release();
     doc_.journal.settled();
 }

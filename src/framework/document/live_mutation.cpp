@@ -35,9 +35,11 @@ namespace {
 const lxb_char_t* bytes(std::string_view s) { return reinterpret_cast<const lxb_char_t*>(s.data()); }
 
 bool read_attribute(lxb_dom_element_t* element, std::string_view name, std::string& out) {
-    if (!lxb_dom_element_has_attribute(element, bytes(name), name.size())) return false;
+    // One look-up answers both whether it is there and its value.
+    lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, bytes(name), name.size());
+    if (attr == nullptr) return false;
     std::size_t length = 0;
-    const lxb_char_t* v = lxb_dom_element_get_attribute(element, bytes(name), name.size(), &length);
+    const lxb_char_t* v = lxb_dom_attr_value(attr, &length);
     out.assign(v != nullptr ? reinterpret_cast<const char*>(v) : "", v != nullptr ? length : 0);
     return true;
 }

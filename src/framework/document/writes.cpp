@@ -22,6 +22,12 @@ lxb_dom_element_t* parent_element_or_null(lxb_dom_node_t* node) {
     return parent != nullptr && is_element_node(parent) ? lxb_dom_interface_element(parent) : nullptr;
 }
 
+// An open attribute pass stands for all of its writes in the journal: it
+// notes its scope once, as it closes.
+void note(DocumentImpl& doc, lxb_dom_element_t* element, WriteKind kind, lxb_dom_attr_id_t attr = 0) {
+    if (doc.journal.pass_scope == nullptr) doc.journal.note(element, kind, attr);
+}
+
 } // namespace
 
 bool write_attribute(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name, std::string_view value) {
@@ -32,7 +38,7 @@ bool write_attribute(DocumentImpl& doc, lxb_dom_element_t* element, std::string_
     lxb_dom_attr_t* attr = lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size());
     if (is_id) doc.id_map.add(element);
     if (attr == nullptr) return false;
-    doc.journal.note(element, WriteKind::Attribute, attr->node.local_name);
+    note(doc, element, WriteKind::Attribute, attr->node.local_name);
     return true;
 }
 
@@ -46,7 +52,7 @@ bool remove_attribute(DocumentImpl& doc, lxb_dom_element_t* element, lxb_dom_att
     if (element == nullptr || attr == nullptr) return false;
     const bool is_id = attr->node.local_name == LXB_DOM_ATTR_ID && lxb_dom_interface_node(element)->parent != nullptr;
     if (is_id) doc.id_map.forget(element);
-    doc.journal.note(element, WriteKind::AttributeRemoved, attr->node.local_name);
+    note(doc, element, WriteKind::AttributeRemoved, attr->node.local_name);
     // What lxb_dom_element_remove_attribute does after its own look-up.
     const bool removed = lxb_dom_element_attr_remove(element, attr) == LXB_STATUS_OK;
     if (removed) lxb_dom_attr_interface_destroy(attr);
@@ -69,7 +75,7 @@ bool write_text(DocumentImpl& doc, lxb_dom_node_t* node, std::string_view text) 
     if (node == nullptr) return false;
     lxb_dom_element_t* element = is_element_node(node) ? lxb_dom_interface_element(node) : parent_element_or_null(node);
     if (lxb_dom_node_text_content_set(node, bytes(text), text.size()) != LXB_STATUS_OK) return false;
-    doc.journal.note(element, WriteKind::Text);
+    note(doc, element, WriteKind::Text);
     return true;
 }
 
@@ -86,7 +92,7 @@ void insert_node(DocumentImpl& doc, lxb_dom_element_t* parent, lxb_dom_node_t* n
     } else {
         lxb_dom_node_insert_child(lxb_dom_interface_node(parent), node);
     }
-    doc.journal.note(parent, WriteKind::ChildList);
+    note(doc, parent, WriteKind::ChildList);
 }
 
 void insert_node(lxb_dom_element_t* parent, lxb_dom_node_t* node, lxb_dom_node_t* before) {
@@ -103,7 +109,7 @@ namespace {
 
 void detach_quietly(DocumentImpl* doc, lxb_dom_node_t* node) {
     if (node->parent == nullptr) return;
-    if (doc != nullptr) doc->journal.note(parent_element_or_null(node), WriteKind::ChildList);
+    if (doc != nullptr) note(*doc, parent_element_or_null(node), WriteKind::ChildList);
     lxb_dom_node_remove_wo_events(node);
 }
 
@@ -125,13 +131,13 @@ void move_in(DocumentImpl* doc, lxb_dom_node_t* node, lxb_dom_element_t* parent,
     if (node == nullptr || parent == nullptr) return;
     detach_quietly(doc, node);
     attach(node, parent, before, events);
-    if (doc != nullptr) doc->journal.note(parent, WriteKind::ChildList);
+    if (doc != nullptr) note(*doc, parent, WriteKind::ChildList);
 }
 
 void remove_from(DocumentImpl* doc, lxb_dom_node_t* node, bool destroy) {
     if (node == nullptr) return;
     if (node->parent != nullptr) {
-        if (doc != nullptr) doc->journal.note(parent_element_or_null(node), WriteKind::ChildList);
+        if (doc != nullptr) note(*doc, parent_element_or_null(node), WriteKind::ChildList);
         lxb_dom_node_remove(node);
     }
     if (destroy) lxb_dom_node_destroy_deep(node);

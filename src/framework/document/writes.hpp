@@ -3,7 +3,9 @@
 // ghost and the indicator all write through these. Each writes lexbor and
 // notes (element, kind, name) in the document's write journal
 // (write_journal.hpp); none restyles, invalidates or dirties anything: that
-// is the settle's work. The id map follows every write of an id.
+// is the settle's work. The id map follows every write of an id. While an
+// attribute pass is open its scope stands for its writes: it is noted once,
+// as the pass closes.
 //
 // Writes to a node of no document (`document_impl_from_node` null) go to
 // lexbor alone.
