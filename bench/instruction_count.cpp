@@ -20,6 +20,10 @@
 // page whose row cells take flex-grow:1, or flex:1 1 0 (a given basis).
 // strings-1k and strings-1m: a View pass of a string list of 1,000 or
 // 1,000,000 names that did not change, scrolled to row 10 of a 480 px view.
+// checkbox (a click on a checkbox of the Tavrin page, laid out between
+// clicks), slider (one step of a slider drag above the 1,000-element page)
+// and dock-drop (a tab dropped on another pane of 50 docked panes beside the
+// 1,000-element page).
 #include "generated_page.hpp"
 #include "tavrin_widget_page.hpp"
 #include "tree_page.hpp"
@@ -34,6 +38,7 @@
 #include "paint/display_list_builder.hpp"
 #include "paint/font_registry.hpp"
 #include "paint/nanovg_painter.hpp"
+#include "support/dock_markup.hpp"
 #include "support/null_nanovg.hpp"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -95,12 +100,108 @@ int string_list_passes(std::size_t rows) {
     return 0;
 }
 
+Event left(EventType type, Point p) {
+    Event e = mouse(type, p);
+    e.button = MouseButton::Left;
+    return e;
+}
+
+// The centre of the first block whose attribute `name` holds `value`.
+Point block_centre(Document& document, std::string_view name, std::string_view value) {
+    for (const Block& b : detail::document_impl(document)->blocks) {
+        for (const auto& [n, v] : b.attrs) {
+            if (n == name && v == value) return {b.rect.x + b.rect.w / 2, b.rect.y + b.rect.h / 2};
+        }
+    }
+    return {-1, -1};
+}
+
+int checkbox_clicks() {
+    Document document;
+    document.attach_script(DocumentScript::UiControls);
+    orvaneui::tavrin::apply(document);
+    document.set_html(bench::tavrin_widget_page());
+    document.layout(kWidth, kHeight, nullptr);
+    const Point p = block_centre(document, "role", "checkbox");
+    measure([&](int) { document.layout(kWidth, kHeight, nullptr); },
+            [&](int) {
+                document.dispatch(left(EventType::MouseDown, p));
+                document.dispatch(left(EventType::MouseUp, p));
+            });
+    return document.take_widget_changes().empty() ? 1 : 0;
+}
+
+int slider_steps() {
+    Document document;
+    document.set_html("<div id=slider data-tvr-slider data-orv-name=volume min=0 max=1000 "
+                      "style='width:200px;height:20px;position:relative'></div>" +
+                      page());
+    document.attach_script(DocumentScript::UiControls);
+    document.layout(kWidth, kHeight, nullptr);
+    const Rect r = document.find_element_rect("#slider");
+    const int y = r.y + r.h / 2;
+    document.dispatch(left(EventType::MouseDown, {r.x + 1, y}));
+    int moved = 0;
+    measure([&](int) { document.layout(kWidth, kHeight, nullptr); },
+            [&](int i) {
+                if (document.dispatch(left(EventType::MouseMove, {r.x + 3 + 2 * i, y})).redraw_requested) ++moved;
+            });
+    document.dispatch(left(EventType::MouseUp, {r.x + 1, y}));
+    std::printf("moved %d rect %d %d %d %d\n", moved, r.x, r.y, r.w, r.h);
+    return moved == kRepeats + 2 ? 0 : 1;
+}
+
+// 50 docked panes in five columns beside the document pane.
+std::string dock_page() {
+    std::string columns;
+    for (int c = 0; c < 5; ++c) {
+        if (c > 0) columns += R"(<div class="tvr-splitter" data-tvr-splitter="v"></div>)";
+        columns += R"(<div class="tvr-dock tvr-dock--v" style="display:flex;flex-direction:column;flex:1 1 0px">)";
+        for (int r = 0; r < 10; ++r) {
+            const std::string id = "p" + std::to_string(c) + "_" + std::to_string(r);
+            if (r > 0) columns += R"(<div class="tvr-splitter tvr-splitter--h" data-tvr-splitter="h"></div>)";
+            columns += test::docked_pane(id, "flex:1 1 0px;min-width:0;min-height:0",
+                                         R"(data-orv-dock-parent="" data-orv-dock-side="0")", {id + "_more"});
+        }
+        columns += "</div>";
+    }
+    return test::dock_workspace(columns + R"(<div class="tvr-splitter" data-tvr-splitter="v"></div>)" +
+                                    test::document_pane("flex:1 1 0px;min-width:0;min-height:0", bench::generated_page(1000)),
+                                "");
+}
+
+int dock_drops() {
+    const std::string html = dock_page();
+    Document document;
+    document.attach_script(DocumentScript::UiControls);
+    int dropped = 0;
+    measure(
+        [&](int) {
+            // Press the second tab of pane p2_5, drag it over pane p3_5.
+            document.set_html(html);
+            document.layout(1000, 700, nullptr);
+            const Point p = block_centre(document, "data-tvr-target", "#p2_5_more-body");
+            document.dispatch(left(EventType::MouseDown, p));
+            document.dispatch(left(EventType::MouseMove, {p.x + 10, p.y + 10}));
+            document.layout(1000, 700, nullptr);
+            document.dispatch(left(EventType::MouseMove, {560, 390}));
+            document.layout(1000, 700, nullptr);
+        },
+        [&](int) {
+            if (document.dispatch(left(EventType::MouseUp, {560, 390})).layout_changed) ++dropped;
+        });
+    return dropped == kRepeats + 2 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const char* op = argc > 1 ? argv[1] : "";
     if (!std::strcmp(op, "strings-1k")) return string_list_passes(1000);
     if (!std::strcmp(op, "strings-1m")) return string_list_passes(1000000);
+    if (!std::strcmp(op, "checkbox")) return checkbox_clicks();
+    if (!std::strcmp(op, "slider")) return slider_steps();
+    if (!std::strcmp(op, "dock-drop")) return dock_drops();
     const bool tavrin = !std::strcmp(op, "tavrin"), tavrin_ua = !std::strcmp(op, "tavrin-ua");
     const bool tree = !std::strcmp(op, "tree"), tree_layout = !std::strcmp(op, "tree-layout");
     const bool measured = !std::strcmp(op, "layout-10k-measured") || !std::strcmp(op, "layout-measured");
@@ -163,7 +264,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|strings-1k|strings-1m|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|strings-1k|strings-1m|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout|checkbox|slider|dock-drop\n");
         return 2;
     }
     return 0;

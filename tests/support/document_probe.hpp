@@ -17,10 +17,15 @@ inline const detail::DocumentImpl* record_of(const Document& d) { return detail:
     inline auto& field(Document& d) { return record_of(d)->field; }                   \
     inline const auto& field(const Document& d) { return record_of(d)->field; }
 
+// The same for what the write journal holds for a view batch.
+#define ORV_JOURNAL_PROBE(field)                                                      \
+    inline auto& field(Document& d) { return record_of(d)->journal.field; }           \
+    inline const auto& field(const Document& d) { return record_of(d)->journal.field; }
+
 ORV_PROBE(activated_widgets)
 ORV_PROBE(active_animation_count)
 ORV_PROBE(animation_epoch)
-ORV_PROBE(attr_ops)
+ORV_JOURNAL_PROBE(attr_ops)
 ORV_PROBE(batch_active)
 ORV_PROBE(blocks)
 ORV_PROBE(clipboard_get)
@@ -31,12 +36,12 @@ ORV_PROBE(dock_structure_dirty)
 ORV_PROBE(document_id)
 ORV_PROBE(html)
 ORV_PROBE(html_document)
-ORV_PROBE(needs_global_settle)
+ORV_JOURNAL_PROBE(needs_global_settle)
 ORV_PROBE(paint_dirty)
 ORV_PROBE(relayout_roots)
 ORV_PROBE(resource_loader)
-ORV_PROBE(root_style_dirty)
-ORV_PROBE(structure_roots)
+ORV_JOURNAL_PROBE(root_style_dirty)
+ORV_JOURNAL_PROBE(structure_roots)
 ORV_PROBE(styles)
 ORV_PROBE(ui_controls)
 ORV_PROBE(user_css)
@@ -48,6 +53,7 @@ ORV_PROBE(widget_changes)
 ORV_PROBE(widget_scrolls)
 
 #undef ORV_PROBE
+#undef ORV_JOURNAL_PROBE
 
 // The content size as the document shows it ({0, 0} while a layout is pending).
 inline const Size content_size(const Document& d) { return detail::laid_out_size(*record_of(d)); }

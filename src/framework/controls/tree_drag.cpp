@@ -15,6 +15,7 @@
 #include "controls/controls_state.hpp"
 #include "controls/row_on_chain.hpp"
 #include "document/widget_changes.hpp"
+#include "document/writes.hpp"
 #include "input/dispatch_context.hpp"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ void shift_tree_row_depths(const std::vector<lxb_dom_element_t*>& rows, int delt
     for (lxb_dom_element_t* row : rows) {
         const int depth = std::max(0, tree_row_depth(row) + delta);
         const std::string style = style_with_properties(attr_view(row, "style"), {{"--depth", std::to_string(depth)}});
-        lxb_dom_element_set_attribute(row, as_lxb("style"), 5, as_lxb(style), style.size());
+        write_attribute(row, "style", style);
     }
 }
 
@@ -181,7 +182,7 @@ bool finish_tvr_tree_drag(DocumentImpl& doc, const Event& event) {
         reference = reference->next;
     }
     lxb_dom_node_t* parent = lxb_dom_interface_node(target)->parent;
-    if (parent == nullptr) return false;
+    if (parent == nullptr || !is_element_node(parent)) return false;
 
     // The moves are no insertions the document must react to one by one:
     // the whole document is settled below.
@@ -192,13 +193,7 @@ bool finish_tvr_tree_drag(DocumentImpl& doc, const Event& event) {
     const bool in_place = is_element_node(reference) && in_list(moving, lxb_dom_interface_element(reference));
     if (!in_place) {
         for (lxb_dom_element_t* row : moving) {
-            lxb_dom_node_t* node = lxb_dom_interface_node(row);
-            lxb_dom_node_remove_wo_events(node);
-            if (reference != nullptr) {
-                lxb_dom_node_insert_before(reference, node);
-            } else {
-                lxb_dom_node_insert_child(parent, node);
-            }
+            move_node(doc, lxb_dom_interface_node(row), lxb_dom_interface_element(parent), reference, true);
         }
     }
     lxb_dom_element_t* tree = drag.tree;

@@ -11,6 +11,7 @@
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
 #include "document/widget_changes.hpp"
+#include "document/writes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -42,8 +43,7 @@ struct RowWriter {
     bool set_hidden(lxb_dom_element_t* row, bool hidden) const {
         if (pass != nullptr) return hidden ? pass->set(row, "hidden", "") : pass->remove(row, "hidden");
         if (has_attr(row, "hidden") == hidden) return false;
-        if (hidden) return lxb_dom_element_set_attribute(row, as_lxb("hidden"), 6, as_lxb(""), 0) != nullptr;
-        return lxb_dom_element_remove_attribute(row, as_lxb("hidden"), 6) == LXB_STATUS_OK;
+        return hidden ? write_attribute(row, "hidden", "") : remove_attribute(row, "hidden");
     }
     bool set_class(lxb_dom_element_t* element, std::string_view token, bool on) const {
         return pass != nullptr ? pass->set_class(element, token, on) : write_class_token(element, token, on);

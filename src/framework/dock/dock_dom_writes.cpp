@@ -1,12 +1,12 @@
 // Raw DOM writes and element navigation for dock surgery.
 #include "dock/dock_dom_writes.hpp"
 
-#include "dock/dock_surgery_journal.hpp"
 #include "document/block_helpers.hpp"
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_walk.hpp"
+#include "document/writes.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/html/interfaces/document.h>
@@ -20,23 +20,6 @@ lxb_dom_element_t* element_or_null(lxb_dom_node_t* node) {
     return node != nullptr && is_element_node(node) ? lxb_dom_interface_element(node) : nullptr;
 }
 
-// The journal's root for a change of the element's attributes: its parent
-// (its siblings may match by it), the element itself below a non-element.
-void note_attribute_write(lxb_dom_element_t* element) {
-    lxb_dom_node_t* parent = node_of(element)->parent;
-    if (parent == nullptr) return;
-    note_dock_write_below(is_element_node(parent) ? lxb_dom_interface_element(parent) : element);
-}
-
-// Detaches the node, noting the parent it leaves.
-void detach(lxb_dom_element_t* node) {
-    if (node_of(node)->parent == nullptr) return;
-    note_dock_write_below(element_or_null(node_of(node)->parent));
-    lxb_dom_node_remove_wo_events(node_of(node));
-}
-
-void note_new_parent(lxb_dom_element_t* node) { note_dock_write_below(element_or_null(node_of(node)->parent)); }
-
 } // namespace
 
 lxb_dom_element_t* create_dock_element(DocumentImpl& doc, std::string_view tag, std::string_view classes) {
@@ -48,42 +31,32 @@ lxb_dom_element_t* create_dock_element(DocumentImpl& doc, std::string_view tag, 
 }
 
 void write_attr(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
-    lxb_dom_element_set_attribute(element, as_lxb(name), name.size(), as_lxb(value), value.size());
-    note_attribute_write(element);
+    write_attribute(element, name, value);
 }
 
-void drop_attr(lxb_dom_element_t* element, std::string_view name) {
-    if (!has_attr(element, name)) return;
-    lxb_dom_element_remove_attribute(element, as_lxb(name), name.size());
-    note_attribute_write(element);
-}
+void drop_attr(lxb_dom_element_t* element, std::string_view name) { remove_attribute(element, name); }
 
-void write_class(lxb_dom_element_t* element, std::string_view token, bool on) {
-    if (write_class_token(element, token, on)) note_attribute_write(element);
-}
+void write_class(lxb_dom_element_t* element, std::string_view token, bool on) { write_class_token(element, token, on); }
 
-void move_to_end(lxb_dom_element_t* parent, lxb_dom_element_t* node) {
-    detach(node);
-    lxb_dom_node_insert_child_wo_events(node_of(parent), node_of(node));
-    note_new_parent(node);
-}
+void move_to_end(lxb_dom_element_t* parent, lxb_dom_element_t* node) { move_node(node_of(node), parent); }
 
 void move_before(lxb_dom_element_t* ref, lxb_dom_element_t* node) {
-    detach(node);
-    lxb_dom_node_insert_before_wo_events(node_of(ref), node_of(node));
-    note_new_parent(node);
+    if (ref == node) return;
+    if (lxb_dom_element_t* parent = parent_element_of(ref)) move_node(node_of(node), parent, node_of(ref));
 }
 
 void move_after(lxb_dom_element_t* ref, lxb_dom_element_t* node) {
-    detach(node);
-    lxb_dom_node_insert_after_wo_events(node_of(ref), node_of(node));
-    note_new_parent(node);
+    if (ref == node) return;
+    lxb_dom_element_t* parent = parent_element_of(ref);
+    if (parent == nullptr) return;
+    lxb_dom_node_t* next = node_of(ref)->next;
+    // Moving the node that follows `ref` leaves it where it is.
+    if (next == node_of(node)) next = next->next;
+    move_node(node_of(node), parent, next);
 }
 
 void remove_for_good(lxb_dom_element_t* element) {
-    if (element == nullptr || node_of(element)->parent == nullptr) return;
-    note_dock_write_below(element_or_null(node_of(element)->parent));
-    lxb_dom_node_remove(node_of(element));
+    if (element != nullptr) remove_node(node_of(element), false);
 }
 
 lxb_dom_element_t* parent_element_of(lxb_dom_element_t* element) { return element_or_null(node_of(element)->parent); }

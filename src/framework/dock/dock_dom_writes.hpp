@@ -1,10 +1,10 @@
-// The DOM writes of dock surgery, straight through lexbor: no restyle, no
-// invalidation, no dirty rectangles per write (the surgery settles the whole
-// document once afterwards). Moves detach and insert without events; an
-// element that goes for good is removed with events, so the document's
+// The DOM writes of dock surgery, through the document's write road
+// (document/writes.hpp): no restyle, no invalidation, no dirty rectangles
+// per write (the surgery settles the document once afterwards, below where
+// the write journal saw it write). Moves detach and insert without events;
+// an element that goes for good is removed with events, so the document's
 // removal hook forgets everything that points into it (it stays detached
-// until the document goes). Every write notes where it changed the DOM in
-// the surgery journal open on the document (dock_surgery_journal.hpp).
+// until the document goes).
 #pragma once
 
 #include <lexbor/dom/interfaces/element.h>

@@ -8,7 +8,6 @@
 #include "dock/dock_state.hpp"
 #include "dock/dock_state_text.hpp"
 #include "dock/dock_structure_changed.hpp"
-#include "dock/dock_surgery_journal.hpp"
 #include "dock/dock_tab_moves.hpp"
 #include "dock/dock_trace.hpp"
 #include "dock/dock_trace_summaries.hpp"
@@ -25,6 +24,7 @@
 #include "document/insert_hook_pause.hpp"
 #include "document/int_attributes.hpp"
 #include "document/trigger_target.hpp"
+#include "document/write_journal.hpp"
 #include "input/dispatch_context.hpp"
 #include "input/input_state.hpp"
 
@@ -245,10 +245,10 @@ bool release_tab_drag(DispatchContext& ctx) {
     // once, its styles redone only where the journal saw the surgery write.
     const InsertHookPause paused(doc);
     if (!droppable) return true;
-    const DockSurgeryJournal journal(doc);
+    const JournalScope surgery(doc.journal);
     if (!perform_drop(doc, drag, t, ctx.event.pos, tab, body, source)) return true;
     doc.dock_structure_dirty = true;
-    dock_structure_changed(doc, journal);
+    dock_structure_changed(doc, surgery);
     dock_trace_state(doc, "after-dock-surgery");
     ctx.result.layout_changed = true;
     ctx.result.redraw_requested = true;

@@ -108,12 +108,6 @@ struct DockState {
     TabDrag tab_drag;
     TabGhost tab_ghost;
     PendingTabPress pending_tab_press;
-
-    // --- surgery -------------------------------------------------------------------
-    // While a DockSurgeryJournal is open: its list of the elements below which
-    // the dock writes changed the DOM (they may have left the DOM since, never
-    // freed while the surgery runs). Null otherwise.
-    std::vector<lxb_dom_element_t*>* surgery_roots = nullptr;
 };
 
 // The document's dock record, made idle on first ask.

@@ -1,16 +1,16 @@
 // The docking code's settle: the document's own settle, whole or below the
-// elements a surgery journal saw written.
+// elements the write journal saw a surgery write.
 #include "dock/dock_structure_changed.hpp"
 
-#include "dock/dock_surgery_journal.hpp"
 #include "document/document_settle.hpp"
+#include "document/write_journal.hpp"
 
 namespace orvaneui::detail {
 
 void dock_structure_changed(DocumentImpl& doc) { settle_whole_document(doc); }
 
-void dock_structure_changed(DocumentImpl& doc, const DockSurgeryJournal& journal) {
-    settle_document_below(doc, journal.roots());
+void dock_structure_changed(DocumentImpl& doc, const JournalScope& surgery) {
+    settle_document_below(doc, surgery.roots());
 }
 
 } // namespace orvaneui::detail

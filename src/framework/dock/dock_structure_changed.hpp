@@ -4,14 +4,14 @@
 namespace orvaneui::detail {
 
 struct DocumentImpl;
-class DockSurgeryJournal;
+class JournalScope;
 
 // The whole-document settle (settle_whole_document) under the name the dock
 // operations call it by.
 void dock_structure_changed(DocumentImpl& doc);
 
-// The settle after a surgery whose writes the journal saw: stylesheets are
+// The settle after a surgery whose writes the scope saw: stylesheets are
 // matched again only below its roots (settle_document_below).
-void dock_structure_changed(DocumentImpl& doc, const DockSurgeryJournal& journal);
+void dock_structure_changed(DocumentImpl& doc, const JournalScope& surgery);
 
 } // namespace orvaneui::detail

@@ -8,6 +8,7 @@
 #include "document/dom_queries.hpp"
 #include "document/html_load.hpp"
 #include "document/live_mutation.hpp"
+#include "document/writes.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/text.h>
@@ -32,10 +33,9 @@ std::string ghost_text(std::string_view title) {
 
 bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
-// Replaces the element's children by one text node, straight in the DOM.
-void write_text_directly(lxb_dom_element_t* element, std::string_view text) {
-    lxb_dom_node_t* node = lxb_dom_interface_node(element);
-    lxb_dom_node_text_content_set(node, as_lxb(text), text.size());
+// Replaces the element's children by one text node, without a settle.
+void write_text_directly(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text) {
+    write_text(doc, lxb_dom_interface_node(element), text);
 }
 
 void point_ghost_at(DocumentImpl& doc, lxb_dom_element_t* ghost, Point pointer) {
@@ -54,7 +54,7 @@ bool show_tab_drag_ghost(DocumentImpl& doc, lxb_dom_element_t* ghost, std::strin
     const bool shown = remove_attribute_on_element(doc, ghost, "hidden");
     const std::string text = ghost_text(title);
     // Without a block yet the setter may not write it.
-    if (!set_text_on_element(doc, ghost, text)) write_text_directly(ghost, text);
+    if (!set_text_on_element(doc, ghost, text)) write_text_directly(doc, ghost, text);
     point_ghost_at(doc, ghost, pointer);
     return styled || shown;
 }
@@ -82,14 +82,15 @@ bool update_tab_drag_ghost(DocumentImpl& doc, std::string_view title, Point poin
     lxb_dom_document_t* dom = lxb_dom_interface_document(doc.html_document);
     lxb_dom_element_t* ghost = lxb_dom_document_create_element(dom, as_lxb("div"), 3, nullptr);
     if (ghost == nullptr) return false;
-    lxb_dom_element_set_attribute(ghost, as_lxb("id"), 2, as_lxb(kGhostId), kGhostId.size());
-    lxb_dom_element_set_attribute(ghost, as_lxb("class"), 5, as_lxb("tvr-dockpane__tab-ghost"), 23);
-    lxb_dom_element_set_attribute(ghost, as_lxb("style"), 5, as_lxb(style), style.size());
-    write_text_directly(ghost, ghost_text(title));
+    write_attribute(doc, ghost, "id", kGhostId);
+    write_attribute(doc, ghost, "class", "tvr-dockpane__tab-ghost");
+    write_attribute(doc, ghost, "style", style);
+    write_text_directly(doc, ghost, ghost_text(title));
     // The insertion hook records the ghost's id.
-    lxb_dom_node_insert_child(lxb_dom_interface_node(body), lxb_dom_interface_node(ghost));
+    insert_node(doc, lxb_dom_interface_element(body), lxb_dom_interface_node(ghost));
     parse_inline_styles_deep(lxb_dom_interface_node(ghost));
     recollect_blocks_from_current_dom(doc);
+    doc.journal.settled();
     point_ghost_at(doc, ghost, pointer);
     doc.paint_dirty = true;
     return true;

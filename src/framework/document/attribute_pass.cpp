@@ -13,6 +13,7 @@
 #include "document/selector_relevance.hpp"
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
+#include "document/writes.hpp"
 
 #include <lexbor/dom/interfaces/attr.h>
 
@@ -46,7 +47,27 @@ std::vector<BlockRange> outermost_subtrees(const std::vector<Block>& blocks, std
 AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_(doc) {
     root_ = scope != nullptr ? doc.block_index.find(doc, scope) : -1;
     direct_ = root_ >= 0 && !doc.batch_active;
-    if (direct_) old_rect_ = subtree_visual_rect(doc, root_, root_end_);
+    if (direct_) {
+        old_rect_ = subtree_visual_rect(doc, root_, root_end_);
+        outer_scope_ = doc.journal.pass_scope;
+        doc.journal.pass_scope = scope;
+        doc.journal.hold();
+    }
+}
+
+AttributePass::~AttributePass() {
+    if (direct_) close_scope();
+}
+
+void AttributePass::close_scope() {
+    direct_ = false;
+    lxb_dom_element_t* scope = doc_.journal.pass_scope;
+    doc_.journal.pass_scope = outer_scope_;
+    // The pass's writes were not noted one by one (writes.cpp): its scope
+    // stands for them.
+    if (changed_) doc_.journal.note(scope, WriteKind::Attribute);
+    doc_.journal.release();
+    doc_.journal.settled();
 }
 
 void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
@@ -105,9 +126,7 @@ bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::
     const lxb_char_t* old = lxb_dom_element_get_attribute(element, as_lxb(name), name.size(), &length);
     const std::string old_value = old != nullptr ? std::string(reinterpret_cast<const char*>(old), length) : "";
     if (old != nullptr && old_value == value) return false;
-    if (lxb_dom_element_set_attribute(element, as_lxb(name), name.size(), as_lxb(value), value.size()) == nullptr) {
-        return false;
-    }
+    if (!write_attribute(doc_, element, name, value)) return false;
     note(element, name, old_value, value, true);
     return true;
 }
@@ -121,9 +140,7 @@ bool AttributePass::remove(lxb_dom_element_t* element, std::string_view name) {
     size_t length = 0;
     const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
     const std::string old_value = data != nullptr ? std::string(reinterpret_cast<const char*>(data), length) : "";
-    // What lxb_dom_element_remove_attribute does after its own look-up.
-    if (lxb_dom_element_attr_remove(element, attr) != LXB_STATUS_OK) return false;
-    lxb_dom_attr_interface_destroy(attr);
+    if (!remove_attribute(doc_, element, attr)) return false;
     note(element, name, old_value, {}, false);
     return true;
 }
@@ -134,7 +151,14 @@ bool AttributePass::set_class(lxb_dom_element_t* element, std::string_view token
 }
 
 bool AttributePass::finish() {
-    if (!direct_ || !changed_) return changed_;
+    if (!direct_) return changed_;
+    const bool settled = settle_writes();
+    close_scope();
+    return settled;
+}
+
+bool AttributePass::settle_writes() {
+    if (!changed_) return false;
     for (const Written& w : written_) refresh_block_attribute(doc_.blocks[std::size_t(w.block)], w.element, w.name);
     doc_.hit_index.invalidate();
     if (generated_) {

@@ -25,6 +25,7 @@ class AttributePass {
 public:
     // `scope` holds every element the pass writes.
     AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope);
+    ~AttributePass();
     AttributePass(const AttributePass&) = delete;
     AttributePass& operator=(const AttributePass&) = delete;
 
@@ -38,6 +39,11 @@ public:
     bool finish();
 
 private:
+    // What finish() does in direct mode.
+    bool settle_writes();
+    // Gives the journal's scope back (in direct mode, once).
+    void close_scope();
+
     // How far the rules matched by a write can change: the element itself,
     // its subtree, or its parent's subtree (sibling selectors).
     enum class Reach : unsigned char { Element, Subtree, Parent };
@@ -74,6 +80,7 @@ private:
     int last_block_ = -1; // the block of the latest write that has one
     std::size_t root_end_ = 0; // subtree_end of root_, in direct mode
     bool direct_ = false;
+    lxb_dom_element_t* outer_scope_ = nullptr; // the journal's scope before this pass
     bool changed_ = false;
     bool generated_ = false;
     Rect old_rect_;

@@ -4,6 +4,7 @@
 #include "document/block_helpers.hpp"
 #include "document/live_mutation.hpp"
 #include "document/control_attributes.hpp"
+#include "document/writes.hpp"
 
 #include <vector>
 
@@ -36,7 +37,7 @@ bool set_element_class_token(DocumentImpl& doc, lxb_dom_element_t* element, std:
 bool write_class_token(lxb_dom_element_t* element, std::string_view token, bool on) {
     if (element == nullptr || class_list_contains(element, token) == on) return false;
     const std::string text = class_text_with_token(element, token, on);
-    return lxb_dom_element_set_attribute(element, as_lxb("class"), 5, as_lxb(text), text.size()) != nullptr;
+    return write_attribute(element, "class", text);
 }
 
 } // namespace orvaneui::detail

@@ -30,6 +30,8 @@ void destroy_html_document(DocumentImpl& doc) {
     doc.styles.generated_content_index.clear();
     // Every element goes; dropping them one by one from the map would be waste.
     doc.id_map.clear();
+    // Likewise the journal's entries, which name elements of the old tree.
+    doc.journal.drop_entries();
     if (doc.html_document != nullptr) {
         lxb_html_document_css_destroy(doc.html_document);
         lxb_html_document_destroy(doc.html_document);

@@ -22,6 +22,7 @@
 #include "document/scroll_state.hpp"
 #include "document/extension.hpp"
 #include "document/text_layout_entry.hpp"
+#include "document/write_journal.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/transform_2d.hpp"
 #include "orvaneui/types.hpp"
@@ -80,13 +81,7 @@ struct DocumentImpl;
 void destroy_html_document(DocumentImpl& doc);
 
 struct DocumentImpl {
-    // One attribute mutation queued in a view-mutation batch.
-    struct AttrOp {
-        int root = -1; // block index; -1 for the whole document
-        Rect old_rect;
-        bool rematch = false;
-        bool relayout = false;
-    };
+    using AttrOp = WriteJournal::AttrOp;
 
     struct TextSelection {
         std::uint64_t start = 0; // anchor
@@ -165,13 +160,11 @@ struct DocumentImpl {
     // --- view-mutation batch -------------------------------------------------------
     ForeignOwned<DocumentViewSink> view_sink;
     bool batch_active = false;
-    bool needs_global_settle = false;
-    std::vector<AttrOp> attr_ops;
-    bool root_style_dirty = false;
-    std::vector<int> structure_roots;
     std::unordered_map<std::string, CustomPaint> custom_paint;
 
     // --- styles and the DOM ----------------------------------------------------------
+    // Every DOM write is noted here (document/writes.hpp); the settle reads it.
+    WriteJournal journal;
     StyleSources styles;
     int viewport_width = 0;
     int viewport_height = 0;

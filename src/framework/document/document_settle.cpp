@@ -86,6 +86,7 @@ void settle(DocumentImpl& doc, Rematch&& rematch, Rebuild&& rebuild) {
     debug_validate_attr_lists(doc, "dock-structure-changed");
 
     mark_rebuilt_document_dirty(doc, old_rect);
+    doc.journal.settled();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "document/html_load.hpp"
 #include "document/live_mutation.hpp"
 #include "document/markup_names.hpp"
+#include "document/writes.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/view_sink.hpp"
 
@@ -80,8 +81,7 @@ private:
     // forget it everywhere.
     void drop_node(lxb_dom_node_t* node, bool invalidate) {
         if (invalidate) invalidate_style_cache_subtree(*doc, node);
-        lxb_dom_node_remove(node);
-        lxb_dom_node_destroy_deep(node);
+        remove_node(*doc, node, true);
     }
 };
 
@@ -99,7 +99,7 @@ lxb_dom_element_t* element_parent(lxb_dom_node_t* node) {
 // the children it already sent, and its positions are not DOM positions (a
 // raw HTML node may stand for several DOM nodes, or none).
 void append_to(lxb_dom_element_t* container, lxb_dom_node_t* node) {
-    lxb_dom_node_insert_child(lxb_dom_interface_node(container), node);
+    insert_node(container, node);
 }
 
 bool inside_svg(lxb_dom_element_t* element) {
@@ -181,12 +181,12 @@ void DocumentViewSink::create_element(const WidgetNode& node, const WidgetNode* 
     if (element == nullptr) return;
     for (const auto& [name, value] : node.attrs) {
         if (!is_valid_attribute_name(name)) continue;
-        lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size());
+        write_attribute(*doc, element, name, value);
     }
     if (!node.text.empty()) {
         std::string valid;
         const std::string_view text = valid_utf8_text(node.text, valid);
-        lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size());
+        write_text(*doc, lxb_dom_interface_node(element), text);
     }
     parse_inline_style_attr(element);
     append_to(container, lxb_dom_interface_node(element));
@@ -255,14 +255,14 @@ void DocumentViewSink::set_text(const WidgetNode& node, std::string_view given_t
                 }
             }
         }
-        lxb_dom_node_text_content_set(text_node, bytes(text), text.size());
+        write_text(*doc, text_node, text);
         note_structure_root(*this, parent);
         return;
     }
     lxb_dom_element_t* element = mapped_element(node.dom_id);
     if (element == nullptr) return;
     if (!set_text_on_element(*doc, element, text)) {
-        lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size());
+        write_text(*doc, lxb_dom_interface_node(element), text);
         note_structure_root(*this, element);
     }
 }
@@ -305,14 +305,9 @@ void DocumentViewSink::set_raw_html(const WidgetNode& node, std::string_view htm
 
     lxb_dom_node_t* fragment = lxb_html_document_parse_fragment(doc->html_document, container, bytes(html), html.size());
     if (fragment != nullptr) {
-        lxb_dom_node_t* to = lxb_dom_interface_node(container);
         while (lxb_dom_node_t* child = fragment->first_child) {
-            lxb_dom_node_remove(child);
-            if (anchor != nullptr) {
-                lxb_dom_node_insert_before(anchor, child);
-            } else {
-                lxb_dom_node_insert_child(to, child);
-            }
+            lxb_dom_node_remove(child); // out of the parser's fragment, no node of the document yet
+            insert_node(*doc, container, child, anchor);
             parse_inline_styles_deep(child);
             map_raw_node(node.dom_id, child);
         }
@@ -323,7 +318,7 @@ void DocumentViewSink::set_raw_html(const WidgetNode& node, std::string_view htm
     if (inside_svg(container)) {
         const int block = block_index_for_element_or_ancestor(*doc, container);
         if (block < 0) {
-            doc->needs_global_settle = true;
+            doc->journal.needs_global_settle = true;
         } else {
             mark_live_mutation_dirty(*doc, block, subtree_visual_rect(*doc, block), false);
         }
@@ -341,12 +336,12 @@ void note_structure_root(DocumentViewSink& sink, lxb_dom_element_t* element) {
             if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
             const int block = block_index_for_exact_element(doc, lxb_dom_interface_element(n));
             if (block >= 0) {
-                doc.structure_roots.push_back(block);
+                doc.journal.structure_roots.push_back(block);
                 return;
             }
         }
     }
-    doc.needs_global_settle = true;
+    doc.journal.needs_global_settle = true;
 }
 
 void invalidate_style_cache_subtree(DocumentImpl& doc, lxb_dom_node_t* node) {
@@ -394,9 +389,9 @@ ViewSink* Document::begin_view_mutations() {
     }
     if (!doc.batch_active) {
         doc.batch_active = true;
-        doc.needs_global_settle = false;
-        doc.attr_ops.clear();
-        doc.structure_roots.clear();
+        doc.journal.needs_global_settle = false;
+        doc.journal.attr_ops.clear();
+        doc.journal.structure_roots.clear();
     }
     return doc.view_sink.get();
 }

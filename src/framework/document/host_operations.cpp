@@ -14,6 +14,7 @@
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
 #include "document/restyle.hpp"
+#include "document/writes.hpp"
 
 #include <chrono>
 #include <cmath>
@@ -111,10 +112,9 @@ bool Document::set_text_by_id(std::string_view id, std::string_view given_text) 
     if (shown.text == text) return true;
 
     const Rect old_rect = detail::subtree_visual_rect(doc, own);
-    if (lxb_dom_node_text_content_set(lxb_dom_interface_node(element), reinterpret_cast<const lxb_char_t*>(text.data()),
-                                      text.size()) != LXB_STATUS_OK) {
-        return false;
-    }
+    if (!detail::write_text(doc, lxb_dom_interface_node(element), text)) return false;
+    // Settled below, at once.
+    if (!doc.batch_active) doc.journal.settled();
     // Text coming into an empty element is a run and a text block in a
     // load, not the element's own text: the blocks change shape.
     const std::string_view tag = doc.blocks[std::size_t(own)].tag;

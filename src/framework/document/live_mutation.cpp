@@ -16,6 +16,7 @@
 #include "document/restyle.hpp"
 #include "document/reveal_tests.hpp"
 #include "document/selector_relevance.hpp"
+#include "document/writes.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,9 +35,11 @@ namespace {
 const lxb_char_t* bytes(std::string_view s) { return reinterpret_cast<const lxb_char_t*>(s.data()); }
 
 bool read_attribute(lxb_dom_element_t* element, std::string_view name, std::string& out) {
-    if (!lxb_dom_element_has_attribute(element, bytes(name), name.size())) return false;
+    // One look-up answers both whether it is there and its value.
+    lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, bytes(name), name.size());
+    if (attr == nullptr) return false;
     std::size_t length = 0;
-    const lxb_char_t* v = lxb_dom_element_get_attribute(element, bytes(name), name.size(), &length);
+    const lxb_char_t* v = lxb_dom_attr_value(attr, &length);
     out.assign(v != nullptr ? reinterpret_cast<const char*>(v) : "", v != nullptr ? length : 0);
     return true;
 }
@@ -113,13 +116,13 @@ bool img_src(const DocumentImpl& doc, const ChangeScope& s, std::string_view nam
 void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name,
                     bool relayout, bool trace_rematch) {
     if (s.gen_hit) {
-        doc.needs_global_settle = true;
+        doc.journal.needs_global_settle = true;
         return;
     }
     bool rematch = false;
     if (s.affects) {
         if (element == body_of(doc)) {
-            doc.root_style_dirty = true;
+            doc.journal.root_style_dirty = true;
             rematch = true;
         } else if (is_html_element(element) && attribute_only_in_subject_compound(doc, name)) {
             ThresholdTimer timer(trace_rematch && MutationTraceTimer::enabled(), 2.0, [&](double ms) {
@@ -131,7 +134,7 @@ void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* 
         }
     }
     refresh_exact(doc, s, element);
-    doc.attr_ops.push_back(DocumentImpl::AttrOp{s.root, s.old_rect, rematch, relayout});
+    doc.journal.attr_ops.push_back(DocumentImpl::AttrOp{s.root, s.old_rect, rematch, relayout});
 }
 
 // A failed rematch leaves the new value in the DOM; rebuilding the blocks
@@ -267,8 +270,10 @@ bool MutationTraceTimer::enabled() {
     return on;
 }
 
-bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name,
-                              std::string_view value) {
+namespace {
+
+bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name,
+                       std::string_view value) {
     if (element == nullptr || !is_valid_attribute_name(given_name)) return false;
     std::string lowered;
     const std::string_view name = ascii_lower_name(given_name, lowered);
@@ -281,12 +286,7 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
         ThresholdTimer timer(MutationTraceTimer::enabled(), 2.0, [&](double ms) {
             TraceLine().str("[attr]   set '").str(name).str("' LXB set_attribute=").fixed(ms, 2).str(" ms").emit();
         });
-        const bool is_id = name == "id";
-        if (is_id) doc.id_map.forget(element);
-        const bool set =
-            lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size()) != nullptr;
-        if (is_id) doc.id_map.add(element);
-        if (!set) {
+        if (!write_attribute(doc, element, name, value)) {
             timer.cancel();
             return false;
         }
@@ -328,7 +328,19 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
     return restyle_after_selector_change(doc, s, element, name, true);
 }
 
-bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name) {
+} // namespace
+
+bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name,
+                              std::string_view value) {
+    const bool changed = set_attribute_now(doc, element, given_name, value);
+    // Outside a batch the write has been settled.
+    if (!doc.batch_active) doc.journal.settled();
+    return changed;
+}
+
+namespace {
+
+bool remove_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name) {
     if (element == nullptr || !is_valid_attribute_name(given_name)) return false;
     std::string lowered;
     const std::string_view name = ascii_lower_name(given_name, lowered);
@@ -337,10 +349,7 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
 
     MutationTraceTimer timer("remove", name);
     const ChangeScope s = scope_change(doc, element, name, old_value, {}, "remove");
-    if (name == "id") doc.id_map.forget(element);
-    const lxb_status_t removed = lxb_dom_element_remove_attribute(element, bytes(name), name.size());
-    if (name == "id") doc.id_map.add(element);
-    if (removed != LXB_STATUS_OK) return false;
+    if (!remove_attribute(doc, element, name)) return false;
 
     if (doc.batch_active) {
         if (name == "style") reparse_style_attribute(doc, element);
@@ -355,7 +364,18 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
     return restyle_after_selector_change(doc, s, element, name, false);
 }
 
-bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
+} // namespace
+
+bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name) {
+    const bool changed = remove_attribute_now(doc, element, given_name);
+    // Outside a batch the write has been settled.
+    if (!doc.batch_active) doc.journal.settled();
+    return changed;
+}
+
+namespace {
+
+bool set_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
     if (element == nullptr) return false;
     std::string valid;
     const std::string_view text = valid_utf8_text(given_text, valid);
@@ -388,9 +408,7 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     if (reshaped && doc.batch_active) return false;
 
     const Rect old_rect = subtree_visual_rect(doc, own);
-    if (lxb_dom_node_text_content_set(lxb_dom_interface_node(element), bytes(text), text.size()) != LXB_STATUS_OK) {
-        return false;
-    }
+    if (!write_text(doc, lxb_dom_interface_node(element), text)) return false;
     if (reshaped) {
         recollect_blocks_from_current_dom(doc);
         mark_live_mutation_dirty(doc, -1, old_rect, true);
@@ -417,6 +435,15 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     }
     mark_live_mutation_dirty(doc, own, old_rect, relayout);
     return true;
+}
+
+} // namespace
+
+bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
+    const bool changed = set_text_now(doc, element, given_text);
+    // Outside a batch the write has been settled.
+    if (!doc.batch_active) doc.journal.settled();
+    return changed;
 }
 
 namespace {

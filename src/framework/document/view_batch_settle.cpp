@@ -26,9 +26,9 @@ namespace {
 
 void settle_global(DocumentImpl& doc) {
     TraceSpan span("settle.global");
-    doc.needs_global_settle = false;
-    doc.attr_ops.clear();
-    doc.structure_roots.clear();
+    doc.journal.needs_global_settle = false;
+    doc.journal.attr_ops.clear();
+    doc.journal.structure_roots.clear();
     ThresholdTimer timer(batch_trace_enabled(), 0.0, [](double ms) {
         TraceLine().str("[batch] structure-changed took ").fixed(ms, 2).str(" ms").emit();
     });
@@ -38,11 +38,11 @@ void settle_global(DocumentImpl& doc) {
 // --- road 2: attributes only -------------------------------------------------------------
 
 void settle_attributes(DocumentImpl& doc) {
-    if (doc.attr_ops.empty()) return;
+    if (doc.journal.attr_ops.empty()) return;
     TraceSpan span("settle.attr");
     const TraceStopwatch watch(batch_trace_enabled());
-    std::vector<DocumentImpl::AttrOp> ops = std::move(doc.attr_ops);
-    doc.attr_ops.clear();
+    std::vector<DocumentImpl::AttrOp> ops = std::move(doc.journal.attr_ops);
+    doc.journal.attr_ops.clear();
     std::stable_sort(ops.begin(), ops.end(), [](const auto& a, const auto& b) { return a.root < b.root; });
 
     // Ancestors sort first, so each operation folds into its outermost
@@ -65,8 +65,8 @@ void settle_attributes(DocumentImpl& doc) {
         if (r.rematch) rematch_stylesheet_matches_for_subtree(doc, r.root);
     }
     if (doc.styles.resolver) doc.styles.resolver->clear_cache();
-    if (doc.root_style_dirty) {
-        doc.root_style_dirty = false;
+    if (doc.journal.root_style_dirty) {
+        doc.journal.root_style_dirty = false;
         refresh_root_style(doc);
     }
     for (auto& r : roots) {
@@ -95,10 +95,10 @@ void settle_attributes(DocumentImpl& doc) {
 void settle_scoped(DocumentImpl& doc) {
     TraceSpan span("settle.scoped");
     TraceStopwatch watch(batch_trace_enabled());
-    std::vector<int> structure = std::move(doc.structure_roots);
-    doc.structure_roots.clear();
-    std::vector<DocumentImpl::AttrOp> ops = std::move(doc.attr_ops);
-    doc.attr_ops.clear();
+    std::vector<int> structure = std::move(doc.journal.structure_roots);
+    doc.journal.structure_roots.clear();
+    std::vector<DocumentImpl::AttrOp> ops = std::move(doc.journal.attr_ops);
+    doc.journal.attr_ops.clear();
 
     std::sort(structure.begin(), structure.end());
     std::vector<int> kept;
@@ -159,13 +159,14 @@ void settle_scoped(DocumentImpl& doc) {
 bool batch_trace_enabled() { return MutationTraceTimer::enabled(); }
 
 void settle_view_batch(DocumentImpl& doc) {
-    if (doc.needs_global_settle) {
+    if (doc.journal.needs_global_settle) {
         settle_global(doc);
-    } else if (doc.structure_roots.empty()) {
+    } else if (doc.journal.structure_roots.empty()) {
         settle_attributes(doc);
     } else {
         settle_scoped(doc);
     }
+    doc.journal.settled();
 }
 
 } // namespace orvaneui::detail

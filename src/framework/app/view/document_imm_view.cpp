@@ -38,7 +38,10 @@ void Document::tick_imm() {
     // have removed elements they name.
     struct Recollect {
         detail::DocumentImpl& doc;
-        ~Recollect() { detail::recollect_blocks_from_current_dom(doc); }
+        ~Recollect() {
+            detail::recollect_blocks_from_current_dom(doc);
+            doc.journal.settled();
+        }
     } recollect{doc};
     detail::existing_imm_runtime(doc)->run_view_fn();
 }

@@ -8,6 +8,7 @@
 #include "document/dom_node_hooks.hpp"
 #include "document/html_load.hpp"
 #include "document/markup_names.hpp"
+#include "document/writes.hpp"
 
 #include <lexbor/dom/interfaces/character_data.h>
 #include <lexbor/dom/interfaces/document.h>
@@ -167,8 +168,7 @@ void ImmRuntime::sweep(lxb_dom_node* node) {
     while (node != nullptr) {
         lxb_dom_node_t* next = node->next;
         if (doc_ != nullptr) invalidate_dom_subtree_on_destroy(*doc_, node);
-        lxb_dom_node_remove(node);
-        lxb_dom_node_destroy_deep(node);
+        remove_node(node, true);
         ++dom_writes_;
         node = next;
     }
@@ -196,7 +196,7 @@ lxb_dom_element* ImmRuntime::open_element(std::string_view tag, unsigned long lo
             if (!cls.empty() && (held_class == nullptr || view_of(held_class, class_length) != cls)) {
                 write_attribute(element, "class", cls);
             } else if (cls.empty() && lxb_dom_element_class_attribute(element) != nullptr) {
-                lxb_dom_element_remove_attribute(element, bytes("class"), 5);
+                remove_attribute(element, "class");
                 ++dom_writes_;
             }
             cursors_.back() = candidate->next;
@@ -217,9 +217,9 @@ lxb_dom_element* ImmRuntime::open_element(std::string_view tag, unsigned long lo
         cursors_.push_back(nullptr);
         return nullptr;
     }
-    lxb_dom_element_set_attribute(element, bytes("id"), 2, bytes(id.view()), kIdLength);
-    if (!cls.empty()) lxb_dom_element_set_attribute(element, bytes("class"), 5, bytes(cls), cls.size());
-    lxb_dom_node_insert_child(lxb_dom_interface_node(parent), lxb_dom_interface_node(element));
+    detail::write_attribute(element, "id", id.view());
+    if (!cls.empty()) detail::write_attribute(element, "class", cls);
+    insert_node(parent, lxb_dom_interface_node(element));
     ++dom_writes_;
     stack_.push_back(element);
     cursors_.push_back(nullptr);
@@ -234,11 +234,8 @@ void ImmRuntime::close_element() {
 }
 
 void ImmRuntime::write_attribute(lxb_dom_element* el, std::string_view name, std::string_view value) {
-    // Ids are indexed by the document: out before the change, in after it.
-    const bool indexed = doc_ != nullptr && name == "id";
-    if (indexed) doc_->id_map.forget(el);
-    lxb_dom_element_set_attribute(el, bytes(name), name.size(), bytes(value), value.size());
-    if (indexed) doc_->id_map.add(el);
+    // The write road keeps the document's id index.
+    detail::write_attribute(el, name, value);
     // lexbor leaves a written style unparsed.
     if (name == "style") parse_inline_style_attr(el);
     ++dom_writes_;
@@ -262,7 +259,7 @@ void ImmRuntime::append_text_to_current(std::string_view given) {
     if (candidate != nullptr && candidate->type == LXB_DOM_NODE_TYPE_TEXT) {
         const lexbor_str_t& held = lxb_dom_interface_character_data(candidate)->data;
         if (view_of(held.data, held.length) != text) {
-            lxb_dom_node_text_content_set(candidate, bytes(text), text.size());
+            write_text(candidate, text);
             ++dom_writes_;
         }
         cursors_.back() = candidate->next;
@@ -273,7 +270,7 @@ void ImmRuntime::append_text_to_current(std::string_view given) {
     lxb_dom_text_t* node =
         lxb_dom_document_create_text_node(lxb_dom_interface_document(html_), bytes(text), text.size());
     if (node == nullptr) return;
-    lxb_dom_node_insert_child(lxb_dom_interface_node(stack_.back()), lxb_dom_interface_node(node));
+    insert_node(stack_.back(), lxb_dom_interface_node(node));
     ++dom_writes_;
 }
 
