@@ -1,6 +1,6 @@
 // The assembly: the one place that knows every layer. It makes each document
 // with the extensions of the layers above the document installed, in one
-// fixed order, hands each layer the slot its record sits at, and hands the
+// fixed order, at the slot each layer's header names, and hands the
 // router its table of gestures and click handlers.
 #include "orvaneui/document.hpp"
 
@@ -93,16 +93,16 @@ constexpr std::uint8_t place_of(const DocumentExtension& extension) {
     return 0xff;
 }
 
+// Each layer reads its record at the slot its header names: its place in the
+// order above.
+static_assert(place_of(InputState::kExtension) == kInputSlot.index);
+static_assert(place_of(EditingState::kExtension) == kEditingSlot.index);
+static_assert(place_of(ControlsState::kExtension) == kControlsSlot.index);
+static_assert(place_of(DockState::kExtension) == kDockSlot.index);
+static_assert(place_of(DrawScratch::kExtension) == kDrawingSlot.index);
+static_assert(place_of(ImmRuntime::kExtension) == kImmViewSlot.index);
+
 } // namespace
-
-// Each layer's slot is its place in the order above.
-const ExtensionSlot kInputSlot{place_of(InputState::kExtension)};
-const ExtensionSlot kEditingSlot{place_of(EditingState::kExtension)};
-const ExtensionSlot kControlsSlot{place_of(ControlsState::kExtension)};
-const ExtensionSlot kDockSlot{place_of(DockState::kExtension)};
-const ExtensionSlot kDrawingSlot{place_of(DrawScratch::kExtension)};
-const ExtensionSlot kImmViewSlot{place_of(ImmRuntime::kExtension)};
-
 } // namespace detail
 
 Document::Document() {
