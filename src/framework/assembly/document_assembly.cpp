@@ -21,9 +21,6 @@
 #include "orvaneui/memory.hpp"
 #include "paint/drawing_state.hpp"
 
-#include <cstdint>
-#include <iterator>
-
 namespace orvaneui {
 namespace detail {
 namespace {
@@ -86,21 +83,14 @@ constexpr Layer kLayers[] = {
     {&ImmRuntime::kExtension, nullptr},      // the immediate-mode view
 };
 
-constexpr std::uint8_t place_of(const DocumentExtension& extension) {
-    for (std::uint8_t i = 0; i < std::size(kLayers); ++i) {
-        if (kLayers[i].extension == &extension) return i;
-    }
-    return 0xff;
-}
-
 // Each layer reads its record at the slot its header names: its place in the
 // order above.
-static_assert(place_of(InputState::kExtension) == kInputSlot.index);
-static_assert(place_of(EditingState::kExtension) == kEditingSlot.index);
-static_assert(place_of(ControlsState::kExtension) == kControlsSlot.index);
-static_assert(place_of(DockState::kExtension) == kDockSlot.index);
-static_assert(place_of(DrawScratch::kExtension) == kDrawingSlot.index);
-static_assert(place_of(ImmRuntime::kExtension) == kImmViewSlot.index);
+static_assert(kLayers[kInputSlot.index].extension == &InputState::kExtension);
+static_assert(kLayers[kEditingSlot.index].extension == &EditingState::kExtension);
+static_assert(kLayers[kControlsSlot.index].extension == &ControlsState::kExtension);
+static_assert(kLayers[kDockSlot.index].extension == &DockState::kExtension);
+static_assert(kLayers[kDrawingSlot.index].extension == &DrawScratch::kExtension);
+static_assert(kLayers[kImmViewSlot.index].extension == &ImmRuntime::kExtension);
 
 } // namespace
 } // namespace detail
