@@ -9,8 +9,8 @@
 #include "orvaneui/dock_layout.hpp"
 #include "orvaneui/dom_handle.hpp"
 #include "orvaneui/event.hpp"
+#include "orvaneui/scroll_geometry.hpp"
 #include "orvaneui/types.hpp"
-#include "orvaneui/view.hpp"
 
 #include <functional>
 #include <memory>
@@ -169,7 +169,7 @@ public:
     // part of its box inside the viewport and its clipping ancestors, the
     // offset where that part starts within its content (its own scroll
     // offset plus what an ancestor cuts off above it).
-    View::ScrollGeometry virtual_scroll_geometry(std::string_view name, bool horizontal) const;
+    ScrollGeometry virtual_scroll_geometry(std::string_view name, bool horizontal) const;
     // Size of the laid-out content; {0, 0} asks for a layout.
     Size content_size() const;
     // Whether a text control has keyboard focus.

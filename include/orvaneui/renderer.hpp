@@ -9,6 +9,7 @@
 // and leave the renderer not ready.
 #pragma once
 
+#include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/image_handle.hpp"
 #include "orvaneui/memory.hpp"
@@ -22,7 +23,7 @@
 
 namespace orvaneui {
 
-class Document;
+class Painter;
 class Renderer;
 
 namespace detail {
@@ -31,6 +32,8 @@ struct RendererImpl;
 // move. Not part of the interface an application uses.
 RendererImpl* renderer_impl(Renderer& renderer) noexcept;
 const RendererImpl* renderer_impl(const Renderer& renderer) noexcept;
+// The painter the renderer measures text with; null while it is not ready.
+Painter* renderer_painter(const Renderer& renderer) noexcept;
 } // namespace detail
 
 // Corner of the debug overlay panel, clockwise from the top left.
@@ -153,5 +156,18 @@ namespace detail {
 inline RendererImpl* renderer_impl(Renderer& renderer) noexcept { return renderer.impl.get(); }
 inline const RendererImpl* renderer_impl(const Renderer& renderer) noexcept { return renderer.impl.get(); }
 } // namespace detail
+
+// These two are the document's own (input's), measured with the renderer's
+// painter when there is one, so that the caret sits where the text was drawn;
+// inline, so that the renderer's code calls nothing above paint.
+inline Rect Renderer::caret_rect(Document& document) const {
+    if (Painter* painter = detail::renderer_painter(*this)) return document.caret_rect(*painter);
+    return document.caret_rect();
+}
+
+inline DispatchResult Renderer::dispatch(Document& document, const Event& event) const {
+    if (Painter* painter = detail::renderer_painter(*this)) return document.dispatch(event, *painter);
+    return document.dispatch(event);
+}
 
 } // namespace orvaneui

@@ -29,6 +29,7 @@
 #include "orvaneui/framework_personality.hpp"
 #include "orvaneui/index_selection.hpp"
 #include "orvaneui/remote_patch.hpp"
+#include "orvaneui/scroll_geometry.hpp"
 #include "orvaneui/types.hpp"
 #include "orvaneui/view_sink.hpp"
 #include "orvaneui/virtual_list.hpp"
@@ -86,11 +87,7 @@ class View {
 public:
     // Where a named virtual list stands: its scroll offset and the extent
     // along the asked axis.
-    struct ScrollGeometry {
-        std::int64_t offset = 0;
-        double extent = 0.0;
-        bool found = false;
-    };
+    using ScrollGeometry = orvaneui::ScrollGeometry;
     // Answers where the list named `key` stands along `axis`.
     using ScrollProvider = std::function<ScrollGeometry(std::string_view key, Axis axis)>;
 

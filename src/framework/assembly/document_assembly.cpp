@@ -1,6 +1,6 @@
 // The assembly: the one place that knows every layer. It makes each document
 // with the extensions of the layers above the document installed, in one
-// fixed order, hands each layer the slot its record sits at, and hands the
+// fixed order, at the slot each layer's header names, and hands the
 // router its table of gestures and click handlers.
 #include "orvaneui/document.hpp"
 
@@ -20,9 +20,6 @@
 #include "input/scrollbar_gesture.hpp"
 #include "orvaneui/memory.hpp"
 #include "paint/drawing_state.hpp"
-
-#include <cstdint>
-#include <iterator>
 
 namespace orvaneui {
 namespace detail {
@@ -86,23 +83,16 @@ constexpr Layer kLayers[] = {
     {&ImmRuntime::kExtension, nullptr},      // the immediate-mode view
 };
 
-constexpr std::uint8_t place_of(const DocumentExtension& extension) {
-    for (std::uint8_t i = 0; i < std::size(kLayers); ++i) {
-        if (kLayers[i].extension == &extension) return i;
-    }
-    return 0xff;
-}
+// Each layer reads its record at the slot its header names: its place in the
+// order above.
+static_assert(kLayers[kInputSlot.index].extension == &InputState::kExtension);
+static_assert(kLayers[kEditingSlot.index].extension == &EditingState::kExtension);
+static_assert(kLayers[kControlsSlot.index].extension == &ControlsState::kExtension);
+static_assert(kLayers[kDockSlot.index].extension == &DockState::kExtension);
+static_assert(kLayers[kDrawingSlot.index].extension == &DrawScratch::kExtension);
+static_assert(kLayers[kImmViewSlot.index].extension == &ImmRuntime::kExtension);
 
 } // namespace
-
-// Each layer's slot is its place in the order above.
-const ExtensionSlot kInputSlot{place_of(InputState::kExtension)};
-const ExtensionSlot kEditingSlot{place_of(EditingState::kExtension)};
-const ExtensionSlot kControlsSlot{place_of(ControlsState::kExtension)};
-const ExtensionSlot kDockSlot{place_of(DockState::kExtension)};
-const ExtensionSlot kDrawingSlot{place_of(DrawScratch::kExtension)};
-const ExtensionSlot kImmViewSlot{place_of(ImmRuntime::kExtension)};
-
 } // namespace detail
 
 Document::Document() {

@@ -55,8 +55,9 @@ struct ControlsState {
     std::unordered_map<const lxb_dom_element_t*, lxb_dom_element_t*> select_anchors;
 };
 
-// The controls' place in every document's extension table.
-extern const ExtensionSlot kControlsSlot;
+// The controls' place in every document's extension table; the assembly installs
+// the layers in the order these slots give, and checks it.
+inline constexpr ExtensionSlot kControlsSlot{2};
 
 inline ControlsState& controls_state(DocumentImpl& doc) { return extension_record<ControlsState>(doc, kControlsSlot); }
 inline const ControlsState& controls_state(const DocumentImpl& doc) {

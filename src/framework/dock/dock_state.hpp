@@ -110,10 +110,11 @@ struct DockState {
     PendingTabPress pending_tab_press;
 };
 
-// The document's dock record, made idle on first ask.
-// Dock's place in every document's extension table.
-extern const ExtensionSlot kDockSlot;
+// Dock's place in every document's extension table; the assembly installs
+// the layers in the order these slots give, and checks it.
+inline constexpr ExtensionSlot kDockSlot{3};
 
+// The document's dock record, made idle on first ask.
 inline DockState& dock_state(DocumentImpl& doc) { return extension_record<DockState>(doc, kDockSlot); }
 inline const DockState& dock_state(const DocumentImpl& doc) { return extension_record<DockState>(doc, kDockSlot); }
 

@@ -91,8 +91,9 @@ struct EditingState {
     std::span<const TextValueSink> value_sinks;
 };
 
-// Editing's place in every document's extension table.
-extern const ExtensionSlot kEditingSlot;
+// Editing's place in every document's extension table; the assembly installs
+// the layers in the order these slots give, and checks it.
+inline constexpr ExtensionSlot kEditingSlot{1};
 
 inline EditingState& editing_state(DocumentImpl& doc) { return extension_record<EditingState>(doc, kEditingSlot); }
 inline const EditingState& editing_state(const DocumentImpl& doc) {

@@ -43,8 +43,9 @@ struct InputState {
     RouterTable table;
 };
 
-// Input's place in every document's extension table.
-extern const ExtensionSlot kInputSlot;
+// Input's place in every document's extension table; the assembly installs
+// the layers in the order these slots give, and checks it.
+inline constexpr ExtensionSlot kInputSlot{0};
 
 inline InputState& input_state(DocumentImpl& doc) { return extension_record<InputState>(doc, kInputSlot); }
 inline const InputState& input_state(const DocumentImpl& doc) { return extension_record<InputState>(doc, kInputSlot); }

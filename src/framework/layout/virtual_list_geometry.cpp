@@ -29,7 +29,7 @@ Rect visible_part(const detail::DocumentImpl& doc, int block, const Rect& box) {
 
 } // namespace
 
-View::ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bool horizontal) const {
+ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bool horizontal) const {
     if (!impl) return {};
     const detail::DocumentImpl& doc = *impl;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
@@ -39,7 +39,7 @@ View::ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bo
         Rect box = b.rect;
         box.y -= detail::scroll_offset_y_for(doc.blocks, doc.styles.style_store, int(i));
         const Rect visible = visible_part(doc, int(i), box);
-        View::ScrollGeometry out;
+        ScrollGeometry out;
         out.found = true;
         // The rows in view start where the visible part does: below the
         // list's own scroll offset by what an ancestor cuts off above it.

@@ -132,8 +132,9 @@ struct DrawScratch {
     const void* image_owner = nullptr;
 };
 
-// Painting's place in every document's extension table.
-extern const ExtensionSlot kDrawingSlot;
+// Painting's place in every document's extension table; the assembly installs
+// the layers in the order these slots give, and checks it.
+inline constexpr ExtensionSlot kDrawingSlot{4};
 
 inline DrawScratch& drawing_state(DocumentImpl& doc) { return extension_record<DrawScratch>(doc, kDrawingSlot); }
 inline const DrawScratch& drawing_state(const DocumentImpl& doc) {

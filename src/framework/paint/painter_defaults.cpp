@@ -1,6 +1,6 @@
 // The painter's shared pieces: the CSS gradient line, the multi-stop gradient
 // base implementations and the rounded-rectangle path.
-#include "orvaneui/painter.hpp"
+#include "paint/painter_defaults.hpp"
 
 #include <algorithm>
 #include <cmath>

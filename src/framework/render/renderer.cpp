@@ -1,8 +1,7 @@
-// Renderer lifecycle: construction, init_gl, init_embedded, shutdown and the
-// pass-throughs to the document and the image table.
+// Renderer lifecycle: construction, init_gl, init_embedded, shutdown, the
+// pass-through to the image table and the painter text is measured with.
 #include "render/renderer_state.hpp"
 
-#include "orvaneui/document.hpp"
 #include "orvaneui/log.hpp"
 #include "orvaneui/nanovg_backend.hpp"
 #include "paint/font_registry.hpp"
@@ -47,6 +46,11 @@ void host_free(void* ptr, void* user) {
 }
 
 } // namespace
+
+Painter* renderer_painter(const Renderer& renderer) noexcept {
+    const RendererImpl* r = renderer_impl(renderer);
+    return r ? r->painter.get() : nullptr;
+}
 
 } // namespace orvaneui::detail
 
@@ -156,18 +160,6 @@ void Renderer::shutdown() {
 ImageHandle Renderer::create_image_rgba(int width, int height, std::span<const std::uint8_t> pixels) {
     if (!impl) return {};
     return impl->images->create_image_rgba(width, height, pixels);
-}
-
-Rect Renderer::caret_rect(Document& document) const {
-    // Measured with the renderer's painter when there is one, so that the
-    // caret sits where the text was drawn.
-    if (impl && impl->painter) return document.caret_rect(*impl->painter);
-    return document.caret_rect();
-}
-
-DispatchResult Renderer::dispatch(Document& document, const Event& event) const {
-    if (impl && impl->painter) return document.dispatch(event, *impl->painter);
-    return document.dispatch(event);
 }
 
 } // namespace orvaneui

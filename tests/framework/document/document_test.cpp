@@ -330,7 +330,7 @@ TEST(Document, EveryCallOnAMovedFromDocumentIsANoOp) {
     EXPECT_FALSE(a.remove_attribute_by_id("x", "id"));
     EXPECT_FALSE(a.set_text_by_id("x", "u"));
     EXPECT_FALSE(a.set_body_attribute("class", "c"));
-    const View::ScrollGeometry geometry = a.virtual_scroll_geometry("n", false);
+    const ScrollGeometry geometry = a.virtual_scroll_geometry("n", false);
     EXPECT_FALSE(geometry.found);
     EXPECT_EQ(a.content_size().width, 0);
     EXPECT_EQ(a.content_size().height, 0);

@@ -1,5 +1,6 @@
 #include "paint/image_decode.hpp"
 #include "paint/nanovg_painter.hpp"
+#include "paint/painter_defaults.hpp"
 
 #include "orvaneui/image_handle.hpp"
 #include "support/child_process.hpp"

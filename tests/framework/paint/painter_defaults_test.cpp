@@ -1,6 +1,7 @@
 // The painter's shared pieces: gradient line, rounded-rectangle path and the
 // multi-stop gradient base implementations, observed through a call log.
 #include "orvaneui/painter.hpp"
+#include "paint/painter_defaults.hpp"
 #include "support/call_log_painter.hpp"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,9 @@
 
 namespace orvaneui::detail {
 
-// The view layer's place in every document's extension table.
-extern const ExtensionSlot kImmViewSlot;
+// The view layer's place in every document's extension table; the assembly installs
+// the layers in the order these slots give, and checks it.
+inline constexpr ExtensionSlot kImmViewSlot{5};
 
 // The document's runtime, made on the first ask.
 ImmRuntime& imm_runtime(DocumentImpl& doc);
