@@ -1,6 +1,6 @@
 // The block list as the Yoga bridge reads it before writing nodes: subtree
-// runs and depth, plain subtrees, height-free columns, and the auto margins
-// of rows whose percentages fill them. Blocks are in tree order and each
+// runs and depth, plain subtrees, and the auto margins of rows whose
+// percentages fill them. Blocks are in tree order and each
 // block's parent comes before it.
 #pragma once
 
@@ -24,11 +24,5 @@ bool mark_plain_subtrees(std::span<const BlockLayoutInput> inputs, BridgeBuffers
 // sum to 100 %, which auto margins would otherwise squeeze in Yoga.
 void drop_auto_margins_of_full_percent_rows(std::span<const BlockLayoutInput> inputs,
                                             std::vector<char>& margin_auto_kept);
-
-// Whether the items of block `index` may be measured as against no height
-// (see the definition); reads b.plain_subtree and the parent's
-// b.height_free, so blocks are asked in order. `root` is the body's style.
-bool height_free_children(std::span<const BlockLayoutInput> inputs, int index, const BridgeBuffers& b,
-                          const ComputedStyle* root);
 
 } // namespace orvaneui::detail

@@ -11,16 +11,6 @@
 
 namespace orvaneui::detail {
 
-namespace {
-
-float line_height_factor_of(const ComputedStyle& c) {
-    if (c.line_height > 0) return static_cast<float>(c.line_height) / 100.0f;
-    if (c.line_height < 0 && c.font_size != 0) return -static_cast<float>(c.line_height) / c.font_size;
-    return 0;
-}
-
-} // namespace
-
 YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mode, float, YGMeasureMode) {
     const auto* entry = static_cast<const KeptYogaTree::Entry*>(YGNodeGetContext(node));
     if (entry == nullptr || (entry->context.params.painter != nullptr && entry->context.params.font == 0)) return {0, 0};
@@ -53,21 +43,6 @@ float baseline_cb(YGNodeConstRef node, float, float height) {
         return std::min(entry->context.params.first_baseline, height);
     }
     return height;
-}
-
-MeasureParams measure_params_of(const BlockLayoutInput& in, Painter* painter) {
-    MeasureParams ctx;
-    ctx.painter = painter;
-    ctx.font = in.font;
-    ctx.first_baseline = in.first_baseline;
-    ctx.letter_spacing = in.letter_spacing;
-    ctx.text_indent = in.text_indent;
-    ctx.nowrap = in.nowrap;
-    if (in.style != nullptr) {
-        ctx.line_height_factor = line_height_factor_of(*in.style);
-        ctx.font_size = in.style->font_size;
-    }
-    return ctx;
 }
 
 } // namespace orvaneui::detail

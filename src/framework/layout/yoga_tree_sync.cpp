@@ -1,7 +1,9 @@
 // The kept Yoga tree brought up to the blocks: slots in block order, grid
-// cells in synthetic rows and tracks, styles rewritten where they changed.
+// cells in synthetic rows and tracks, height-free columns, styles rewritten
+// where they changed.
 #include "layout/yoga_tree_sync.hpp"
 
+#include "layout/margin_collapse.hpp"
 #include "layout/yoga_block_structure.hpp"
 #include "layout/yoga_style_mapping.hpp"
 #include "layout/yoga_text_measure.hpp"
@@ -16,6 +18,49 @@ namespace {
 
 using Display = ComputedStyle::Display;
 using GridState = BridgeGridState;
+
+bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
+
+// A Yoga column whose items stretch across it, on one line.
+bool stretching_column(const ComputedStyle* c) {
+    if (c == nullptr || !is_flex_container_display(c->display)) return c == nullptr || !display_is(*c, Display::TableRow);
+    return c->flex_direction == ComputedStyle::FlexDirection::Column &&
+           c->align_items == ComputedStyle::AlignItems::Stretch && c->flex_wrap == ComputedStyle::FlexWrap::Nowrap;
+}
+
+// The block, as an item of a stretching column, fills its width and takes
+// its content's height.
+bool stretches_as_item(const BlockLayoutInput& in) {
+    const ComputedStyle* c = in.style;
+    if (display_is(*c, Display::None) || positioned_out_of_flow(*c) || c->float_side != ComputedStyle::FloatSide::None ||
+        in.in_anonymous_run || c->margin_left_auto || c->margin_right_auto) {
+        return false;
+    }
+    if (c->align_self != ComputedStyle::AlignSelf::Auto && c->align_self != ComputedStyle::AlignSelf::Stretch) return false;
+    return c->height < 0 && c->max_height < 0 && c->flex_basis < 0 && c->width < 0 && c->width_percent < 0 &&
+           c->min_width <= 0 && c->max_width < 0 && in.intrinsic_w == 0 && in.intrinsic_h == 0;
+}
+
+// Yoga measures the items of a column against the column's free height, and
+// a node given an exact height hands it on, so every level below a laid-out
+// column is measured once more for each height above it. A column reached
+// from the root through such columns, each stretched across its parent's
+// exact width and as tall as its content, has a free height no smaller than
+// any item's own; when nothing below it reads that height (a plain subtree),
+// its items measure as against no height. Yoga's scroll overflow asks for
+// exactly that, and changes nothing else for a node measured only against
+// an exact width and no or an exact height, which such a column is.
+bool height_free_children(std::span<const BlockLayoutInput> inputs, int index, const BridgeBuffers& b,
+                          const ComputedStyle* root) {
+    const BlockLayoutInput& in = inputs[static_cast<std::size_t>(index)];
+    const ComputedStyle* c = in.style;
+    if (c == nullptr || b.plain_subtree[static_cast<std::size_t>(index)] == 0) return false;
+    const int p = in.parent;
+    if (p >= 0 && b.height_free[static_cast<std::size_t>(p)] == 0) return false;
+    if (!stretching_column(p >= 0 ? inputs[static_cast<std::size_t>(p)].style : root) || !stretching_column(c)) return false;
+    return stretches_as_item(in);
+}
+
 
 class YogaTreeSync {
 public:
