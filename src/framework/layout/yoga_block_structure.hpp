@@ -1,0 +1,28 @@
+// The block list as the Yoga bridge reads it before writing nodes: subtree
+// runs and depth, plain subtrees, and the auto margins of rows whose
+// percentages fill them. Blocks are in tree order and each
+// block's parent comes before it.
+#pragma once
+
+#include "css/compute/computed_style.hpp"
+#include "layout/block_layout_input.hpp"
+#include "layout/kept_yoga_tree.hpp"
+
+#include <span>
+#include <vector>
+
+namespace orvaneui::detail {
+
+// Fills b.plain_subtree for every block: its subtree's heights, measured
+// against a column parent's free height, come out as they do against no
+// height. Derives b.parents, b.subtree_end, b.has_children and b.depth again
+// unless the parents are those they were derived from. True when any block
+// has an auto left or right margin.
+bool mark_plain_subtrees(std::span<const BlockLayoutInput> inputs, BridgeBuffers& b);
+
+// Clears margin_auto_kept for the children of flex rows whose percentages
+// sum to 100 %, which auto margins would otherwise squeeze in Yoga.
+void drop_auto_margins_of_full_percent_rows(std::span<const BlockLayoutInput> inputs,
+                                            std::vector<char>& margin_auto_kept);
+
+} // namespace orvaneui::detail

@@ -1,0 +1,22 @@
+// The read-back of a Yoga layout: each block's border box from its node
+// (offset by its synthetic grid row and track), placed in document
+// coordinates under its offset parent, as whole and exact rectangles.
+#pragma once
+
+#include "layout/block_layout_input.hpp"
+#include "layout/kept_yoga_tree.hpp"
+#include "orvaneui/types.hpp"
+
+#include <span>
+
+namespace orvaneui::detail {
+
+// Fills rects[i] (and rectsf[i] where rectsf has it) for the first
+// rects.size() blocks, after sync_yoga_tree() over the same inputs and
+// Yoga's layout of the tree. A subtree Yoga did not lay out again takes the
+// layouts read last time; with `rects_kept` (the spans hold the last call's
+// rects for the same blocks) one under an unmoved parent is left as it is.
+void read_back_rects(KeptYogaTree& tree, std::span<const BlockLayoutInput> inputs, std::span<Rect> rects,
+                     std::span<RectF> rectsf, bool rects_kept);
+
+} // namespace orvaneui::detail

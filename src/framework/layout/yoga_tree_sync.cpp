@@ -1,0 +1,356 @@
+// The kept Yoga tree brought up to the blocks: slots in block order, grid
+// cells in synthetic rows and tracks, height-free columns, styles rewritten
+// where they changed.
+#include "layout/yoga_tree_sync.hpp"
+
+#include "layout/margin_collapse.hpp"
+#include "layout/yoga_block_structure.hpp"
+#include "layout/yoga_style_mapping.hpp"
+#include "layout/yoga_text_measure.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace orvaneui::detail {
+
+namespace {
+
+using Display = ComputedStyle::Display;
+using GridState = BridgeGridState;
+
+bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
+
+// A Yoga column whose items stretch across it, on one line.
+bool stretching_column(const ComputedStyle* c) {
+    if (c == nullptr || !is_flex_container_display(c->display)) return c == nullptr || !display_is(*c, Display::TableRow);
+    return c->flex_direction == ComputedStyle::FlexDirection::Column &&
+           c->align_items == ComputedStyle::AlignItems::Stretch && c->flex_wrap == ComputedStyle::FlexWrap::Nowrap;
+}
+
+// The block, as an item of a stretching column, fills its width and takes
+// its content's height.
+bool stretches_as_item(const BlockLayoutInput& in) {
+    const ComputedStyle* c = in.style;
+    if (display_is(*c, Display::None) || positioned_out_of_flow(*c) || c->float_side != ComputedStyle::FloatSide::None ||
+        in.in_anonymous_run || c->margin_left_auto || c->margin_right_auto) {
+        return false;
+    }
+    if (c->align_self != ComputedStyle::AlignSelf::Auto && c->align_self != ComputedStyle::AlignSelf::Stretch) return false;
+    return c->height < 0 && c->max_height < 0 && c->flex_basis < 0 && c->width < 0 && c->width_percent < 0 &&
+           c->min_width <= 0 && c->max_width < 0 && in.intrinsic_w == 0 && in.intrinsic_h == 0;
+}
+
+// Yoga measures the items of a column against the column's free height, and
+// a node given an exact height hands it on, so every level below a laid-out
+// column is measured once more for each height above it. A column reached
+// from the root through such columns, each stretched across its parent's
+// exact width and as tall as its content, has a free height no smaller than
+// any item's own; when nothing below it reads that height (a plain subtree),
+// its items measure as against no height. Yoga's scroll overflow asks for
+// exactly that, and changes nothing else for a node measured only against
+// an exact width and no or an exact height, which such a column is.
+bool height_free_children(std::span<const BlockLayoutInput> inputs, int index, const BridgeBuffers& b,
+                          const ComputedStyle* root) {
+    const BlockLayoutInput& in = inputs[static_cast<std::size_t>(index)];
+    const ComputedStyle* c = in.style;
+    if (c == nullptr || b.plain_subtree[static_cast<std::size_t>(index)] == 0) return false;
+    const int p = in.parent;
+    if (p >= 0 && b.height_free[static_cast<std::size_t>(p)] == 0) return false;
+    if (!stretching_column(p >= 0 ? inputs[static_cast<std::size_t>(p)].style : root) || !stretching_column(c)) return false;
+    return stretches_as_item(in);
+}
+
+
+class YogaTreeSync {
+public:
+    YogaTreeSync(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
+                 Painter* painter, const ComputedStyle* root)
+        : tree_(tree), width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
+          buffers_(tree.bridge_buffers()), nodes_(buffers_.nodes), grid_row_(buffers_.grid_row),
+          grid_track_(buffers_.grid_track), margin_auto_kept_(buffers_.margin_auto_kept), grid_(buffers_.grid),
+          pending_(buffers_.pending), style_changed_(buffers_.style_changed), height_free_(buffers_.height_free) {
+        // make_node() writes each block's entries before anything reads them.
+        const std::size_t n = inputs.size();
+        nodes_.resize(n);
+        grid_row_.resize(n);
+        grid_track_.resize(n);
+        grid_.resize(n);
+        style_changed_.resize(n);
+        height_free_.resize(n);
+        buffers_.plain_subtree.resize(n);
+        margin_auto_kept_.assign(n, 1);
+        buffers_.fixed.resize(n);
+        buffers_.offset_parent.resize(n);
+        pending_.clear();
+        buffers_.grid_blocks.clear();
+    }
+
+    YogaTreeSync(const YogaTreeSync&) = delete;
+    YogaTreeSync& operator=(const YogaTreeSync&) = delete;
+
+    void build();
+
+private:
+    // A node of the kept tree under `owner` (a slot); its style goes to the
+    // slot's scratch node until the tree takes it over.
+    int new_node(int owner, const KeptNodeKey& key) {
+        const int slot = tree_.add_slot(key, owner);
+        pending_.push_back(slot);
+        return slot;
+    }
+    int new_synthetic(int grid_block, int owner) {
+        const KeptNodeKey key{inputs_[static_cast<std::size_t>(grid_block)].element,
+                              grid_[static_cast<std::size_t>(grid_block)].synthetic++, true};
+        return new_node(owner, key);
+    }
+    YGNodeRef scratch(int slot) const { return tree_.scratch(slot); }
+    void finish_pending() {
+        for (int slot : pending_) tree_.finish(slot);
+        pending_.clear();
+    }
+    const ComputedStyle* parent_style(int index) const {
+        const int p = inputs_[static_cast<std::size_t>(index)].parent;
+        return p >= 0 ? inputs_[static_cast<std::size_t>(p)].style : root_;
+    }
+    const ComputedStyle* grandparent_style(int index) const {
+        const int p = inputs_[static_cast<std::size_t>(index)].parent;
+        if (p < 0) return nullptr;
+        const int grand = inputs_[static_cast<std::size_t>(p)].parent;
+        return grand >= 0 ? inputs_[static_cast<std::size_t>(grand)].style : root_;
+    }
+    void make_root();
+    int container_for(int index);
+    void make_node(int index);
+    void write_node_style(int index, YGNodeRef node);
+    NodeDescription describe(int index) const;
+    // describe(index) == d, without building the description.
+    bool same_description(const NodeDescription& d, int index) const;
+    bool keeps_node_style(int index, int slot);
+    void place_grid_cell(int index, YGNodeRef node);
+    void pad_grid_rows();
+    void set_measure_and_offset(std::size_t i);
+
+    KeptYogaTree& tree_;
+    int width_;
+    int height_;
+    std::span<const BlockLayoutInput> inputs_;
+    Painter* painter_;
+    const ComputedStyle* root_;
+    BridgeBuffers& buffers_;
+    // Slots of the kept tree; the root is slot 0.
+    std::vector<int>& nodes_;
+    std::vector<int>& grid_row_;   // the synthetic grid row holding the node's track, or -1
+    std::vector<int>& grid_track_; // the synthetic track node holding a grid cell, or -1
+    std::vector<char>& margin_auto_kept_;
+    std::vector<GridState>& grid_;
+    std::vector<int>& pending_; // slots whose style is still being written
+    std::vector<char>& style_changed_; // the block's description differs from its node's last one
+    std::vector<char>& height_free_;   // see height_free_children()
+    bool root_changed_ = true;
+};
+
+void YogaTreeSync::build() {
+    tree_.reserve(inputs_.size() + 1);
+    make_root();
+    tree_.finish(0);
+    // Only auto margins are dropped: without any there is no row to look at.
+    if (mark_plain_subtrees(inputs_, buffers_)) drop_auto_margins_of_full_percent_rows(inputs_, margin_auto_kept_);
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        make_node(static_cast<int>(i));
+        finish_pending();
+        set_measure_and_offset(i);
+    }
+    pad_grid_rows();
+    finish_pending();
+    tree_.commit(measure_text_cb, baseline_cb);
+}
+
+void YogaTreeSync::make_root() {
+    tree_.begin();
+    // The root's style and the viewport reach every top-level node.
+    NodeDescription d;
+    if (root_ != nullptr) d.style = *root_;
+    d.keep_auto_margins = root_ != nullptr;
+    d.width = width_;
+    d.height = height_;
+    const NodeDescription* before = tree_.description(0);
+    root_changed_ = before == nullptr || !(*before == d);
+    tree_.describe(0, d);
+    write_root_style(scratch(0), root_, width_);
+}
+
+// The Yoga node a block's node goes into: its parent's, or for a child of a
+// grid container with columns, the synthetic track of its cell inside the
+// synthetic row. The track has the column's width and the cell fills it as
+// a border box, so borders and paddings never widen a column.
+int YogaTreeSync::container_for(int index) {
+    const int p = inputs_[static_cast<std::size_t>(index)].parent;
+    if (p < 0 || p >= index) return 0;
+    GridState& grid = grid_[static_cast<std::size_t>(p)];
+    const ComputedStyle* c = inputs_[static_cast<std::size_t>(index)].style;
+    if (grid.tracks == 0 || (c != nullptr && (c->display == Display::None || positioned_out_of_flow(*c) ||
+                                              c->float_side != ComputedStyle::FloatSide::None))) {
+        return nodes_[static_cast<std::size_t>(p)];
+    }
+    const ComputedStyle& ps = *inputs_[static_cast<std::size_t>(p)].style;
+    if (grid.placed % grid.tracks == 0) {
+        grid.row = new_synthetic(p, nodes_[static_cast<std::size_t>(p)]);
+        write_grid_row_style(scratch(grid.row), ps);
+    }
+    const int track = new_synthetic(p, grid.row);
+    write_grid_track_style(scratch(track), ps);
+    grid_row_[static_cast<std::size_t>(index)] = grid.row;
+    grid_track_[static_cast<std::size_t>(index)] = track;
+    return track;
+}
+
+NodeDescription YogaTreeSync::describe(int index) const {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    NodeDescription d;
+    d.style = *in.style;
+    d.intrinsic_w = in.intrinsic_w;
+    d.intrinsic_h = in.intrinsic_h;
+    d.min_w = in.min_w;
+    d.width = width_;
+    d.height = height_;
+    d.in_anonymous_run = in.in_anonymous_run;
+    d.keep_auto_margins = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
+    d.height_free_children = height_free_[static_cast<std::size_t>(index)] != 0;
+    return d;
+}
+
+bool YogaTreeSync::same_description(const NodeDescription& d, int index) const {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    return d.width == width_ && d.height == height_ && d.intrinsic_w == in.intrinsic_w &&
+           d.intrinsic_h == in.intrinsic_h && d.min_w == in.min_w && d.in_anonymous_run == in.in_anonymous_run &&
+           d.keep_auto_margins == (margin_auto_kept_[static_cast<std::size_t>(index)] != 0) &&
+           d.height_free_children == (height_free_[static_cast<std::size_t>(index)] != 0) &&
+           std::memcmp(&d.style, in.style, sizeof(ComputedStyle)) == 0;
+}
+
+// A node keeps the style it has when its description is the one the style
+// was written from, its parent and grandparent are the blocks they were, and
+// neither their styles nor the root's changed; grid cells and grids take the
+// whole path, which also places their synthetic nodes.
+bool YogaTreeSync::keeps_node_style(int index, int slot) {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    if (in.style == nullptr) return false;
+    const NodeDescription* before = tree_.description(slot);
+    const bool same = before != nullptr && same_description(*before, index);
+    style_changed_[static_cast<std::size_t>(index)] = !same;
+    if (!same || root_changed_ || !tree_.same_place(slot)) return false;
+    if (is_grid_display(*in.style)) return false;
+    const int p = in.parent;
+    if (p < 0) return true;
+    if (style_changed_[static_cast<std::size_t>(p)] || grid_[static_cast<std::size_t>(p)].tracks > 0) return false;
+    const int grand = inputs_[static_cast<std::size_t>(p)].parent;
+    return grand < 0 || !style_changed_[static_cast<std::size_t>(grand)];
+}
+
+void YogaTreeSync::make_node(int index) {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    const std::size_t i = static_cast<std::size_t>(index);
+    grid_row_[i] = -1;
+    grid_track_[i] = -1;
+    grid_[i] = GridState{};
+    style_changed_[i] = 1;
+    const int container = container_for(index);
+    const int slot = tree_.add_slot(KeptNodeKey{in.element, 0, false}, container, false);
+    nodes_[i] = slot;
+    height_free_[i] = height_free_children(inputs_, index, buffers_, root_) ? 1 : 0;
+    if (keeps_node_style(index, slot)) return;
+    tree_.attach_scratch(slot);
+    pending_.push_back(slot);
+    if (in.style == nullptr) return;
+    tree_.describe(slot, describe(index));
+    write_node_style(index, scratch(slot));
+}
+
+// The block's style, the columns it lays its children in when it is a grid,
+// and its place in its own grid parent's columns.
+void YogaTreeSync::write_node_style(int index, YGNodeRef node) {
+    const std::size_t i = static_cast<std::size_t>(index);
+    const BlockStyleSource source{inputs_[i], parent_style(index), grandparent_style(index), width_, height_,
+                                  margin_auto_kept_[i] != 0};
+    if (!write_block_style(node, source)) return;
+    if (is_grid_display(*inputs_[i].style)) {
+        grid_[i].tracks = sized_grid_columns(inputs_[i]);
+        if (grid_[i].tracks > 0) buffers_.grid_blocks.push_back(index);
+    }
+    place_grid_cell(index, node);
+    if (height_free_[i] != 0) YGNodeStyleSetOverflow(node, YGOverflowScroll);
+}
+
+// A cell of a grid with columns: its track takes the column's width, and
+// the cell fills the track whatever its own borders and paddings.
+void YogaTreeSync::place_grid_cell(int index, YGNodeRef node) {
+    const int p = inputs_[static_cast<std::size_t>(index)].parent;
+    if (grid_track_[static_cast<std::size_t>(index)] < 0 || p < 0) return;
+    YGNodeRef track = scratch(grid_track_[static_cast<std::size_t>(index)]);
+    const GridState& grid = grid_[static_cast<std::size_t>(p)];
+    const BlockLayoutInput& pin = inputs_[static_cast<std::size_t>(p)];
+    int column = grid.placed % grid.tracks;
+    for (int t = 0; t < std::min<int>(pin.grid_track_count, kMaxGridTracks); ++t) {
+        const GridTrackHint& hint = pin.grid_tracks[t];
+        if (hint.px <= 0 && hint.fr_x100 <= 0) continue;
+        if (column-- == 0) {
+            size_grid_track(track, hint);
+            break;
+        }
+    }
+    fill_grid_track(node);
+    ++grid_[static_cast<std::size_t>(p)].placed;
+}
+
+// An unfinished last row gets empty cells, so fraction columns keep the
+// widths they have in full rows.
+void YogaTreeSync::pad_grid_rows() {
+    for (const int block : buffers_.grid_blocks) {
+        const std::size_t p = static_cast<std::size_t>(block);
+        GridState& grid = grid_[p];
+        if (grid.tracks == 0 || grid.row < 0 || grid.placed % grid.tracks == 0) continue;
+        const BlockLayoutInput& pin = inputs_[p];
+        int column = 0;
+        for (int t = 0; t < std::min<int>(pin.grid_track_count, kMaxGridTracks); ++t) {
+            const GridTrackHint& hint = pin.grid_tracks[t];
+            if (hint.px <= 0 && hint.fr_x100 <= 0) continue;
+            if (column++ < grid.placed % grid.tracks) continue;
+            const int spacer = new_synthetic(static_cast<int>(p), grid.row);
+            size_grid_track(scratch(spacer), hint);
+        }
+    }
+}
+
+// Measure and baseline callbacks, a measure never on a node with children;
+// and where the block's rects are offset from (fixed blocks are not).
+void YogaTreeSync::set_measure_and_offset(std::size_t i) {
+    const BlockLayoutInput& in = inputs_[i];
+    const bool fixed = in.style != nullptr && in.style->position == ComputedStyle::Position::Fixed;
+    buffers_.fixed[i] = fixed ? 1 : 0;
+    const int p = in.parent;
+    buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
+    const bool has_children = buffers_.has_children[i] != 0;
+    const bool measures = !has_children && !in.text.empty() && (painter_ == nullptr || in.font != 0);
+    // A box with children in a line and no baseline of its own: a flex or
+    // grid box takes its first item's baseline, or the item's bottom edge
+    // when it has none, which Yoga finds from the items' layout (laid out
+    // while the line is measured too, third_party/yoga/patches/0004); any
+    // other box sits on its bottom edge.
+    const bool items_give_baseline =
+        in.style != nullptr && (in.style->display == Display::InlineFlex || in.style->display == Display::InlineGrid);
+    const bool box_in_line = in.in_anonymous_run && has_children && !items_give_baseline;
+    const bool baseline = in.first_baseline > 0 || box_in_line;
+    if (!measures && !baseline) return;
+    tree_.set_measure(nodes_[i], measure_params_of(in, painter_), in.text, measures, baseline);
+}
+
+} // namespace
+
+void sync_yoga_tree(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
+                    Painter* painter, const ComputedStyle* root) {
+    YogaTreeSync sync(tree, width, height, inputs, painter, root);
+    sync.build();
+}
+
+} // namespace orvaneui::detail
