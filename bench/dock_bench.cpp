@@ -22,6 +22,7 @@
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 
+#include "dock_page.hpp"
 #include "generated_page.hpp"
 #include "support/dock_markup.hpp"
 
@@ -116,26 +117,9 @@ void BM_ClassChangeAndLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassChangeAndLayout)->Args({1000, kSteps})->Args({10000, 20})->Unit(benchmark::kMicrosecond)->Iterations(1);
 
-// 50 panes of two tabs each: a row of five columns of ten panes, with
-// three floating panels.
-std::string fifty_pane_columns() {
-    std::string columns;
-    for (int c = 0; c < 5; ++c) {
-        if (c > 0) columns += R"(<div class="tvr-splitter" data-tvr-splitter="v"></div>)";
-        columns += R"(<div class="tvr-dock tvr-dock--v" style="display:flex;flex-direction:column;flex:1 1 0px">)";
-        for (int r = 0; r < 10; ++r) {
-            const std::string id = "p" + std::to_string(c) + "_" + std::to_string(r);
-            if (r > 0) columns += R"(<div class="tvr-splitter tvr-splitter--h" data-tvr-splitter="h"></div>)";
-            columns += test::docked_pane(id, "flex:1 1 0px;min-width:0;min-height:0",
-                                         R"(data-orv-dock-parent="" data-orv-dock-side="0")", {id + "_more"});
-        }
-        columns += "</div>";
-    }
-    return columns;
-}
-
+// The 50 panes with three floating panels.
 std::string fifty_panes() {
-    const std::string columns = fifty_pane_columns();
+    const std::string columns = bench::fifty_pane_columns();
     std::string floats;
     for (int f = 0; f < 3; ++f) floats += test::floating_panel(test::panel_markup("f" + std::to_string(f), 100 * f, 50, 240, 160));
     return test::dock_workspace(columns, floats);
@@ -156,13 +140,6 @@ void BM_DockLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_DockLayout)->Unit(benchmark::kMicrosecond);
 
-// The 50 panes with the document pane showing the generated page after them.
-std::string fifty_panes_beside_page(int elements) {
-    return test::dock_workspace(fifty_pane_columns() + R"(<div class="tvr-splitter" data-tvr-splitter="v"></div>)" +
-                                    test::document_pane("flex:1 1 0px;min-width:0;min-height:0",
-                                                        orvaneui::bench::generated_page(elements)),
-                                "");
-}
 
 // Presses the second tab of pane p2_5 and drags it past the threshold.
 bool start_tab_drag(Document& document, const std::string& html) {
@@ -190,7 +167,7 @@ bool start_tab_drag(Document& document, const std::string& html) {
 // Moves inside pane p3_5's body (range 1 = 0) or across all panes (1).
 void BM_TabDragMove(benchmark::State& state) {
     Document document;
-    if (!start_tab_drag(document, fifty_panes_beside_page(int(state.range(0))))) {
+    if (!start_tab_drag(document, bench::fifty_panes_beside_page(int(state.range(0))))) {
         state.SkipWithError("no tab to drag");
         return;
     }
@@ -221,7 +198,7 @@ BENCHMARK(BM_TabDragMove)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::k
 // tidied, the document settles once.
 // Range 1 = 1: a View-driven document (a view-mutation batch was seen).
 void BM_TabDrop(benchmark::State& state) {
-    const std::string html = fifty_panes_beside_page(int(state.range(0)));
+    const std::string html = bench::fifty_panes_beside_page(int(state.range(0)));
     Document document;
     for (auto _ : state) {
         state.PauseTiming();
@@ -243,7 +220,7 @@ BENCHMARK(BM_TabDrop)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicr
 
 // The yardstick of a drop: loading the same page.
 void BM_SetHtmlOfTheDropPage(benchmark::State& state) {
-    const std::string html = fifty_panes_beside_page(int(state.range(0)));
+    const std::string html = bench::fifty_panes_beside_page(int(state.range(0)));
     Document document;
     for (auto _ : state) document.set_html(html);
     report(state, document, "us/load", 1);

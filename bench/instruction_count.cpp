@@ -24,6 +24,7 @@
 // clicks), slider (one step of a slider drag above the 1,000-element page)
 // and dock-drop (a tab dropped on another pane of 50 docked panes beside the
 // 1,000-element page).
+#include "dock_page.hpp"
 #include "generated_page.hpp"
 #include "tavrin_widget_page.hpp"
 #include "tree_page.hpp"
@@ -151,27 +152,9 @@ int slider_steps() {
     return moved == kRepeats + 2 ? 0 : 1;
 }
 
-// 50 docked panes in five columns beside the document pane.
-std::string dock_page() {
-    std::string columns;
-    for (int c = 0; c < 5; ++c) {
-        if (c > 0) columns += R"(<div class="tvr-splitter" data-tvr-splitter="v"></div>)";
-        columns += R"(<div class="tvr-dock tvr-dock--v" style="display:flex;flex-direction:column;flex:1 1 0px">)";
-        for (int r = 0; r < 10; ++r) {
-            const std::string id = "p" + std::to_string(c) + "_" + std::to_string(r);
-            if (r > 0) columns += R"(<div class="tvr-splitter tvr-splitter--h" data-tvr-splitter="h"></div>)";
-            columns += test::docked_pane(id, "flex:1 1 0px;min-width:0;min-height:0",
-                                         R"(data-orv-dock-parent="" data-orv-dock-side="0")", {id + "_more"});
-        }
-        columns += "</div>";
-    }
-    return test::dock_workspace(columns + R"(<div class="tvr-splitter" data-tvr-splitter="v"></div>)" +
-                                    test::document_pane("flex:1 1 0px;min-width:0;min-height:0", bench::generated_page(1000)),
-                                "");
-}
 
 int dock_drops() {
-    const std::string html = dock_page();
+    const std::string html = bench::fifty_panes_beside_page(1000);
     Document document;
     document.attach_script(DocumentScript::UiControls);
     int dropped = 0;
