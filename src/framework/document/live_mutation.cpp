@@ -32,6 +32,12 @@ namespace orvaneui::detail {
 
 namespace {
 
+// Outside a batch an eager write has been settled by the time it returns.
+bool settled_outside_batch(DocumentImpl& doc, bool changed) {
+    if (!doc.batch_active) doc.journal.settled();
+    return changed;
+}
+
 const lxb_char_t* bytes(std::string_view s) { return reinterpret_cast<const lxb_char_t*>(s.data()); }
 
 bool read_attribute(lxb_dom_element_t* element, std::string_view name, std::string& out) {
@@ -333,9 +339,7 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
 bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name,
                               std::string_view value) {
     const bool changed = set_attribute_now(doc, element, given_name, value);
-    // Outside a batch the write has been settled.
-    if (!doc.batch_active) doc.journal.settled();
-    return changed;
+    return settled_outside_batch(doc, changed);
 }
 
 namespace {
@@ -368,9 +372,7 @@ bool remove_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::st
 
 bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name) {
     const bool changed = remove_attribute_now(doc, element, given_name);
-    // Outside a batch the write has been settled.
-    if (!doc.batch_active) doc.journal.settled();
-    return changed;
+    return settled_outside_batch(doc, changed);
 }
 
 namespace {
@@ -441,9 +443,7 @@ bool set_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_vie
 
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
     const bool changed = set_text_now(doc, element, given_text);
-    // Outside a batch the write has been settled.
-    if (!doc.batch_active) doc.journal.settled();
-    return changed;
+    return settled_outside_batch(doc, changed);
 }
 
 namespace {
