@@ -139,6 +139,8 @@ TEST(YogaBridge, StyleMappingWritesCssThroughYogasSetters) {
          "flex-shrink=1 margin-top=5 margin-right=auto margin-bottom=7 margin-left=auto"},
         {"auto margins given up", "", "display:flex", "margin-top:5px;margin-bottom:7px;margin-left:auto;margin-right:auto", "flex-shrink=1 margin-top=5 margin-bottom=7",
          false, false},
+        {"auto sides of a shorthand given up count zero", "", "display:flex", "margin:5px auto 7px",
+         "flex-shrink=1 margin-top=5 margin-bottom=7", false, false},
         {"content box edges", "", "", "padding:1px 2px 3px 4px;border:2px solid",
          "box-sizing=content-box padding-top=1 padding-right=2 padding-bottom=3 padding-left=4 border-top=2 "
          "border-right=2 border-bottom=2 border-left=2"},

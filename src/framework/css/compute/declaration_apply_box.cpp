@@ -14,16 +14,22 @@ struct Sides {
 
 // Each side by length; a side that does not convert repeats the one CSS
 // would repeat for a missing side (top 0, right and bottom the top, left the
-// right).
+// right). An auto side is 0 px: its flag carries it, and where layout cannot
+// honour auto it must not inherit a neighbour's length.
 Sides four_sides(const LengthContext& ctx, const lxb_css_value_length_percentage_t& top,
                  const lxb_css_value_length_percentage_t& right,
                  const lxb_css_value_length_percentage_t& bottom,
                  const lxb_css_value_length_percentage_t& left) {
+    const auto side = [&ctx](const lxb_css_value_length_percentage_t& value, int repeated) {
+        if (value.type == LXB_CSS_VALUE_AUTO) return 0;
+        int px = 0;
+        return length_to_px(ctx, &value, px) ? px : repeated;
+    };
     Sides s;
-    if (!length_to_px(ctx, &top, s.top)) s.top = 0;
-    if (!length_to_px(ctx, &right, s.right)) s.right = s.top;
-    if (!length_to_px(ctx, &bottom, s.bottom)) s.bottom = s.top;
-    if (!length_to_px(ctx, &left, s.left)) s.left = s.right;
+    s.top = side(top, 0);
+    s.right = side(right, s.top);
+    s.bottom = side(bottom, s.top);
+    s.left = side(left, s.right);
     return s;
 }
 

@@ -15,7 +15,8 @@ using orvaneui::test::run_apply_cases;
 using orvaneui::test::seeded_style;
 
 const ApplyCase kMargins[] = {
-    APPLY_CASE("margin: 10px auto", c.margin_top = c.margin_right = c.margin_bottom = c.margin_left = 10;
+    // An auto side is 0 px under its flag, and a missing side repeating it too.
+    APPLY_CASE("margin: 10px auto", c.margin_top = c.margin_bottom = 10; c.margin_right = c.margin_left = 0;
                c.margin_right_auto = 1; c.margin_left_auto = 1),
     APPLY_CASE("margin: auto", c.margin_top = c.margin_right = c.margin_bottom = c.margin_left = 0;
                c.margin_right_auto = 1; c.margin_left_auto = 1),
@@ -27,7 +28,7 @@ const ApplyCase kMargins[] = {
     // A percentage does not convert: the right side repeats the top, the
     // left side the value used for the right.
     APPLY_CASE("margin: 1em 50%", c.margin_top = c.margin_right = c.margin_bottom = c.margin_left = 16),
-    APPLY_CASE("margin: 1px auto 2px 3px", c.margin_top = 1; c.margin_right = 1; c.margin_bottom = 2;
+    APPLY_CASE("margin: 1px auto 2px 3px", c.margin_top = 1; c.margin_right = 0; c.margin_bottom = 2;
                c.margin_left = 3; c.margin_right_auto = 1),
     APPLY_CASE("margin: 0 2px auto", c.margin_top = 0; c.margin_right = 2; c.margin_bottom = 0;
                c.margin_left = 2),
