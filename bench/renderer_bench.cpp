@@ -51,9 +51,15 @@ struct Scene {
     std::string class_off, class_on;
     std::string below_id; // a row far below the viewport
 
+    // Page 0: the 10,000-element page; 1: the 200-row list; 1000 and up: the
+    // generated page of that many elements.
     explicit Scene(int page) {
         if (!test::gl_window() || !(gpu::is_valid() || gpu::setup(gpu::Desc{}))) return;
-        if (page == 0) {
+        if (page >= 1000) {
+            document.set_html(bench::generated_page(page) + "<style>.hot{background:#2a4d7a}</style>");
+            toggle_id = "e7";
+            class_off = "row c7";
+        } else if (page == 0) {
             // .hot changes nothing but the background.
             document.set_html(bench::generated_page(10000) + "<style>.hot{background:#2a4d7a}</style>");
             toggle_id = "e7";
@@ -179,6 +185,22 @@ void colour_frames(benchmark::State& state, bool below) {
 }
 
 void BM_VisibleColourFrame(benchmark::State& state) { colour_frames(state, false); }
+
+// One visible cell (row e7) changed on and off: `on_class` joins its classes.
+void cell_frames(benchmark::State& state, const char* on_class) {
+    bool on = false;
+    run_frames(state, [&on, on_class](Scene& scene) {
+        on = !on;
+        scene.document.set_attribute_by_id(scene.toggle_id, "class",
+                                           on ? scene.class_off + " " + on_class : scene.class_off);
+        return scene.target();
+    });
+}
+
+// The same cell's background, and its padding, which moves every row below
+// it: the frame after the move should cost at most twice the colour's.
+void BM_CellColourFrame(benchmark::State& state) { cell_frames(state, "hot"); }
+void BM_CellGeometryFrame(benchmark::State& state) { cell_frames(state, "wide"); }
 void BM_BelowViewportColourFrame(benchmark::State& state) { colour_frames(state, true); }
 
 // Alternating sizes: every frame lays out again and goes down the direct path
@@ -197,6 +219,8 @@ BENCHMARK(BM_UnchangedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_ClassChangeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VisibleColourFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BelowViewportColourFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CellColourFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CellGeometryFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ResizeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -24,17 +24,24 @@ struct DisplayListDiff {
 bool display_commands_equal(const DisplayList& a, const DisplayCommand& command_a, const DisplayList& b,
                             const DisplayCommand& command_b);
 
-// Damage from `previous` to `next`, command by command at equal positions, plus
-// the bounds of commands removed from or added at the end.
+// Damage from `previous` to `next`, command by command in pairs, plus the
+// bounds of commands removed from or added at the end. Pairs follow the
+// positions until a push or pop meets another command; drawing commands
+// added or removed before it (a few at a time) then damage their own bounds
+// and the pairing resumes, so that content that only moved damages its old
+// and new bounds and what did not move compares equal. Pushes and pops are
+// only ever paired with their own kind, so equal commands outside the
+// damage draw under the same state.
 DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next);
 
 // Damage from `previous` to `next` when the two agree on a common head and
 // tail of commands and differ only in the run between: the union of the
 // device bounds of the drawing commands in that run, in both lists. A command
 // inserted or removed thus damages only its own area, where the diff by
-// position damages everything after it. False when the run cannot be bounded:
-// a drawing command in it without bounds, or the clip, opacity or transform
-// stacks entering the tail differ between the lists.
+// position damages everything after it. Tail commands under a clip, opacity
+// or transform that differs between the lists join the run: what moved, or
+// stayed under a clip that changed, damages its old and new bounds. False
+// when the run cannot be bounded: a drawing command in it without bounds.
 bool aligned_display_list_damage(const DisplayList& previous, const DisplayList& next, Rect& damage);
 
 } // namespace orvaneui::detail

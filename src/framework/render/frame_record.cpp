@@ -144,6 +144,8 @@ void fill_stats(RendererImpl& r, const FrameRecord& f, FrameClock::time_point st
         std::uint64_t(std::max(f.logical_width, 1)) * std::uint64_t(std::max(f.logical_height, 1));
     s.dirty_pct_x100 = clamp_u32(std::uint64_t(s.dirty_area) * 10000u / whole);
     s.ops_culled = 0;
+    s.redrawn_rect = Rect{};
+    s.redrawn_area = s.redrawn_pct_x100 = 0;
     s.ops_changed = f.ops_changed;
     s.first_changed_op = f.first_changed_op;
     s.first_changed_old = f.first_changed_old;
@@ -234,7 +236,16 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
     return f;
 }
 
+void note_redrawn(RenderStats& s, const Rect& rect, int logical_width, int logical_height) {
+    s.redrawn_rect = empty(rect) ? Rect{} : rect;
+    s.redrawn_area = clamp_u32(empty(rect) ? 0 : std::uint64_t(rect.w) * std::uint64_t(rect.h));
+    const std::uint64_t whole =
+        std::uint64_t(std::max(logical_width, 1)) * std::uint64_t(std::max(logical_height, 1));
+    s.redrawn_pct_x100 = clamp_u32(std::uint64_t(s.redrawn_area) * 10000u / whole);
+}
+
 void replay_retained(RendererImpl& r, int logical_width, int logical_height, float dpr) {
+    note_redrawn(r.stats, Rect{0, 0, logical_width, logical_height}, logical_width, logical_height);
     Painter& painter = *r.painter;
     painter.begin_frame(logical_width, logical_height, dpr > 0.0f ? dpr : 1.0f);
     replay_display_list(r.retained, painter);
