@@ -101,7 +101,10 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
         f.list_changed = false;
     } else {
         f.list_changed = true;
-        const DisplayListDiff diff = diff_display_lists(r.retained, next);
+        // Damage counts on the viewport alone: a page that grew below it
+        // must not widen the damage inside it.
+        const Rect view{0, 0, f.logical_width, f.logical_height};
+        const DisplayListDiff diff = diff_display_lists(r.retained, next, &view);
         f.has_damage = diff.partial != 0 && !empty(diff.damage);
         f.ops_changed = std::uint32_t(std::max(diff.changed, 0));
         f.first_changed_op = diff.first_changed_op;
@@ -111,7 +114,7 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
         f.largest_changed_rect = diff.largest_changed_rect;
         if (f.has_damage) f.diff_damage = widen_and_clamp(diff.damage, 4, f.logical_width, f.logical_height);
         Rect aligned{};
-        const bool aligned_ok = aligned_display_list_damage(r.retained, next, aligned);
+        const bool aligned_ok = aligned_display_list_damage(r.retained, next, aligned, &view);
         f.partial_redraw = aligned_ok || diff.partial != 0;
         if (f.partial_redraw) {
             const Rect& least = !aligned_ok ? diff.damage
@@ -226,12 +229,13 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
         else if (!empty(f.diff_damage)) both = bounding_box(both, f.diff_damage);
         f.damage = widen_and_clamp(both, 2, f.logical_width, f.logical_height);
     }
-    if (f.partial_redraw) {
-        Rect both = f.dirty_union;
-        if (empty(both)) both = f.redraw;
-        else if (!empty(f.redraw)) both = bounding_box(both, f.redraw);
-        f.redraw = empty(both) ? Rect{} : widen_and_clamp(both, 2, f.logical_width, f.logical_height);
-    }
+    // The recorded list holds all that is drawn, so the diff alone bounds
+    // what changed on the layer: the dirty rectangles steer the recording,
+    // and a relaid-out subtree's rectangle would redraw what did not move.
+    // Pixels that change under equal commands come paint-dirty, which
+    // redraws the layer whole.
+    if (f.partial_redraw && !empty(f.redraw))
+        f.redraw = widen_and_clamp(f.redraw, 2, f.logical_width, f.logical_height);
     fill_stats(r, f, start);
     return f;
 }

@@ -117,7 +117,7 @@ struct FrameRecord {
     bool has_damage = false;
     // A diff ran and `redraw` covers every change: the layer may be redrawn
     // there alone. `redraw` is the smaller of the positional diff's damage and
-    // the aligned one, with the dirty rectangles, widened and clamped.
+    // the aligned one, widened and clamped.
     bool partial_redraw = false;
     Rect redraw{};
     bool viewport_changed = false;

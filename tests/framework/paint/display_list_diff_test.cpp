@@ -220,17 +220,30 @@ TEST(DisplayListDiff, AddedDrawingCommandsRealignSoThatMovedContentDamagesItsOld
     EXPECT_EQ(rect_text(diff(Columns{}, Columns{true, true}).damage), "0 0 182 70") << "the right column too";
 }
 
-TEST(DisplayListDiff, APushMetByAnotherCommandThatNoRealignmentPairsIsNotPartial) {
+TEST(DisplayListDiff, WhenNoPairingResumesAllThatIsLeftToDrawIsDamage) {
+    // A clip added around a box: the push meets a drawing command that no
+    // run of added or removed drawing commands realigns.
     const auto with = [](bool pushed) {
         return [pushed](DisplayListBuilder& b) {
             b.fill_rect(Rect{0, 0, 5, 5}, kRed);
             if (pushed) b.push_clip(Rect{0, 0, 50, 50});
             b.fill_rect(Rect{10, 10, 5, 5}, kRed);
+            b.fill_rect(Rect{30, 20, 5, 5}, kRed);
             if (pushed) b.pop_clip();
         };
     };
-    EXPECT_EQ(diff(with(false), with(true)).partial, 0);
-    EXPECT_EQ(diff(with(true), with(false)).partial, 0);
+    for (const auto& [before, after] : {std::pair{with(false), with(true)}, std::pair{with(true), with(false)}}) {
+        const DisplayListDiff d = diff(before, after);
+        EXPECT_EQ(d.partial, 1);
+        EXPECT_EQ(rect_text(d.damage), "10 10 25 15");
+    }
+    // A pop with nothing open is no list to trust.
+    const DisplayListDiff unopened = diff(with(false), [](DisplayListBuilder& b) {
+        b.fill_rect(Rect{0, 0, 5, 5}, kRed);
+        b.pop_clip();
+        b.fill_rect(Rect{10, 10, 5, 5}, kRed);
+    });
+    EXPECT_EQ(unopened.partial, 0);
 }
 
 TEST(DisplayListDiff, AlignedDamageTakesInTheTailUnderAClipThatChanged) {

@@ -186,45 +186,60 @@ TEST_P(DamageRedrawTest, MovedContentRedrawsWhereItWasAndIsAndShowsWhatAFullRedr
     twin.set_html(kMovePageHtml);
     const int w = kFramebufferWidth;
     const int sx = 150, sy = 30; // inside the scroller at both scales
-    const std::vector<Step> steps = {
-        {"first frame", [](Document&) {}, w, 0, false},
-        {"left row grows: rows below move, some out of view", [](Document& d) {
-             d.set_attribute_by_id("a1", "class", "row big"); }, w, 1, false},
-        {"second left row grows too", [](Document& d) { d.set_attribute_by_id("a2", "class", "row big"); }, w, 1,
-         false},
-        {"scroller row grows: rows move inside the clip", [](Document& d) {
-             d.set_attribute_by_id("s1", "class", "tall"); }, w, 1, false},
-        {"scrolled", [sx, sy](Document& d) { wheel(d, sx, sy, -1.0f); }, w, 1, false},
-        {"scroller row shrinks while scrolled", [](Document& d) { d.set_attribute_by_id("s1", "class", ""); }, w,
-         1, false},
-        {"left rows shrink: content moves back into view", [](Document& d) {
-             d.set_attribute_by_id("a1", "class", "row");
-             d.set_attribute_by_id("a2", "class", "row"); }, w, 1, false},
+    // Where the redraw stays at scale 1: on the left half (x below 128),
+    // on the right one, or anywhere.
+    enum class Side { Any, Left, Right };
+    struct MoveStep {
+        const char* name;
+        std::function<void(Document&)> change;
+        int expect_partial;
+        Side side;
     };
-    for (const Step& step : steps) {
+    const std::vector<MoveStep> steps = {
+        {"first frame", [](Document&) {}, 0, Side::Any},
+        {"left row grows: rows below move, some out of view",
+         [](Document& d) { d.set_attribute_by_id("a1", "class", "row big"); }, 1, Side::Left},
+        {"second left row grows too", [](Document& d) { d.set_attribute_by_id("a2", "class", "row big"); }, 1,
+         Side::Left},
+        {"scroller row grows: rows move inside the clip",
+         [](Document& d) { d.set_attribute_by_id("s1", "class", "tall"); }, 1, Side::Right},
+        {"scrolled", [sx, sy](Document& d) { wheel(d, sx, sy, -1.0f); }, 1, Side::Right},
+        {"scroller row shrinks while scrolled", [](Document& d) { d.set_attribute_by_id("s1", "class", ""); }, 1,
+         Side::Right},
+        {"left rows shrink: content moves back into view",
+         [](Document& d) {
+             d.set_attribute_by_id("a1", "class", "row");
+             d.set_attribute_by_id("a2", "class", "row");
+         },
+         1, Side::Left},
+    };
+    const int lw = int(float(w) / GetParam() + 0.5f);
+    const int lh = int(float(kFramebufferHeight) / GetParam() + 0.5f);
+    for (const MoveStep& step : steps) {
         SCOPED_TRACE(step.name);
         step.change(page);
         step.change(twin);
         std::vector<Rgba> partial, full;
-        frames(step.width, partial, full);
+        frames(w, partial, full);
         const RenderStats& s = followed.stats();
         EXPECT_EQ(s.partial, step.expect_partial);
         // The redrawn area is what was drawn: the redrawn rectangle, or all
         // of the layer on a whole redraw.
-        const int lw = int(float(step.width) / GetParam() + 0.5f);
-        const int lh = int(float(kFramebufferHeight) / GetParam() + 0.5f);
-        EXPECT_EQ(std::int64_t(s.redrawn_area), std::int64_t(s.redrawn_rect.w) * s.redrawn_rect.h);
+        const Rect& r = s.redrawn_rect;
+        EXPECT_EQ(std::int64_t(s.redrawn_area), std::int64_t(r.w) * r.h);
         EXPECT_EQ(s.redrawn_pct_x100, std::uint32_t(std::int64_t(s.redrawn_area) * 10000 / (std::int64_t(lw) * lh)));
-        if (s.rast == 0) {
-            EXPECT_EQ(s.redrawn_area, 0u);
-        } else if (s.partial != 0) {
-            EXPECT_GT(s.redrawn_area, 0u);
-            EXPECT_LE(std::int64_t(s.redrawn_area), std::int64_t(lw) * lh);
-        } else {
-            const Rect& r = s.redrawn_rect;
+        if (s.partial == 0) {
             EXPECT_TRUE(r.x == 0 && r.y == 0 && r.w == lw && r.h == lh) << "a whole redraw redraws the layer";
+        } else {
+            EXPECT_GT(s.redrawn_area, 0u);
         }
-        expect_same_pixels(partial, full, step.width);
+        if (GetParam() == 1.0f && step.side == Side::Left) {
+            EXPECT_LE(r.x + r.w, 128) << "a move on the left redraws the left: " << r.x << " " << r.w;
+        }
+        if (GetParam() == 1.0f && step.side == Side::Right) {
+            EXPECT_GE(r.x, 120) << "a move on the right redraws the right: " << r.x << " " << r.w;
+        }
+        expect_same_pixels(partial, full, w);
     }
 }
 
