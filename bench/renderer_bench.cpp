@@ -9,6 +9,9 @@
 // elements. On the 10,000-element page, a frame after a colour change of one
 // visible row costs at most 19.5 ms of process CPU (GL raster threads
 // included), and one after a colour change below the viewport under 1 ms.
+// On the generated page of 1,000, 10,000 and 100,000 elements, the frame after
+// one visible cell's padding changes (moving every row below it) should cost
+// at most twice the process CPU of the frame after that cell's colour changes.
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
@@ -88,7 +91,7 @@ struct Scene {
 struct StageTotals {
     double layout = 0, dl = 0, rast = 0, comp = 0, prep = 0;
     int direct = 0, rast_frames = 0;
-    double partial = 0, culled = 0, area = 0, cached = 0;
+    double partial = 0, culled = 0, area = 0, redrawn = 0, cached = 0;
     void add(const RenderStats& s) {
         layout += s.layout_us;
         dl += s.dl_us;
@@ -100,6 +103,7 @@ struct StageTotals {
         partial += s.partial;
         culled += s.ops_culled;
         area += s.dirty_area;
+        redrawn += s.redrawn_area;
         cached += s.ops_cached;
     }
     void report(benchmark::State& state) const {
@@ -115,6 +119,7 @@ struct StageTotals {
         state.counters["ops_culled"] = benchmark::Counter(culled, avg);
         state.counters["ops_cached"] = benchmark::Counter(cached, avg);
         state.counters["damage_area"] = benchmark::Counter(area, avg);
+        state.counters["redrawn_area"] = benchmark::Counter(redrawn, avg);
     }
 };
 
