@@ -106,10 +106,6 @@ struct BoundsWalk {
     bool unopened_pop = false; // a pop came with nothing open
 };
 
-} // namespace
-
-namespace {
-
 // Adds a damaged rectangle, the part inside `view` alone when there is one.
 void add_damage(DisplayListDiff& diff, const Rect& r, const Rect* view) {
     diff.damage = rect_union(diff.damage, view != nullptr ? rect_intersection(r, *view) : r);
