@@ -9,6 +9,9 @@
 // elements. On the 10,000-element page, a frame after a colour change of one
 // visible row costs at most 19.5 ms of process CPU (GL raster threads
 // included), and one after a colour change below the viewport under 1 ms.
+// On the generated page of 1,000, 10,000 and 100,000 elements, the frame after
+// one visible cell's padding changes (moving every row below it) should cost
+// at most twice the process CPU of the frame after that cell's colour changes.
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
@@ -51,9 +54,15 @@ struct Scene {
     std::string class_off, class_on;
     std::string below_id; // a row far below the viewport
 
+    // Page 0: the 10,000-element page; 1: the 200-row list; 1000 and up: the
+    // generated page of that many elements.
     explicit Scene(int page) {
         if (!test::gl_window() || !(gpu::is_valid() || gpu::setup(gpu::Desc{}))) return;
-        if (page == 0) {
+        if (page >= 1000) {
+            document.set_html(bench::generated_page(page) + "<style>.hot{background:#2a4d7a}</style>");
+            toggle_id = "e7";
+            class_off = "row c7";
+        } else if (page == 0) {
             // .hot changes nothing but the background.
             document.set_html(bench::generated_page(10000) + "<style>.hot{background:#2a4d7a}</style>");
             toggle_id = "e7";
@@ -82,7 +91,7 @@ struct Scene {
 struct StageTotals {
     double layout = 0, dl = 0, rast = 0, comp = 0, prep = 0;
     int direct = 0, rast_frames = 0;
-    double partial = 0, culled = 0, area = 0, cached = 0;
+    double partial = 0, culled = 0, area = 0, redrawn = 0, cached = 0;
     void add(const RenderStats& s) {
         layout += s.layout_us;
         dl += s.dl_us;
@@ -94,6 +103,7 @@ struct StageTotals {
         partial += s.partial;
         culled += s.ops_culled;
         area += s.dirty_area;
+        redrawn += s.redrawn_area;
         cached += s.ops_cached;
     }
     void report(benchmark::State& state) const {
@@ -109,6 +119,7 @@ struct StageTotals {
         state.counters["ops_culled"] = benchmark::Counter(culled, avg);
         state.counters["ops_cached"] = benchmark::Counter(cached, avg);
         state.counters["damage_area"] = benchmark::Counter(area, avg);
+        state.counters["redrawn_area"] = benchmark::Counter(redrawn, avg);
     }
 };
 
@@ -179,6 +190,22 @@ void colour_frames(benchmark::State& state, bool below) {
 }
 
 void BM_VisibleColourFrame(benchmark::State& state) { colour_frames(state, false); }
+
+// One visible cell (row e7) changed on and off: `on_class` joins its classes.
+void cell_frames(benchmark::State& state, const char* on_class) {
+    bool on = false;
+    run_frames(state, [&on, on_class](Scene& scene) {
+        on = !on;
+        scene.document.set_attribute_by_id(scene.toggle_id, "class",
+                                           on ? scene.class_off + " " + on_class : scene.class_off);
+        return scene.target();
+    });
+}
+
+// The same cell's background, and its padding, which moves every row below
+// it: the frame after the move should cost at most twice the colour's.
+void BM_CellColourFrame(benchmark::State& state) { cell_frames(state, "hot"); }
+void BM_CellGeometryFrame(benchmark::State& state) { cell_frames(state, "wide"); }
 void BM_BelowViewportColourFrame(benchmark::State& state) { colour_frames(state, true); }
 
 // Alternating sizes: every frame lays out again and goes down the direct path
@@ -197,6 +224,8 @@ BENCHMARK(BM_UnchangedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_ClassChangeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VisibleColourFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BelowViewportColourFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CellColourFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CellGeometryFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ResizeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -24,6 +24,13 @@ struct RenderStats {
     std::uint32_t dirty_rects = 0;
     std::uint32_t dirty_area = 0;
     std::uint32_t dirty_pct_x100 = 0; // damaged share, hundredths of a percent
+    // What the root layer (or, on the direct path, the target) was redrawn
+    // over this frame, in logical pixels: the whole viewport on a whole
+    // redraw, the redrawn rectangle on a partial one, empty when nothing was
+    // drawn. Unlike the damage, it is what the raster cost.
+    Rect redrawn_rect{};
+    std::uint32_t redrawn_area = 0;
+    std::uint32_t redrawn_pct_x100 = 0; // redrawn share, hundredths of a percent
     std::uint32_t ops_culled = 0;
     std::uint32_t ops_changed = 0;
     std::uint8_t first_changed_op = 255;

@@ -160,6 +160,11 @@ bool display_command_local_bounds(const DisplayCommand& c, Rect& out) {
     return false;
 }
 
+std::int32_t display_command_reach(const DisplayCommand& c) {
+    if (!c.is(DisplayOp::Text) && !c.is(DisplayOp::TextBox)) return 0;
+    return std::int32_t(c.u32(4) & 0xFFFFu) / 2; // font handle: pixel size in the low 16 bits
+}
+
 bool transform_group_bounds(const DisplayList& list, std::uint32_t first, std::uint32_t end, Rect& out,
                             const Transform2D& transform) {
     out = Rect{};
@@ -251,6 +256,16 @@ Rect rect_union(const Rect& a, const Rect& b) {
     const std::int64_t top = std::min(a.y, b.y);
     const std::int64_t right = std::max(std::int64_t{a.x} + a.w, std::int64_t{b.x} + b.w);
     const std::int64_t bottom = std::max(std::int64_t{a.y} + a.h, std::int64_t{b.y} + b.h);
+    return rect_from_edges(left, top, right, bottom);
+}
+
+Rect rect_intersection(const Rect& a, const Rect& b) {
+    if (rect_empty(a) || rect_empty(b)) return Rect{};
+    const std::int64_t left = std::max(a.x, b.x);
+    const std::int64_t top = std::max(a.y, b.y);
+    const std::int64_t right = std::min(std::int64_t{a.x} + a.w, std::int64_t{b.x} + b.w);
+    const std::int64_t bottom = std::min(std::int64_t{a.y} + a.h, std::int64_t{b.y} + b.h);
+    if (right <= left || bottom <= top) return Rect{};
     return rect_from_edges(left, top, right, bottom);
 }
 

@@ -64,6 +64,11 @@ Rect transform_rect_bounds(const Rect& rect, const Transform2D& transform);
 bool display_command_device_bounds(const DisplayList& list, std::uint32_t index, const Transform2D& transform,
                                    Rect& out);
 
+// How far past its bounds a command may paint: glyphs of a text command
+// reach past the measured box by up to half the font's pixel size; 0 for
+// other ops.
+std::int32_t display_command_reach(const DisplayCommand& command);
+
 // Device bounds and a known flag for every command, in command order.
 void display_command_bounds(const DisplayList& list, std::vector<Rect>& bounds, std::vector<std::uint8_t>& known);
 
@@ -73,6 +78,9 @@ inline bool rect_empty(const Rect& r) { return r.w < 1 || r.h < 1; }
 
 // b when a is empty (even if b is too), a when b is empty, else the smallest rect holding both.
 Rect rect_union(const Rect& a, const Rect& b);
+
+// The overlap of a and b; empty (all zero) when they do not overlap.
+Rect rect_intersection(const Rect& a, const Rect& b);
 
 inline std::int64_t rect_area(const Rect& r) { return std::int64_t{r.w} * std::int64_t{r.h}; }
 

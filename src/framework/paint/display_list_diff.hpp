@@ -24,17 +24,32 @@ struct DisplayListDiff {
 bool display_commands_equal(const DisplayList& a, const DisplayCommand& command_a, const DisplayList& b,
                             const DisplayCommand& command_b);
 
-// Damage from `previous` to `next`, command by command at equal positions, plus
-// the bounds of commands removed from or added at the end.
-DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next);
+// Damage from `previous` to `next`, command by command in pairs, plus the
+// bounds of commands removed from or added at the end. Bounds here and in
+// the aligned damage are grown by how far a command may paint past them
+// (display_command_reach). Given a `view`, only damage inside it counts, so
+// that what changed off it (a page growing below the viewport) does not
+// widen the damage inside. Pairs follow the
+// positions until a push or pop meets another command; drawing commands
+// and whole push-to-pop groups added or removed before it (content that
+// came into view or left it) then damage their own bounds and the pairing
+// resumes, so that content that only moved damages its old and new bounds
+// and what did not move compares equal. When no pairing resumes, all that
+// both lists still draw is damage. Pushes and pops are only ever paired
+// with their own kind, so equal commands outside the damage draw under the
+// same state.
+DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next,
+                                   const Rect* view = nullptr);
 
 // Damage from `previous` to `next` when the two agree on a common head and
 // tail of commands and differ only in the run between: the union of the
 // device bounds of the drawing commands in that run, in both lists. A command
 // inserted or removed thus damages only its own area, where the diff by
-// position damages everything after it. False when the run cannot be bounded:
-// a drawing command in it without bounds, or the clip, opacity or transform
-// stacks entering the tail differ between the lists.
-bool aligned_display_list_damage(const DisplayList& previous, const DisplayList& next, Rect& damage);
+// position damages everything after it. Tail commands under a clip, opacity
+// or transform that differs between the lists join the run: what moved, or
+// stayed under a clip that changed, damages its old and new bounds. False
+// when the run cannot be bounded: a drawing command in it without bounds.
+bool aligned_display_list_damage(const DisplayList& previous, const DisplayList& next, Rect& damage,
+                                 const Rect* view = nullptr);
 
 } // namespace orvaneui::detail

@@ -149,11 +149,7 @@ bool meets(const Rect& r, std::int64_t room, const Rect& area) {
     return x0 < std::int64_t(area.x) + area.w && area.x < x1 && y0 < std::int64_t(area.y) + area.h && area.y < y1;
 }
 
-std::int64_t room_for(const DisplayCommand& c) {
-    const DisplayOp op = DisplayOp(c.op());
-    if (op != DisplayOp::Text && op != DisplayOp::TextBox) return kEdgeRoom;
-    return kEdgeRoom + std::int64_t(c.u32(4) & 0xFFFFu) / 2; // font handle: pixel size in the low 16 bits
-}
+std::int64_t room_for(const DisplayCommand& c) { return kEdgeRoom + display_command_reach(c); }
 
 } // namespace
 

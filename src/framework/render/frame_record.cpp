@@ -101,7 +101,10 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
         f.list_changed = false;
     } else {
         f.list_changed = true;
-        const DisplayListDiff diff = diff_display_lists(r.retained, next);
+        // Damage counts on the viewport alone: a page that grew below it
+        // must not widen the damage inside it.
+        const Rect view{0, 0, f.logical_width, f.logical_height};
+        const DisplayListDiff diff = diff_display_lists(r.retained, next, &view);
         f.has_damage = diff.partial != 0 && !empty(diff.damage);
         f.ops_changed = std::uint32_t(std::max(diff.changed, 0));
         f.first_changed_op = diff.first_changed_op;
@@ -111,7 +114,7 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
         f.largest_changed_rect = diff.largest_changed_rect;
         if (f.has_damage) f.diff_damage = widen_and_clamp(diff.damage, 4, f.logical_width, f.logical_height);
         Rect aligned{};
-        const bool aligned_ok = aligned_display_list_damage(r.retained, next, aligned);
+        const bool aligned_ok = aligned_display_list_damage(r.retained, next, aligned, &view);
         f.partial_redraw = aligned_ok || diff.partial != 0;
         if (f.partial_redraw) {
             const Rect& least = !aligned_ok ? diff.damage
@@ -144,6 +147,8 @@ void fill_stats(RendererImpl& r, const FrameRecord& f, FrameClock::time_point st
         std::uint64_t(std::max(f.logical_width, 1)) * std::uint64_t(std::max(f.logical_height, 1));
     s.dirty_pct_x100 = clamp_u32(std::uint64_t(s.dirty_area) * 10000u / whole);
     s.ops_culled = 0;
+    s.redrawn_rect = Rect{};
+    s.redrawn_area = s.redrawn_pct_x100 = 0;
     s.ops_changed = f.ops_changed;
     s.first_changed_op = f.first_changed_op;
     s.first_changed_old = f.first_changed_old;
@@ -224,17 +229,27 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
         else if (!empty(f.diff_damage)) both = bounding_box(both, f.diff_damage);
         f.damage = widen_and_clamp(both, 2, f.logical_width, f.logical_height);
     }
-    if (f.partial_redraw) {
-        Rect both = f.dirty_union;
-        if (empty(both)) both = f.redraw;
-        else if (!empty(f.redraw)) both = bounding_box(both, f.redraw);
-        f.redraw = empty(both) ? Rect{} : widen_and_clamp(both, 2, f.logical_width, f.logical_height);
-    }
+    // The recorded list holds all that is drawn, so the diff alone bounds
+    // what changed on the layer: the dirty rectangles steer the recording,
+    // and a relaid-out subtree's rectangle would redraw what did not move.
+    // Pixels that change under equal commands come paint-dirty, which
+    // redraws the layer whole.
+    if (f.partial_redraw && !empty(f.redraw))
+        f.redraw = widen_and_clamp(f.redraw, 2, f.logical_width, f.logical_height);
     fill_stats(r, f, start);
     return f;
 }
 
+void note_redrawn(RenderStats& s, const Rect& rect, int logical_width, int logical_height) {
+    s.redrawn_rect = empty(rect) ? Rect{} : rect;
+    s.redrawn_area = clamp_u32(empty(rect) ? 0 : std::uint64_t(rect.w) * std::uint64_t(rect.h));
+    const std::uint64_t whole =
+        std::uint64_t(std::max(logical_width, 1)) * std::uint64_t(std::max(logical_height, 1));
+    s.redrawn_pct_x100 = clamp_u32(std::uint64_t(s.redrawn_area) * 10000u / whole);
+}
+
 void replay_retained(RendererImpl& r, int logical_width, int logical_height, float dpr) {
+    note_redrawn(r.stats, Rect{0, 0, logical_width, logical_height}, logical_width, logical_height);
     Painter& painter = *r.painter;
     painter.begin_frame(logical_width, logical_height, dpr > 0.0f ? dpr : 1.0f);
     replay_display_list(r.retained, painter);

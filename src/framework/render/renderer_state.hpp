@@ -117,7 +117,7 @@ struct FrameRecord {
     bool has_damage = false;
     // A diff ran and `redraw` covers every change: the layer may be redrawn
     // there alone. `redraw` is the smaller of the positional diff's damage and
-    // the aligned one, with the dirty rectangles, widened and clamped.
+    // the aligned one, widened and clamped.
     bool partial_redraw = false;
     Rect redraw{};
     bool viewport_changed = false;
@@ -157,8 +157,11 @@ Rect union_of_dirty_rects(std::span<const Rect> rects);
 // stats of the frame and returns what the rest of the frame needs.
 FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, int pixel_height, float dpr);
 
+// Sets the redrawn rectangle, area and share of the frame's stats.
+void note_redrawn(RenderStats& s, const Rect& rect, int logical_width, int logical_height);
+
 // Replays the retained list whole into the painter between begin_frame and
-// end_frame.
+// end_frame; notes the whole viewport as redrawn.
 void replay_retained(RendererImpl& r, int logical_width, int logical_height, float dpr);
 
 // Makes or keeps the root layer for a viewport; false when its GPU objects

@@ -141,6 +141,7 @@ void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_he
     painter.end_frame();
     gpu::end_pass();
     mark_flat_layer_stale(l, Rect{x0, y0, x1 - x0, y1 - y0});
+    note_redrawn(r.stats, damage, logical_width, logical_height);
 
     RenderStats& s = r.stats;
     ++s.frames_replayed;

@@ -186,5 +186,87 @@ TEST(DisplayListDiff, TextAndPathsCompareTheirBytesNotTheirPlace) {
     EXPECT_TRUE(detail::display_commands_equal(broken, broken.commands[0], empty, empty.commands[0]));
 }
 
+// Rows in two clipped columns, as a page draws them: a left column whose
+// first row may gain a background and grow (the rows below it then move),
+// and a right column that stays.
+struct Columns {
+    bool grown = false;
+    bool right_moves = false;
+    void operator()(DisplayListBuilder& b) const {
+        const int grow = grown ? 10 : 0;
+        b.fill_rect(Rect{0, 0, 200, 200}, Color{255, 255, 255, 255});
+        b.push_clip(Rect{0, 0, 90, 60 + grow});
+        if (grown) b.fill_rect(Rect{2, 2, 80, 20}, kBlue); // the new background
+        b.stroke_rect(Rect{2, 2, 80, 10 + grow}, kRed, 1.0f);
+        for (int row = 1; row < 3; ++row) {
+            b.push_clip(Rect{2, 2 + 14 * row + grow, 80, 12});
+            b.fill_rect(Rect{4, 4 + 14 * row + grow, 10, 8}, kRed);
+            b.pop_clip();
+        }
+        b.pop_clip();
+        b.push_clip(Rect{100, 0, 90, 60});
+        b.fill_rect(Rect{102, 4 + (right_moves ? 5 : 0), 80, 10}, kRed);
+        b.pop_clip();
+    }
+};
+
+TEST(DisplayListDiff, AddedDrawingCommandsRealignSoThatMovedContentDamagesItsOldAndNewBounds) {
+    const DisplayListDiff d = diff(Columns{}, Columns{true});
+    EXPECT_EQ(d.partial, 1);
+    // The left column, its clip, the new background and the rows where they
+    // were and are; not the right column nor the page background.
+    EXPECT_EQ(rect_text(d.damage), "0 0 90 70");
+    EXPECT_EQ(rect_text(diff(Columns{true}, Columns{}).damage), "0 0 90 70") << "removed";
+    EXPECT_EQ(rect_text(diff(Columns{}, Columns{true, true}).damage), "0 0 182 70") << "the right column too";
+}
+
+TEST(DisplayListDiff, WhenNoPairingResumesAllThatIsLeftToDrawIsDamage) {
+    // A clip added around a box: the push meets a drawing command that no
+    // run of added or removed drawing commands realigns.
+    const auto with = [](bool pushed) {
+        return [pushed](DisplayListBuilder& b) {
+            b.fill_rect(Rect{0, 0, 5, 5}, kRed);
+            if (pushed) b.push_clip(Rect{0, 0, 50, 50});
+            b.fill_rect(Rect{10, 10, 5, 5}, kRed);
+            b.fill_rect(Rect{30, 20, 5, 5}, kRed);
+            if (pushed) b.pop_clip();
+        };
+    };
+    for (const auto& [before, after] : {std::pair{with(false), with(true)}, std::pair{with(true), with(false)}}) {
+        const DisplayListDiff d = diff(before, after);
+        EXPECT_EQ(d.partial, 1);
+        EXPECT_EQ(rect_text(d.damage), "10 10 25 15");
+    }
+    // A pop with nothing open is no list to trust.
+    const DisplayListDiff unopened = diff(with(false), [](DisplayListBuilder& b) {
+        b.fill_rect(Rect{0, 0, 5, 5}, kRed);
+        b.pop_clip();
+        b.fill_rect(Rect{10, 10, 5, 5}, kRed);
+    });
+    EXPECT_EQ(unopened.partial, 0);
+}
+
+TEST(DisplayListDiff, AlignedDamageTakesInTheTailUnderAClipThatChanged) {
+    // A box is added in a clip that grows: what follows it is equal but
+    // drawn under another clip, so its bounds are damage too; what follows
+    // the clip is not.
+    const auto frame = [](bool added) {
+        return record([added](DisplayListBuilder& b) {
+            b.push_clip(Rect{0, 0, 100, added ? 80 : 50});
+            if (added) b.fill_rect(Rect{50, 50, 5, 5}, kBlue);
+            b.fill_rect(Rect{0, 0, 10, 10}, kRed);
+            b.fill_rect(Rect{0, 40, 10, 30}, kRed);
+            b.pop_clip();
+            b.fill_rect(Rect{150, 150, 10, 10}, kRed);
+        });
+    };
+    const DisplayList before = frame(false), after = frame(true);
+    Rect damage{1, 1, 1, 1};
+    ASSERT_TRUE(detail::aligned_display_list_damage(before, after, damage));
+    EXPECT_EQ(rect_text(damage), "0 0 55 70");
+    ASSERT_TRUE(detail::aligned_display_list_damage(after, before, damage));
+    EXPECT_EQ(rect_text(damage), "0 0 55 70");
+}
+
 } // namespace
 } // namespace orvaneui

@@ -83,6 +83,19 @@ protected:
         full = framebuffer(0, 0, width, kFramebufferHeight);
     }
 
+    static void expect_same_pixels(const std::vector<Rgba>& partial, const std::vector<Rgba>& full, int width) {
+        ASSERT_EQ(partial.size(), full.size());
+        int differing = 0, first = -1;
+        for (std::size_t i = 0; i < partial.size(); ++i) {
+            if (partial[i] == full[i]) continue;
+            if (first < 0) first = int(i);
+            ++differing;
+        }
+        if (differing == 0) return;
+        ADD_FAILURE() << differing << " pixels differ, the first at x " << first % width << " y " << first / width
+                      << ": " << partial[std::size_t(first)] << " against " << full[std::size_t(first)];
+    }
+
     static void wheel(Document& d, int x, int y, float dy) {
         Event e;
         e.type = EventType::MouseWheel;
@@ -127,18 +140,106 @@ TEST_P(DamageRedrawTest, PartialRedrawsShowWhatAFullRedrawShows) {
         }
         if (step.expect_no_raster) {
             EXPECT_EQ(s.rast, 0) << "a change off screen draws nothing";
+            EXPECT_EQ(s.redrawn_area, 0u);
         }
-        ASSERT_EQ(partial.size(), full.size());
-        int differing = 0, first = -1;
-        for (std::size_t i = 0; i < partial.size(); ++i) {
-            if (partial[i] == full[i]) continue;
-            if (first < 0) first = int(i);
-            ++differing;
+        if (s.rast != 0) {
+            // What was drawn again, never more than the layer.
+            const int lw = int(float(step.width) / GetParam() + 0.5f);
+            const int lh = int(float(kFramebufferHeight) / GetParam() + 0.5f);
+            EXPECT_GT(s.redrawn_area, 0u);
+            EXPECT_LE(std::int64_t(s.redrawn_area), std::int64_t(lw) * lh);
         }
-        if (differing == 0) continue;
-        ADD_FAILURE() << differing << " pixels differ, the first at x " << first % step.width << " y "
-                      << first / step.width << ": " << partial[std::size_t(first)] << " against "
-                      << full[std::size_t(first)];
+        expect_same_pixels(partial, full, step.width);
+    }
+}
+
+// Content that moves, on the left: two clipped columns side by side (the
+// first one's rows move when one of them grows; the second one's rows stay
+// while its clip grows with the row) above rows that reach past the bottom
+// of the viewport and move out of it and back. On the right, which no move
+// reaches: a scroller whose rows move inside its clip.
+constexpr const char* kMovePageHtml = R"(<style>
+body { margin: 0; background: #eef; color: #223; font-size: 13px; display: flex; align-items: flex-start; }
+.left { width: 120px; } .right { width: 120px; margin-left: 8px; }
+.cols { display: flex; gap: 4px; margin: 4px; }
+.col { flex: 1; overflow: hidden; border: 1px solid #778; background: linear-gradient(#fff, #ccd); }
+.row { margin: 2px; padding: 1px 3px; border: 1px solid #99a; border-radius: 4px; }
+.big { padding: 9px 3px; background: #ffb347; }
+#scroller { height: 60px; overflow: auto; margin: 4px; border: 1px solid #446; }
+#scroller div { height: 16px; border-bottom: 1px solid #ccd; }
+#scroller .tall { height: 30px; background: #9cf; }
+.low { height: 20px; margin: 4px; background: #6a6; border-radius: 3px; }
+</style><body><div class=left>
+<div class=cols>
+  <div class=col><div class=row id=a1>a1</div><div class=row id=a2>a2</div><div class=row>a3</div></div>
+  <div class=col><div class=row>b1</div><div class=row>b2</div></div>
+</div>
+<div class=low>1</div><div class=low>2</div><div class=low>3</div><div class=low>4</div>
+<div class=low>5</div><div class=low>6</div><div class=low>7</div><div class=low>8</div>
+</div><div class=right>
+<div id=scroller><div id=s1>1</div><div>2</div><div>3</div><div>4</div><div>5</div><div>6</div></div>
+<div class=low>r</div>
+</div></body>)";
+
+TEST_P(DamageRedrawTest, MovedContentRedrawsWhereItWasAndIsAndShowsWhatAFullRedrawShows) {
+    page.set_html(kMovePageHtml);
+    twin.set_html(kMovePageHtml);
+    const int w = kFramebufferWidth;
+    const int sx = 150, sy = 30; // inside the scroller at both scales
+    // Where the redraw stays at scale 1: on the left half (x below 128),
+    // on the right one, or anywhere.
+    enum class Side { Any, Left, Right };
+    struct MoveStep {
+        const char* name;
+        std::function<void(Document&)> change;
+        int expect_partial;
+        Side side;
+    };
+    const std::vector<MoveStep> steps = {
+        {"first frame", [](Document&) {}, 0, Side::Any},
+        {"left row grows: rows below move, some out of view",
+         [](Document& d) { d.set_attribute_by_id("a1", "class", "row big"); }, 1, Side::Left},
+        {"second left row grows too", [](Document& d) { d.set_attribute_by_id("a2", "class", "row big"); }, 1,
+         Side::Left},
+        {"scroller row grows: rows move inside the clip",
+         [](Document& d) { d.set_attribute_by_id("s1", "class", "tall"); }, 1, Side::Right},
+        {"scrolled", [sx, sy](Document& d) { wheel(d, sx, sy, -1.0f); }, 1, Side::Right},
+        {"scroller row shrinks while scrolled", [](Document& d) { d.set_attribute_by_id("s1", "class", ""); }, 1,
+         Side::Right},
+        {"left rows shrink: content moves back into view",
+         [](Document& d) {
+             d.set_attribute_by_id("a1", "class", "row");
+             d.set_attribute_by_id("a2", "class", "row");
+         },
+         1, Side::Left},
+    };
+    const int lw = int(float(w) / GetParam() + 0.5f);
+    const int lh = int(float(kFramebufferHeight) / GetParam() + 0.5f);
+    for (const MoveStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(page);
+        step.change(twin);
+        std::vector<Rgba> partial, full;
+        frames(w, partial, full);
+        const RenderStats& s = followed.stats();
+        EXPECT_EQ(s.partial, step.expect_partial);
+        // The redrawn area is what was drawn: the redrawn rectangle, or all
+        // of the layer on a whole redraw.
+        const Rect& r = s.redrawn_rect;
+        EXPECT_EQ(std::int64_t(s.redrawn_area), std::int64_t(r.w) * r.h);
+        EXPECT_EQ(s.redrawn_pct_x100, std::uint32_t(std::int64_t(s.redrawn_area) * 10000 / (std::int64_t(lw) * lh)));
+        if (s.partial == 0) {
+            EXPECT_TRUE(r.x == 0 && r.y == 0 && r.w == lw && r.h == lh) << "a whole redraw redraws the layer";
+        } else {
+            EXPECT_GT(s.redrawn_area, 0u);
+        }
+        if (GetParam() == 1.0f && step.side == Side::Left) {
+            EXPECT_LE(r.x + r.w, 128) << "a move on the left redraws the left: " << r.x << " " << r.w;
+        }
+        if (GetParam() == 1.0f && step.side == Side::Right) {
+            EXPECT_GE(r.x, 120) << "a move on the right redraws the right: " << r.x << " " << r.w;
+        }
+        expect_same_pixels(partial, full, w);
     }
 }
 
