@@ -58,9 +58,9 @@ GridTracks apply_element_style_steps(DocumentImpl& doc, const Block& block, lxb_
     if (block.tag == "textarea") apply_user_textarea_size(doc, element, style);
     apply_inline_cursor_and_resize(style_text, style);
     // Tracks belong to a grid container alone: what an element that is none
-    // keeps would be read by nobody, and would set a restyled block apart
-    // from a collected one.
-    if (!is_grid(style.computed) || tracks.count == 0) tracks = GridTracks{};
+    // kept would be read by nobody, and would set a restyled block apart
+    // from a collected one. No track was written while the count is 0.
+    if (tracks.count != 0 && !is_grid(style.computed)) tracks = GridTracks{};
     return tracks;
 }
 
