@@ -194,8 +194,9 @@ public:
     // load HTML or register handlers. A failing callback prints "OrvaneUI
     // click callback failed: <what>" (or "change callback",
     // "on_layout_changed") and the next one runs; a throwing event handler
-    // passes its exception on. True when something changed that needs a
-    // new frame.
+    // passes its exception on. A dock gesture that restructured the
+    // document asks the next frame for a rebuild, which loads the view whole.
+    // True when something changed that needs a new frame.
     bool dispatch(const Event& event);
     // While captured, pointer moves reach the event handlers before the document.
     void capture_pointer();

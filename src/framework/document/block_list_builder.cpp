@@ -1,8 +1,6 @@
 #include "document/block_list_builder.hpp"
 
-#include "css/grammar/cursor_keyword.hpp"
-#include "css/text/declaration_text.hpp"
-#include "css/text/inline_style_scan.hpp"
+#include "css/text/css_whitespace.hpp"
 #include "css/compute/raw_css_color.hpp"
 #include "css/cascade/share_budget.hpp"
 #include "css/cascade/style_resolver.hpp"
@@ -15,7 +13,6 @@
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
 #include "document/anonymous_text_blocks.hpp"
-#include "document/extension_rule_fills.hpp"
 #include "document/style_share.hpp"
 
 #include <algorithm>
@@ -48,10 +45,6 @@ bool is_inline_level(const ComputedStyle& c) {
            d == Display::InlineGrid;
 }
 
-bool is_grid(const ComputedStyle& c) {
-    return c.display == Display::Grid || c.display == Display::InlineGrid;
-}
-
 ComputedStyle::WhiteSpace white_space_of(const ResolvedStyle& s) {
     return s.computed.white_space;
 }
@@ -73,13 +66,6 @@ void store_records(DocumentImpl& doc, ElementId slot, const ResolvedStyle& style
     doc.styles.style_store.computed(slot) = style.computed;
     doc.styles.style_store.animated(slot) = style.animated;
     doc.styles.style_store.dirty(slot) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
-}
-
-void set_shared_extras(Block& b, const ResolvedStyle& style) {
-    b.custom_props = style.custom_properties;
-    b.box_shadows = style.box_shadows;
-    b.gradient_stops = style.gradient_stops;
-    b.background_layers = style.background_layers;
 }
 
 void close_run(int& run, bool& pending_space) {
@@ -230,25 +216,6 @@ ResolvedStyle resolve_shared(DocumentImpl& doc, StyleShare& share, ShareBudget& 
     return style;
 }
 
-} // namespace
-
-void apply_inline_cursor_and_resize(lxb_dom_element_t* element, ResolvedStyle& style) {
-    apply_inline_cursor_and_resize(inline_style_text(element), style);
-}
-
-void apply_inline_cursor_and_resize(std::string_view style_text, ResolvedStyle& style) {
-    if (style_text.empty()) return;
-    const std::string cursor = scan_style_keyword(style_text, "cursor");
-    if (!cursor.empty()) style.computed.cursor = ComputedStyle::Cursor(parse_cursor_keyword(cursor) & 7u);
-    const std::string resize = scan_style_keyword(style_text, "resize");
-    if (!resize.empty()) {
-        const std::uint16_t r = parse_resize_keyword(resize);
-        if ((r >> 8) != 0) style.computed.resize = ComputedStyle::Resize(r & 3u);
-    }
-}
-
-namespace {
-
 // What the box phase looks for: a child element named exactly "svg".
 bool has_direct_svg_child(lxb_dom_element_t* element) {
     for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->first_child; n != nullptr; n = n->next) {
@@ -263,27 +230,12 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
                          ResolvedStyle& style) {
     Block b;
     b.element = doc.styles.style_store.acquire(element);
-    const std::uint8_t state = doc.styles.style_store.state_bits(b.element);
     b.tag = std::move(tag);
     refresh_block_metadata_from_element(b, element);
     b.inline_svg = has_direct_svg_child(element);
     b.parent = f.parent;
-    apply_pseudo_overlay(doc, b, style);
-
-    GridTrackHint tracks[kMaxGridTracks] = {};
-    std::uint8_t track_count = 0;
-    apply_font_family_fills(doc, b.tag, b.id, b.classes, f.parent, state, style, &tracks, &track_count);
-    // Read once for the three scans of the attribute.
-    const std::string_view style_text = inline_style_text(element);
-    const std::string inline_grid =
-        style_text.empty() ? std::string() : find_decl_value(style_text, "grid-template-columns");
-    if (!inline_grid.empty()) {
-        std::fill(std::begin(tracks), std::end(tracks), GridTrackHint{});
-        track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
-    }
-    if (b.tag == "textarea") apply_user_textarea_size(doc, element, style);
-    apply_inline_cursor_and_resize(style_text, style);
-    store_records(doc, b.element, style);
+    const GridTracks tracks = apply_element_style_steps(doc, b, element, nullptr, style);
+    store_element_style(doc, b, style, tracks);
 
     const bool line_parent = !is_flex_or_grid(f.style.computed);
     if (line_parent && style.computed.float_side == ComputedStyle::FloatSide::None && is_inline_level(style.computed)) {
@@ -297,12 +249,6 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
         close_run(f.run, f.pending_space);
     }
 
-    set_shared_extras(b, style);
-    if (is_grid(style.computed) && track_count != 0) {
-        std::copy(std::begin(tracks), std::end(tracks), std::begin(b.grid_tracks));
-        b.grid_track_count = track_count;
-    }
-    b.set_animation(style.animation, style.animated);
     b.animation_start = doc.animation_epoch;
     doc.blocks.push_back(std::move(b));
     return int(doc.blocks.size()) - 1;
@@ -477,10 +423,8 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
         b.set_animation(style.animation, style.animated);
     } else {
         // An empty box still has a size, background and border.
-        store_records(doc, b.element, pseudo);
         b.parent = parent;
-        set_shared_extras(b, pseudo);
-        b.set_animation(pseudo.animation, pseudo.animated);
+        store_element_style(doc, b, pseudo, GridTracks{});
     }
     b.animation_start = doc.animation_epoch;
     doc.blocks.push_back(std::move(b));
@@ -595,8 +539,7 @@ void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share) {
         ResolvedStyle resolved = resolve_shared(doc, share, budget, f, element, entry);
         if (!is_block_tag(tag)) {
             ResolvedStyle own = resolved;
-            apply_font_family_fills(doc, tag, attr_view(element, "id"), split_classes(attr_view(element, "class")),
-                                    f.parent, 0, own, nullptr, nullptr);
+            apply_merged_inline_steps(doc, element, f.parent, own);
             if (own.computed.display == Display::None) {
                 // Nothing of it shows, and the line around it goes on; only a
                 // flex or grid container's items end there.

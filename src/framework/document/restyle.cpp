@@ -1,8 +1,5 @@
 #include "document/restyle.hpp"
 
-#include "css/grammar/cursor_keyword.hpp"
-#include "css/text/declaration_text.hpp"
-#include "css/text/inline_style_scan.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_field_classes.hpp"
@@ -27,10 +24,6 @@ namespace {
 using Display = ComputedStyle::Display;
 
 constexpr unsigned kTop = 1u, kRight = 2u, kBottom = 4u, kLeft = 8u;
-
-bool is_grid(const ComputedStyle& c) {
-    return c.display == Display::Grid || c.display == Display::InlineGrid;
-}
 
 lxb_dom_element_t* live_element(const DocumentImpl& doc, const Block& block) {
     return doc.styles.style_store.element_of(block.element);
@@ -237,34 +230,15 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     const ResolvedStyle& parent = share != nullptr ? share->parent_style(doc, index, context) : own_parent;
     ResolvedStyle style = share != nullptr ? share->resolve(doc, element, context, parent)
                                            : doc.styles.resolver->resolve(element, parent);
-    apply_pseudo_overlay(doc, block, style);
-
     const std::uint8_t state = doc.styles.style_store.state_bits(block.element);
-    GridTrackHint tracks[kMaxGridTracks] = {};
-    std::uint8_t track_count = 0;
-    if (share != nullptr) {
-        apply_extension_rules(doc, share->extension_rules(doc, index, state), style, &tracks, &track_count);
-    } else {
-        apply_font_family_fills(doc, block.tag, block.id, block.classes, block.parent, state, style, &tracks,
-                                &track_count);
-    }
-    // Read once for the three scans of the attribute.
-    const std::string_view style_text = inline_style_text(element);
-    const std::string inline_grid =
-        style_text.empty() ? std::string() : find_decl_value(style_text, "grid-template-columns");
-    if (!inline_grid.empty()) {
-        std::fill(std::begin(tracks), std::end(tracks), GridTrackHint{});
-        track_count = std::uint8_t(parse_grid_template_columns(inline_grid, tracks));
-    }
-    if (!is_grid(style.computed)) track_count = 0;
-    if (block.tag == "textarea") apply_user_textarea_size(doc, element, style);
-    apply_inline_cursor_and_resize(style_text, style);
+    const std::vector<std::uint32_t>* rules = share != nullptr ? &share->extension_rules(doc, index, state) : nullptr;
+    const GridTracks tracks = apply_element_style_steps(doc, block, element, rules, style);
 
     const ResolvedStyle::CssAnimation old_anim = block.animation();
     const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
     const AnimatedStyle old_a = doc.styles.style_store.animated(block.element);
     if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
-    const bool same_grid = same_grid_track_hints(block.grid_tracks, block.grid_track_count, tracks, track_count);
+    const bool same_grid = same_grid_tracks(block, tracks);
     const bool changed = layout_style_changed(old_c, style.computed);
     if (children_see_change != nullptr) {
         *children_see_change = context_for_children_differs(old_c, old_a, block.custom_props, style.computed,
@@ -274,15 +248,7 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     if (old_c.white_space != style.computed.white_space || old_c.text_transform != style.computed.text_transform) {
         doc.collected_text_stale = true;
     }
-    doc.styles.style_store.computed(block.element) = style.computed;
-    doc.styles.style_store.animated(block.element) = style.animated;
-    block.custom_props = style.custom_properties;
-    block.box_shadows = style.box_shadows;
-    block.gradient_stops = style.gradient_stops;
-    block.background_layers = style.background_layers;
-    std::copy(std::begin(tracks), std::end(tracks), std::begin(block.grid_tracks));
-    block.grid_track_count = track_count;
-    block.set_animation(style.animation, style.animated);
+    store_element_style(doc, block, style, tracks);
     // Overflow moves no box, so it needs no layout pass, but layout keeps a
     // scroll offset only where overflow scrolls: drop one it no longer does.
     if (!overflow_scrolls(style.computed.overflow)) block.scroll_y = 0;
@@ -324,8 +290,7 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         // Resolved as collection resolves the inline element it came from.
         lxb_dom_element_t* source = block.text_source;
         ResolvedStyle own = doc.styles.resolver->resolve(source, parent);
-        apply_font_family_fills(doc, tag_view(source), attr_view(source, "id"), split_classes(attr_view(source, "class")),
-                                style_context_block(doc, index), 0, own, nullptr, nullptr);
+        apply_merged_inline_steps(doc, source, style_context_block(doc, index), own);
         style = anonymous_text_style(own);
     }
     if (block.tag == "#text") {

@@ -15,9 +15,8 @@
 #include "paint/font_registry.hpp"
 #include "paint/nanovg_painter.hpp"
 #include "support/null_nanovg.hpp"
+#include "support/document_markup.hpp"
 #include "support/document_probe.hpp"
-
-#include <lexbor/html/serialize.h>
 
 #include <gtest/gtest.h>
 
@@ -124,16 +123,6 @@ WidgetNode view_element(std::string dom_id, std::string id, std::string cls, std
     n.attrs = {{"id", std::move(id)}, {"class", std::move(cls)}};
     n.text = std::move(text);
     return n;
-}
-
-std::string serialized(Document& document) {
-    lxb_html_document_t* html = probe::html_document(document);
-    lxb_dom_node_t* root = lxb_dom_interface_node(lxb_dom_document_element(&html->dom_document));
-    lexbor_str_t str{};
-    if (lxb_html_serialize_tree_str(root, &str) != LXB_STATUS_OK) return {};
-    std::string out(reinterpret_cast<const char*>(str.data), str.length);
-    lexbor_str_destroy(&str, root->owner_document->text, false);
-    return out;
 }
 
 // The painter a window lays out with, measuring through the default font;
@@ -441,7 +430,7 @@ void expect_one_answer(unsigned seed, const Vocabulary& words, Painter* painter 
 
     Document fresh;
     fresh.attach_script(DocumentScript::UiControls);
-    const std::string markup = serialized(sequence.document());
+    const std::string markup = test::serialized_markup(sequence.document());
     fresh.set_html(markup);
     fresh.layout(sequence.width(), sequence.height(), painter);
     const auto scrolls = detail::snapshot_scroll_state(*probe::record_of(sequence.document()), false);

@@ -151,6 +151,48 @@ TEST_F(ViewRebuild, ADockStructureChangeMakesTheNextRebuildAFullLoad) {
     EXPECT_TRUE(document().weak_handle_valid(after)) << "and diffed again afterwards";
 }
 
+// A tab dropped where it restructures the workspace leaves the document
+// settled without a rematch, the whole view's reload being due: the App asks
+// the next frame for it, where a click on a tab (no restructuring) asks for
+// nothing. Without the reload a torn-off panel showed as an unstyled box
+// beside the workspace until something else rebuilt the view. The providers
+// bring the user's arrangement back into the reloaded view.
+TEST_F(ViewRebuild, ADockDropAsksTheNextFrameToLoadTheViewWhole) {
+    Document& doc = document();
+    app.set_view([&doc](View& v) {
+        v.set_dock_layout_provider([&doc] { return doc.dock_layout(); });
+        v.set_dock_placement_provider([&doc](std::string_view id) { return doc.dock_override(id); });
+        v.document_view("ws", [](View& w) {
+            w.document([](View& d) { d.paragraph("centre"); });
+            w.dockpanel("Files", DockLocation::docked(Dock::Left, 200), {}, {}, "files");
+            w.dockpanel("Output", DockLocation::docked(Dock::Bottom), {}, {}, "output");
+        });
+    });
+    ASSERT_TRUE(ap::view_loaded(app));
+    const Rect tab = rect("[data-tvr-target=#output-body]");
+    const Point from{tab.x + tab.w / 2, tab.y + tab.h / 2};
+    mouse_at(EventType::MouseMove, from);
+    mouse_at(EventType::MouseDown, from);
+    mouse_at(EventType::MouseUp, from);
+    EXPECT_FALSE(ap::rebuild_requested(app)) << "a click restructures nothing";
+    EXPECT_TRUE(ap::view_loaded(app));
+
+    // Over the document pane, which holds documents: the panel tears off.
+    const Point to = centre("pane-__document__");
+    mouse_at(EventType::MouseDown, from);
+    mouse_at(EventType::MouseMove, {from.x + 10, from.y - 10});
+    mouse_at(EventType::MouseMove, to);
+    mouse_at(EventType::MouseUp, to);
+    EXPECT_TRUE(ap::rebuild_requested(app));
+    EXPECT_FALSE(ap::view_loaded(app)) << "the next rebuild loads the view whole";
+    app.rebuild_view();
+    EXPECT_TRUE(ap::view_loaded(app));
+    const Rect floating = rect("float-output");
+    const Rect pane = rect("pane-output");
+    EXPECT_LT(floating.w, kWidth);
+    EXPECT_LE(pane.w, floating.w) << "the pane inside its floating panel";
+}
+
 TEST_F(ViewRebuild, EachDiagnosticIsPrintedOncePerApp) {
     int pass = 0;
     const auto builder = [&pass](View& v) {

@@ -72,6 +72,14 @@ bool dispatch_loaded_view_event(AppImpl& r, const Event& event) {
 
     const DispatchResult result = dispatch_to_document(r, event);
     if (result.redraw_requested || result.invalidate_view) r.dirty = true;
+    // A dock gesture that restructured the document settled it without the
+    // stylesheet rematch that loading the whole view again makes redundant:
+    // that load is due before the next frame, or new panes show unstyled.
+    if (r.view_loaded && r.view_builder && r.document.take_dock_structure_changed()) {
+        r.view_loaded = false;
+        r.rebuild_requested = true;
+        r.dirty = true;
+    }
     if (result.layout_changed) notify_layout_changed(r);
     if (!result.event_consumed && !handlers.empty() && offer(r, handlers, event)) {
         r.dirty = true;
