@@ -154,6 +154,27 @@ void BM_UnusedClassDeep(benchmark::State& state) {
 }
 BENCHMARK(BM_UnusedClassDeep)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A class no selector names, changed through the public by-id call on the
+// innermost of `depth` nested boxes (laid out once before): nothing restyles
+// or moves, so the change should cost at depth 5,000 what it costs at depth
+// 10. The layout pass that may follow is measured by the layout benches.
+void BM_UnusedClassAtDepth(benchmark::State& state) {
+    std::string html = "<style>.row{padding:1px}.deep .x{color:red}</style>";
+    const int depth = static_cast<int>(state.range(0));
+    for (int i = 0; i < depth; ++i) html += i == depth - 1 ? "<div id=leaf>" : "<div>";
+    html += "x";
+    for (int i = 0; i < depth; ++i) html += "</div>";
+    orvaneui::Document document;
+    document.set_html(html);
+    document.layout(800, 600, nullptr);
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        document.set_attribute_by_id("leaf", "class", on ? "unused" : "");
+    }
+}
+BENCHMARK(BM_UnusedClassAtDepth)->Arg(10)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

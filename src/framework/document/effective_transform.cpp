@@ -33,6 +33,20 @@ Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block) 
     constexpr std::size_t kFixedChain = 128;
     std::array<int, kFixedChain> nearest{};
     std::vector<int> further;
+    const detail::StyleStore& store = doc.styles.style_store;
+    // A chain without a transform of its own and without a dock gesture
+    // moving a box composes to the identity: the common case is one light
+    // look up the chain, without the scroll offsets composed below.
+    if (!doc.extensions.any_record()) {
+        bool any_local = false;
+        for (int i = block; !any_local;) {
+            any_local = detail::has_local_transform(store.animated(doc.blocks[std::size_t(i)].element));
+            const int parent = doc.blocks[std::size_t(i)].parent;
+            if (parent < 0 || parent >= i) break;
+            i = parent;
+        }
+        if (!any_local) return {};
+    }
     std::size_t length = 0;
     for (int i = block;;) {
         if (length < kFixedChain) {
@@ -47,7 +61,6 @@ Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block) 
     }
     // The scroll offsets come down the chain with the transform: only the
     // outermost block walks up for its own.
-    const detail::StyleStore& store = doc.styles.style_store;
     Transform2D m;
     int scroll = 0;
     int from_above = -1;

@@ -17,6 +17,7 @@
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/html/interfaces/document.h>
+#include <lexbor/html/parser.h>
 #include <lexbor/style/html/interfaces/document.h>
 
 #include <chrono>
@@ -105,6 +106,12 @@ void refresh_root_style(DocumentImpl& doc) {
     apply_font_family_fills(doc, "body", attr_view(body, "id"), classes, -1, 0, doc.styles.root_style, nullptr, nullptr);
 }
 
+void release_html_parser(lxb_html_document_t* document) {
+    if (document == nullptr || document->dom_document.parser == nullptr) return;
+    lxb_html_parser_unref(static_cast<lxb_html_parser_t*>(document->dom_document.parser));
+    document->dom_document.parser = nullptr;
+}
+
 lxb_dom_node_t* block_list_start(DocumentImpl& doc) {
     lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
     if (body != nullptr) return lxb_dom_interface_node(body);
@@ -145,6 +152,7 @@ void Document::set_html(std::string_view html) {
     const lxb_status_t parsed = lxb_html_document_parse(
         doc.html_document, reinterpret_cast<const lxb_char_t*>(doc.html.data()), doc.html.size());
     detail::settle_parsed_selects(doc);
+    detail::release_html_parser(doc.html_document);
     if (parsed != LXB_STATUS_OK) return;
     // lexbor 3.0.1 leaves style attributes of parsed markup unparsed.
     detail::parse_inline_styles_deep(lxb_dom_interface_node(doc.html_document));

@@ -14,6 +14,12 @@ inline constexpr std::uint32_t kRootTextColor = 0xdcdce6ffu;
 // The default record with the root text colour, font size 16 and weight 400.
 ResolvedStyle root_style_start();
 
+// Drops the HTML parser lexbor keeps with the document after a parse: its
+// tokenizer and tree builder memory (about 300 bytes per element of a large
+// page), which the DOM does not refer to. A later fragment parse makes a new
+// one.
+void release_html_parser(lxb_html_document_t* document);
+
 // Where the block list starts: the body, or the document node without one.
 lxb_dom_node_t* block_list_start(DocumentImpl& doc);
 // Blocks whose CSS animation runs (a set, non-zero name).

@@ -328,7 +328,10 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
     if (!attribute_referenced_by_sheets(doc, name) ||
         (name == "class" && !class_change_referenced_by_sheets(doc, old_value, value))) {
         refresh_exact(doc, s, element);
-        mark_live_mutation_dirty(doc, s.owner, s.old_rect, false);
+        // Nothing restyled, so nothing moved: the area measured before the
+        // write is the area now, and is not measured again (a walk up every
+        // ancestor of a deep element).
+        mark_unmoved_mutation_dirty(doc, s.old_rect);
         return true;
     }
     return restyle_after_selector_change(doc, s, element, name, true);

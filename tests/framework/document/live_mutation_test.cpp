@@ -44,6 +44,49 @@ TEST(LiveMutation, ClassChangeRestylesOnlyThatBlock) {
     EXPECT_EQ(block.classes, std::vector<std::string>{"hot"});
 }
 
+// A class no selector names restyles and moves nothing, however deep the
+// element: only its area is repainted (painting reads some classes), where a
+// transformed ancestor draws it.
+TEST(LiveMutation, AClassNoRuleTestsRestylesAndMovesNothingAtAnyDepth) {
+    struct Case {
+        int depth;
+        int shifted_at; // the level translated by 50px, -1 for none
+    };
+    for (const Case c : {Case{1, -1}, Case{300, -1}, Case{300, 7}}) {
+        std::string html = "<style>body{margin:0} div{padding:1px} .deep .x{color:red}</style>";
+        for (int i = 0; i < c.depth; ++i) {
+            html += i == c.depth - 1 ? "<div id=leaf>" : i == c.shifted_at ? "<div style='transform:translateX(50px)'>" : "<div>";
+        }
+        html += "x";
+        for (int i = 0; i < c.depth; ++i) html += "</div>";
+        Document document;
+        document.set_html(html);
+        document.layout(800, 600, nullptr);
+        plant_sentinel(document, "leaf");
+        probe::dirty_rects(document).clear();
+        probe::paint_dirty(document) = false;
+        const Rect before = probe::blocks(document)[std::size_t(block_index(document, "leaf"))].rect;
+
+        EXPECT_TRUE(set_attr(document, "leaf", "class", "unused")) << c.depth;
+        EXPECT_EQ(computed_of(document, "leaf").width, kSentinel) << "restyled at depth " << c.depth;
+        EXPECT_FALSE(probe::record_of(document)->layout_dirty) << c.depth;
+        EXPECT_TRUE(probe::relayout_roots(document).empty()) << c.depth;
+        const auto& leaf = probe::blocks(document)[std::size_t(block_index(document, "leaf"))];
+        EXPECT_EQ(leaf.classes, std::vector<std::string>{"unused"});
+        // A transformed box's bounds are widened by a pixel for rounding.
+        const int shift = c.shifted_at >= 0 ? 50 : 0;
+        const int pad = c.shifted_at >= 0 ? 1 : 0;
+        const std::vector<Rect>& dirty = probe::dirty_rects(document);
+        ASSERT_FALSE(dirty.empty()) << c.depth;
+        for (const Rect& r : dirty) {
+            EXPECT_EQ(r.x, before.x + shift - pad) << c.depth;
+            EXPECT_EQ(r.y, before.y - pad) << c.depth;
+            EXPECT_EQ(r.w, before.w + 2 * pad) << c.depth;
+            EXPECT_EQ(r.h, before.h + 2 * pad) << c.depth;
+        }
+    }
+}
+
 TEST(LiveMutation, SettingTheSameValueDoesNothing) {
     Document document;
     document.set_html("<style>.hot{width:50px}</style><div id=a class=hot>x</div>");

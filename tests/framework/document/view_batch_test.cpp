@@ -243,6 +243,27 @@ TEST(ViewBatch, RawHtmlIsReplacedInPlace) {
     EXPECT_EQ(child_ids(document, "orv-root"), (std::vector<std::string>{"old", "tail"}));
 }
 
+// The load lets go of lexbor's HTML parser; a later fragment parse makes a
+// new one, again after a reload.
+TEST(ViewBatch, RawHtmlParsesAfterTheLoadReleasedTheParser) {
+    Document document;
+    for (int load = 0; load < 2; ++load) {
+        document.set_html(kPage);
+        EXPECT_EQ(probe::html_document(document)->dom_document.parser, nullptr) << load;
+        ViewSink* sink = document.begin_view_mutations();
+        const WidgetNode raw = view_node(WidgetKind::RawHtml, "#html", "orv-r");
+        sink->create_raw_html(raw, nullptr, 0);
+        sink->set_raw_html(raw, "<p id=r1 class=x data-v=1>a<b id=r2>b</b></p>");
+        document.end_view_mutations();
+        EXPECT_EQ(child_ids(document, "orv-root"), (std::vector<std::string>{"old", "r1"})) << load;
+        ASSERT_NE(by_id_in(document, "r2"), nullptr) << load;
+        sink = document.begin_view_mutations();
+        sink->set_raw_html(raw, "<span id=r3>c</span>");
+        document.end_view_mutations();
+        EXPECT_EQ(child_ids(document, "orv-root"), (std::vector<std::string>{"old", "r3"})) << load;
+    }
+}
+
 TEST(ViewBatch, RawHtmlInsideSvgOnlyRepaintsItsBlock) {
     Document document;
     document.set_html("<div id=orv-root><svg id=pic width=10 height=10></svg></div>");
