@@ -3,8 +3,7 @@
 // 10,000 / 100,000 rows, loaded and laid out, and after a click on a row,
 // for plain `<div>row</div>` rows and for rows of a multi-select list; and
 // the time of a click on a select row (press, release and the layout that
-// follows): the first click after the load (rows without aria-selected read
-// as unselected, so it writes only the row it selects) and later clicks,
+// follows): the first click, which marks every row, and later clicks,
 // alternating between two rows so that every click changes the selection of
 // two rows. Goal: a select row within reach of a plain element's bytes, and
 // a later click costing what its two rows cost besides what a click costs
@@ -99,7 +98,7 @@ void BM_SelectRowClick(benchmark::State& state) {
     document.attach_script(DocumentScript::UiControls);
     document.set_html(rows_page(int(state.range(0)), true));
     document.layout(kWidth, kHeight, nullptr);
-    click(document, 2);
+    click(document, 2); // marks every row
     document.take_widget_changes();
     int row = 1;
     for (auto _ : state) {

@@ -28,10 +28,7 @@ bool find_tvr_select_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& co
 // The enabled rows below the container in document order, nested rows too.
 void collect_select_rows(lxb_dom_element_t* container, std::vector<lxb_dom_element_t*>& rows);
 // Replace, ctrl/super toggle or shift range (from the container's anchor) in
-// a "multi" container, replace elsewhere: a row the press selects gets
-// aria-selected "true", a row it unselects "false", except a row without the
-// attribute, which already reads as unselected and keeps none (so a press
-// writes what it changes, also the first on a long list); queues the comma-joined values of
+// a "multi" container, replace elsewhere; queues the comma-joined values of
 // the selected rows after every press. A virtual container only queues
 // "activate:<index>:<mode>". True asks for a redraw.
 bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, lxb_dom_element_t* row,

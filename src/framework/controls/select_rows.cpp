@@ -13,8 +13,6 @@
 #include "controls/row_on_chain.hpp"
 #include "document/widget_changes.hpp"
 
-#include <lexbor/dom/interfaces/attr.h>
-
 #include <algorithm>
 #include <string>
 
@@ -41,24 +39,16 @@ long anchor_position(DocumentImpl& doc, lxb_dom_element_t* container, const std:
     return at == rows.end() ? -1 : long(at - rows.begin());
 }
 
-// A row's "aria-selected" as a press finds it: only "true" selects. A row
-// without the attribute reads as "false" (the implicit value of a selectable
-// option), so a press leaves it without one unless it selects it: the first
-// press on a long list writes the rows it selects, not every row. A row with
-// another value is written "false" by the next press that covers it.
-enum class RowMark : unsigned char { True, False, Absent, Other };
+// A row's "aria-selected" as a press finds it: only "true" selects; a row
+// without the attribute, or with another value, is written on the next
+// replace or range press, which marks every row it covers.
+enum class RowMark : unsigned char { True, False, Other };
 
 // Up to this many changed rows are written one by one, more in one pass.
 constexpr std::size_t kSeparateWrites = 4;
 
 RowMark row_mark(lxb_dom_element_t* row) {
-    static constexpr std::string_view kName = "aria-selected";
-    // One look-up answers both whether the attribute is there and its value.
-    lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(row, as_lxb(kName), kName.size());
-    if (attr == nullptr) return RowMark::Absent;
-    std::size_t length = 0;
-    const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
-    const std::string_view text = data != nullptr ? std::string_view(reinterpret_cast<const char*>(data), length) : "";
+    const std::string_view text = attr_view(row, "aria-selected");
     return text == "true" ? RowMark::True : text == "false" ? RowMark::False : RowMark::Other;
 }
 
@@ -136,7 +126,6 @@ bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, 
     std::vector<std::size_t> writes;
     std::vector<RowMark> wanted(marks);
     auto want = [&](std::size_t i, bool on) {
-        if (!on && marks[i] == RowMark::Absent) return;
         wanted[i] = on ? RowMark::True : RowMark::False;
         if (marks[i] != wanted[i]) writes.push_back(i);
     };

@@ -47,17 +47,16 @@ const std::string kList =
 TEST_F(SelectRows, ReplaceToggleAndRange) {
     load_controls(kList);
     EXPECT_EQ(test::flags(press_row("a")), "R....");
-    // Rows without the attribute read as unselected and keep none.
-    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "T----");
+    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "TF-FF");
     EXPECT_EQ(changes(), (std::vector<Change>{{"files", "A", false}}));
 
     press_row("d", true);
-    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "T--T-");
+    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "TF-TF");
     EXPECT_EQ(changes(), (std::vector<Change>{{"files", "A,D", false}}));
 
     // The range runs from the toggled row, over the disabled one.
     press_row("b", false, true);
-    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "FT-T-");
+    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "FT-TF");
     EXPECT_EQ(changes(), (std::vector<Change>{{"files", "b,D", false}}));
     press_row("e", false, true);
     EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "FF-TT") << "the anchor stays at d";
@@ -74,7 +73,7 @@ TEST_F(SelectRows, DisabledRowChangesAndQueuesNothing) {
     changes();
     press_row("c");
     press_row("c", false, true);
-    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "T----");
+    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "TF-FF");
     EXPECT_TRUE(changes().empty());
 }
 
@@ -88,9 +87,9 @@ TEST_F(SelectRows, TheSameRowAgainIsReportedAgain) {
 TEST_F(SelectRows, ShiftWithoutAnAnchorReplaces) {
     load_controls(kList);
     press_row("d", false, true);
-    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "---T-");
+    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "FF-TF");
     press_row("a", false, true);
-    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "TT-T-") << "d became the anchor";
+    EXPECT_EQ(selection({"a", "b", "c", "d", "e"}), "TT-TF") << "d became the anchor";
 }
 
 TEST_F(SelectRows, AStaleAnchorFallsBackToReplace) {
@@ -100,7 +99,7 @@ TEST_F(SelectRows, AStaleAnchorFallsBackToReplace) {
     EXPECT_TRUE(detail::controls_state(doc()).select_anchors.empty()) << "the removal dropped the anchor";
     relayout();
     press_row("b", false, true);
-    EXPECT_EQ(selection({"a", "b", "c", "e"}), "-T--");
+    EXPECT_EQ(selection({"a", "b", "c", "e"}), "FT-F");
 }
 
 TEST_F(SelectRows, ModifiersDoNothingOutsideAMultiContainer) {
@@ -129,8 +128,8 @@ TEST_F(SelectRows, NamelessRowsAndNestedLists) {
     EXPECT_EQ(changes(), (std::vector<Change>{{"n", "O,I,Y", false}})) << "both levels, in document order";
 }
 
-// A press writes and repaints the rows whose mark it changed, not the whole
-// list, from the first press on.
+// A press repaints the rows whose mark it changed, not the whole list: the
+// first press marks every row, later ones write only the rows they change.
 TEST_F(SelectRows, APressWritesAndRepaintsOnlyTheRowsItChanges) {
     std::string html = "<style>body{margin:0} .tvr-list__item{height:20px} "
                        ".tvr-list__item[aria-selected=true]{background:#36c}</style>"
@@ -140,6 +139,10 @@ TEST_F(SelectRows, APressWritesAndRepaintsOnlyTheRowsItChanges) {
                 ">row</div>";
     }
     load_controls(html + "</div>");
+    press_row("r5");
+    relayout();
+    EXPECT_EQ(attr("r39", "aria-selected"), "false") << "the first press marks every row";
+    changes();
 
     struct Case {
         const char* row;
@@ -149,7 +152,6 @@ TEST_F(SelectRows, APressWritesAndRepaintsOnlyTheRowsItChanges) {
         const char* values;
     };
     const Case cases[] = {
-        {"r5", false, false, {"r5"}, "5"}, // the first press writes only the row it selects
         {"r8", false, false, {"r5", "r8"}, "8"},
         {"r8", false, false, {}, "8"},
         {"r9", true, false, {"r9"}, "8,9"},
@@ -184,25 +186,6 @@ TEST_F(SelectRows, APressWritesAndRepaintsOnlyTheRowsItChanges) {
         EXPECT_FALSE(document.take_paint_dirty()) << c.row;
         EXPECT_EQ(changes(), (std::vector<Change>{{"rows", c.values, false}})) << c.row;
     }
-    EXPECT_FALSE(has("r39", "aria-selected")) << "never selected, never written";
-}
-
-// Only "true" selects; a press that unselects a row holding any other value
-// writes "false" there, and leaves a row without the attribute without one.
-TEST_F(SelectRows, AuthoredMarksOtherThanTrueReadAsUnselected) {
-    load_controls(kStyle + "<div id=list data-tvr-select data-orv-name=m>"
-                           "<div id=x class=tvr-list__item aria-selected=yes data-tvr-value=X>x</div>"
-                           "<div id=y class=tvr-list__item aria-selected=false data-tvr-value=Y>y</div>"
-                           "<div id=z class=tvr-list__item data-tvr-value=Z>z</div>"
-                           "<div id=w class=tvr-list__item aria-selected=TRUE data-tvr-value=W>w</div></div>");
-    press_row("z");
-    EXPECT_EQ(changes(), (std::vector<Change>{{"m", "Z", false}}));
-    EXPECT_EQ(attr("x", "aria-selected"), "false");
-    EXPECT_EQ(attr("y", "aria-selected"), "false");
-    EXPECT_EQ(attr("z", "aria-selected"), "true");
-    EXPECT_EQ(attr("w", "aria-selected"), "false");
-    press_row("x");
-    EXPECT_EQ(selection({"x", "y", "z", "w"}), "TFFF");
 }
 
 TEST_F(SelectRows, VirtualRowsReportActivation) {
