@@ -259,8 +259,9 @@ def build_hash(rows):
 
 
 def check():
-    if len(NAMES) != 140:
-        sys.exit("expected 140 rows, got %d" % len(NAMES))
+    # Ids are fixed: rows are only ever added at the end.
+    if len(NAMES) < 140:
+        sys.exit("expected at least 140 rows, got %d" % len(NAMES))
     sorted_part = NAMES[2:114]
     if sorted_part != sorted(sorted_part, key=lambda s: s.encode()):
         sys.exit("rows 2 to 113 are not in byte order")
@@ -332,8 +333,8 @@ def rows_text():
 def hash_text():
     rows = [(rid, name) for rid, name in enumerate(NAMES)
             if rid >= 2 and name not in OUTSIDE_HASH]
-    if len(rows) != 124:
-        sys.exit("expected 124 hashed names, got %d" % len(rows))
+    if not 124 <= len(rows) <= SLOTS:
+        sys.exit("expected 124 to %d hashed names, got %d" % (SLOTS, len(rows)))
     table = build_hash(rows)
     out = [HEADER,
            "// Slot of a name: ((f * f * l + length) %% %d) + 1, f and l its\n"

@@ -19,8 +19,6 @@ enum orv_css_property_id : std::uintptr_t {
 
 #undef ORV_CSS_PROPERTY_ENUM_ENTRY
 
-static_assert(ORV_CSS_PROPERTY_TRANSFORM_ORIGIN + 1 == ORV_CSS_PROPERTY__LAST_ENTRY);
-
 // list-style-type / list-style markers; outside lexbor's keyword table.
 enum : std::uint32_t {
     ORV_CSS_LIST_MARKER_DISC = 8192,
