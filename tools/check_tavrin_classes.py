@@ -46,9 +46,9 @@ def literals(text):
         elif text.startswith("/*", i):
             j = text.find("*/", i + 2)
             i = n if j < 0 else j + 2
-        elif text[i] == "'":
+        elif text[i] == "'" and not (i > 0 and text[i - 1].isalnum()):  # not a digit separator
             j = i + 1
-            while j < n and text[j] != "'":
+            while j < n and text[j] not in "'\n":
                 j += 2 if text[j] == "\\" else 1
             i = j + 1
         elif text[i] == '"':

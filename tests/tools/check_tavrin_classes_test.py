@@ -35,6 +35,8 @@ CLEAN = """
     void close(Element* e) { write_attr(e, "data-tvr-close", "x"); press(e, tvr::kDockpaneTabClose); }
     /* "tvr-in-a-block-comment" */
     const char c = '"';
+    constexpr long kBig = 1'000'000'000; // digit separators are no character literals
+    bool odd(const char* s) { return s[0] == '0'; }
     """
 
 
@@ -65,6 +67,7 @@ class CheckTavrinClassesTest(unittest.TestCase):
             ("src/framework/app/c.cpp", 'set_attr(p, "data-bounds", ".tvr-dock");', "tvr-dock"),
             ("include/orvaneui/d.hpp", 'auto s = R"(<div class="tvr-dock">)";', "tvr-dock"),
             ("bindings/python/src/e.cpp", 'classes += " tvr-unknown";', "tvr-unknown"),
+            ("src/framework/f.cpp", "long n = 1'000'000'000; f('0', \"tvr-dock\");", "tvr-dock"),
         ]
         for rel, line, cls in cases:
             with self.subTest(rel=rel):
