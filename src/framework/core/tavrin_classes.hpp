@@ -7,7 +7,8 @@
 // is spelled outside this file).
 //
 // Names follow the class: block, __element, --modifier, in CamelCase
-// ("tvr-dockpane__tab-close" is kDockpaneTabClose).
+// ("tvr-dockpane__tab-close" is kDockpaneTabClose); one paragraph per block,
+// blocks in alphabetical order.
 #pragma once
 
 #include <array>
