@@ -27,7 +27,15 @@ endmacro()
 # parsers (src/framework/css/grammar) take its place. The copy is derived at build time
 # from the installed archive, which stays untouched.
 orvaneui_find_package(Python3 "a Python 3 interpreter (Debian's python3)" COMPONENTS Interpreter)
-set(ORVANEUI_CSS_PROPERTY_ROWS 140) # rows of our property table
+# The rows of our property table, as tools/css_property_names.py counts them.
+file(STRINGS "${PROJECT_SOURCE_DIR}/src/framework/css/grammar/property_rows.inc" _row_count
+     REGEX "^#define ORV_CSS_PROPERTY_ROW_COUNT [0-9]+$")
+string(REGEX REPLACE ".* " "" ORVANEUI_CSS_PROPERTY_ROWS "${_row_count}")
+if(NOT ORVANEUI_CSS_PROPERTY_ROWS)
+  message(FATAL_ERROR "no ORV_CSS_PROPERTY_ROW_COUNT in src/framework/css/grammar/property_rows.inc")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/src/framework/css/grammar/property_rows.inc")
 set(_lexbor_original "${_deps_lib}/liblexbor_static.a")
 set(_lexbor_derived "${PROJECT_BINARY_DIR}/lexbor/liblexbor_orvaneui.a")
 set(_lexbor_tool "${PROJECT_SOURCE_DIR}/tools/lexbor_property_layer.py")

@@ -13,10 +13,13 @@ boxes (else it only changes how they are drawn). Writes:
       record_stem, initial, inherited, layout), initial being `record` (a
       static record of the row's type), `none` (no initial value) or `marker`
       (the plain number id), inherited and layout 0 or 1;
-      ORV_CSS_PROPERTY_RECORDS: X(record_stem), once each
+      ORV_CSS_PROPERTY_ROW_COUNT, the number of rows (CMake reads it too);
+      ORV_CSS_PROPERTY_RECORDS: X(record_stem), once each;
+      ORV_CSS_PROPERTY_SHORTHAND_GROUPS: X(ENUM_NAME, group), the cascade
+      tie-break group of each shorthand (every other row is group 2)
   css/grammar/property_name_hash.inc
       the lexbor static hash (lexbor_shs_entry_t) of the names that are not
-      looked up by length first
+      looked up by length first, and the table of those that are
   css/compute/style_field_classes.inc
       ORV_COMPUTED_STYLE_FIELDS and ORV_ANIMATED_STYLE_FIELDS: X(field,
       inherited, layout) for every field of the two records, in declaration
@@ -76,6 +79,17 @@ for _n in ("name", "duration", "timing-function", "delay", "iteration-count",
            "direction", "fill-mode", "play-state"):
     SHARED["animation-" + _n] = (("animation-" + _n).replace("-", "_"),
                                  "animation")
+
+# Shorthands, by their cascade tie-break group: at equal priority a shorthand
+# applies before the longhands it covers, so a longhand overrides it. 0 for
+# the shorthands over several sides or parts, 1 for the one-side border
+# shorthands; every other row is group 2.
+SHORTHAND_GROUPS = {
+    "background": 0, "border": 0, "border-color": 0, "border-radius": 0,
+    "flex": 0, "gap": 0, "margin": 0, "padding": 0, "overflow": 0, "font": 0,
+    "border-style": 0, "border-width": 0, "inset": 0,
+    "border-top": 1, "border-right": 1, "border-bottom": 1, "border-left": 1,
+}
 
 # Rows without an initial record.
 NO_INITIAL = {"font-family", "font"}
@@ -245,14 +259,15 @@ def build_hash(rows):
 
 
 def check():
-    if len(NAMES) != 140:
-        sys.exit("expected 140 rows, got %d" % len(NAMES))
+    # Ids are fixed: rows are only ever added at the end.
+    if len(NAMES) < 140:
+        sys.exit("expected at least 140 rows, got %d" % len(NAMES))
     sorted_part = NAMES[2:114]
     if sorted_part != sorted(sorted_part, key=lambda s: s.encode()):
         sys.exit("rows 2 to 113 are not in byte order")
     if len(set(NAMES)) != len(NAMES):
         sys.exit("duplicate names")
-    for group in (INHERITED, PAINT_ONLY):
+    for group in (INHERITED, PAINT_ONLY, OUTSIDE_HASH, set(SHORTHAND_GROUPS)):
         unknown = group - set(NAMES)
         if unknown:
             sys.exit("not in the table: %s" % ", ".join(sorted(unknown)))
@@ -295,6 +310,7 @@ def rows_text():
         lines.append("    X(%d, %s, \"%s\", %s, %s, %s, %s, %d, %d)%s"
                      % (rid, enum_name(name), name, stem(name), state, record,
                         initial, inherited, layout, sep))
+    lines.append("\n#define ORV_CSS_PROPERTY_ROW_COUNT %d\n" % len(NAMES))
     lines.append("\n// Each record stem once: X(record stem)\n")
     lines.append("#define ORV_CSS_PROPERTY_RECORDS(X) \\\n")
     records = []
@@ -305,14 +321,20 @@ def rows_text():
     for i, record in enumerate(records):
         sep = " \\\n" if i + 1 < len(records) else "\n"
         lines.append("    X(%s)%s" % (record, sep))
+    lines.append("\n// The shorthands' cascade tie-break groups: X(enum name, group)\n")
+    lines.append("#define ORV_CSS_PROPERTY_SHORTHAND_GROUPS(X) \\\n")
+    shorthands = [name for name in NAMES if name in SHORTHAND_GROUPS]
+    for i, name in enumerate(shorthands):
+        sep = " \\\n" if i + 1 < len(shorthands) else "\n"
+        lines.append("    X(%s, %d)%s" % (enum_name(name), SHORTHAND_GROUPS[name], sep))
     return "".join(lines)
 
 
 def hash_text():
     rows = [(rid, name) for rid, name in enumerate(NAMES)
             if rid >= 2 and name not in OUTSIDE_HASH]
-    if len(rows) != 124:
-        sys.exit("expected 124 hashed names, got %d" % len(rows))
+    if not 124 <= len(rows) <= SLOTS:
+        sys.exit("expected 124 to %d hashed names, got %d" % (SLOTS, len(rows)))
     table = build_hash(rows)
     out = [HEADER,
            "// Slot of a name: ((f * f * l + length) %% %d) + 1, f and l its\n"
@@ -329,6 +351,13 @@ def hash_text():
             name, rid, nxt = entry
             out.append("    {const_cast<char *>(\"%s\"), row_pointer(%d), %d, %d},\n"
                        % (name, rid, len(name), nxt))
+    out.append("};\n")
+    outside = sorted((name for name in NAMES if name in OUTSIDE_HASH), key=lambda n: (len(n), NAMES.index(n)))
+    out.append("\n// The names looked up by length first, not through the hash, in ascending\n"
+               "// length: {length, name, id}.\n")
+    out.append("constexpr OutsideHashName outside_hash_names[%d] = {\n" % len(outside))
+    for name in outside:
+        out.append("    {%d, \"%s\", %s},\n" % (len(name), name, enum_name(name)))
     out.append("};\n")
     return "".join(out)
 

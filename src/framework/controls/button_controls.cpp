@@ -1,12 +1,13 @@
 // Checkboxes, radio groups, buttons and button groups.
 #include "controls/button_controls.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
-#include "document/dom_queries.hpp"
-#include "document/live_mutation.hpp"
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
+#include "document/dom_queries.hpp"
+#include "document/live_mutation.hpp"
 #include "document/widget_changes.hpp"
 
 #include <lexbor/dom/interfaces/node.h>
@@ -20,12 +21,12 @@ namespace {
 bool valid(const DocumentImpl& doc, int block) { return block >= 0 && std::size_t(block) < doc.blocks.size(); }
 
 bool has_mark_class(const Block& b) {
-    return block_has_class(b, "tvr-check") || block_has_class(b, "tvr-radio") || block_has_class(b, "tvr-switch");
+    return block_has_class(b, tvr::kCheck) || block_has_class(b, tvr::kRadio) || block_has_class(b, tvr::kSwitch);
 }
 
 bool element_has_mark_class(lxb_dom_element_t* e) {
-    return class_list_contains(e, "tvr-check") || class_list_contains(e, "tvr-radio") ||
-           class_list_contains(e, "tvr-switch");
+    return class_list_contains(e, tvr::kCheck) || class_list_contains(e, tvr::kRadio) ||
+           class_list_contains(e, tvr::kSwitch);
 }
 
 bool attr_is(const Block& b, std::string_view name, std::string_view value) {
@@ -46,14 +47,14 @@ bool is_button_block(const Block& b) {
 bool is_input(lxb_dom_element_t* e) { return e != nullptr && tag_view(e) == "input"; }
 
 bool is_radio_element(lxb_dom_element_t* e) {
-    return class_list_contains(e, "tvr-radio") || (is_input(e) && attr_view(e, "type") == "radio");
+    return class_list_contains(e, tvr::kRadio) || (is_input(e) && attr_view(e, "type") == "radio");
 }
 
 // A button that takes part in a group: one with a value, data-tvr-value or
 // the class tvr-btn.
 bool is_option_element(lxb_dom_element_t* e) {
     return e != nullptr && tag_view(e) == "button" &&
-           (has_attr(e, "value") || has_attr(e, "data-tvr-value") || class_list_contains(e, "tvr-btn"));
+           (has_attr(e, "value") || has_attr(e, "data-tvr-value") || class_list_contains(e, tvr::kBtn));
 }
 
 lxb_dom_element_t* first_child_element(lxb_dom_node_t* node) {
@@ -156,18 +157,18 @@ bool toggle_checkbox_control(DocumentImpl& doc, int block, lxb_dom_element_t* el
     lxb_dom_element_t* input = b.tag == "input" ? element : first_descendant_input(element);
     lxb_dom_element_t* mark = element;
     if (!element_has_mark_class(element)) {
-        mark = first_descendant_with_class(element, "tvr-check");
-        if (mark == nullptr) mark = first_descendant_with_class(element, "tvr-radio");
-        if (mark == nullptr) mark = first_descendant_with_class(element, "tvr-switch");
+        mark = first_descendant_with_class(element, tvr::kCheck);
+        if (mark == nullptr) mark = first_descendant_with_class(element, tvr::kRadio);
+        if (mark == nullptr) mark = first_descendant_with_class(element, tvr::kSwitch);
     }
-    lxb_dom_element_t* box = first_descendant_with_class(element, "tvr-check__box");
+    lxb_dom_element_t* box = first_descendant_with_class(element, tvr::kCheckBox);
     if (box == nullptr) {
-        box = block_has_class(b, "tvr-check") || block_has_class(b, "tvr-radio")
+        box = block_has_class(b, tvr::kCheck) || block_has_class(b, tvr::kRadio)
                   ? element
-                  : first_descendant_with_class(element, "tvr-check");
+                  : first_descendant_with_class(element, tvr::kCheck);
     }
     const bool radio = (input != nullptr && attr_view(input, "type") == "radio") ||
-                       class_list_contains(element, "tvr-radio") || class_list_contains(mark, "tvr-radio");
+                       class_list_contains(element, tvr::kRadio) || class_list_contains(mark, tvr::kRadio);
 
     bool changed = false;
     bool state = true;
@@ -235,7 +236,7 @@ bool find_button_group_option_at(DocumentImpl& doc, int block, lxb_dom_element_t
             group = e;
             return option != nullptr;
         }
-        if (fallback == nullptr && block_has_class(b, "tvr-btn-group")) fallback = e;
+        if (fallback == nullptr && block_has_class(b, tvr::kBtnGroup)) fallback = e;
     }
     // An option with its own widget name inside a plain tvr-btn-group is an
     // ordinary button.
@@ -264,8 +265,8 @@ bool set_button_group_option_state(DocumentImpl& doc, lxb_dom_element_t* element
             changed |= set_attribute_on_element(doc, element, "class",
                                                 selected ? "btn btn-primary" : "btn btn-outline-primary");
         }
-        if (class_list_contains(element, "tvr-btn")) {
-            changed |= set_element_class_token(doc, element, "tvr-btn--primary", selected);
+        if (class_list_contains(element, tvr::kBtn)) {
+            changed |= set_element_class_token(doc, element, tvr::kBtnPrimary, selected);
         }
     }
     for (lxb_dom_element_t* child = first_child_element(lxb_dom_interface_node(element)); child != nullptr;

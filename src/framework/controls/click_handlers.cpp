@@ -6,6 +6,7 @@
 #include "controls/controls_state.hpp"
 #include "controls/row_controls.hpp"
 #include "controls/transient_layers.hpp"
+#include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
 #include "document/dom_queries.hpp"
 #include "document/hit_index.hpp"
@@ -133,7 +134,7 @@ bool settle_menu_item(DispatchContext& ctx) {
     ctx.redraw_if(clear_pressed_tvr_menu_item(doc));
     controls.released_menu_item = pressed;
     if (!inside) return false;
-    lxb_dom_element_t* menu = nearest_ancestor_with_class(pressed, "tvr-menu");
+    lxb_dom_element_t* menu = nearest_ancestor_with_class(pressed, tvr::kMenu);
     if (menu == nullptr) return false;
     ctx.redraw_if(activate_tvr_menu_item(doc, menu, pressed));
     controls.menu_toggled_by_press = false;

@@ -2,6 +2,7 @@
 // a field, and the pointer drags on its chip, square and hue bar.
 #include "controls/color_field.hpp"
 #include "controls/controls_state.hpp"
+#include "core/tavrin_classes.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "css/compute/raw_css_color.hpp"
@@ -174,8 +175,8 @@ HsvColor current_tvr_colorfield_hsv(lxb_dom_element_t* field) {
     const std::string_view texts[] = {
         attr_view(colorfield_ancestor(field), "data-value"),
         attr_view(field, "data-value"),
-        attr_or_empty(first_descendant_with_class(field, "tvr-colorfield__chip"), "data-tvr-color"),
-        attr_or_empty(first_descendant_with_class(field, "tvr-colorfield__hex"), "value"),
+        attr_or_empty(first_descendant_with_class(field, tvr::kColorfieldChip), "data-tvr-color"),
+        attr_or_empty(first_descendant_with_class(field, tvr::kColorfieldHex), "value"),
     };
     for (const std::string_view text : texts) {
         if (!normalize_hex_color(text).empty()) return hsv_from_hex_or(text, kDefaultColor);
@@ -193,21 +194,21 @@ bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, HsvColor c
 
     bool changed = set_attribute_on_element(doc, field, "data-value", hex);
     if (owner != field) changed |= set_attribute_on_element(doc, owner, "data-value", hex);
-    lxb_dom_element_t* chip = first_descendant_with_class(field, "tvr-colorfield__chip");
+    lxb_dom_element_t* chip = first_descendant_with_class(field, tvr::kColorfieldChip);
     changed |= set_attr(doc, chip, "data-tvr-color", hex);
     changed |= merge_style(doc, chip, {{"--c", hex}, {"background", hex}});
-    changed |= write_hex_input(doc, first_descendant_with_class(field, "tvr-colorfield__hex"), hex);
-    changed |= merge_style(doc, first_descendant_with_class(field, "tvr-colorfield__picker-chip"),
+    changed |= write_hex_input(doc, first_descendant_with_class(field, tvr::kColorfieldHex), hex);
+    changed |= merge_style(doc, first_descendant_with_class(field, tvr::kColorfieldPickerChip),
                            {{"--c", hex}, {"background", hex}});
-    changed |= write_hex_input(doc, first_descendant_with_class(field, "tvr-colorfield__picker-input"), hex);
-    lxb_dom_element_t* square = first_descendant_with_class(field, "tvr-color-square");
+    changed |= write_hex_input(doc, first_descendant_with_class(field, tvr::kColorfieldPickerInput), hex);
+    lxb_dom_element_t* square = first_descendant_with_class(field, tvr::kColorSquare);
     changed |= merge_style(doc, square, {{"--hue", hue_hex}, {"aspect-ratio", "1.4 / 1"}});
     if (square != nullptr) {
-        changed |= merge_style(doc, first_descendant_with_class(square, "tvr-color-square__cursor"),
+        changed |= merge_style(doc, first_descendant_with_class(square, tvr::kColorSquareCursor),
                                {{"left", percent_string(c.s)}, {"top", percent_string(1.0 - c.v)}});
     }
-    if (lxb_dom_element_t* hue_bar = first_descendant_with_class(field, "tvr-hue-bar")) {
-        changed |= merge_style(doc, first_descendant_with_class(hue_bar, "tvr-hue-bar__cursor"),
+    if (lxb_dom_element_t* hue_bar = first_descendant_with_class(field, tvr::kHueBar)) {
+        changed |= merge_style(doc, first_descendant_with_class(hue_bar, tvr::kHueBarCursor),
                                {{"left", percent_string(c.h / 360.0)}});
     }
 
@@ -224,9 +225,9 @@ bool sync_tvr_colorfield(DocumentImpl& doc, lxb_dom_element_t* field, std::strin
 // --- pointer drag ----------------------------------------------------------------
 
 ColorFieldPart colorfield_drag_part(lxb_dom_element_t* element) {
-    if (class_list_contains(element, "tvr-colorfield__chip")) return ColorFieldPart::Chip;
-    if (class_list_contains(element, "tvr-color-square")) return ColorFieldPart::Square;
-    if (class_list_contains(element, "tvr-hue-bar")) return ColorFieldPart::HueBar;
+    if (class_list_contains(element, tvr::kColorfieldChip)) return ColorFieldPart::Chip;
+    if (class_list_contains(element, tvr::kColorSquare)) return ColorFieldPart::Square;
+    if (class_list_contains(element, tvr::kHueBar)) return ColorFieldPart::HueBar;
     return ColorFieldPart::None;
 }
 
@@ -242,7 +243,7 @@ bool begin_tvr_colorfield_drag(DocumentImpl& doc, int block, const Event& event)
             part = e;
             part_block = i;
         }
-        if (class_list_contains(e, "tvr-colorfield")) field = e;
+        if (class_list_contains(e, tvr::kColorfield)) field = e;
     }
     if (field == nullptr) {
         // The press missed every part on its chain (an overlay above the
@@ -260,7 +261,7 @@ bool begin_tvr_colorfield_drag(DocumentImpl& doc, int block, const Event& event)
                 event.pos.x >= std::int64_t(r.x) + r.w || event.pos.y >= std::int64_t(r.y) + r.h) {
                 continue;
             }
-            if (lxb_dom_element_t* f = nearest_ancestor_with_class(e, "tvr-colorfield")) {
+            if (lxb_dom_element_t* f = nearest_ancestor_with_class(e, tvr::kColorfield)) {
                 field = f;
                 part = e;
                 part_block = i;
@@ -325,10 +326,10 @@ bool finish_tvr_colorfield_drag(DocumentImpl& doc, const Event& event) {
 bool colorfield_takes_text_value(DocumentImpl& doc, lxb_dom_element_t* element, const Block& control,
                                  std::string_view value) {
     const bool hex_input = std::any_of(control.classes.begin(), control.classes.end(), [](const std::string& c) {
-        return c == "tvr-colorfield__hex" || c == "tvr-colorfield__picker-input";
+        return c == tvr::kColorfieldHex || c == tvr::kColorfieldPickerInput;
     });
     if (!hex_input) return false;
-    lxb_dom_element_t* field = nearest_ancestor_with_class(element, "tvr-colorfield");
+    lxb_dom_element_t* field = nearest_ancestor_with_class(element, tvr::kColorfield);
     if (field != nullptr) sync_tvr_colorfield(doc, field, value, true, false);
     return true;
 }

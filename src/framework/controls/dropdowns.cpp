@@ -1,5 +1,6 @@
 // Dropdowns: a select as the trigger, an overlay list of option buttons.
 #include "controls/transient_layers.hpp"
+#include "core/tavrin_classes.hpp"
 
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"
@@ -34,8 +35,8 @@ bool mark_choice(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view
     bool changed = selected ? set_attribute_on_element(doc, element, "aria-selected", "true")
                             : remove_attribute_on_element(doc, element, "aria-selected");
     if (class_list_contains(element, "dropdown-item")) changed |= set_element_class_token(doc, element, "active", selected);
-    if (class_list_contains(element, "tvr-menu__item")) {
-        changed |= set_element_class_token(doc, element, "tvr-menu__item--active", selected);
+    if (class_list_contains(element, tvr::kMenuItem)) {
+        changed |= set_element_class_token(doc, element, tvr::kMenuItemActive, selected);
     }
     return changed;
 }

@@ -3,23 +3,24 @@
 // the control and its visuals.
 #include "controls/live_controls.hpp"
 
+#include "controls/controls_state.hpp"
+#include "core/tavrin_classes.hpp"
 #include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
-#include "document/document_impl.hpp"
+#include "document/control_attributes.hpp"
 #include "document/dirty_rects.hpp"
+#include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
-#include "document/control_attributes.hpp"
-#include "editing/text_control_value.hpp"
+#include "document/restyle.hpp"
 #include "document/widget_changes.hpp"
-#include "controls/controls_state.hpp"
+#include "editing/text_caret.hpp"
+#include "editing/text_control_value.hpp"
+#include "editing/text_editing.hpp"
+#include "editing/text_selection.hpp"
 #include "input/dispatch_context.hpp"
 #include "input/input_state.hpp"
 #include "input/pointer_state.hpp"
-#include "editing/text_caret.hpp"
-#include "editing/text_editing.hpp"
-#include "editing/text_selection.hpp"
-#include "document/restyle.hpp"
 #include "layout/clip_geometry.hpp"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ namespace {
 // ancestor-or-self with class tvr-combo, else the element itself when it is
 // marked data-tvr-combo.
 lxb_dom_element_t* combo_wrapper(lxb_dom_element_t* element) {
-    if (lxb_dom_element_t* wrapper = nearest_ancestor_with_class(element, "tvr-combo")) return wrapper;
+    if (lxb_dom_element_t* wrapper = nearest_ancestor_with_class(element, tvr::kCombo)) return wrapper;
     return has_attr(element, "data-tvr-combo") ? element : nullptr;
 }
 
@@ -138,9 +139,8 @@ bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, Li
             fill_style = "left:" + percent_string(std::min(t, 0.5)) +
                          ";right:auto;width:" + percent_string(std::fabs(t - 0.5));
         }
-        changed |= set_style(doc, first_descendant_with_class(element, "tvr-slider__fill"), fill_style);
-        changed |= set_style(doc, first_descendant_with_class(element, "tvr-slider__thumb"),
-                             "left:" + percent_string(t));
+        changed |= set_style(doc, first_descendant_with_class(element, tvr::kSliderFill), fill_style);
+        changed |= set_style(doc, first_descendant_with_class(element, tvr::kSliderThumb), "left:" + percent_string(t));
         break;
     }
     case LiveControlKind::Fader:
@@ -148,7 +148,7 @@ bool update_live_control_value(DocumentImpl& doc, lxb_dom_element_t* element, Li
         break;
     case LiveControlKind::OrvKnob:
     case LiveControlKind::TvrKnob: {
-        const char* part = kind == LiveControlKind::OrvKnob ? "orv-knob__value" : "tvr-knob__value";
+        const std::string_view part = kind == LiveControlKind::OrvKnob ? "orv-knob__value" : tvr::kKnobValue;
         if (lxb_dom_element_t* label = first_descendant_with_class(element, part)) {
             changed |= set_text_on_element(doc, label, text);
         }
@@ -399,7 +399,7 @@ int combo_cursor(const DocumentImpl& doc, int block) {
     const auto valid = [&](int i) { return i >= 0 && i < int(doc.blocks.size()); };
     int wrapper = block;
     for (int i = block, below = block + 1; valid(i) && i < below; below = i, i = doc.blocks[std::size_t(i)].parent) {
-        if (block_has_class(doc.blocks[std::size_t(i)], "tvr-combo")) {
+        if (block_has_class(doc.blocks[std::size_t(i)], tvr::kCombo)) {
             wrapper = i;
             break;
         }
@@ -408,7 +408,7 @@ int combo_cursor(const DocumentImpl& doc, int block) {
     const std::size_t end = subtree_end(doc.blocks, wrapper);
     for (std::size_t i = std::size_t(wrapper); i < end; ++i) {
         const Block& b = doc.blocks[i];
-        if (!block_has_class(b, "tvr-combo__fill")) continue;
+        if (!block_has_class(b, tvr::kComboFill)) continue;
         if (doc.styles.style_store.computed(b.element).display != ComputedStyle::Display::None) {
             return int(CursorCode::EwResize);
         }

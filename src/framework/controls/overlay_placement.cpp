@@ -1,14 +1,15 @@
 // Overlay placement and layer height estimates.
 #include "controls/overlay_placement.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/text/css_whitespace.hpp"
 #include "document/block_helpers.hpp"
+#include "document/control_attributes.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
-#include "document/control_attributes.hpp"
 
 #include <lexbor/dom/interfaces/character_data.h>
 
@@ -105,7 +106,7 @@ int count_menu_items(lxb_dom_element_t* element) {
         if (!is_element_node(n)) continue;
         lxb_dom_element_t* e = lxb_dom_interface_element(n);
         const std::string_view role = attr_view(e, "role");
-        if (class_list_contains(e, "tvr-menu__item") || class_list_contains(e, "dropdown-item") || role == "option" ||
+        if (class_list_contains(e, tvr::kMenuItem) || class_list_contains(e, "dropdown-item") || role == "option" ||
             role == "menuitem") {
             ++count;
         }

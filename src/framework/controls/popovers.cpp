@@ -1,6 +1,7 @@
 // Popovers: free-form panels placed next to their trigger, keeping their own
 // inline style while open and getting it back when they close.
 #include "controls/transient_layers.hpp"
+#include "core/tavrin_classes.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
@@ -47,7 +48,7 @@ bool find_tvr_popover_trigger_at(DocumentImpl& doc, int block, lxb_dom_element_t
         lxb_dom_element_t* e = element_for_block(doc, i);
         if (!is_tvr_popover_trigger(e)) continue;
         lxb_dom_element_t* target = tvr_target_for_trigger(doc, e);
-        if (class_list_contains(target, "tvr-popover")) {
+        if (class_list_contains(target, tvr::kPopover)) {
             trigger = e;
             popover = target;
             return true;
@@ -64,7 +65,7 @@ bool toggle_tvr_popover(DocumentImpl& doc, lxb_dom_element_t* trigger, lxb_dom_e
         return changed;
     }
     bool changed = false;
-    lxb_dom_element_t* field = nearest_ancestor_with_class(trigger, "tvr-colorfield");
+    lxb_dom_element_t* field = nearest_ancestor_with_class(trigger, tvr::kColorfield);
     // The picker inside shows the field's colour.
     if (field != nullptr) changed |= sync_tvr_colorfield(doc, field, current_tvr_colorfield_hsv(field), false, false);
     const std::string base = attr_string(popover, "style");

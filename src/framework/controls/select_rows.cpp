@@ -2,6 +2,7 @@
 // and the presses of virtual rows, chevrons and checks reported to the
 // application.
 #include "controls/row_controls.hpp"
+#include "core/tavrin_classes.hpp"
 
 #include "document/block_helpers.hpp"
 #include "document/dom_queries.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 bool is_row(lxb_dom_element_t* element) {
     const std::string_view classes = class_attr_view(element);
-    return class_tokens_contain(classes, "tvr-list__item") || class_tokens_contain(classes, "tvr-tree__row");
+    return class_tokens_contain(classes, tvr::kListItem) || class_tokens_contain(classes, tvr::kTreeRow);
 }
 
 enum class SelectMode { Replace, Toggle, Range };
@@ -77,7 +78,7 @@ int first_on_chain(DocumentImpl& doc, int block, Test test) {
 
 bool select_row_disabled(lxb_dom_element_t* row) {
     return has_attr(row, "disabled") || attr_view(row, "aria-disabled") == "true" ||
-           class_list_contains(row, "tvr-list__item--disabled") || class_list_contains(row, "tvr-tree__row--disabled");
+           class_list_contains(row, tvr::kListItemDisabled) || class_list_contains(row, tvr::kTreeRowDisabled);
 }
 
 bool find_tvr_select_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& container, lxb_dom_element_t*& row) {

@@ -1,12 +1,13 @@
 // Splitter drags.
 #include "controls/splitters.hpp"
 
+#include "controls/controls_state.hpp"
+#include "core/tavrin_classes.hpp"
 #include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
+#include "document/class_tokens.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
-#include "controls/controls_state.hpp"
-#include "document/class_tokens.hpp"
 #include "input/dispatch_context.hpp"
 #include "input/input_state.hpp"
 
@@ -53,7 +54,7 @@ bool find_splitter_at(DocumentImpl& doc, int block, Point, SplitterDrag& out) {
         drag.block = i;
         drag.previous = previous;
         drag.next = next;
-        drag.axis = block_has_class(s, "tvr-splitter--h") || attr_view(splitter, "data-tvr-splitter") == "h"
+        drag.axis = block_has_class(s, tvr::kSplitterH) || attr_view(splitter, "data-tvr-splitter") == "h"
                         ? SplitAxis::Heights
                         : SplitAxis::Widths;
         drag.previous_start = drag.axis == SplitAxis::Widths ? pr.w : pr.h;
@@ -101,7 +102,7 @@ bool update_splitter_drag(DocumentImpl& doc, const Event& event) {
 
 namespace {
 
-constexpr std::string_view kSplitterActive = "tvr-splitter--active";
+constexpr std::string_view kSplitterActive = tvr::kSplitterActive;
 
 bool press_splitter(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;

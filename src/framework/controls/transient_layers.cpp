@@ -1,14 +1,15 @@
 // Whether a click keeps the open layers, and closing them all but one.
 #include "controls/transient_layers.hpp"
 
+#include "controls/document_root.hpp"
+#include "controls/transient_triggers.hpp"
+#include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
+#include "document/control_attributes.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
-#include "document/control_attributes.hpp"
-#include "controls/document_root.hpp"
-#include "controls/transient_triggers.hpp"
 
 #include <vector>
 
@@ -16,8 +17,8 @@ namespace orvaneui::detail {
 namespace {
 
 bool is_layer_class(lxb_dom_element_t* element) {
-    return class_list_contains(element, "orv-select__menu") || class_list_contains(element, "tvr-menu") ||
-           class_list_contains(element, "tvr-popover");
+    return class_list_contains(element, "orv-select__menu") || class_list_contains(element, tvr::kMenu) ||
+           class_list_contains(element, tvr::kPopover);
 }
 
 bool open_layer(lxb_dom_element_t* element) { return !has_attr(element, "hidden") && is_layer_class(element); }
@@ -28,7 +29,7 @@ bool inside_open(lxb_dom_element_t* element, std::string_view layer_class) {
 }
 
 bool chain_keeps_layers(lxb_dom_element_t* element) {
-    return inside_open(element, "tvr-popover") || open_layer(element) || is_tvr_menu_trigger(element) ||
+    return inside_open(element, tvr::kPopover) || open_layer(element) || is_tvr_menu_trigger(element) ||
            is_tvr_popover_trigger(element) || attr_view(element, "data-orv-widget") == "dropdown" ||
            tag_view(element) == "select";
 }
@@ -73,7 +74,7 @@ bool click_preserves_transient_layers(DocumentImpl& doc, int block, Point pos) {
         if (element == nullptr) continue;
         const Rect& r = rects[std::size_t(i)];
         if (r.w <= 0 || r.h <= 0 || !contains(r, pos)) continue;
-        if (open_layer(element) || inside_open(element, "tvr-popover") || inside_open(element, "tvr-menu") ||
+        if (open_layer(element) || inside_open(element, tvr::kPopover) || inside_open(element, tvr::kMenu) ||
             inside_open(element, "orv-select__menu")) {
             return true;
         }
@@ -95,8 +96,8 @@ bool close_transient_layers(DocumentImpl& doc, lxb_dom_element_t* keep) {
         if (is_tvr_popover_trigger(e)) popover_triggers.push_back(e);
         if (e == keep || has_attr(e, "hidden")) continue;
         if (class_list_contains(e, "orv-select__menu")) lists.push_back(e);
-        if (class_list_contains(e, "tvr-menu") && !class_list_contains(e, "tvr-menu__sub")) menus.push_back(e);
-        if (class_list_contains(e, "tvr-popover")) popovers.push_back(e);
+        if (class_list_contains(e, tvr::kMenu) && !class_list_contains(e, tvr::kMenuSub)) menus.push_back(e);
+        if (class_list_contains(e, tvr::kPopover)) popovers.push_back(e);
     }
     bool changed = false;
     for (lxb_dom_element_t* e : lists) changed |= hide_transient_layer(doc, e);

@@ -1,4 +1,5 @@
 // Open popovers and menus carried across an HTML reload, matched by id.
+#include "core/tavrin_classes.hpp"
 #include "orvaneui/document.hpp"
 
 #include "document/block_helpers.hpp"
@@ -25,9 +26,9 @@ Document::TransientState Document::capture_transient_state() const {
         if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
         lxb_dom_element_t* element = lxb_dom_interface_element(n);
         if (detail::has_attr(element, "hidden")) continue;
-        const bool is_popover = detail::class_list_contains(element, "tvr-popover");
+        const bool is_popover = detail::class_list_contains(element, tvr::kPopover);
         TransientState::Layer layer;
-        if (detail::class_list_contains(element, "tvr-menu") && !detail::class_list_contains(element, "tvr-menu__sub")) {
+        if (detail::class_list_contains(element, tvr::kMenu) && !detail::class_list_contains(element, tvr::kMenuSub)) {
             layer.menu = true;
             layer.popover = is_popover;
         } else if (is_popover || detail::class_list_contains(element, "orv-select__menu")) {
@@ -52,8 +53,8 @@ void Document::restore_transient_state(const TransientState& state) {
     for (const TransientState::Layer& layer : state.layers) {
         lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, layer.id);
         if (element == nullptr) continue;
-        if (layer.popover && !detail::class_list_contains(element, "tvr-popover")) continue;
-        if (layer.menu && !detail::class_list_contains(element, "tvr-menu") &&
+        if (layer.popover && !detail::class_list_contains(element, tvr::kPopover)) continue;
+        if (layer.menu && !detail::class_list_contains(element, tvr::kMenu) &&
             !detail::class_list_contains(element, "orv-select__menu")) {
             continue;
         }
@@ -66,7 +67,7 @@ void Document::restore_transient_state(const TransientState& state) {
             changed |= detail::set_attribute_on_element(doc, trigger, "aria-expanded", "true");
         }
         if (layer.popover) {
-            if (lxb_dom_element_t* field = detail::nearest_ancestor_with_class(element, "tvr-colorfield")) {
+            if (lxb_dom_element_t* field = detail::nearest_ancestor_with_class(element, tvr::kColorfield)) {
                 changed |= detail::sync_tvr_colorfield(doc, field, detail::current_tvr_colorfield_hsv(field), false,
                                                        false);
             }

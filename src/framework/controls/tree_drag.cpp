@@ -2,6 +2,7 @@
 // press; beyond 6 px it is dragged, the row under the pointer shows the drop
 // position, and the release moves the dragged rows in the DOM.
 #include "controls/row_controls.hpp"
+#include "core/tavrin_classes.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "document/document_settle.hpp"
@@ -26,9 +27,9 @@
 namespace orvaneui::detail {
 namespace {
 
-constexpr std::array<std::string_view, 3> kDropClasses{"tvr-tree__row--drop-before", "tvr-tree__row--drop-after",
-                                                       "tvr-tree__row--drop-into"};
-constexpr std::string_view kDraggable = "tvr-tree__row--draggable";
+constexpr std::array<std::string_view, 3> kDropClasses{tvr::kTreeRowDropBefore, tvr::kTreeRowDropAfter,
+                                                       tvr::kTreeRowDropInto};
+constexpr std::string_view kDraggable = tvr::kTreeRowDraggable;
 
 bool contains(const Rect& r, Point p) {
     return std::int64_t(r.x) <= p.x && p.x < std::int64_t(r.x) + r.w && std::int64_t(r.y) <= p.y &&
@@ -61,9 +62,8 @@ bool clear_drop_classes_through(DocumentImpl& doc, lxb_dom_element_t* row) {
 } // namespace
 
 bool find_tvr_tree_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& tree, lxb_dom_element_t*& row) {
-    static constexpr RowShape kShape{[](lxb_dom_element_t* e) { return class_list_contains(e, "tvr-tree__row"); },
-                                     nullptr,
-                                     [](lxb_dom_element_t* e) { return class_list_contains(e, "tvr-tree"); }};
+    static constexpr RowShape kShape{[](lxb_dom_element_t* e) { return class_list_contains(e, tvr::kTreeRow); },
+                                     nullptr, [](lxb_dom_element_t* e) { return class_list_contains(e, tvr::kTree); }};
     return find_row_on_chain(doc, block, kShape, tree, row);
 }
 

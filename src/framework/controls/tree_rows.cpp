@@ -1,6 +1,7 @@
 // Foldouts and subpanels that collapse from their headers, and tree rows
 // that collapse and expand from their chevrons.
 #include "controls/row_controls.hpp"
+#include "core/tavrin_classes.hpp"
 
 #include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
@@ -23,16 +24,15 @@ namespace {
 constexpr int kMaxDepth = 128;
 
 struct Collapsible {
-    const char* container;
-    const char* chevron;
-    const char* collapsed;
-    const char* open;
+    std::string_view container;
+    std::string_view chevron;
+    std::string_view collapsed;
+    std::string_view open;
 };
 
-constexpr Collapsible kSubpanel{"tvr-subpanel", "tvr-subpanel__chevron", "tvr-subpanel--collapsed",
-                                "tvr-subpanel__chevron--open"};
-constexpr Collapsible kFoldout{"tvr-foldout", "tvr-foldout__chevron", "tvr-foldout--collapsed",
-                               "tvr-foldout__chevron--open"};
+constexpr Collapsible kSubpanel{tvr::kSubpanel, tvr::kSubpanelChevron, tvr::kSubpanelCollapsed,
+                                tvr::kSubpanelChevronOpen};
+constexpr Collapsible kFoldout{tvr::kFoldout, tvr::kFoldoutChevron, tvr::kFoldoutCollapsed, tvr::kFoldoutChevronOpen};
 
 // Where the visibility pass writes: through one settle of the tree's
 // subtree, or straight into the DOM when the whole document is settled
@@ -80,8 +80,8 @@ std::vector<TreeRow> collect_rows_with_chevrons(lxb_dom_element_t* tree) {
         if (!is_element_node(n)) continue;
         lxb_dom_element_t* e = lxb_dom_interface_element(n);
         const std::string_view classes = class_attr_view(e);
-        const bool row = class_tokens_contain(classes, "tvr-tree__row");
-        const bool chevron = class_tokens_contain(classes, "tvr-tree__chevron");
+        const bool row = class_tokens_contain(classes, tvr::kTreeRow);
+        const bool chevron = class_tokens_contain(classes, tvr::kTreeChevron);
         if (!row && !chevron) continue;
         while (!open_rows.empty() &&
                !contains_node(lxb_dom_interface_node(rows[open_rows.back()].row), n, root)) {
@@ -122,8 +122,8 @@ bool visibility_pass(const RowWriter& writer, const std::vector<TreeRow>& rows) 
         lxb_dom_element_t* chevron = rows[i].chevron;
         if (chevron != nullptr) {
             const bool children = row_has_children(rows, i);
-            changed |= writer.set_class(chevron, "tvr-tree__chevron--leaf", !children);
-            open[std::size_t(m)] = children && class_list_contains(chevron, "tvr-tree__chevron--open");
+            changed |= writer.set_class(chevron, tvr::kTreeChevronLeaf, !children);
+            open[std::size_t(m)] = children && class_list_contains(chevron, tvr::kTreeChevronOpen);
         } else {
             open[std::size_t(m)] = true;
         }
@@ -151,7 +151,7 @@ std::vector<lxb_dom_element_t*> collect_tree_rows(lxb_dom_element_t* tree) {
     const lxb_dom_node_t* root = lxb_dom_interface_node(tree);
     for (lxb_dom_node_t* n = next_in_subtree(lxb_dom_interface_node(tree), root); n != nullptr;
          n = next_in_subtree(n, root)) {
-        if (is_element_node(n) && class_list_contains(lxb_dom_interface_element(n), "tvr-tree__row")) {
+        if (is_element_node(n) && class_list_contains(lxb_dom_interface_element(n), tvr::kTreeRow)) {
             rows.push_back(lxb_dom_interface_element(n));
         }
     }
@@ -160,13 +160,13 @@ std::vector<lxb_dom_element_t*> collect_tree_rows(lxb_dom_element_t* tree) {
 
 std::vector<lxb_dom_element_t*> tree_row_subtree(lxb_dom_element_t* row) {
     std::vector<lxb_dom_element_t*> rows;
-    if (!class_list_contains(row, "tvr-tree__row")) return rows;
+    if (!class_list_contains(row, tvr::kTreeRow)) return rows;
     rows.push_back(row);
     const int depth = tree_row_depth(row);
     for (lxb_dom_node_t* n = lxb_dom_interface_node(row)->next; n != nullptr; n = n->next) {
         if (!is_element_node(n)) continue;
         lxb_dom_element_t* e = lxb_dom_interface_element(n);
-        if (!class_list_contains(e, "tvr-tree__row") || tree_row_depth(e) <= depth) break;
+        if (!class_list_contains(e, tvr::kTreeRow) || tree_row_depth(e) <= depth) break;
         rows.push_back(e);
     }
     return rows;
@@ -181,10 +181,10 @@ bool toggle_tavrin_collapse_control(DocumentImpl& doc, int block) {
     for (int i = block; i >= 0 && i < count && kind == nullptr; i = doc.blocks[std::size_t(i)].parent) {
         lxb_dom_element_t* e = element_for_block(doc, i);
         if (e == nullptr) continue;
-        if (class_list_contains(e, "tvr-subpanel__close") || class_list_contains(e, "tvr-foldout__tools")) return false;
-        if (class_list_contains(e, "tvr-subpanel__header")) {
+        if (class_list_contains(e, tvr::kSubpanelClose) || class_list_contains(e, tvr::kFoldoutTools)) return false;
+        if (class_list_contains(e, tvr::kSubpanelHeader)) {
             kind = &kSubpanel;
-        } else if (class_list_contains(e, "tvr-foldout__header")) {
+        } else if (class_list_contains(e, tvr::kFoldoutHeader)) {
             kind = &kFoldout;
         }
         if (kind != nullptr) header = e;
@@ -205,11 +205,11 @@ bool toggle_tvr_tree_chevron_control(DocumentImpl& doc, int block) {
     lxb_dom_element_t* chevron = nullptr;
     for (int i = block; i >= 0 && i < count && chevron == nullptr; i = doc.blocks[std::size_t(i)].parent) {
         lxb_dom_element_t* e = element_for_block(doc, i);
-        if (class_list_contains(e, "tvr-tree__chevron")) chevron = e;
+        if (class_list_contains(e, tvr::kTreeChevron)) chevron = e;
     }
-    if (chevron == nullptr || class_list_contains(chevron, "tvr-tree__chevron--leaf")) return false;
-    lxb_dom_element_t* row = nearest_ancestor_with_class(chevron, "tvr-tree__row");
-    lxb_dom_element_t* tree = nearest_ancestor_with_class(row, "tvr-tree");
+    if (chevron == nullptr || class_list_contains(chevron, tvr::kTreeChevronLeaf)) return false;
+    lxb_dom_element_t* row = nearest_ancestor_with_class(chevron, tvr::kTreeRow);
+    lxb_dom_element_t* tree = nearest_ancestor_with_class(row, tvr::kTree);
     if (row == nullptr || tree == nullptr) return false;
 
     const std::vector<TreeRow> rows = collect_rows_with_chevrons(tree);
@@ -217,9 +217,9 @@ bool toggle_tvr_tree_chevron_control(DocumentImpl& doc, int block) {
     if (at == rows.end()) return false;
     if (!row_has_children(rows, std::size_t(at - rows.begin()))) return false;
 
-    const bool was_open = class_list_contains(chevron, "tvr-tree__chevron--open");
+    const bool was_open = class_list_contains(chevron, tvr::kTreeChevronOpen);
     AttributePass pass(doc, tree);
-    pass.set_class(chevron, "tvr-tree__chevron--open", !was_open);
+    pass.set_class(chevron, tvr::kTreeChevronOpen, !was_open);
     visibility_pass(RowWriter{&pass}, rows);
     const bool changed = pass.finish();
     emit_widget_change(doc, tree, was_open ? "closed" : "open", false);

@@ -1,6 +1,7 @@
 // Framework menus: triggers, items pressed and activated, colour menus, the
 // expanded state of triggers and the menubar's hover switch.
 #include "controls/transient_layers.hpp"
+#include "core/tavrin_classes.hpp"
 
 #include "core/trace_line.hpp"
 #include "document/block_helpers.hpp"
@@ -26,13 +27,13 @@ namespace {
 
 bool menu_item_disabled(lxb_dom_element_t* item) {
     return has_attr(item, "disabled") || attr_view(item, "aria-disabled") == "true" ||
-           class_list_contains(item, "tvr-menu__item--disabled");
+           class_list_contains(item, tvr::kMenuItemDisabled);
 }
 
 // The menu a trigger names, when it is one.
 lxb_dom_element_t* menu_of(DocumentImpl& doc, lxb_dom_element_t* trigger) {
     lxb_dom_element_t* target = tvr_target_for_trigger(doc, trigger);
-    return class_list_contains(target, "tvr-menu") ? target : nullptr;
+    return class_list_contains(target, tvr::kMenu) ? target : nullptr;
 }
 
 // The first menu trigger with a menu target from the block up.
@@ -61,10 +62,10 @@ bool activate_color_item(DocumentImpl& doc, lxb_dom_element_t* menu, std::string
     if (lxb_dom_element_t* field = find_dom_element_by_id(doc, attr_string(menu, "data-orv-colorfield"))) {
         changed |= set_attribute_on_element(doc, field, "data-value", value);
         const std::string text(value);
-        if (lxb_dom_element_t* chip = first_descendant_with_class(field, "tvr-colorfield__chip")) {
+        if (lxb_dom_element_t* chip = first_descendant_with_class(field, tvr::kColorfieldChip)) {
             changed |= set_attribute_on_element(doc, chip, "style", "--c:" + text + ";background:" + text);
         }
-        if (lxb_dom_element_t* hex = first_descendant_with_class(field, "tvr-colorfield__hex")) {
+        if (lxb_dom_element_t* hex = first_descendant_with_class(field, tvr::kColorfieldHex)) {
             changed |= set_text_on_element(doc, hex, value);
         }
         emit_widget_change(doc, field, value, false);
@@ -113,9 +114,9 @@ bool toggle_tvr_menu(DocumentImpl& doc, lxb_dom_element_t* trigger, lxb_dom_elem
 }
 
 bool find_tvr_menu_item_at(DocumentImpl& doc, int block, lxb_dom_element_t*& menu, lxb_dom_element_t*& item) {
-    static constexpr RowShape kShape{[](lxb_dom_element_t* e) { return class_list_contains(e, "tvr-menu__item"); },
+    static constexpr RowShape kShape{[](lxb_dom_element_t* e) { return class_list_contains(e, tvr::kMenuItem); },
                                      menu_item_disabled,
-                                     [](lxb_dom_element_t* e) { return class_list_contains(e, "tvr-menu"); }};
+                                     [](lxb_dom_element_t* e) { return class_list_contains(e, tvr::kMenu); }};
     return find_row_on_chain(doc, block, kShape, menu, item);
 }
 
@@ -124,10 +125,10 @@ bool press_tvr_menu_item(DocumentImpl& doc, lxb_dom_element_t* item) {
     if (item == nullptr) return changed;
     PressedMenuItem& pressed = controls_state(doc).pressed_menu_item;
     pressed.item = item;
-    pressed.was_active = class_list_contains(item, "tvr-menu__item--active");
+    pressed.was_active = class_list_contains(item, tvr::kMenuItemActive);
     const int block = doc.block_index.find(doc, item);
     pressed.rect = block >= 0 ? block_border_visual_rect(doc, block) : Rect{};
-    changed |= set_element_class_token(doc, item, "tvr-menu__item--active", true);
+    changed |= set_element_class_token(doc, item, tvr::kMenuItemActive, true);
     return changed;
 }
 
@@ -135,20 +136,20 @@ bool clear_pressed_tvr_menu_item(DocumentImpl& doc) {
     const PressedMenuItem pressed = controls_state(doc).pressed_menu_item;
     controls_state(doc).pressed_menu_item = {};
     if (pressed.item == nullptr || pressed.was_active) return false;
-    return set_element_class_token(doc, pressed.item, "tvr-menu__item--active", false);
+    return set_element_class_token(doc, pressed.item, tvr::kMenuItemActive, false);
 }
 
 bool activate_tvr_menu_item(DocumentImpl& doc, lxb_dom_element_t* menu, lxb_dom_element_t* item) {
     if (menu == nullptr || item == nullptr) return false;
     // Submenus report under the name of the menu that holds them all.
     for (lxb_dom_node_t* n = lxb_dom_interface_node(menu)->parent; is_element_node(n); n = n->parent) {
-        if (class_list_contains(lxb_dom_interface_element(n), "tvr-menu")) menu = lxb_dom_interface_element(n);
+        if (class_list_contains(lxb_dom_interface_element(n), tvr::kMenu)) menu = lxb_dom_interface_element(n);
     }
     if (has_attr(menu, "data-orv-colorfield") && has_attr(item, "data-tvr-value")) {
         return activate_color_item(doc, menu, attr_string(item, "data-tvr-value"));
     }
     if (has_attr(item, "data-tvr-value")) emit_widget_change(doc, menu, attr_string(item, "data-tvr-value"), false);
-    if (class_list_contains(item, "tvr-menu__item--has-sub")) return false;
+    if (class_list_contains(item, tvr::kMenuItemHasSub)) return false;
     std::string name = attr_string(item, "data-orv-name");
     if (name.empty()) name = attr_string(item, "id");
     if (!name.empty()) doc.activated_widgets.push_back(std::move(name));
@@ -183,7 +184,7 @@ bool hover_switch_tvr_menubar_menu(DocumentImpl& doc, int block) {
         return false;
     }
     if (!has_attr(menu, "hidden")) return false;
-    lxb_dom_element_t* bar = nearest_ancestor_with_class(trigger, "tvr-menubar");
+    lxb_dom_element_t* bar = nearest_ancestor_with_class(trigger, tvr::kMenubar);
     if (bar == nullptr) {
         if (trace) trace_printf("[menu] hover-switch: trigger not in menubar\n");
         return false;
@@ -199,7 +200,7 @@ bool hover_switch_tvr_menubar_menu(DocumentImpl& doc, int block) {
                          attr_string(other, "id").c_str(), attr_string(other, "aria-expanded").c_str(),
                          static_cast<void*>(target), target == nullptr ? -1 : int(has_attr(target, "hidden")));
         }
-        if (attr_view(other, "aria-expanded") == "true" && class_list_contains(target, "tvr-menu") &&
+        if (attr_view(other, "aria-expanded") == "true" && class_list_contains(target, tvr::kMenu) &&
             !has_attr(target, "hidden")) {
             return toggle_tvr_menu(doc, trigger, menu);
         }

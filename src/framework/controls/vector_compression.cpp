@@ -2,17 +2,18 @@
 #include "controls/vector_compression.hpp"
 
 #include "core/env_switch.hpp"
+#include "core/tavrin_classes.hpp"
 #include "core/trace_line.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/text/css_whitespace.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
+#include "document/class_tokens.hpp"
+#include "document/control_attributes.hpp"
 #include "document/dom_queries.hpp"
 #include "document/element_styles_rematch.hpp"
 #include "document/live_mutation.hpp"
 #include "document/restyle.hpp"
-#include "document/class_tokens.hpp"
-#include "document/control_attributes.hpp"
 
 #include <lexbor/dom/interfaces/node.h>
 
@@ -63,7 +64,7 @@ double field_room(const DocumentImpl& doc, const std::vector<std::vector<int>>& 
 // Whether the block is a vector row. Every layout pass asks it of every
 // block, so the tokens are compared inline, by length first.
 bool is_vec_row(const Block& block) {
-    constexpr std::string_view row_class = "tvr-vec";
+    constexpr std::string_view row_class = tvr::kVec;
     for (const std::string& token : block.classes) {
         if (token.size() == row_class.size() && std::string_view(token) == row_class) return true;
     }
@@ -112,12 +113,12 @@ bool update_tvr_vec_compression_now(DocumentImpl& doc, const std::vector<std::ve
         const double needed = kids * min + (kids - 1) * gap;
         const int parent = block.parent;
         const bool has_parent = parent >= 0 && std::size_t(parent) < count;
-        const bool in_field = has_parent && block_has_class(doc.blocks[std::size_t(parent)], "tvr-field");
+        const bool in_field = has_parent && block_has_class(doc.blocks[std::size_t(parent)], tvr::kField);
         const double avail = in_field ? field_room(doc, children, styles, parent, int(i)) : block.rect.w;
         lxb_dom_element_t* element = element_for_block(doc, int(i));
         // A stacked row needs 8 px more before it returns to one line, so it
         // does not flip on every pass at the threshold.
-        const bool stacked_now = class_list_contains(element, "tvr-vec--stacked");
+        const bool stacked_now = class_list_contains(element, tvr::kVecStacked);
         const bool stacked = stacked_now ? needed + 8 > avail + 1 : needed > avail + 1;
         if (trace) {
             const Rect pr = has_parent ? doc.blocks[std::size_t(parent)].rect : Rect{0, 0, -1, -1};
@@ -131,10 +132,10 @@ bool update_tvr_vec_compression_now(DocumentImpl& doc, const std::vector<std::ve
         }
         if (in_field) {
             lxb_dom_element_t* field = element_for_block(doc, parent);
-            wrote |= set_class_token_if_changed(doc, parent, field, "tvr-field--vec", true);
-            wrote |= set_class_token_if_changed(doc, parent, field, "tvr-field--vec-stacked", stacked);
+            wrote |= set_class_token_if_changed(doc, parent, field, tvr::kFieldVec, true);
+            wrote |= set_class_token_if_changed(doc, parent, field, tvr::kFieldVecStacked, stacked);
         }
-        wrote |= set_class_token_if_changed(doc, int(i), element, "tvr-vec--stacked", stacked);
+        wrote |= set_class_token_if_changed(doc, int(i), element, tvr::kVecStacked, stacked);
         if (in_field && trace) {
             const Block& field_block = doc.blocks[std::size_t(parent)];
             const ComputedStyle& fs = doc.styles.style_store.computed(field_block.element);

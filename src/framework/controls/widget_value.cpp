@@ -1,4 +1,5 @@
 // Setting a named widget's value from the application.
+#include "core/tavrin_classes.hpp"
 #include "orvaneui/document.hpp"
 
 #include "core/number_text.hpp"
@@ -68,23 +69,24 @@ bool Document::set_widget_value(std::string_view name, std::string_view given_va
     lxb_dom_element_t* target = find_named(doc, name);
     if (target == nullptr) return false;
 
-    if (detail::class_list_contains(target, "tvr-colorfield") || detail::attr_view(target, "data-orv-widget") == "colorfield") {
+    if (detail::class_list_contains(target, tvr::kColorfield) ||
+        detail::attr_view(target, "data-orv-widget") == "colorfield") {
         return detail::sync_tvr_colorfield(doc, target, value, false, false);
     }
 
     using Kind = detail::LiveControlKind;
     Kind kind = Kind::None;
     lxb_dom_element_t* element = target;
-    if (detail::class_list_contains(target, "tvr-combo") || detail::has_attr(target, "data-tvr-combo")) {
+    if (detail::class_list_contains(target, tvr::kCombo) || detail::has_attr(target, "data-tvr-combo")) {
         kind = Kind::NumberOrCombo;
-        if (lxb_dom_element_t* inner = detail::first_descendant_with_class(target, "tvr-combo__value")) {
+        if (lxb_dom_element_t* inner = detail::first_descendant_with_class(target, tvr::kComboValue)) {
             element = inner;
         }
-    } else if (detail::class_list_contains(target, "tvr-slider")) {
+    } else if (detail::class_list_contains(target, tvr::kSlider)) {
         kind = Kind::Slider;
-    } else if (detail::class_list_contains(target, "tvr-fader")) {
+    } else if (detail::class_list_contains(target, tvr::kFader)) {
         kind = Kind::Fader;
-    } else if (detail::class_list_contains(target, "tvr-knob")) {
+    } else if (detail::class_list_contains(target, tvr::kKnob)) {
         kind = Kind::TvrKnob;
     } else {
         // A number field takes a valid finite number, else empties, as HTML

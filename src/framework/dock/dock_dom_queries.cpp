@@ -1,6 +1,7 @@
 // Pane and tab ids read from the live DOM.
 #include "dock/dock_dom_queries.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -53,7 +54,7 @@ std::string pane_panel_id(lxb_dom_element_t* pane) {
     if (pane == nullptr) return {};
     const std::string_view name = attr_view(pane, "data-orv-name");
     if (name.starts_with(kPanePrefix)) return std::string(name.substr(kPanePrefix.size()));
-    if (lxb_dom_element_t* panel = nearest_ancestor_with_class(pane, "tvr-panel--floating")) {
+    if (lxb_dom_element_t* panel = nearest_ancestor_with_class(pane, tvr::kPanelFloating)) {
         const std::string_view dock_id = attr_view(panel, "data-tvr-dock-id");
         if (!dock_id.empty()) return std::string(dock_id);
     }
@@ -62,7 +63,7 @@ std::string pane_panel_id(lxb_dom_element_t* pane) {
     for (lxb_dom_node_t* node = root; node != nullptr; node = next_in_subtree(node, root)) {
         if (!is_element_node(node)) continue;
         lxb_dom_element_t* element = lxb_dom_interface_element(node);
-        if (!has_class(element, "tvr-dockpane__tab")) continue;
+        if (!has_class(element, tvr::kDockpaneTab)) continue;
         if (attr_view(element, "aria-selected") == "true") return dockpane_tab_panel_id(element);
         if (first_tab == nullptr) first_tab = element;
     }
@@ -74,8 +75,8 @@ std::vector<std::string> dock_pane_tab_ids(const DocumentImpl& doc, lxb_dom_elem
     if (pane == nullptr) return ids;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         lxb_dom_element_t* element = element_for_block(doc, int(i));
-        if (element == nullptr || !has_class(element, "tvr-dockpane__tab")) continue;
-        if (nearest_ancestor_with_class(element, "tvr-dockpane") != pane) continue;
+        if (element == nullptr || !has_class(element, tvr::kDockpaneTab)) continue;
+        if (nearest_ancestor_with_class(element, tvr::kDockpane) != pane) continue;
         std::string id = dockpane_tab_panel_id(element);
         if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
     }
@@ -86,24 +87,24 @@ std::string dock_kind_of(lxb_dom_element_t* pane) {
     if (pane == nullptr) return std::string(kPanels);
     const std::string_view kind = attr_view(pane, "data-tvr-dock-kind");
     if (!kind.empty()) return std::string(kind);
-    return std::string(has_class(pane, "tvr-dockpane--center") ? kDocuments : kPanels);
+    return std::string(has_class(pane, tvr::kDockpaneCenter) ? kDocuments : kPanels);
 }
 
 lxb_dom_element_t* dock_tab_strip(lxb_dom_element_t* pane) {
     if (pane == nullptr) return nullptr;
-    if (lxb_dom_element_t* bar = first_child_with_class(pane, "tvr-dockpane__tabbar")) {
-        if (lxb_dom_element_t* strip = first_child_with_class(bar, "tvr-dockpane__tabs")) return strip;
+    if (lxb_dom_element_t* bar = first_child_with_class(pane, tvr::kDockpaneTabbar)) {
+        if (lxb_dom_element_t* strip = first_child_with_class(bar, tvr::kDockpaneTabs)) return strip;
     }
-    return first_child_with_class(pane, "tvr-dockpane__tabs");
+    return first_child_with_class(pane, tvr::kDockpaneTabs);
 }
 
 lxb_dom_element_t* dock_title_tab(lxb_dom_element_t* pane) {
     if (pane == nullptr) return nullptr;
-    lxb_dom_element_t* title_bar = first_child_with_class(pane, "tvr-dockpane__titlebar");
+    lxb_dom_element_t* title_bar = first_child_with_class(pane, tvr::kDockpaneTitlebar);
     if (title_bar == nullptr) return nullptr;
     lxb_dom_element_t* found = nullptr;
     for_each_child_element(title_bar, [&](lxb_dom_element_t* child) {
-        if (has_class(child, "tvr-dockpane__tab") && has_attr(child, "data-tvr-title-tab")) found = child;
+        if (has_class(child, tvr::kDockpaneTab) && has_attr(child, "data-tvr-title-tab")) found = child;
         return found == nullptr;
     });
     return found;
@@ -115,7 +116,7 @@ std::vector<lxb_dom_element_t*> dock_tabs(lxb_dom_element_t* pane) {
     if (lxb_dom_element_t* title = dock_title_tab(pane)) tabs.push_back(title);
     if (lxb_dom_element_t* strip = dock_tab_strip(pane)) {
         for_each_child_element(strip, [&](lxb_dom_element_t* child) {
-            if (has_class(child, "tvr-dockpane__tab")) tabs.push_back(child);
+            if (has_class(child, tvr::kDockpaneTab)) tabs.push_back(child);
             return true;
         });
     }
@@ -124,7 +125,7 @@ std::vector<lxb_dom_element_t*> dock_tabs(lxb_dom_element_t* pane) {
 
 lxb_dom_element_t* dock_root_split(lxb_dom_element_t* host) {
     if (host == nullptr) return nullptr;
-    return has_class(host, "tvr-dock") ? host : first_child_with_class(host, "tvr-dock");
+    return has_class(host, tvr::kDock) ? host : first_child_with_class(host, tvr::kDock);
 }
 
 } // namespace orvaneui::detail

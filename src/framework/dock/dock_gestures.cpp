@@ -3,6 +3,7 @@
 // the release that performs the drop.
 #include "dock/dock_gestures.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "dock/dock_dom_queries.hpp"
 #include "dock/dock_splits.hpp"
 #include "dock/dock_state.hpp"
@@ -49,7 +50,7 @@ bool past_threshold(Point from, Point to) {
 std::string at(Point p) { return "at=(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
 
 lxb_dom_element_t* pane_of(lxb_dom_element_t* tab) {
-    return tab != nullptr ? nearest_ancestor_with_class(tab, "tvr-dockpane") : nullptr;
+    return tab != nullptr ? nearest_ancestor_with_class(tab, tvr::kDockpane) : nullptr;
 }
 
 // The tab's body panel: the element it targets, else "<panel id>-body".
@@ -212,7 +213,7 @@ bool perform_drop(DocumentImpl& doc, const DockState::TabDrag& drag, const DropT
 // The floating panel whose pane `source` has one tab; null otherwise.
 lxb_dom_element_t* floating_panel_of_only_tab(lxb_dom_element_t* source) {
     if (dock_tabs(source).size() > 1) return nullptr;
-    lxb_dom_element_t* panel = nearest_ancestor_with_class(source, "tvr-panel--floating");
+    lxb_dom_element_t* panel = nearest_ancestor_with_class(source, tvr::kPanelFloating);
     return panel != nullptr && has_attr(panel, "data-tvr-drag") ? panel : nullptr;
 }
 

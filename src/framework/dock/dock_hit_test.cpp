@@ -1,6 +1,7 @@
 // Dock's decorations in hit testing.
 #include "dock/dock_hit_test.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/hit_index.hpp"
@@ -10,14 +11,14 @@ namespace orvaneui::detail {
 namespace {
 
 bool is_dock_decoration(const Block& block) {
-    return block.id == "__dropind" || block.id == "__dockghost" || block_has_class(block, "tvr-drop") ||
-           block_has_class(block, "tvr-dockpane__tab-ghost") || block_has_class(block, "tvr-panel__resize-zone");
+    return block.id == "__dropind" || block.id == "__dockghost" || block_has_class(block, tvr::kDrop) ||
+           block_has_class(block, tvr::kDockpaneTabGhost) || block_has_class(block, tvr::kPanelResizeZone);
 }
 
 } // namespace
 
 bool dock_hit_test_skips(const Block& block) {
-    return block_has_class(block, "tvr-panel__resize-zones") || block_has_class(block, "tvr-panel__resize");
+    return block_has_class(block, tvr::kPanelResizeZones) || block_has_class(block, tvr::kPanelResize);
 }
 
 // The topmost block is the answer unless it is a decoration; only then is the

@@ -1,5 +1,6 @@
 // Document::dock_layout, the dock arrangement read back from the live DOM as
 // a value, and the flag that tells the application a gesture restructured it.
+#include "core/tavrin_classes.hpp"
 #include "dock/dock_dom_queries.hpp"
 
 #include "css/text/inline_style_scan.hpp"
@@ -35,15 +36,15 @@ bool has_class(lxb_dom_element_t* element, std::string_view token) {
 Node node_for(lxb_dom_element_t* element, int depth) {
     Node node;
     node.flex = detail::scan_inline_decl_value(element, "flex");
-    if (has_class(element, "tvr-dock")) {
+    if (has_class(element, tvr::kDock)) {
         node.is_split = true;
-        node.vertical = has_class(element, "tvr-dock--v");
+        node.vertical = has_class(element, tvr::kDockV);
         if (depth >= kMaxSplitDepth) return node;
         for (lxb_dom_node_t* c = lxb_dom_interface_node(element)->first_child; c != nullptr; c = c->next) {
             if (!detail::is_element_node(c)) continue;
             lxb_dom_element_t* child = lxb_dom_interface_element(c);
-            if (has_class(child, "tvr-splitter")) continue;
-            if (has_class(child, "tvr-dock") || has_class(child, "tvr-dockpane")) {
+            if (has_class(child, tvr::kSplitter)) continue;
+            if (has_class(child, tvr::kDock) || has_class(child, tvr::kDockpane)) {
                 node.children.push_back(node_for(child, depth + 1));
             }
         }
@@ -71,7 +72,7 @@ std::optional<int> declared(lxb_dom_element_t* panel, std::string_view name) {
 }
 
 bool title_only(lxb_dom_element_t* pane) {
-    return has_class(pane, "tvr-dockpane--title-only") || detail::dock_title_tab(pane) != nullptr;
+    return has_class(pane, tvr::kDockpaneTitleOnly) || detail::dock_title_tab(pane) != nullptr;
 }
 
 Document::DockLayout::FloatingPanel floating_panel(const detail::DocumentImpl& doc, lxb_dom_element_t* panel,
@@ -112,8 +113,7 @@ Document::DockLayout Document::dock_layout() const {
     const detail::DocumentImpl& doc = *impl;
     lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
     if (body == nullptr) return layout;
-    lxb_dom_element_t* host = detail::first_descendant_with_class(lxb_dom_interface_element(body),
-                                                                   "tvr-dock--floathost");
+    lxb_dom_element_t* host = detail::first_descendant_with_class(lxb_dom_interface_element(body), tvr::kDockFloathost);
     if (host == nullptr) return layout;
     lxb_dom_element_t* root = detail::dock_root_split(host);
     if (root == nullptr) return layout;
@@ -126,8 +126,8 @@ Document::DockLayout Document::dock_layout() const {
     for (lxb_dom_node_t* n = top; n != nullptr; n = detail::next_in_subtree(n, top)) {
         if (!detail::is_element_node(n)) continue;
         lxb_dom_element_t* panel = lxb_dom_interface_element(n);
-        if (!has_class(panel, "tvr-panel--floating")) continue;
-        lxb_dom_element_t* pane = detail::first_descendant_with_class(panel, "tvr-dockpane");
+        if (!has_class(panel, tvr::kPanelFloating)) continue;
+        lxb_dom_element_t* pane = detail::first_descendant_with_class(panel, tvr::kDockpane);
         if (pane != nullptr) layout.floating.push_back(floating_panel(doc, panel, pane, host_box));
     }
     return layout;

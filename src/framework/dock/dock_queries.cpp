@@ -1,5 +1,6 @@
 // What docking changed at run time, as the application and the view
 // builder's dock providers read it back.
+#include "core/tavrin_classes.hpp"
 #include "dock/dock_state.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
@@ -44,7 +45,7 @@ std::vector<std::pair<std::string, int>> Document::dock_pane_sizes() const {
     if (!impl) return {};
     std::vector<std::pair<std::string, int>> sizes;
     for (const Block& block : impl->blocks) {
-        if (!detail::block_has_class(block, "tvr-dockpane")) continue;
+        if (!detail::block_has_class(block, tvr::kDockpane)) continue;
         const std::string* name = last_attr_value(block, "data-orv-name");
         const std::string* style = last_attr_value(block, "style");
         if (name == nullptr || name->empty() || !name->starts_with(kPanePrefix)) continue;

@@ -1,6 +1,7 @@
 // Splits, pane removal, new panes and tear-off panels.
 #include "dock/dock_splits.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "css/text/inline_style_scan.hpp"
 #include "dock/dock_dom_writes.hpp"
 #include "dock/dock_tab_moves.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::string_view kFlexTail = ";min-width:0;min-height:0";
 
-bool is_split(lxb_dom_element_t* element) { return element != nullptr && class_list_contains(element, "tvr-dock"); }
+bool is_split(lxb_dom_element_t* element) { return element != nullptr && class_list_contains(element, tvr::kDock); }
 
 // The block's width, or its height along a vertical split; 0 without a block.
 int extent_of(const DocumentImpl& doc, lxb_dom_element_t* element, bool vertical) {
@@ -34,7 +35,7 @@ int extent_of(const DocumentImpl& doc, lxb_dom_element_t* element, bool vertical
 
 bool has_pane_children(lxb_dom_element_t* split) {
     for (lxb_dom_element_t* c = first_element_child_of(split); c != nullptr; c = next_element_sibling(c)) {
-        if (!class_list_contains(c, "tvr-splitter")) return true;
+        if (!class_list_contains(c, tvr::kSplitter)) return true;
     }
     return false;
 }
@@ -60,7 +61,8 @@ SplitSizes split_sizes(int extent, DropZone zone, bool window_edge) {
 }
 
 lxb_dom_element_t* create_splitter(DocumentImpl& doc, bool vertical) {
-    lxb_dom_element_t* splitter = create_dock_element(doc, "div", vertical ? "tvr-splitter tvr-splitter--h" : "tvr-splitter");
+    lxb_dom_element_t* splitter =
+        create_dock_element(doc, "div", vertical ? tvr::class_list<tvr::kSplitter, tvr::kSplitterH> : tvr::kSplitter);
     if (splitter != nullptr) write_attr(splitter, "data-tvr-splitter", vertical ? "h" : "");
     return splitter;
 }
@@ -68,7 +70,7 @@ lxb_dom_element_t* create_splitter(DocumentImpl& doc, bool vertical) {
 // The float host's element (first in block order), else the body.
 lxb_dom_element_t* floating_panel_container(DocumentImpl& doc) {
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
-        if (block_has_class(doc.blocks[i], "tvr-dock--floathost")) return element_for_block(doc, int(i));
+        if (block_has_class(doc.blocks[i], tvr::kDockFloathost)) return element_for_block(doc, int(i));
     }
     if (doc.html_document == nullptr) return nullptr;
     return lxb_dom_interface_element(lxb_html_document_body_element(doc.html_document));
@@ -92,15 +94,15 @@ double flex_grow_factor(lxb_dom_element_t* element) {
 void remove_from_split(DocumentImpl& doc, lxb_dom_element_t* element) {
     if (element == nullptr) return;
     lxb_dom_element_t* parent = parent_element_of(element);
-    const bool vertical = parent != nullptr && class_list_contains(parent, "tvr-dock--v");
+    const bool vertical = parent != nullptr && class_list_contains(parent, tvr::kDockV);
     lxb_dom_element_t* splitter = nullptr;
     lxb_dom_element_t* neighbour = nullptr;
     lxb_dom_element_t* prev = previous_element_sibling(element);
     lxb_dom_element_t* next = next_element_sibling(element);
-    if (prev != nullptr && class_list_contains(prev, "tvr-splitter")) {
+    if (prev != nullptr && class_list_contains(prev, tvr::kSplitter)) {
         splitter = prev;
         neighbour = previous_element_sibling(prev);
-    } else if (next != nullptr && class_list_contains(next, "tvr-splitter")) {
+    } else if (next != nullptr && class_list_contains(next, tvr::kSplitter)) {
         splitter = next;
         neighbour = next_element_sibling(next);
     }
@@ -110,7 +112,7 @@ void remove_from_split(DocumentImpl& doc, lxb_dom_element_t* element) {
     remove_for_good(element);
     if (!is_split(parent)) return;
     if (!has_pane_children(parent)) {
-        if (!class_list_contains(parent, "tvr-dock--floathost")) remove_from_split(doc, parent);
+        if (!class_list_contains(parent, tvr::kDockFloathost)) remove_from_split(doc, parent);
         return;
     }
     if (neighbour != nullptr && flex_grow_factor(neighbour) <= 0 && freed > 0 && neighbour_extent > 0) {
@@ -127,7 +129,7 @@ void dock_split(DocumentImpl& doc, lxb_dom_element_t* target, DropZone zone, lxb
     if (splitter == nullptr) return;
     const bool before = zone == DropZone::Left || zone == DropZone::Top;
     lxb_dom_element_t* parent = parent_element_of(target);
-    if (is_split(parent) && class_list_contains(parent, "tvr-dock--v") == vertical) {
+    if (is_split(parent) && class_list_contains(parent, tvr::kDockV) == vertical) {
         if (flex_grow_factor(target) <= 0) write_attr(target, "style", flex_basis_style(sizes.kept));
         write_attr(new_pane, "style", flex_basis_style(sizes.added));
         if (before) {
@@ -140,7 +142,8 @@ void dock_split(DocumentImpl& doc, lxb_dom_element_t* target, DropZone zone, lxb
         return;
     }
     if (parent == nullptr) return;
-    lxb_dom_element_t* split = create_dock_element(doc, "div", vertical ? "tvr-dock tvr-dock--v" : "tvr-dock");
+    lxb_dom_element_t* split =
+        create_dock_element(doc, "div", vertical ? tvr::class_list<tvr::kDock, tvr::kDockV> : tvr::kDock);
     if (split == nullptr) return;
     std::string flex = scan_inline_decl_value(target, "flex");
     if (flex.empty()) flex = "1";
@@ -161,12 +164,12 @@ void dock_split(DocumentImpl& doc, lxb_dom_element_t* target, DropZone zone, lxb
 }
 
 lxb_dom_element_t* dock_create_pane(DocumentImpl& doc, std::string_view panel_id, std::string_view kind) {
-    lxb_dom_element_t* pane = create_dock_element(doc, "section", "tvr-dockpane");
-    lxb_dom_element_t* bar = create_dock_element(doc, "div", "tvr-dockpane__tabbar");
-    lxb_dom_element_t* strip = create_dock_element(doc, "div", "tvr-dockpane__tabs");
-    lxb_dom_element_t* tools = create_dock_element(doc, "div", "tvr-dockpane__toolbars");
-    lxb_dom_element_t* shelf = create_dock_element(doc, "div", "tvr-dockpane__shelf");
-    lxb_dom_element_t* body = create_dock_element(doc, "div", "tvr-dockpane__body");
+    lxb_dom_element_t* pane = create_dock_element(doc, "section", tvr::kDockpane);
+    lxb_dom_element_t* bar = create_dock_element(doc, "div", tvr::kDockpaneTabbar);
+    lxb_dom_element_t* strip = create_dock_element(doc, "div", tvr::kDockpaneTabs);
+    lxb_dom_element_t* tools = create_dock_element(doc, "div", tvr::kDockpaneToolbars);
+    lxb_dom_element_t* shelf = create_dock_element(doc, "div", tvr::kDockpaneShelf);
+    lxb_dom_element_t* body = create_dock_element(doc, "div", tvr::kDockpaneBody);
     if (pane == nullptr || bar == nullptr || strip == nullptr || tools == nullptr || shelf == nullptr || body == nullptr) {
         return nullptr;
     }
@@ -209,7 +212,7 @@ lxb_dom_element_t* dock_spawn_floating_panel(DocumentImpl& doc, lxb_dom_element_
     // Found before anything moves, so a tab never ends up in a detached panel.
     lxb_dom_element_t* container = floating_panel_container(doc);
     if (container == nullptr) return nullptr;
-    lxb_dom_element_t* panel = create_dock_element(doc, "section", "tvr-panel tvr-panel--floating");
+    lxb_dom_element_t* panel = create_dock_element(doc, "section", tvr::class_list<tvr::kPanel, tvr::kPanelFloating>);
     if (panel == nullptr) return nullptr;
     write_attr(panel, "data-orv-name", "float-" + std::string(panel_id));
     write_attr(panel, "style",
@@ -217,7 +220,7 @@ lxb_dom_element_t* dock_spawn_floating_panel(DocumentImpl& doc, lxb_dom_element_
                    "px;width:" + std::to_string(width) + "px;height:" + std::to_string(height) +
                    "px;z-index:60;display:flex;flex-direction:column;pointer-events:auto");
     write_attr(panel, "data-tvr-drag", "");
-    write_attr(panel, "data-tvr-drag-bounds", ".tvr-dock--floathost");
+    write_attr(panel, "data-tvr-drag-bounds", tvr::class_selector<tvr::kDockFloathost>);
     write_attr(panel, "data-tvr-dock-id", panel_id);
     lxb_dom_element_t* pane = dock_create_pane(doc, panel_id, kind);
     if (pane != nullptr) {

@@ -1,5 +1,6 @@
 // The dock state text and the two operations that trace it.
 #include "dock/dock_state_text.hpp"
+#include "core/tavrin_classes.hpp"
 #include "dock/dock_state.hpp"
 
 #include "dock/dock_dom_queries.hpp"
@@ -51,12 +52,12 @@ std::vector<Pane> collect_panes(const DocumentImpl& doc) {
         lxb_dom_element_t* element = element_for_block(doc, int(i));
         if (element == nullptr) continue;
         const std::string_view classes = attr_view(element, "class");
-        if (class_tokens_contain(classes, "tvr-dockpane") && !by_element.contains(element)) {
+        if (class_tokens_contain(classes, tvr::kDockpane) && !by_element.contains(element)) {
             by_element.emplace(element, panes.size());
             panes.push_back(Pane{element, doc.blocks[i].rect, pane_panel_id(element), {}});
         }
-        if (class_tokens_contain(classes, "tvr-dockpane__tab")) {
-            tabs.emplace_back(nearest_ancestor_with_class(element, "tvr-dockpane"), dockpane_tab_panel_id(element));
+        if (class_tokens_contain(classes, tvr::kDockpaneTab)) {
+            tabs.emplace_back(nearest_ancestor_with_class(element, tvr::kDockpane), dockpane_tab_panel_id(element));
         }
     }
     for (auto& [pane, id] : tabs) {

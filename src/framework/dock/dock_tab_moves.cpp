@@ -1,6 +1,7 @@
 // Moving tabs between panes and tidying the pane they left.
 #include "dock/dock_tab_moves.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "dock/dock_dom_queries.hpp"
 #include "dock/dock_dom_writes.hpp"
 #include "dock/dock_splits.hpp"
@@ -15,7 +16,7 @@
 namespace orvaneui::detail {
 namespace {
 
-bool is_tab(lxb_dom_element_t* element) { return class_list_contains(element, "tvr-dockpane__tab"); }
+bool is_tab(lxb_dom_element_t* element) { return class_list_contains(element, tvr::kDockpaneTab); }
 
 void set_hidden_raw(lxb_dom_element_t* element, bool hidden) {
     if (hidden) {
@@ -27,16 +28,16 @@ void set_hidden_raw(lxb_dom_element_t* element, bool hidden) {
 
 // A title tab leaves its title role when it becomes a strip tab.
 void strip_title_marks(lxb_dom_element_t* tab) {
-    write_class(tab, "tvr-panel__title", false);
-    write_class(tab, "tvr-panel__title--dock-tab", false);
+    write_class(tab, tvr::kPanelTitle, false);
+    write_class(tab, tvr::kPanelTitleDockTab, false);
     drop_attr(tab, "data-tvr-title-tab");
 }
 
 // A tab bar with an empty strip and toolbar slot.
 lxb_dom_element_t* create_tab_bar(DocumentImpl& doc) {
-    lxb_dom_element_t* bar = create_dock_element(doc, "div", "tvr-dockpane__tabbar");
-    lxb_dom_element_t* strip = create_dock_element(doc, "div", "tvr-dockpane__tabs");
-    lxb_dom_element_t* tools = create_dock_element(doc, "div", "tvr-dockpane__toolbars");
+    lxb_dom_element_t* bar = create_dock_element(doc, "div", tvr::kDockpaneTabbar);
+    lxb_dom_element_t* strip = create_dock_element(doc, "div", tvr::kDockpaneTabs);
+    lxb_dom_element_t* tools = create_dock_element(doc, "div", tvr::kDockpaneToolbars);
     if (bar == nullptr || strip == nullptr || tools == nullptr) return nullptr;
     move_to_end(bar, strip);
     move_to_end(bar, tools);
@@ -45,9 +46,9 @@ lxb_dom_element_t* create_tab_bar(DocumentImpl& doc) {
 
 // A title-only destination gets a strip, and its title tab moves into it.
 void open_destination_header(DocumentImpl& doc, lxb_dom_element_t* dest) {
-    lxb_dom_element_t* title_bar = first_child_with_class_of(dest, "tvr-dockpane__titlebar");
+    lxb_dom_element_t* title_bar = first_child_with_class_of(dest, tvr::kDockpaneTitlebar);
     lxb_dom_element_t* title = dock_title_tab(dest);
-    lxb_dom_element_t* tab_bar = first_child_with_class_of(dest, "tvr-dockpane__tabbar");
+    lxb_dom_element_t* tab_bar = first_child_with_class_of(dest, tvr::kDockpaneTabbar);
     if (title != nullptr) {
         if (dock_tab_strip(dest) == nullptr) {
             if (lxb_dom_element_t* bar = create_tab_bar(doc)) move_after(title_bar, bar);
@@ -56,7 +57,7 @@ void open_destination_header(DocumentImpl& doc, lxb_dom_element_t* dest) {
             strip_title_marks(title);
             append_tab_to_strip(strip, title);
             remove_for_good(title_bar);
-            if (tab_bar == nullptr) tab_bar = first_child_with_class_of(dest, "tvr-dockpane__tabbar");
+            if (tab_bar == nullptr) tab_bar = first_child_with_class_of(dest, tvr::kDockpaneTabbar);
             if (tab_bar != nullptr) drop_attr(tab_bar, "hidden");
             update_pane_tab_count_classes(dest);
         }
@@ -91,9 +92,9 @@ void append_tab_to_strip(lxb_dom_element_t* strip, lxb_dom_element_t* tab) {
 void update_pane_tab_count_classes(lxb_dom_element_t* pane) {
     if (pane == nullptr) return;
     const std::size_t count = dock_tabs(pane).size();
-    write_class(pane, "tvr-dockpane--single-tab", count == 1);
-    write_class(pane, "tvr-dockpane--multi-tab", count > 1);
-    write_class(pane, "tvr-dockpane--title-only", dock_title_tab(pane) != nullptr);
+    write_class(pane, tvr::kDockpaneSingleTab, count == 1);
+    write_class(pane, tvr::kDockpaneMultiTab, count > 1);
+    write_class(pane, tvr::kDockpaneTitleOnly, dock_title_tab(pane) != nullptr);
 }
 
 void select_pane_tab_raw(lxb_dom_element_t* pane, lxb_dom_element_t* tab) {
@@ -103,7 +104,7 @@ void select_pane_tab_raw(lxb_dom_element_t* pane, lxb_dom_element_t* tab) {
     const std::string target(attr_view(tab, "data-tvr-target"));
     if (!target.starts_with('#')) return;
     const std::string_view id = std::string_view(target).substr(1);
-    if (lxb_dom_element_t* body = first_child_with_class_of(pane, "tvr-dockpane__body")) {
+    if (lxb_dom_element_t* body = first_child_with_class_of(pane, tvr::kDockpaneBody)) {
         for (lxb_dom_element_t* c = first_element_child_of(body); c != nullptr; c = next_element_sibling(c)) {
             if (has_attr(c, "data-tvr-tabpanel")) set_hidden_raw(c, attr_view(c, "id") != id);
         }
@@ -123,26 +124,26 @@ std::vector<lxb_dom_element_t*> collect_pane_toolbars_for_panel(lxb_dom_element_
 
 bool is_floating_panels_pane(lxb_dom_element_t* pane) {
     return pane != nullptr && dock_kind_of(pane) == "panels" &&
-           nearest_ancestor_with_class(pane, "tvr-panel--floating") != nullptr;
+           nearest_ancestor_with_class(pane, tvr::kPanelFloating) != nullptr;
 }
 
 bool dock_move_tab_to(DocumentImpl& doc, lxb_dom_element_t* tab, lxb_dom_element_t* body, lxb_dom_element_t* dest) {
     if (tab == nullptr || body == nullptr || dest == nullptr) return false;
     // Moving an element into its own subtree would tear the DOM apart.
     if (lies_within(dest, tab) || lies_within(dest, body)) return false;
-    lxb_dom_element_t* source = nearest_ancestor_with_class(tab, "tvr-dockpane");
+    lxb_dom_element_t* source = nearest_ancestor_with_class(tab, tvr::kDockpane);
     if (first_element_child_of(dest) != nullptr) {
         open_destination_header(doc, dest);
     } else {
         update_pane_tab_count_classes(dest);
     }
     lxb_dom_element_t* strip = dock_tab_strip(dest);
-    lxb_dom_element_t* dest_body = first_child_with_class_of(dest, "tvr-dockpane__body");
+    lxb_dom_element_t* dest_body = first_child_with_class_of(dest, tvr::kDockpaneBody);
     if (strip == nullptr || dest_body == nullptr) return false;
 
     const std::string target(attr_view(tab, "data-tvr-target"));
-    lxb_dom_element_t* dest_bar = first_child_with_class_of(dest, "tvr-dockpane__tabbar");
-    lxb_dom_element_t* dest_tools = first_child_with_class_of(dest_bar, "tvr-dockpane__toolbars");
+    lxb_dom_element_t* dest_bar = first_child_with_class_of(dest, tvr::kDockpaneTabbar);
+    lxb_dom_element_t* dest_tools = first_child_with_class_of(dest_bar, tvr::kDockpaneToolbars);
     if (!target.empty() && dest_tools != nullptr && source != nullptr) {
         for (lxb_dom_element_t* toolbar : collect_pane_toolbars_for_panel(source, target)) move_to_end(dest_tools, toolbar);
     }
@@ -159,7 +160,7 @@ void dock_cleanup_source(DocumentImpl& doc, lxb_dom_element_t* pane) {
     if (pane == nullptr) return;
     const std::vector<lxb_dom_element_t*> tabs = dock_tabs(pane);
     if (tabs.empty()) {
-        if (lxb_dom_element_t* panel = nearest_ancestor_with_class(pane, "tvr-panel--floating")) {
+        if (lxb_dom_element_t* panel = nearest_ancestor_with_class(pane, tvr::kPanelFloating)) {
             remove_for_good(panel);
         } else {
             remove_from_split(doc, pane);
@@ -185,14 +186,14 @@ void sync_floating_pane_titlebar(DocumentImpl& doc, lxb_dom_element_t* pane) {
     const std::vector<lxb_dom_element_t*> tabs = dock_tabs(pane);
     if (tabs.size() != 1) return;
     lxb_dom_element_t* tab = tabs.front();
-    lxb_dom_element_t* title_bar = first_child_with_class_of(pane, "tvr-dockpane__titlebar");
+    lxb_dom_element_t* title_bar = first_child_with_class_of(pane, tvr::kDockpaneTitlebar);
     if (title_bar == nullptr) {
-        title_bar = create_dock_element(doc, "header", "tvr-panel__header tvr-dockpane__titlebar");
-        lxb_dom_element_t* tools = create_dock_element(doc, "div", "tvr-panel__tools");
+        title_bar = create_dock_element(doc, "header", tvr::class_list<tvr::kPanelHeader, tvr::kDockpaneTitlebar>);
+        lxb_dom_element_t* tools = create_dock_element(doc, "div", tvr::kPanelTools);
         if (title_bar == nullptr || tools == nullptr) return;
         write_attr(title_bar, "data-tvr-drag-handle", "");
         move_to_end(title_bar, tools);
-        lxb_dom_element_t* tab_bar = first_child_with_class_of(pane, "tvr-dockpane__tabbar");
+        lxb_dom_element_t* tab_bar = first_child_with_class_of(pane, tvr::kDockpaneTabbar);
         lxb_dom_element_t* before = tab_bar != nullptr ? tab_bar : first_element_child_of(pane);
         if (before != nullptr) {
             move_before(before, title_bar);
@@ -200,16 +201,16 @@ void sync_floating_pane_titlebar(DocumentImpl& doc, lxb_dom_element_t* pane) {
             move_to_end(pane, title_bar);
         }
     }
-    write_class(tab, "tvr-panel__title", true);
-    write_class(tab, "tvr-panel__title--dock-tab", true);
+    write_class(tab, tvr::kPanelTitle, true);
+    write_class(tab, tvr::kPanelTitleDockTab, true);
     write_attr(tab, "data-tvr-title-tab", "");
     write_attr(tab, "aria-selected", "true");
-    if (lxb_dom_element_t* tools = first_child_with_class_of(title_bar, "tvr-panel__tools")) {
+    if (lxb_dom_element_t* tools = first_child_with_class_of(title_bar, tvr::kPanelTools)) {
         move_before(tools, tab);
     } else {
         move_to_end(title_bar, tab);
     }
-    if (lxb_dom_element_t* tab_bar = first_child_with_class_of(pane, "tvr-dockpane__tabbar")) {
+    if (lxb_dom_element_t* tab_bar = first_child_with_class_of(pane, tvr::kDockpaneTabbar)) {
         write_attr(tab_bar, "hidden", "");
     }
     update_pane_tab_count_classes(pane);

@@ -1,6 +1,7 @@
 // The drop target of a tab drag.
 #include "dock/drop_targets.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "dock/dock_dom_queries.hpp"
 #include "dock/dock_dom_writes.hpp"
 #include "dock/dock_hit_test.hpp"
@@ -29,7 +30,7 @@ bool inside(const Rect& r, Point p) {
 // The first block, in block order, of the float host; null when none.
 const Block* float_host_block(const DocumentImpl& doc) {
     for (const Block& block : doc.blocks) {
-        if (block_has_class(block, "tvr-dock--floathost")) return &block;
+        if (block_has_class(block, tvr::kDockFloathost)) return &block;
     }
     return nullptr;
 }
@@ -40,7 +41,7 @@ lxb_dom_element_t* window_edge_split(const DocumentImpl& doc, bool vertical) {
     lxb_dom_element_t* top = lxb_dom_interface_element(lxb_html_document_body_element(doc.html_document));
     if (top == nullptr) top = lxb_dom_document_element(lxb_dom_interface_document(doc.html_document));
     if (top == nullptr) return nullptr;
-    if (lxb_dom_element_t* root = dock_root_split(first_descendant_with_class(top, "tvr-dock--floathost"))) {
+    if (lxb_dom_element_t* root = dock_root_split(first_descendant_with_class(top, tvr::kDockFloathost))) {
         return root;
     }
     lxb_dom_element_t* any = nullptr;
@@ -48,8 +49,8 @@ lxb_dom_element_t* window_edge_split(const DocumentImpl& doc, bool vertical) {
     for (lxb_dom_node_t* n = start; n != nullptr; n = next_in_subtree(n, start)) {
         if (!is_element_node(n)) continue;
         lxb_dom_element_t* el = lxb_dom_interface_element(n);
-        if (!class_list_contains(el, "tvr-dock")) continue;
-        if (class_list_contains(el, "tvr-dock--v") == vertical) return el;
+        if (!class_list_contains(el, tvr::kDock)) continue;
+        if (class_list_contains(el, tvr::kDockV) == vertical) return el;
         if (any == nullptr) any = el;
     }
     return any;
@@ -126,11 +127,11 @@ Rect cut_preview(Rect r, DropZone zone) {
 
 // The nearest pane around the element that does not lie in `excluded`.
 lxb_dom_element_t* candidate_pane(lxb_dom_element_t* element, lxb_dom_element_t* excluded) {
-    lxb_dom_element_t* pane = element != nullptr ? nearest_ancestor_with_class(element, "tvr-dockpane") : nullptr;
+    lxb_dom_element_t* pane = element != nullptr ? nearest_ancestor_with_class(element, tvr::kDockpane) : nullptr;
     if (excluded == nullptr) return pane;
     while (pane != nullptr && lies_within(pane, excluded)) {
         lxb_dom_element_t* up = parent_element_of(pane);
-        pane = up != nullptr ? nearest_ancestor_with_class(up, "tvr-dockpane") : nullptr;
+        pane = up != nullptr ? nearest_ancestor_with_class(up, tvr::kDockpane) : nullptr;
     }
     return pane;
 }
@@ -140,7 +141,7 @@ lxb_dom_element_t* candidate_pane(lxb_dom_element_t* element, lxb_dom_element_t*
 bool point_on_tab_strip(const DocumentImpl& doc, lxb_dom_element_t* first_child, Point pointer) {
     for (lxb_dom_node_t* n = first_child != nullptr ? lxb_dom_interface_node(first_child) : nullptr; n != nullptr;
          n = n->next) {
-        if (!is_element_node(n) || !class_list_contains(lxb_dom_interface_element(n), "tvr-dockpane__tabbar")) continue;
+        if (!is_element_node(n) || !class_list_contains(lxb_dom_interface_element(n), tvr::kDockpaneTabbar)) continue;
         const int b = block_index_for_exact_element(doc, lxb_dom_interface_element(n));
         return b >= 0 && inside(doc.blocks[std::size_t(b)].rect, pointer);
     }
@@ -154,8 +155,8 @@ Rect pane_body_rect(const DocumentImpl& doc, lxb_dom_element_t* first_child, Rec
          n = n->next) {
         if (!is_element_node(n)) continue;
         lxb_dom_element_t* el = lxb_dom_interface_element(n);
-        if (!class_list_contains(el, "tvr-dockpane__tabbar") && !class_list_contains(el, "tvr-dockpane__titlebar") &&
-            !class_list_contains(el, "tvr-dockpane__shelf")) {
+        if (!class_list_contains(el, tvr::kDockpaneTabbar) && !class_list_contains(el, tvr::kDockpaneTitlebar) &&
+            !class_list_contains(el, tvr::kDockpaneShelf)) {
             continue;
         }
         const int b = block_index_for_exact_element(doc, el);
@@ -203,7 +204,7 @@ DropTarget compute_drop_target(const DocumentImpl& doc, Point pointer, std::stri
     t.pane = pane;
     lxb_dom_element_t* first = first_element_child_of(pane);
     const bool on_strip = point_on_tab_strip(doc, first, pointer);
-    if (nearest_ancestor_with_class(pane, "tvr-panel--floating") != nullptr) {
+    if (nearest_ancestor_with_class(pane, tvr::kPanelFloating) != nullptr) {
         t.zone = DropZone::Tab;
     } else if (pane == source_pane && !on_strip) {
         t.zone = dock_tabs(pane).size() <= 1 ? DropZone::Tab : edge_band_zone(pane_body_rect(doc, first, box), pointer);

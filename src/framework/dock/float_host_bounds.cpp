@@ -1,6 +1,7 @@
 // Float host areas from the block list.
 #include "dock/float_host_bounds.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 
@@ -10,7 +11,7 @@ namespace orvaneui::detail {
 
 Rect root_float_host_bounds(const DocumentImpl& doc) {
     for (const Block& block : doc.blocks) {
-        if (block_has_class(block, "tvr-dock--floathost")) return block.rect;
+        if (block_has_class(block, tvr::kDockFloathost)) return block.rect;
     }
     return {};
 }
@@ -21,7 +22,7 @@ Rect document_float_host_bounds(const DocumentImpl& doc) {
     std::int64_t best_area = 0;
     for (const Block& block : doc.blocks) {
         if (block.rect.w <= 0 || block.rect.h <= 0 || !block_has_attr(block, "data-tvr-float-host") ||
-            block_has_class(block, "tvr-dock--floathost")) {
+            block_has_class(block, tvr::kDockFloathost)) {
             continue;
         }
         const std::int64_t area = std::int64_t(block.rect.w) * block.rect.h;

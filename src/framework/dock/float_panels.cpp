@@ -2,6 +2,7 @@
 // style they leave.
 #include "dock/float_panels.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "css/text/declaration_text.hpp"
 #include "dock/dock_trace.hpp"
 #include "dock/dock_trace_summaries.hpp"
@@ -176,14 +177,14 @@ lxb_dom_element_t* find_float_bounds_element(lxb_dom_element_t* element, std::st
 bool find_float_resize_at(const DocumentImpl& doc, int block, Point pos, DockState::FloatResize& out) {
     int dir = 0;
     lxb_dom_element_t* panel = walk_up(doc, block, [&](lxb_dom_element_t* element) {
-        if (has_any_class(element, {"tvr-dockpane__tab", "tvr-dockpane__tab-close", "tvr-panel__title--dock-tab"})) {
+        if (has_any_class(element, {tvr::kDockpaneTab, tvr::kDockpaneTabClose, tvr::kPanelTitleDockTab})) {
             return Walk::Refuse; // dock tab gestures own presses there
         }
-        if (dir == 0 && has_class(element, "tvr-panel__resize-zone")) dir = grip_direction(element);
+        if (dir == 0 && has_class(element, tvr::kPanelResizeZone)) dir = grip_direction(element);
         const std::string_view resize = attr_view(element, "data-tvr-resize");
         if (resize == "false") return Walk::Continue;
-        if (has_class(element, "tvr-panel--floating") ||
-            (has_class(element, "tvr-toolbar--floating") && resize == "true")) {
+        if (has_class(element, tvr::kPanelFloating) ||
+            (has_class(element, tvr::kToolbarFloating) && resize == "true")) {
             return Walk::Found;
         }
         return Walk::Continue;
@@ -212,13 +213,13 @@ bool find_float_resize_at(const DocumentImpl& doc, int block, Point pos, DockSta
 bool find_float_drag_at(const DocumentImpl& doc, int block, Point pos, DockState::FloatDrag& out) {
     bool handle_seen = false;
     lxb_dom_element_t* moved = walk_up(doc, block, [&](lxb_dom_element_t* element) {
-        if (has_any_class(element, {"tvr-dockpane__tab", "tvr-dockpane__tab-close"})) return Walk::Refuse;
+        if (has_any_class(element, {tvr::kDockpaneTab, tvr::kDockpaneTabClose})) return Walk::Refuse;
         const std::string_view tag = tag_view(element);
         if (tag == "a" || tag == "input" || tag == "label" || tag == "button" || tag == "select" ||
             tag == "textarea") {
             return Walk::Refuse; // a press on a control never moves a panel
         }
-        if (has_any_class(element, {"tvr-btn", "tvr-select", "tvr-slider", "tvr-fader", "tvr-knob", "tvr-combo"})) {
+        if (has_any_class(element, {tvr::kBtn, tvr::kSelect, tvr::kSlider, tvr::kFader, tvr::kKnob, tvr::kCombo})) {
             return Walk::Refuse;
         }
         const bool handle = has_attr(element, "data-tvr-drag-handle");

@@ -1,6 +1,7 @@
 // Finding and switching dock tabs.
 #include "dock/pane_tabs.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "dock/dock_dom_queries.hpp"
 #include "dock/dock_dom_writes.hpp"
 #include "dock/dock_state.hpp"
@@ -46,7 +47,7 @@ bool set_hidden(DocumentImpl& doc, lxb_dom_element_t* element, bool hidden) {
 bool find_dockpane_tab_at(const DocumentImpl& doc, int block, lxb_dom_element_t*& out) {
     for (int b = block; b >= 0 && b < int(doc.blocks.size()); b = doc.blocks[std::size_t(b)].parent) {
         lxb_dom_element_t* element = element_for_block(doc, b);
-        if (element != nullptr && has_class(element, "tvr-dockpane__tab")) {
+        if (element != nullptr && has_class(element, tvr::kDockpaneTab)) {
             out = element;
             return true;
         }
@@ -57,7 +58,7 @@ bool find_dockpane_tab_at(const DocumentImpl& doc, int block, lxb_dom_element_t*
 lxb_dom_element_t* find_dockpane_tab_for_panel_id(const DocumentImpl& doc, std::string_view panel_id) {
     if (panel_id.empty()) return nullptr;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
-        if (!block_has_class(doc.blocks[i], "tvr-dockpane__tab")) continue;
+        if (!block_has_class(doc.blocks[i], tvr::kDockpaneTab)) continue;
         lxb_dom_element_t* element = element_for_block(doc, int(i));
         if (element != nullptr && dockpane_tab_panel_id(element) == panel_id) return element;
     }
@@ -82,15 +83,17 @@ bool switch_dockpane_tab(DocumentImpl& doc, lxb_dom_element_t* tab) {
     if (body == nullptr) return false;
     if (attr_view(tab, "aria-selected") == "true" && !has_attr(body, "hidden")) return false;
     lxb_dom_element_t* tab_parent = parent_element_of(tab);
-    lxb_dom_element_t* pane = tab_parent != nullptr ? nearest_ancestor_with_class(tab_parent, "tvr-dockpane") : nullptr;
+    lxb_dom_element_t* pane = tab_parent != nullptr ? nearest_ancestor_with_class(tab_parent, tvr::kDockpane) : nullptr;
     if (pane == nullptr) return false;
     const std::string pane_id = pane_panel_id(pane);
     const std::string panel_id = dockpane_tab_panel_id(tab);
     const std::string target(attr_view(tab, "data-tvr-target"));
 
     bool changed = write_children(
-        tab_parent, [](lxb_dom_element_t* c) { return has_class(c, "tvr-dockpane__tab"); },
-        [&](lxb_dom_element_t* c) { return set_attribute_on_element(doc, c, "aria-selected", c == tab ? "true" : "false"); });
+        tab_parent, [](lxb_dom_element_t* c) { return has_class(c, tvr::kDockpaneTab); },
+        [&](lxb_dom_element_t* c) {
+            return set_attribute_on_element(doc, c, "aria-selected", c == tab ? "true" : "false");
+        });
     changed = write_children(
                   parent_element_of(body), [](lxb_dom_element_t* c) { return has_attr(c, "data-tvr-tabpanel"); },
                   [&](lxb_dom_element_t* c) { return set_hidden(doc, c, c != body); }) ||

@@ -1,6 +1,7 @@
 // Filling the tab-drag record.
 #include "dock/tab_drag_arming.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "css/cascade/style_text.hpp"
 #include "css/text/css_whitespace.hpp"
 #include "dock/dock_dom_queries.hpp"
@@ -55,7 +56,7 @@ void capture_tab_drag_metadata(const DocumentImpl& doc, DockState::TabDrag& drag
 
 bool arm_tab_drag_from_pending_press(DocumentImpl& doc, const DockState::PendingTabPress& press) {
     lxb_dom_element_t* tab = find_dockpane_tab_for_panel_id(doc, press.panel_id);
-    lxb_dom_element_t* pane = tab != nullptr ? nearest_ancestor_with_class(tab, "tvr-dockpane") : nullptr;
+    lxb_dom_element_t* pane = tab != nullptr ? nearest_ancestor_with_class(tab, tvr::kDockpane) : nullptr;
     if (pane == nullptr || dock_kind_of(pane) == "documents") return false;
     DockState::TabDrag& drag = dock_state(doc).tab_drag;
     drag = {};

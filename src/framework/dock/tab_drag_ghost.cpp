@@ -1,6 +1,7 @@
 // Showing, moving and hiding the tab-drag ghost.
 #include "dock/tab_drag_ghost.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "css/text/css_whitespace.hpp"
 #include "dock/dock_state.hpp"
 #include "document/block_helpers.hpp"
@@ -83,7 +84,7 @@ bool update_tab_drag_ghost(DocumentImpl& doc, std::string_view title, Point poin
     lxb_dom_element_t* ghost = lxb_dom_document_create_element(dom, as_lxb("div"), 3, nullptr);
     if (ghost == nullptr) return false;
     write_attribute(doc, ghost, "id", kGhostId);
-    write_attribute(doc, ghost, "class", "tvr-dockpane__tab-ghost");
+    write_attribute(doc, ghost, "class", tvr::kDockpaneTabGhost);
     write_attribute(doc, ghost, "style", style);
     write_text_directly(doc, ghost, ghost_text(title));
     // The insertion hook records the ghost's id.

@@ -1,5 +1,6 @@
 #include "document/dom_queries.hpp"
 
+#include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
 #include "document/dom_walk.hpp"
@@ -155,8 +156,8 @@ lxb_dom_element_t* nearest_checkbox_wrapper(lxb_dom_element_t* element) {
         if (attr_value(e, "data-orv-widget") == "checkbox") return e;
         if (styled == nullptr) {
             std::string_view classes = attr_value(e, "class");
-            if (class_list_has(classes, "tvr-check") || class_list_has(classes, "tvr-radio") ||
-                class_list_has(classes, "tvr-switch")) {
+            if (class_list_has(classes, tvr::kCheck) || class_list_has(classes, tvr::kRadio) ||
+                class_list_has(classes, tvr::kSwitch)) {
                 styled = e;
             }
         }

@@ -1,6 +1,7 @@
 // The box phase of a block: outer shadows, background colour, gradient or
 // stripes, tile pattern, further background layers, inset shadows, img,
 // inline SVG, custom paint, border, drop marks and list marker.
+#include "core/tavrin_classes.hpp"
 #include "paint/block_paint.hpp"
 #include "paint/drawing_state.hpp"
 
@@ -344,11 +345,9 @@ void paint_drop_marks(const BlockPaint& p) {
     const Rect& box = p.box;
     if (box.w <= 0) return;
     const Block& b = p.doc.blocks[std::size_t(p.block)];
-    const bool into = block_has_class(b, "tvr-tree__row--drop-into") || block_has_class(b, "tvr-list__item--drop-into");
-    const bool before =
-        block_has_class(b, "tvr-tree__row--drop-before") || block_has_class(b, "tvr-list__item--drop-before");
-    const bool after =
-        block_has_class(b, "tvr-tree__row--drop-after") || block_has_class(b, "tvr-list__item--drop-after");
+    const bool into = block_has_class(b, tvr::kTreeRowDropInto) || block_has_class(b, tvr::kListItemDropInto);
+    const bool before = block_has_class(b, tvr::kTreeRowDropBefore) || block_has_class(b, tvr::kListItemDropBefore);
+    const bool after = block_has_class(b, tvr::kTreeRowDropAfter) || block_has_class(b, tvr::kListItemDropAfter);
     if (!into && !before && !after) return;
     const std::uint32_t accent = accent_color(b);
     if (into) {

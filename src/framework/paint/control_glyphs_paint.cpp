@@ -2,6 +2,7 @@
 // phase: grip texture, select chevron, native check box, radio and switch
 // marks, knob ring and cap, framework check mark, colour swatch, textarea
 // resize grip and range track.
+#include "core/tavrin_classes.hpp"
 #include "paint/content_paint.hpp"
 
 #include "css/compute/raw_css_color.hpp"
@@ -179,7 +180,7 @@ void paint_knob_ring(const BlockPaint& p, const Block& b) {
 }
 
 void paint_knob_cap(const BlockPaint& p, const Block& b) {
-    if (!block_has_class(b, "tvr-knob__cap") && !block_has_class(b, "orv-knob__cap")) return;
+    if (!block_has_class(b, tvr::kKnobCap) && !block_has_class(b, "orv-knob__cap")) return;
     if (b.parent < 0 || element_of(p.doc, b) == nullptr) return;
     const Block& knob = p.doc.blocks[std::size_t(b.parent)];
     if (!is_knob(knob) || element_of(p.doc, knob) == nullptr) return;
@@ -199,10 +200,10 @@ void paint_knob_cap(const BlockPaint& p, const Block& b) {
 // --- framework check, swatch, textarea grip, range --------------------------------------------------
 
 void paint_framework_check(const BlockPaint& p, const Block& b) {
-    if (!block_has_class(b, "tvr-check__box") || b.parent < 0) return;
+    if (!block_has_class(b, tvr::kCheckBox) || b.parent < 0) return;
     const Block& owner = p.doc.blocks[std::size_t(b.parent)];
-    const bool radio = block_has_class(owner, "tvr-radio");
-    if ((!radio && !block_has_class(owner, "tvr-check")) || !attr_is(owner, "aria-checked", "true")) return;
+    const bool radio = block_has_class(owner, tvr::kRadio);
+    if ((!radio && !block_has_class(owner, tvr::kCheck)) || !attr_is(owner, "aria-checked", "true")) return;
     const Color color = style_alpha_zero(p.animated.color) ? kWhite : color_of(p.animated.color);
     const Rect& box = p.box;
     const float shorter = float(std::min(box.w, box.h));
@@ -279,7 +280,7 @@ void paint_range(const BlockPaint& p, const Block& b) {
 
 void paint_grip_texture(const BlockPaint& p) {
     const Rect& box = p.box;
-    if (box.w <= 0 || box.h <= 0 || !block_has_class(block_of(p), "tvr-grip")) return;
+    if (box.w <= 0 || box.h <= 0 || !block_has_class(block_of(p), tvr::kGrip)) return;
     const int columns = (box.w + 4) / 5, rows = (box.h + 3) / 4;
     const int ox = box.x + (box.w - 5 * columns) / 2;
     const int oy = box.y + (box.h - 4 * rows) / 2;

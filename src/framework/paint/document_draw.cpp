@@ -3,6 +3,7 @@
 // with its transform, clip and opacity. Recording reads the document and
 // writes nothing but the drawing record.
 #include "paint/document_draw.hpp"
+#include "core/tavrin_classes.hpp"
 #include "paint/damage_draw.hpp"
 #include "paint/drawing_state.hpp"
 
@@ -284,7 +285,7 @@ namespace {
 
 void trace_item(const DocumentImpl& doc, std::size_t i, const BlockPaint& paint) {
     const Block& b = doc.blocks[i];
-    if (!block_has_class(b, "tvr-menu__sub")) return;
+    if (!block_has_class(b, tvr::kMenuSub)) return;
     const Rect clip = paint.clipped ? paint.clip : Rect{};
     TraceLine()
         .str("[paint ").num(i).str("] sub eff=").num(paint.box.x).str(",").num(paint.box.y).str(" ")

@@ -14,12 +14,10 @@
 
 enum orv_css_property_id : std::uintptr_t {
     ORV_CSS_PROPERTY_ROWS(ORV_CSS_PROPERTY_ENUM_ENTRY)
-    ORV_CSS_PROPERTY__LAST_ENTRY = 140
+    ORV_CSS_PROPERTY__LAST_ENTRY = ORV_CSS_PROPERTY_ROW_COUNT
 };
 
 #undef ORV_CSS_PROPERTY_ENUM_ENTRY
-
-static_assert(ORV_CSS_PROPERTY_TRANSFORM_ORIGIN + 1 == ORV_CSS_PROPERTY__LAST_ENTRY);
 
 // list-style-type / list-style markers; outside lexbor's keyword table.
 enum : std::uint32_t {

@@ -1,7 +1,7 @@
-// The property table: 140 rows with fixed ids, lookup by name and id, and the
+// The property table: rows with fixed ids, lookup by name and id, and the
 // generic destroy/serialize entry points that lexbor's rules call.
 #include <cstring>
-#include <initializer_list>
+#include <cstddef>
 
 #include <lexbor/core/shs.h>
 #include <lexbor/core/str.h>
@@ -41,45 +41,25 @@ constexpr void* row_pointer(std::size_t id) {
     return const_cast<lxb_css_entry_data_t*>(&property_rows[id]);
 }
 
+struct OutsideHashName {
+    std::size_t length;
+    const char* name;
+    orv_css_property_id id;
+};
+
 #include "css/grammar/property_name_hash.inc"
 
 bool same_name(const lxb_char_t* name, const char* candidate, std::size_t length) {
     return lexbor_str_data_ncasecmp(name, reinterpret_cast<const lxb_char_t*>(candidate), length);
 }
 
-// The names that are not in the hash, by length (at most two per length).
+// The names that are not in the hash; their table is in ascending length.
 const lxb_css_entry_data_t* by_name_outside_hash(const lxb_char_t* name, std::size_t length) {
-    struct Candidate {
-        const char* name;
-        orv_css_property_id id;
-    };
-    auto pick = [&](std::initializer_list<Candidate> candidates) -> const lxb_css_entry_data_t* {
-        for (const Candidate& c : candidates) {
-            if (same_name(name, c.name, length)) return &property_rows[c.id];
-        }
-        return nullptr;
-    };
-    switch (length) {
-    case 7: return pick({{"content", ORV_CSS_PROPERTY_CONTENT}});
-    case 9:
-        return pick({{"transform", ORV_CSS_PROPERTY_TRANSFORM},
-                     {"animation", ORV_CSS_PROPERTY_ANIMATION}});
-    case 10: return pick({{"list-style", ORV_CSS_PROPERTY_LIST_STYLE}});
-    case 14: return pick({{"animation-name", ORV_CSS_PROPERTY_ANIMATION_NAME}});
-    case 15:
-        return pick({{"list-style-type", ORV_CSS_PROPERTY_LIST_STYLE_TYPE},
-                     {"animation-delay", ORV_CSS_PROPERTY_ANIMATION_DELAY}});
-    case 16: return pick({{"transform-origin", ORV_CSS_PROPERTY_TRANSFORM_ORIGIN}});
-    case 18: return pick({{"animation-duration", ORV_CSS_PROPERTY_ANIMATION_DURATION}});
-    case 19:
-        return pick({{"animation-direction", ORV_CSS_PROPERTY_ANIMATION_DIRECTION},
-                     {"animation-fill-mode", ORV_CSS_PROPERTY_ANIMATION_FILL_MODE}});
-    case 20: return pick({{"animation-play-state", ORV_CSS_PROPERTY_ANIMATION_PLAY_STATE}});
-    case 25:
-        return pick({{"animation-timing-function", ORV_CSS_PROPERTY_ANIMATION_TIMING_FUNCTION},
-                     {"animation-iteration-count", ORV_CSS_PROPERTY_ANIMATION_ITERATION_COUNT}});
-    default: return nullptr;
+    for (const OutsideHashName& c : outside_hash_names) {
+        if (c.length > length) break;
+        if (c.length == length && same_name(name, c.name, length)) return &property_rows[c.id];
     }
+    return nullptr;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/view/builder/dock_tabs.hpp"
 
 #include "app/view/builder/widget_parts.hpp"
+#include "core/tavrin_classes.hpp"
 
 #include <string>
 
@@ -11,7 +12,7 @@ namespace {
 
 void tab_label(View& view, std::string_view icon, std::string_view title, std::source_location loc) {
     if (!icon.empty()) icon_glyph(view, icon, "__tab-icon", loc);
-    view.set_text(view.open_node(WidgetKind::Container, "span", "tvr-dockpane__tab-label", "__tab-label", loc, false),
+    view.set_text(view.open_node(WidgetKind::Container, "span", tvr::kDockpaneTabLabel, "__tab-label", loc, false),
                   title);
 }
 
@@ -36,7 +37,7 @@ void fill_tab_panel(View& view, WidgetNode& panel, bool selected, const View::Bu
 void emit_dock_tab_button(View& view, std::string_view title, std::string_view icon, std::string_view panel_id,
                           bool selected, std::string_view key, const std::optional<Size>& tearout,
                           std::source_location loc) {
-    WidgetNode& button = view.open_node(WidgetKind::Button, "button", "tvr-dockpane__tab", key, loc, true);
+    WidgetNode& button = view.open_node(WidgetKind::Button, "button", tvr::kDockpaneTab, key, loc, true);
     view.set_attr(button, "type", "button");
     view.set_attr(button, "aria-selected", selected ? "true" : "false");
     view.set_attr(button, "data-tvr-target", "#" + std::string(panel_id));
@@ -59,8 +60,8 @@ void emit_floating_tab_button(View& view, const View::DockRecorder::PanelDecl& p
                               std::string_view key, bool title_flag, std::source_location loc) {
     WidgetNode& button = view.open_node(
         WidgetKind::Button, "button",
-        title_flag ? "tvr-dockpane__tab tvr-panel__title tvr-panel__title--dock-tab" : "tvr-dockpane__tab", key, loc,
-        true);
+        title_flag ? tvr::class_list<tvr::kDockpaneTab, tvr::kPanelTitle, tvr::kPanelTitleDockTab> : tvr::kDockpaneTab,
+        key, loc, true);
     view.set_attr(button, "type", "button");
     view.set_attr(button, "aria-selected", selected ? "true" : "false");
     view.set_attr(button, "data-tvr-target", "#" + panel.id + "-body");
@@ -73,7 +74,7 @@ void emit_floating_tab_button(View& view, const View::DockRecorder::PanelDecl& p
 void emit_floating_tab_toolbar(View& view, const View::DockRecorder::PanelDecl& panel, bool active,
                                std::string_view key, std::source_location loc) {
     if (!panel.toolbar) return;
-    WidgetNode& bar = view.open_node(WidgetKind::Container, "div", "tvr-dockpane__toolbar", key, loc, true);
+    WidgetNode& bar = view.open_node(WidgetKind::Container, "div", tvr::kDockpaneToolbar, key, loc, true);
     view.set_attr(bar, "data-tvr-tabtoolbar", "#" + panel.id + "-body");
     if (active) {
         view.remove_attr(bar, "hidden");

@@ -7,6 +7,7 @@
 #include "app/view/builder/dock_recorder.hpp"
 #include "app/view/builder/dock_tabs.hpp"
 #include "app/view/builder/view_framework.hpp"
+#include "core/tavrin_classes.hpp"
 #include "orvaneui/view.hpp"
 
 #include <algorithm>
@@ -38,7 +39,9 @@ std::string split_style_start(bool vertical) {
     return vertical ? "display:flex;flex-direction:column;" : "display:flex;";
 }
 
-std::string split_classes(bool vertical) { return vertical ? "tvr-dock tvr-dock--v" : "tvr-dock"; }
+std::string_view split_classes(bool vertical) {
+    return vertical ? tvr::class_list<tvr::kDock, tvr::kDockV> : tvr::kDock;
+}
 
 } // namespace
 
@@ -81,7 +84,7 @@ WidgetRef View::document_view(std::string_view key, const Build& build, std::sou
         if (!pass.cycle_at.empty()) diagnostics_.push_back("dock layout cycle at panel '" + pass.cycle_at + "'");
     }
 
-    WidgetNode& host = open_node(WidgetKind::Container, "div", "tvr-dock--floathost", key, loc, true);
+    WidgetNode& host = open_node(WidgetKind::Container, "div", tvr::kDockFloathost, key, loc, true);
     note_row_opened();
     set_attr(host, "style",
              "display:flex;flex:1 1 0px;height:0;min-width:0;min-height:0;position:relative;overflow:hidden");
@@ -103,7 +106,7 @@ WidgetRef View::document_view(std::string_view key, const Build& build, std::sou
     }
     close_node();
 
-    WidgetNode& layer = open_node(WidgetKind::Container, "div", "tvr-dock__float-layer", "dock-float-layer", loc, true);
+    WidgetNode& layer = open_node(WidgetKind::Container, "div", tvr::kDockFloatLayer, "dock-float-layer", loc, true);
     set_attr(layer, "style",
              "position:absolute;left:0px;top:0px;right:0px;bottom:0px;overflow:visible;z-index:60;pointer-events:none");
     if (live) {
@@ -113,7 +116,8 @@ WidgetRef View::document_view(std::string_view key, const Build& build, std::sou
     }
     close_node();
 
-    WidgetNode& indicator = open_node(WidgetKind::Container, "div", "tvr-drop tvr-drop--valid", "dock-dropind", loc, true);
+    WidgetNode& indicator = open_node(WidgetKind::Container, "div", tvr::class_list<tvr::kDrop, tvr::kDropValid>,
+                                      "dock-dropind", loc, true);
     set_attr(indicator, "id", "__dropind");
     set_attr(indicator, "hidden", "");
     set_attr(indicator, "style",
@@ -144,9 +148,10 @@ void View::emit_dock_node(const DockNode& node, bool flag, const DockRecorder* r
         return;
     }
 
-    WidgetNode& pane = open_node(WidgetKind::Container, "section",
-                                 node.is_document ? "tvr-dockpane tvr-dockpane--center" : "tvr-dockpane",
-                                 "pane-" + node.id, loc, true);
+    WidgetNode& pane =
+        open_node(WidgetKind::Container, "section",
+                  node.is_document ? tvr::class_list<tvr::kDockpane, tvr::kDockpaneCenter> : tvr::kDockpane,
+                  "pane-" + node.id, loc, true);
     if (!node.flex.empty()) {
         set_attr(pane, "style", "flex:" + node.flex + ";min-width:0;min-height:0");
     } else if (node.is_document || !node.size || *node.size < 1) {
@@ -159,8 +164,8 @@ void View::emit_dock_node(const DockNode& node, bool flag, const DockRecorder* r
         set_attr(pane, "data-orv-dock-side", std::to_string(node.side));
     }
 
-    open_node(WidgetKind::Container, "div", "tvr-dockpane__tabbar", "__tabbar", loc, true);
-    open_node(WidgetKind::Container, "div", "tvr-dockpane__tabs", "__tabs", loc, true);
+    open_node(WidgetKind::Container, "div", tvr::kDockpaneTabbar, "__tabbar", loc, true);
+    open_node(WidgetKind::Container, "div", tvr::kDockpaneTabs, "__tabs", loc, true);
     detail::emit_dock_tab_button(*this, node.title, node.icon, node.id + "-body", node.active.empty(), "__tab",
                                  node.tearout, loc);
     for (std::size_t i = 0; i < node.tabs.size(); ++i) {
@@ -170,8 +175,8 @@ void View::emit_dock_node(const DockNode& node, bool flag, const DockRecorder* r
     }
     close_node();
     if (node.toolbar) {
-        open_node(WidgetKind::Container, "div", "tvr-dockpane__toolbars", "__toolbars", loc, true);
-        WidgetNode& bar = open_node(WidgetKind::Container, "div", "tvr-dockpane__toolbar", "__toolbar", loc, true);
+        open_node(WidgetKind::Container, "div", tvr::kDockpaneToolbars, "__toolbars", loc, true);
+        WidgetNode& bar = open_node(WidgetKind::Container, "div", tvr::kDockpaneToolbar, "__toolbar", loc, true);
         set_attr(bar, "data-tvr-tabtoolbar", "#" + node.id + "-body");
         node.toolbar(*this);
         close_node();
@@ -179,11 +184,11 @@ void View::emit_dock_node(const DockNode& node, bool flag, const DockRecorder* r
     }
     close_node();
 
-    WidgetNode& shelf = open_node(WidgetKind::Container, "div", "tvr-dockpane__shelf", "__shelf", loc, true);
+    WidgetNode& shelf = open_node(WidgetKind::Container, "div", tvr::kDockpaneShelf, "__shelf", loc, true);
     set_attr(shelf, "hidden", "");
     close_node();
 
-    WidgetNode& body = open_node(WidgetKind::Container, "div", "tvr-dockpane__body", "__body", loc, true);
+    WidgetNode& body = open_node(WidgetKind::Container, "div", tvr::kDockpaneBody, "__body", loc, true);
     if (node.is_document) {
         set_attr(body, "data-tvr-float-host", "");
         set_attr(body, "id", node.id + "-host");
@@ -199,7 +204,7 @@ void View::emit_dock_node(const DockNode& node, bool flag, const DockRecorder* r
 
 WidgetRef View::splitter(bool horizontal, std::string_view key, std::source_location loc) {
     std::string classes(detail::view_framework(theme_).element_for(FrameworkRole::Splitter, false).classes);
-    if (horizontal && theme_ == ViewTheme::Tavrin) classes += " tvr-splitter--h";
+    if (horizontal && theme_ == ViewTheme::Tavrin) tvr::append_class(classes, tvr::kSplitterH);
     WidgetNode& node = open_node(WidgetKind::Container, "div", classes, key, loc, false);
     set_attr(node, "data-tvr-splitter", horizontal ? "h" : "v");
     set_attr(node, "style", horizontal ? "cursor:row-resize" : "cursor:col-resize");
@@ -217,8 +222,8 @@ View::Scope View::dock_panel(std::string_view title, std::string_view tabpanel_i
         pane_classes += classes;
     }
     open_node(WidgetKind::Container, role.tag, pane_classes, key, loc, true);
-    open_node(WidgetKind::Container, "div", "tvr-dockpane__tabbar", "__tabbar", loc, true);
-    open_node(WidgetKind::Container, "div", "tvr-dockpane__tabs", "__tabs", loc, true);
+    open_node(WidgetKind::Container, "div", tvr::kDockpaneTabbar, "__tabbar", loc, true);
+    open_node(WidgetKind::Container, "div", tvr::kDockpaneTabs, "__tabs", loc, true);
     const detail::FrameworkElement tab_role = framework.element_for(FrameworkRole::DockTab, false);
     WidgetNode& tab = open_node(WidgetKind::Button, tab_role.tag, tab_role.classes, "__tab", loc, false);
     set_attr(tab, "type", "button");

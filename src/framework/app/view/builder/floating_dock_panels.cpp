@@ -5,6 +5,7 @@
 // floating-panel gestures move and resize it by.
 #include "app/view/builder/dock_recorder.hpp"
 #include "app/view/builder/dock_tabs.hpp"
+#include "core/tavrin_classes.hpp"
 #include "orvaneui/view.hpp"
 
 #include <array>
@@ -94,20 +95,21 @@ void View::emit_one_floating_panel(const DockRecorder& recorder, const std::stri
     const bool from_right = anchor == DockCorner::TopRight || anchor == DockCorner::BottomRight;
     const bool from_bottom = anchor == DockCorner::BottomLeft || anchor == DockCorner::BottomRight;
 
-    WidgetNode& panel =
-        open_node(WidgetKind::Container, "section", "tvr-panel tvr-panel--floating", "float-" + panel_id, loc, true);
+    WidgetNode& panel = open_node(WidgetKind::Container, "section", tvr::class_list<tvr::kPanel, tvr::kPanelFloating>,
+                                  "float-" + panel_id, loc, true);
     set_attr(panel, "style",
              std::string("position:absolute;") + (from_right ? "right:" : "left:") + std::to_string(x) + "px;" +
                  (from_bottom ? "bottom:" : "top:") + std::to_string(y) + "px;width:" + std::to_string(w) +
                  "px;height:" + std::to_string(h) +
                  "px;z-index:60;display:flex;flex-direction:column;pointer-events:auto");
     set_attr(panel, "data-tvr-drag", "");
-    set_attr(panel, "data-tvr-drag-bounds", ".tvr-dock--floathost");
+    set_attr(panel, "data-tvr-drag-bounds", tvr::class_selector<tvr::kDockFloathost>);
     set_attr(panel, "data-tvr-dock-id", panel_id);
 
-    std::string pane_classes = "tvr-dockpane";
-    pane_classes += tabs.empty() ? " tvr-dockpane--single-tab tvr-dockpane--title-only" : " tvr-dockpane--multi-tab";
-    if (toolbars) pane_classes += " tvr-dockpane--shelved";
+    std::string pane_classes(tabs.empty()
+                                 ? tvr::class_list<tvr::kDockpane, tvr::kDockpaneSingleTab, tvr::kDockpaneTitleOnly>
+                                 : tvr::class_list<tvr::kDockpane, tvr::kDockpaneMultiTab>);
+    if (toolbars) tvr::append_class(pane_classes, tvr::kDockpaneShelved);
     WidgetNode& pane = open_node(WidgetKind::Container, "section", pane_classes, "pane-" + panel_id, loc, true);
     set_attr(pane, "style", "flex:1;min-width:0;min-height:0");
     set_attr(pane, "data-orv-dock-floating", "true");
@@ -117,35 +119,36 @@ void View::emit_one_floating_panel(const DockRecorder& recorder, const std::stri
     set_attr(pane, "data-orv-dock-h", std::to_string(h));
 
     if (tabs.empty()) {
-        WidgetNode& header = open_node(WidgetKind::Container, "header", "tvr-panel__header tvr-dockpane__titlebar",
-                                       "__fh-" + panel_id, loc, true);
+        WidgetNode& header =
+            open_node(WidgetKind::Container, "header", tvr::class_list<tvr::kPanelHeader, tvr::kDockpaneTitlebar>,
+                      "__fh-" + panel_id, loc, true);
         set_attr(header, "data-tvr-drag-handle", "");
         detail::emit_floating_tab_button(*this, *own, true, "__title-tab-" + panel_id, true, loc);
-        open_node(WidgetKind::Container, "div", "tvr-panel__tools", "__ftools-" + panel_id, loc, false);
+        open_node(WidgetKind::Container, "div", tvr::kPanelTools, "__ftools-" + panel_id, loc, false);
         close_node(); // the header
         WidgetNode& bar =
-            open_node(WidgetKind::Container, "div", "tvr-dockpane__tabbar", "__tabbar-" + panel_id, loc, true);
+            open_node(WidgetKind::Container, "div", tvr::kDockpaneTabbar, "__tabbar-" + panel_id, loc, true);
         set_attr(bar, "hidden", "");
-        empty_div(*this, "tvr-dockpane__tabs", "__tabs-" + panel_id, loc);
-        empty_div(*this, "tvr-dockpane__toolbars", "__toolbars-" + panel_id, loc);
+        empty_div(*this, tvr::kDockpaneTabs, "__tabs-" + panel_id, loc);
+        empty_div(*this, tvr::kDockpaneToolbars, "__toolbars-" + panel_id, loc);
         close_node();
     } else {
         WidgetNode& bar =
-            open_node(WidgetKind::Container, "div", "tvr-dockpane__tabbar", "__tabbar-" + panel_id, loc, true);
+            open_node(WidgetKind::Container, "div", tvr::kDockpaneTabbar, "__tabbar-" + panel_id, loc, true);
         set_attr(bar, "data-tvr-drag-handle", "");
-        open_node(WidgetKind::Container, "div", "tvr-dockpane__tabs", "__tabs-" + panel_id, loc, true);
+        open_node(WidgetKind::Container, "div", tvr::kDockpaneTabs, "__tabs-" + panel_id, loc, true);
         detail::emit_floating_tab_button(*this, *own, own_active, "__tab-" + panel_id, false, loc);
         for (std::size_t i = 0; i < tabs.size(); ++i) {
             detail::emit_floating_tab_button(*this, *tabs[i], active == tabs[i]->id, "__tab-" + std::to_string(i),
                                              false, loc);
         }
         close_node();
-        empty_div(*this, "tvr-dockpane__toolbars", "__toolbars-" + panel_id, loc);
+        empty_div(*this, tvr::kDockpaneToolbars, "__toolbars-" + panel_id, loc);
         close_node();
     }
 
     if (toolbars) {
-        open_node(WidgetKind::Container, "div", "tvr-dockpane__shelf", "__shelf-" + panel_id, loc, true);
+        open_node(WidgetKind::Container, "div", tvr::kDockpaneShelf, "__shelf-" + panel_id, loc, true);
         detail::emit_floating_tab_toolbar(*this, *own, own_active, "__toolbar-" + panel_id, loc);
         for (std::size_t i = 0; i < tabs.size(); ++i) {
             detail::emit_floating_tab_toolbar(*this, *tabs[i], active == tabs[i]->id, "__toolbar-" + std::to_string(i),
@@ -154,22 +157,23 @@ void View::emit_one_floating_panel(const DockRecorder& recorder, const std::stri
         close_node();
     }
 
-    open_node(WidgetKind::Container, "div", "tvr-dockpane__body", "__body-" + panel_id, loc, true);
+    open_node(WidgetKind::Container, "div", tvr::kDockpaneBody, "__body-" + panel_id, loc, true);
     detail::emit_floating_tab_panel(*this, *own, own_active, loc);
     for (const DockRecorder::PanelDecl* tab : tabs) detail::emit_floating_tab_panel(*this, *tab, active == tab->id, loc);
     close_node();
     close_node();
 
-    open_node(WidgetKind::Container, "div", "tvr-panel__resize-zones", "__resize-zones-" + panel_id, loc, true);
+    open_node(WidgetKind::Container, "div", tvr::kPanelResizeZones, "__resize-zones-" + panel_id, loc, true);
     static constexpr std::array<std::string_view, 8> kDirections = {"n", "s", "w", "e", "nw", "ne", "sw", "se"};
     for (std::string_view dir : kDirections) {
         WidgetNode& zone = open_node(WidgetKind::Container, "div",
-                                     "tvr-panel__resize-zone tvr-panel__resize-zone--" + std::string(dir),
+                                     std::string(tvr::kPanelResizeZone) + " " + std::string(tvr::kPanelResizeZone) +
+                                         "--" + std::string(dir),
                                      "__resize-zone-" + std::string(dir) + "-" + panel_id, loc, false);
         set_attr(zone, "data-dir", dir);
     }
     close_node();
-    open_node(WidgetKind::Container, "div", "tvr-panel__resize", "__resize-" + panel_id, loc, false);
+    open_node(WidgetKind::Container, "div", tvr::kPanelResize, "__resize-" + panel_id, loc, false);
     close_node(); // the panel
 }
 

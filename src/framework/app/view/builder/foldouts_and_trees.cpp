@@ -4,6 +4,7 @@
 // here. (Large trees use the virtual tree instead.)
 #include "app/view/builder/view_framework.hpp"
 #include "app/view/builder/widget_parts.hpp"
+#include "core/tavrin_classes.hpp"
 #include "orvaneui/view.hpp"
 
 #include <string>
@@ -58,18 +59,19 @@ WidgetRef View::tree_row(std::string_view label, const TreeRowOptions& options, 
         return widget_ref(row);
     }
     const bool open = options.expandable && options.expanded;
-    open_node(WidgetKind::Container, "span", open ? "tvr-tree__chevron tvr-tree__chevron--open" : "tvr-tree__chevron",
-              "__chevron", loc, true);
+    open_node(WidgetKind::Container, "span",
+              open ? tvr::class_list<tvr::kTreeChevron, tvr::kTreeChevronOpen> : tvr::kTreeChevron, "__chevron", loc,
+              true);
     if (options.expandable) detail::icon_glyph(*this, "chevron-right", "__chevron-icon", loc);
     close_node();
     if (!options.icon.empty()) {
-        open_node(WidgetKind::Container, "span", "tvr-tree__icon", "__icon", loc, true);
+        open_node(WidgetKind::Container, "span", tvr::kTreeIcon, "__icon", loc, true);
         detail::icon_glyph(*this, options.icon, "__icon-glyph", loc);
         close_node();
     }
-    set_text(open_node(WidgetKind::Container, "span", "tvr-tree__label", "__label", loc, false), label);
+    set_text(open_node(WidgetKind::Container, "span", tvr::kTreeLabel, "__label", loc, false), label);
     if (!options.meta_icon.empty()) {
-        open_node(WidgetKind::Container, "span", "tvr-tree__meta", "__meta", loc, true);
+        open_node(WidgetKind::Container, "span", tvr::kTreeMeta, "__meta", loc, true);
         detail::icon_glyph(*this, options.meta_icon, "__meta-glyph", loc);
         close_node();
     }

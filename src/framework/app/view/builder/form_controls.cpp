@@ -7,6 +7,7 @@
 #include "app/view/builder/view_framework.hpp"
 #include "app/view/builder/widget_parts.hpp"
 #include "core/number_text.hpp"
+#include "core/tavrin_classes.hpp"
 #include "orvaneui/view.hpp"
 
 #include <string>
@@ -19,6 +20,8 @@ using detail::FrameworkRole;
 using detail::set_state_attr;
 
 namespace {
+
+constexpr std::string_view kSelectMenu = "orv-select__menu";
 
 FrameworkElement role_of(ViewTheme theme, FrameworkRole role, bool flag = false) {
     return detail::view_framework(theme).element_for(role, flag);
@@ -52,11 +55,11 @@ void checkbox_parts(View& v, ViewTheme personality, std::string_view label, bool
         break;
     }
     case ViewTheme::Tavrin: {
-        v.set_text(v.open_node(WidgetKind::Container, "span", "tvr-field__label", "__label", loc, false), label);
-        WidgetNode& check = v.open_node(WidgetKind::Checkbox, "div", "tvr-check", "__check", loc, true);
+        v.set_text(v.open_node(WidgetKind::Container, "span", tvr::kFieldLabel, "__label", loc, false), label);
+        WidgetNode& check = v.open_node(WidgetKind::Checkbox, "div", tvr::kCheck, "__check", loc, true);
         v.set_attr(check, "role", "checkbox");
         set_state_attr(v, check, "aria-checked", "true", checked);
-        v.open_node(WidgetKind::Container, "div", "tvr-check__box", "__box", loc, true);
+        v.open_node(WidgetKind::Container, "div", tvr::kCheckBox, "__box", loc, true);
         detail::icon_glyph(v, "check", "__icon", loc);
         v.close_node();
         const FrameworkElement input_role = role_of(personality, FrameworkRole::CheckboxInput);
@@ -85,15 +88,15 @@ void checkbox_parts(View& v, ViewTheme personality, std::string_view label, bool
 void number_combo(View& v, std::string_view value, std::string_view key, std::source_location loc) {
     const double number = leading_number(value);
     const std::string text = format_number(number);
-    WidgetNode& combo = v.open_node(WidgetKind::Container, "div", "tvr-combo", "__combo", loc, true);
+    WidgetNode& combo = v.open_node(WidgetKind::Container, "div", tvr::kCombo, "__combo", loc, true);
     v.set_attr(combo, "role", "spinbutton");
     v.set_attr(combo, "aria-valuenow", text);
     v.set_attr(combo, "data-tvr-combo", "");
     v.set_attr(combo, "data-value", text);
     v.set_attr(combo, "data-step", "0.01");
     v.set_attr(combo, "style", "--fill:" + format_number(50) + "%");
-    v.open_node(WidgetKind::Container, "div", "tvr-combo__fill", "__fill", loc, false);
-    WidgetNode& input = v.open_node(WidgetKind::TextInput, "input", "tvr-combo__value", "__input", loc, false);
+    v.open_node(WidgetKind::Container, "div", tvr::kComboFill, "__fill", loc, false);
+    WidgetNode& input = v.open_node(WidgetKind::TextInput, "input", tvr::kComboValue, "__input", loc, false);
     v.set_attr(input, "type", "number");
     v.set_attr(input, "value", value);
     v.set_attr(input, "data-fill-min", format_number(number - 1));
@@ -127,11 +130,11 @@ WidgetRef View::checkbox(std::string_view label, bool checked, std::string_view 
 WidgetRef View::toggle(std::string_view label, bool on, std::string_view key, std::source_location loc) {
     if (theme_ != ViewTheme::Tavrin) return checkbox(label, on, key, loc);
     const std::size_t depth = open_nodes_.size();
-    WidgetNode& outer = open_node(WidgetKind::Checkbox, "div", "tvr-field", key, loc, true);
+    WidgetNode& outer = open_node(WidgetKind::Checkbox, "div", tvr::kField, key, loc, true);
     set_attr(outer, "data-orv-widget", "toggle");
     set_state_attr(*this, outer, "aria-checked", "true", on);
     labelled(*this, role_of(theme_, FrameworkRole::CheckboxLabel), label, loc);
-    WidgetNode& track = open_node(WidgetKind::Checkbox, "div", "tvr-switch", "__switch", loc, true);
+    WidgetNode& track = open_node(WidgetKind::Checkbox, "div", tvr::kSwitch, "__switch", loc, true);
     set_attr(track, "role", "switch");
     set_state_attr(*this, track, "aria-checked", "true", on);
     WidgetNode& input = open_node(WidgetKind::Checkbox, "input", {}, "__input", loc, false);
@@ -208,17 +211,17 @@ WidgetRef View::dropdown(std::string_view label, const std::vector<std::string>&
     }
     close_node();
 
-    std::string_view list_classes = "orv-select__menu";
+    std::string_view list_classes = kSelectMenu;
     std::string_view item_classes = "orv-select__item";
     std::string_view active_class;
     if (personality == ViewTheme::Bootstrap) {
         list_classes = "dropdown-menu orv-select__menu";
         item_classes = "dropdown-item";
-        active_class = " active";
+        active_class = "active";
     } else if (personality == ViewTheme::Tavrin) {
-        list_classes = "tvr-menu tvr-menu--select orv-select__menu";
-        item_classes = "tvr-menu__item";
-        active_class = " tvr-menu__item--active";
+        list_classes = tvr::class_list<tvr::kMenu, tvr::kMenuSelect, kSelectMenu>;
+        item_classes = tvr::kMenuItem;
+        active_class = tvr::kMenuItemActive;
     }
     WidgetNode& list = open_node(WidgetKind::Container, "div", list_classes, "__menu", loc, true);
     set_attr(list, "hidden", "");
@@ -227,7 +230,7 @@ WidgetRef View::dropdown(std::string_view label, const std::vector<std::string>&
     for (std::size_t i = 0; i < options.size(); ++i) {
         const bool chosen = options[i] == selected;
         classes.assign(item_classes);
-        if (chosen) classes += active_class;
+        if (chosen && !active_class.empty()) tvr::append_class(classes, active_class);
         WidgetNode& item =
             open_node(WidgetKind::Button, "button", classes, "__menu-option-" + std::to_string(i), loc, false);
         set_attr(item, "type", "button");
@@ -243,7 +246,7 @@ WidgetRef View::dropdown(std::string_view label, const std::vector<std::string>&
 WidgetRef View::button_group(std::string_view label, const std::vector<std::string>& options, std::string_view selected,
                              std::string_view key, std::source_location loc) {
     const ViewTheme personality = detail::personality_of(theme_);
-    const std::string_view field_classes = personality == ViewTheme::Tavrin      ? "tvr-field"
+    const std::string_view field_classes = personality == ViewTheme::Tavrin      ? tvr::kField
                                            : personality == ViewTheme::Bootstrap ? "orv-bs-field"
                                                                                  : "";
     const std::size_t depth = open_nodes_.size();
@@ -294,10 +297,10 @@ WidgetRef View::slider(std::string_view label, double value, double min, double 
         set_attr(input, "data-min", min_text);
         set_attr(input, "data-max", max_text);
         set_attr(input, "data-value", value_text);
-        open_node(WidgetKind::Container, "div", "tvr-slider__track", "__track", loc, true);
-        set_attr(open_node(WidgetKind::Container, "div", "tvr-slider__fill", "__fill", loc, false), "style",
+        open_node(WidgetKind::Container, "div", tvr::kSliderTrack, "__track", loc, true);
+        set_attr(open_node(WidgetKind::Container, "div", tvr::kSliderFill, "__fill", loc, false), "style",
                  "width:" + percent);
-        set_attr(open_node(WidgetKind::Container, "div", "tvr-slider__thumb", "__thumb", loc, false), "style",
+        set_attr(open_node(WidgetKind::Container, "div", tvr::kSliderThumb, "__thumb", loc, false), "style",
                  "left:" + percent);
     }
     close_to(depth);
@@ -317,7 +320,7 @@ WidgetRef View::knob(std::string_view label, double value, double min, double ma
     WidgetNode& outer = open_node(WidgetKind::Knob, field_role.tag, field_role.classes, key, loc, true);
     set_attr(outer, "data-orv-widget", "knob");
     if (personality == ViewTheme::Tavrin) {
-        set_text(open_node(WidgetKind::Container, "span", "tvr-field__label", "__label", loc, false), label);
+        set_text(open_node(WidgetKind::Container, "span", tvr::kFieldLabel, "__label", loc, false), label);
         const FrameworkElement knob_role = role_of(personality, FrameworkRole::Knob);
         WidgetNode& node = open_node(WidgetKind::Knob, knob_role.tag, knob_role.classes, "__knob", loc, true);
         set_attr(node, "data-tvr-knob", "");
@@ -331,8 +334,8 @@ WidgetRef View::knob(std::string_view label, double value, double min, double ma
         set_attr(node, "value", value_text);
         if (!key.empty()) set_attr(node, "data-orv-name", key);
         set_state_attr(*this, node, "data-bipolar", "", bipolar);
-        open_node(WidgetKind::Container, "div", "tvr-knob__cap", "__cap", loc, false);
-        set_text(open_node(WidgetKind::Container, "div", "tvr-knob__value", "__value", loc, false), value_text);
+        open_node(WidgetKind::Container, "div", tvr::kKnobCap, "__cap", loc, false);
+        set_text(open_node(WidgetKind::Container, "div", tvr::kKnobValue, "__value", loc, false), value_text);
         close_to(depth);
         return widget_ref(outer);
     }

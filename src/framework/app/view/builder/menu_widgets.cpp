@@ -6,6 +6,7 @@
 #include "app/view/builder/slugify_id.hpp"
 #include "app/view/builder/view_framework.hpp"
 #include "app/view/builder/widget_parts.hpp"
+#include "core/tavrin_classes.hpp"
 #include "orvaneui/view.hpp"
 
 #include <string>
@@ -58,7 +59,7 @@ WidgetRef View::menu_button(std::string_view label, const Build& build, std::str
 WidgetRef View::menu(std::string_view menu_id, const Build& build, std::source_location loc) {
     const StableId owner = current_panel_id(open_nodes_);
     const std::size_t depth = open_nodes_.size();
-    WidgetNode& node = open_node(WidgetKind::Container, "div", "tvr-menu", menu_id, loc, true);
+    WidgetNode& node = open_node(WidgetKind::Container, "div", tvr::kMenu, menu_id, loc, true);
     set_attr(node, "id", menu_id);
     set_attr(node, "hidden", "");
     WidgetRef ref = ref_for_node(node, owner, {});
@@ -71,8 +72,8 @@ WidgetRef View::menu_brand(std::string_view title, std::string_view icon, std::s
                            std::source_location loc) {
     const bool tvr = is_tavrin(theme_);
     const std::size_t depth = open_nodes_.size();
-    WidgetNode& node = open_node(WidgetKind::Container, tvr ? "div" : "span",
-                                 tvr ? "tvr-menubar__brand" : "navbar-brand", key, loc, true);
+    WidgetNode& node = open_node(WidgetKind::Container, tvr ? "div" : "span", tvr ? tvr::kMenubarBrand : "navbar-brand",
+                                 key, loc, true);
     if (!icon.empty()) detail::icon_glyph(*this, icon, "__icon", loc);
     set_text(open_node(WidgetKind::Container, "span", {}, "__title", loc, false), title);
     close_to(depth);
@@ -81,7 +82,7 @@ WidgetRef View::menu_brand(std::string_view title, std::string_view icon, std::s
 
 WidgetRef View::menu_spacer(std::string_view key, std::source_location loc) {
     if (is_tavrin(theme_)) {
-        return widget_ref(open_node(WidgetKind::Container, "div", "tvr-menubar__spacer", key, loc, false));
+        return widget_ref(open_node(WidgetKind::Container, "div", tvr::kMenubarSpacer, key, loc, false));
     }
     WidgetNode& node = open_node(WidgetKind::Container, "div", "ms-auto", key, loc, false);
     set_attr(node, "style", "flex:1");
@@ -89,7 +90,7 @@ WidgetRef View::menu_spacer(std::string_view key, std::source_location loc) {
 }
 
 WidgetRef View::menu_meta(std::string_view text, std::string_view key, std::source_location loc) {
-    const std::string_view classes = is_tavrin(theme_) ? "tvr-menubar__meta" : "navbar-text text-body-secondary";
+    const std::string_view classes = is_tavrin(theme_) ? tvr::kMenubarMeta : "navbar-text text-body-secondary";
     WidgetNode& node = open_node(WidgetKind::Container, "div", classes, key, loc, false);
     set_text(node, text);
     return widget_ref(node);
@@ -98,25 +99,25 @@ WidgetRef View::menu_meta(std::string_view text, std::string_view key, std::sour
 WidgetRef View::menu_item(std::string_view label, std::string_view icon, std::string_view shortcut,
                           std::string_view key, std::source_location loc) {
     const std::size_t depth = open_nodes_.size();
-    WidgetNode& node = open_node(WidgetKind::Button, "div", "tvr-menu__item", key, loc, true);
+    WidgetNode& node = open_node(WidgetKind::Button, "div", tvr::kMenuItem, key, loc, true);
     // The icon cell is always there, so labels line up with and without icons.
-    open_node(WidgetKind::Container, "span", "tvr-menu__icon", "__icon", loc, true);
+    open_node(WidgetKind::Container, "span", tvr::kMenuIcon, "__icon", loc, true);
     if (!icon.empty()) detail::icon_glyph(*this, icon, "__icon-glyph", loc);
     close_node();
-    set_text(open_node(WidgetKind::Container, "span", "tvr-menu__label-text", "__label", loc, false), label);
+    set_text(open_node(WidgetKind::Container, "span", tvr::kMenuLabelText, "__label", loc, false), label);
     if (!shortcut.empty()) {
-        set_text(open_node(WidgetKind::Container, "span", "tvr-menu__shortcut", "__shortcut", loc, false), shortcut);
+        set_text(open_node(WidgetKind::Container, "span", tvr::kMenuShortcut, "__shortcut", loc, false), shortcut);
     }
     close_to(depth);
     return widget_ref(node);
 }
 
 View::Scope View::menu_item_custom(std::string_view key, std::source_location loc) {
-    return scope_for(open_node(WidgetKind::Button, "div", "tvr-menu__item", key, loc, true));
+    return scope_for(open_node(WidgetKind::Button, "div", tvr::kMenuItem, key, loc, true));
 }
 
 WidgetRef View::menu_separator(std::string_view key, std::source_location loc) {
-    return widget_ref(open_node(WidgetKind::Container, "div", "tvr-menu__sep", key, loc, false));
+    return widget_ref(open_node(WidgetKind::Container, "div", tvr::kMenuSep, key, loc, false));
 }
 
 WidgetRef View::submenu(std::string_view label, const Build& build, std::string_view icon, std::string_view key,
@@ -124,20 +125,20 @@ WidgetRef View::submenu(std::string_view label, const Build& build, std::string_
     const StableId owner = current_panel_id(open_nodes_);
     const std::size_t depth = open_nodes_.size();
     WidgetNode& node =
-        open_node(WidgetKind::Container, "div", "tvr-menu__item tvr-menu__item--has-sub", key, loc, true);
+        open_node(WidgetKind::Container, "div", tvr::class_list<tvr::kMenuItem, tvr::kMenuItemHasSub>, key, loc, true);
     WidgetRef ref = ref_for_node(node, owner, {});
     if (!icon.empty()) {
-        open_node(WidgetKind::Container, "span", "tvr-menu__icon", "__icon", loc, true);
+        open_node(WidgetKind::Container, "span", tvr::kMenuIcon, "__icon", loc, true);
         detail::icon_glyph(*this, icon, "__icon-glyph", loc);
         close_node();
     }
-    set_text(open_node(WidgetKind::Container, "span", "tvr-menu__label-text", "__label", loc, false), label);
-    open_node(WidgetKind::Container, "span", "tvr-menu__caret", "__caret", loc, true);
+    set_text(open_node(WidgetKind::Container, "span", tvr::kMenuLabelText, "__label", loc, false), label);
+    open_node(WidgetKind::Container, "span", tvr::kMenuCaret, "__caret", loc, true);
     detail::icon_glyph(*this, "chevron-right", "__caret-glyph", loc);
     close_node();
     // Revealed on hover, so neither an id nor hidden.
     const std::size_t row_depth = open_nodes_.size();
-    open_node(WidgetKind::Container, "div", "tvr-menu tvr-menu__sub", "__sub", loc, true);
+    open_node(WidgetKind::Container, "div", tvr::class_list<tvr::kMenu, tvr::kMenuSub>, "__sub", loc, true);
     if (build) build(*this);
     close_to(row_depth);
     close_to(depth);

@@ -11,6 +11,7 @@
 #include "app/view/builder/format_number.hpp"
 #include "app/view/builder/virtual_change.hpp"
 #include "app/view/builder/virtual_window.hpp"
+#include "core/tavrin_classes.hpp"
 #include "orvaneui/view.hpp"
 
 #include <algorithm>
@@ -21,6 +22,9 @@ namespace orvaneui {
 namespace {
 
 using detail::format_fixed3;
+
+constexpr std::string_view kVirtualListRow = "orv-virtual-list__row";
+constexpr std::string_view kVirtualTreeRow = "orv-virtual-tree__row";
 
 std::string class_text(std::string_view base, std::string_view classes) {
     std::string out(base);
@@ -205,8 +209,8 @@ WidgetRef View::virtual_list(std::string_view key, VirtualListProvider& provider
         classes);
     const ProviderListShape shape{list_classes, "list", "list", "multi", across ? Axis::Horizontal : Axis::Vertical};
     const auto build_row = [&](std::size_t i, const std::string& slot_key) {
-        WidgetNode& row =
-            open_node(WidgetKind::Container, "div", "orv-virtual-list__row tvr-list__item", slot_key, loc, true);
+        WidgetNode& row = open_node(WidgetKind::Container, "div", tvr::class_list<kVirtualListRow, tvr::kListItem>,
+                                    slot_key, loc, true);
         const std::size_t depth = open_nodes_.size();
         row_states(*this, row, provider, i, "listitem");
         const std::string size = format_fixed3(detail::provider_row_size(provider, i));
@@ -226,8 +230,9 @@ WidgetRef View::virtual_tree(std::string_view key, VirtualTreeProvider& provider
     const std::string tree_classes = class_text("orv-virtual-list orv-virtual-tree", classes);
     const ProviderListShape shape{tree_classes, "tree", "tree", "single", Axis::Vertical};
     const auto build_row = [&](std::size_t i, const std::string& slot_key) {
-        WidgetNode& row = open_node(WidgetKind::Container, "div",
-                                    "orv-virtual-tree__row orv-virtual-list__row tvr-tree__row", slot_key, loc, true);
+        WidgetNode& row =
+            open_node(WidgetKind::Container, "div", tvr::class_list<kVirtualTreeRow, kVirtualListRow, tvr::kTreeRow>,
+                      slot_key, loc, true);
         row_states(*this, row, provider, i, "treeitem");
         const int depth = provider.on_depth ? provider.on_depth(i) : 0;
         set_attr(row, "data-depth", std::to_string(depth));
