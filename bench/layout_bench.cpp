@@ -1,14 +1,15 @@
 // Document::layout of the generated pages of the load benchmark (1,000 /
-// 10,000 / 50,000 elements: rows of flex containers with 300 rules), of a
-// page nested 1,000 / 10,000 levels deep, the relayout after one class
-// change (1,000 to 100,000 elements) and the first layout of a loaded page.
-// Goals: the 10,000-element page under 25 ms on one core, cost linear in the
-// element count, the nested page linear in its depth; the relayout after one
-// class change under 1 ms at 10,000 and flat in the page size; the first
-// layout at 10,000 under 60 ms; a layout with nothing changed on a page of
-// `flex: 1 1 0` cells at most 0.1 ms at 10,000. Without a painter text is estimated from its
-// length; the "Measured" variants measure it through the real fonts, as a
-// window does.
+// 10,000 / 50,000 elements: rows of flex containers with 300 rules) and of a
+// page nested 1,000 / 10,000 levels deep, both in passes that run every step
+// over unchanged blocks; the relayout after one class change (1,000 to
+// 100,000 elements) and the first layout of a loaded page. Goals: the
+// 10,000-element page under 25 ms on one core, cost linear in the element
+// count, the nested page linear in its depth; the relayout after one class
+// change under 1 ms at 10,000 and flat in the page size; the first layout at
+// 10,000 under 60 ms; a layout with nothing changed at most 20 us at 10,000
+// (0.1 ms on a page of `flex: 1 1 0` cells), flat to 100,000. Without a
+// painter text is estimated from its length; the "Measured" variants measure
+// it through the real fonts, as a window does.
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
@@ -47,13 +48,20 @@ void report(benchmark::State& state, const orvaneui::Document& document, int ele
     state.counters["blocks"] = double(orvaneui::detail::document_impl(document)->blocks.size());
 }
 
+// A pass that runs every step: the document is told that a layout is due,
+// else a pass with nothing changed would run none.
+void whole_pass(orvaneui::Document& document) {
+    orvaneui::detail::document_impl(document)->layout_dirty = true;
+    document.layout(1024, 768, nullptr);
+}
+
 void BM_Layout(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
     orvaneui::Document document;
     document.set_html(generated_page(elements));
     document.layout(1024, 768, nullptr);
     for (auto _ : state) {
-        document.layout(1024, 768, nullptr);
+        whole_pass(document);
         benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     report(state, document, elements);
@@ -66,7 +74,7 @@ void BM_LayoutNested(benchmark::State& state) {
     document.set_html(nested_page(depth));
     document.layout(1024, 768, nullptr);
     for (auto _ : state) {
-        document.layout(1024, 768, nullptr);
+        whole_pass(document);
         benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     report(state, document, depth);
@@ -141,25 +149,33 @@ BENCHMARK(BM_RelayoutInsideFixedBox)->Args({1000, 1})->Args({10000, 1})->Args({1
 
 // A layout with nothing changed since the last one, on the generated page
 // whose row cells take `flex: 1 1 0` (a given basis) or `flex-grow: 1`
-// (none). Goal: at most 0.1 ms at 10,000 elements with a given basis, no node
-// laid out again.
-void BM_UnchangedLayout(benchmark::State& state) {
+// (none). Goal: at most 20 us at 10,000 elements (0.1 ms with a given basis),
+// no node laid out again and no step run.
+void unchanged_layout(benchmark::State& state, orvaneui::Painter* painter) {
     const int elements = static_cast<int>(state.range(0));
     const char* cells = state.range(1) != 0 ? "<style>.row>*{flex:1 1 0}</style>" : "<style>.row>*{flex-grow:1}</style>";
     orvaneui::Document document;
     document.set_html(cells + generated_page(elements));
-    document.layout(1024, 768, nullptr);
+    document.layout(1024, 768, painter);
     for (auto _ : state) {
-        document.layout(1024, 768, nullptr);
+        document.layout(1024, 768, painter);
         benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
     }
     report(state, document, elements);
+}
+
+void BM_UnchangedLayout(benchmark::State& state) { unchanged_layout(state, nullptr); }
+void BM_UnchangedLayoutMeasured(benchmark::State& state) {
+    MeasuringPainter m;
+    unchanged_layout(state, &m.painter);
 }
 BENCHMARK(BM_UnchangedLayout)
     ->ArgNames({"elements", "given_basis"})
     ->Args({10000, 1})
     ->Args({10000, 0})
-    ->Unit(benchmark::kMillisecond);
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnchangedLayoutMeasured)->ArgNames({"elements", "given_basis"})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 // The first layout of a freshly loaded page (the load itself not timed).
 void first_layout(benchmark::State& state, orvaneui::Painter* painter) {

@@ -10,6 +10,7 @@
 #include "document/block_list_builder.hpp"
 #include "document/block_recollection.hpp"
 #include "document/dom_node_hooks.hpp"
+#include "document/restyle.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
 #include "document/extension_rule_fills.hpp"
@@ -87,7 +88,9 @@ void attach_matching_media_blocks_for_viewport(DocumentImpl& doc) {
     recollect_blocks_from_current_dom(doc);
 }
 
-void refresh_root_style(DocumentImpl& doc) {
+namespace {
+
+void resolve_root_style(DocumentImpl& doc) {
     doc.styles.root_style = root_style_start();
     doc.styles.root_background = 0;
     if (doc.html_document == nullptr || doc.styles.resolver == nullptr) return;
@@ -104,6 +107,15 @@ void refresh_root_style(DocumentImpl& doc) {
     doc.styles.root_background = doc.styles.resolver->resolve(body, doc.styles.root_style).animated.background_color;
     const std::vector<std::string> classes = split_classes(attr_view(body, "class"));
     apply_font_family_fills(doc, "body", attr_view(body, "id"), classes, -1, 0, doc.styles.root_style, nullptr, nullptr);
+}
+
+} // namespace
+
+void refresh_root_style(DocumentImpl& doc) {
+    const ComputedStyle before = doc.styles.root_style.computed;
+    resolve_root_style(doc);
+    // The root style frames the layout (the body's box and paddings).
+    if (layout_style_changed(before, doc.styles.root_style.computed)) doc.layout_dirty = true;
 }
 
 void release_html_parser(lxb_html_document_t* document) {

@@ -144,6 +144,10 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     const bool limited = c.min_width >= 0 || c.max_width >= 0 || c.min_height > 0 || c.max_height >= 0;
     if (limited && (w != block.rect.w || h != block.rect.h)) return false;
 
+    // What lies inside the box is laid out against its size.
+    const bool has_content = std::size_t(index) + 1 < doc.blocks.size() && doc.blocks[std::size_t(index) + 1].parent == index;
+    if (has_content && (w != block.rect.w || h != block.rect.h)) return false;
+
     const int dx = x - block.rect.x, dy = y - block.rect.y;
     if (dx != 0 || dy != 0) {
         // Parents precede their children, so one forward pass finds the subtree.

@@ -36,6 +36,8 @@ void set_live_text_state(DocumentImpl& doc, int block, Block& b, std::string val
         doc.text_selections[element] = DocumentImpl::TextSelection{caret, caret};
     }
     b.edit_control().value = std::move(value);
+    // The text is measured by the layout (a textarea's height follows it).
+    doc.layout_dirty = true;
 }
 
 void set_live_text_value(DocumentImpl& doc, int block, Block& b, std::string value) {

@@ -1,7 +1,8 @@
 // Document::layout: settles pending DOM work, follows viewport changes,
 // derives the inputs, runs the Yoga passes and our own table and float
 // rules, then content sizes, the dump, the dirty rectangles and the hook of
-// the layers above.
+// the layers above. A pass that finds nothing changed since the last one
+// runs no step.
 #include "layout/kept_yoga_tree.hpp"
 #include "layout/layout_run.hpp"
 #include "layout/margin_collapse.hpp"
@@ -11,6 +12,7 @@
 #include "core/env_switch.hpp"
 #include "core/trace.hpp"
 #include "core/trace_line.hpp"
+#include "css/cascade/font_faces.hpp"
 #include "css/cascade/media_block.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "document/attr_list_check.hpp"
@@ -25,6 +27,7 @@
 #include <lexbor/html/interfaces/document.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -138,23 +141,54 @@ LayoutRun& kept_run(DocumentImpl& doc) {
     return *doc.layout_run;
 }
 
+// Whether some @font-face rule waits for its first registration, which a
+// pass with a painter makes: text then measures anew.
+bool font_faces_waiting(const DocumentImpl& doc) {
+    if (!doc.resource_loader) return false;
+    return std::any_of(doc.styles.font_faces.begin(), doc.styles.font_faces.end(),
+                       [](const FontFaceRule& rule) { return rule.loaded == 0 && rule.failed == 0; });
+}
+
+// Whether the last pass stands as it is: every change that a layout must
+// follow sets layout_dirty (queuing its relayout roots with it), and the
+// viewport, the painter and fonts waiting for registration are the pass's
+// own inputs. A pass whose layout step asked for a run it did not get
+// leaves the next one to run.
+bool last_pass_stands(const DocumentImpl& doc, const LayoutRun& run, int width, int height, const Painter* painter,
+                      bool fonts_waiting) {
+    return run.work.passes_run > 0 && !doc.layout_dirty && !run.step_asked_again && run.width == width &&
+           run.height == height && doc.layout_painter == painter && !fonts_waiting && doc.relayout_roots.empty() &&
+           doc.reload_scrolls.empty();
+}
+
 // One run; `may_rerun` is false inside the run that compression asked for,
 // which accepts whatever state it ends in.
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
     TraceSpan span("layout");
     DocumentImpl& doc = *document_impl(handle);
-    doc.hit_index.invalidate();
-    ++doc.layout_passes;
     if (doc.batch_active) settle_view_batch(doc);
     debug_validate_attr_lists(doc, "layout-entry");
     follow_viewport(handle, width, height);
+    const bool fonts_waiting = painter != nullptr && font_faces_waiting(doc);
     if (painter != nullptr) ensure_font_faces_registered(doc, *painter);
 
     LayoutRun& run = kept_run(doc);
+    if (may_rerun && last_pass_stands(doc, run, width, height, painter, fonts_waiting)) {
+        ++run.work.passes_skipped;
+        // The layers' hook sees every pass; what it reports changed without one.
+        doc.extensions.after_layout_pass(doc);
+        return;
+    }
+    doc.hit_index.invalidate();
+    ++doc.layout_passes;
+    ++run.work.passes_run;
+    // Each step below walks the whole block list.
+    std::uint64_t& walks = run.work.whole_list_walks;
     run.painter = painter;
     run.fonts.clear();
     run.width = width;
     run.height = height;
+    run.step_asked_again = false;
     std::fill(std::begin(run.body_padding), std::end(run.body_padding), 0);
     read_body_paddings(doc, run);
     run.layout_width = width - run.body_padding[1] - run.body_padding[3];
@@ -165,6 +199,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
                                          run.styles);
     build_layout_inputs(doc, run);
     apply_min_content_widths(doc, run);
+    walks += painter != nullptr ? 5 : 3;
 
     const ComputedStyle* root = &doc.styles.root_style.computed;
     // The rects of the last pass stay for the Yoga bridge to keep where
@@ -177,20 +212,30 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     KeptYogaTree& tree = kept_tree(doc);
     layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
                             rects_kept);
+    ++walks;
     if (size_table_columns(doc, run)) {
         layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
+        walks += 2;
     }
     place_blocks(doc, run);
+    ++walks;
 
-    if (doc.extensions.layout_step(doc, run.children, run.styles) && may_rerun) {
+    const bool asks_again = doc.extensions.layout_step(doc, run.children, run.styles);
+    ++walks;
+    if (asks_again && may_rerun) {
         run_layout(handle, width, height, painter, false);
         return;
     }
+    run.step_asked_again = asks_again;
 
     if (layout_dump_enabled()) write_layout_dump(doc, run);
     compute_content_sizes(doc, run);
+    ++walks;
     doc.layout_painter = painter;
-    if (painter != nullptr) build_text_control_layouts(doc, run);
+    if (painter != nullptr) {
+        build_text_control_layouts(doc, run);
+        ++walks;
+    }
 
     for (int root_block : doc.relayout_roots) {
         if (root_block >= 0 && static_cast<std::size_t>(root_block) < doc.blocks.size()) {
@@ -203,6 +248,8 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
 }
 
 } // namespace
+
+LayoutWork layout_work(const DocumentImpl& doc) { return doc.layout_run ? doc.layout_run->work : LayoutWork{}; }
 
 } // namespace detail
 

@@ -6,6 +6,7 @@
 #include "css/compute/computed_style.hpp"
 #include "document/block.hpp"
 #include "layout/block_layout_input.hpp"
+#include "layout/layout_work.hpp"
 #include "orvaneui/painter.hpp"
 #include "orvaneui/types.hpp"
 
@@ -83,6 +84,11 @@ struct LayoutRun {
             last_metrics = nullptr;
         }
     } fonts;
+    // The extension's layout step of the last pass asked for a run that the
+    // pass could not give (it was itself the re-run).
+    bool step_asked_again = false;
+    // What the passes did, for tests (layout_work answers it).
+    LayoutWork work;
     // Scratch of placement and content sizes, kept for its storage only.
     struct Scratch {
         std::vector<int> parent;

@@ -148,13 +148,27 @@ TEST(Restyle, AbsoluteBlockLandsInsideThePresentParentBorder) {
 
 TEST(Restyle, PercentWidthResizesInPlace) {
     Document document;
-    document.set_html(kPositioned);
+    // The box holds nothing that its size lays out.
+    std::string empty_box(kPositioned);
+    empty_box.replace(empty_box.find("<div id=kid>k</div></div>"), 25, "</div><div id=kid>k</div>");
+    document.set_html(empty_box);
     place(document);
     set_class(document, "abs", "half");
     EXPECT_FALSE(restyle(document, "abs"));
     EXPECT_EQ(block_of(document, "abs").rect.w, 100) << "half of 200";
     EXPECT_FLOAT_EQ(block_of(document, "abs").rectf.w, 100.0f);
     EXPECT_EQ(block_of(document, "abs").rect.x, 110);
+}
+
+// What lies inside a resized box is laid out against its new size, which
+// only a layout pass does.
+TEST(Restyle, AResizedBoxWithContentNeedsTheLayoutPass) {
+    Document document;
+    document.set_html(kPositioned);
+    place(document);
+    set_class(document, "abs", "half");
+    EXPECT_TRUE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.w, 50) << "left to the layout pass";
 }
 
 TEST(Restyle, RightInsetPlacesFromTheRightEdge) {
@@ -179,7 +193,7 @@ TEST(Restyle, InsetChangeTogetherWithDisplayNeedsLayoutAndMovesNothing) {
 
 constexpr const char* kFixed = "<style>#p{width:300px;height:40px}"
                                "#f{position:fixed;left:5px;top:0;bottom:0;width:10px}#f.m{left:7px}</style>"
-                               "<div id=p><div id=f>f</div></div>";
+                               "<div id=p><div id=f></div></div>";
 
 TEST(Restyle, FixedBlockWithoutViewportUsesItsParentBox) {
     Document document;

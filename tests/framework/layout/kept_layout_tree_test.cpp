@@ -5,6 +5,7 @@
 // child lists); and its nodes follow the block list.
 #include "document/document_impl.hpp"
 #include "layout/kept_yoga_tree.hpp"
+#include "layout/layout_work.hpp"
 #include "orvaneui/document.hpp"
 #include "paint/font_registry.hpp"
 #include "paint/nanovg_painter.hpp"
@@ -95,6 +96,18 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
          [](Document&) {}, "<div id=a class=fh>fixed</div><p>x</p>", 300, 300},
         {"absolute box in a relative parent", "<div style='position:relative' class=h><div id=a class=abs>a</div></div>",
          cls("a", "abs w b8"), "<div style='position:relative' class=h><div id=a class='abs w b8'>a</div></div>"},
+        // A positioned box moves nothing else, yet what is inside it is laid
+        // out again.
+        {"text in an absolute box", "<div style='position:relative' class=h><div id=a class='abs w'>a</div></div>",
+         [](Document& d) { d.set_text_by_id("a", "several words that wrap in the box"); },
+         "<div style='position:relative' class=h><div id=a class='abs w'>several words that wrap in the box</div></div>"},
+        {"text in a fixed box", "<div id=a class=fix>fixed</div><p>x</p>",
+         [](Document& d) { d.set_text_by_id("a", "a fixed box with more text"); },
+         "<div id=a class=fix>a fixed box with more text</div><p>x</p>"},
+        {"absolute box with text narrowed",
+         "<div style='position:relative' class=h><div id=a class=abs style='width:80px'>two words</div></div>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "width:31px"); },
+         "<div style='position:relative' class=h><div id=a class=abs style='width:31px'>two words</div></div>"},
         // Flex items shrink to fit the body's row; blocks of a block body do not.
         {"the body's style", "<body id=bd><div style='width:200px'>one</div><div style='width:200px'>two</div></body>",
          cls("bd", "f"),
@@ -192,8 +205,8 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
     }
 }
 
-// A layout with nothing changed asks Yoga to lay out and measure nothing,
-// on a page whose items give a flex basis too.
+// A layout with nothing changed asks Yoga to lay out and measure nothing and
+// runs no step, on a page whose items give a flex basis too.
 TEST(KeptLayoutTree, AnUnchangedLayoutLaysOutNoNode) {
     static int yoga_visits = 0;
     static const bool subscribed = [] {
@@ -219,8 +232,14 @@ TEST(KeptLayoutTree, AnUnchangedLayoutLaysOutNoNode) {
         d.set_html(html);
         d.layout(640, 480, painter);
         yoga_visits = 0;
+        const detail::LayoutWork before = detail::layout_work(*detail::document_impl(d));
         d.layout(640, 480, painter);
         EXPECT_EQ(yoga_visits, 0) << (painter != nullptr ? "measured" : "estimated");
+        // Nor does any step of the pass walk the blocks.
+        const detail::LayoutWork after = detail::layout_work(*detail::document_impl(d));
+        EXPECT_EQ(after.whole_list_walks, before.whole_list_walks);
+        EXPECT_EQ(after.passes_run, before.passes_run);
+        EXPECT_EQ(after.passes_skipped, before.passes_skipped + 1);
         d.layout(500, 480, painter);
         EXPECT_GT(yoga_visits, 0);
     }

@@ -6,15 +6,19 @@
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/extension.hpp"
+#include "layout/layout_work.hpp"
+#include "support/call_log_painter.hpp"
 #include "support/child_process.hpp"
 #include "support/document_probe.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 namespace orvaneui {
 namespace {
@@ -125,6 +129,72 @@ TEST_F(LayoutDriver, RelayoutRootsBecomeDirtyRectangles) {
     ASSERT_EQ(dirty.size(), 1u);
     EXPECT_EQ(dirty[0], detail::subtree_visual_rect(doc(), 1));
     EXPECT_TRUE(doc().relayout_roots.empty());
+}
+
+// A pass runs its steps only when something it reads changed since the
+// last one: the blocks (through any road that writes the document), the
+// viewport or the painter. Otherwise it runs none and leaves every result.
+TEST_F(LayoutDriver, APassRunsOnlyWhenSomethingItReadsChanged) {
+    test::CallLogPainter painter;
+    struct Case {
+        const char* name;
+        std::function<void(Document&)> change;
+        int width = 320;
+        int height = 200;
+        Painter* painter = nullptr;
+        bool runs = true;
+    };
+    const Case cases[] = {
+        {"nothing", [](Document&) {}, 320, 200, nullptr, false},
+        {"another width", [](Document&) {}, 300},
+        {"another height", [](Document&) {}, 320, 180},
+        {"a painter", [](Document&) {}, 320, 200, &painter},
+        {"a class", [](Document& d) { d.set_attribute_by_id("a", "class", "wide"); }},
+        {"a colour only", [](Document& d) { d.set_attribute_by_id("a", "style", "color:red"); }, 320, 200, nullptr,
+         false},
+        {"a text", [](Document& d) { d.set_text_by_id("a", "other words"); }},
+        {"a text in an absolute box", [](Document& d) { d.set_text_by_id("abs", "two words"); }},
+        {"an absolute box with text resized",
+         [](Document& d) { d.set_attribute_by_id("abs", "style", "width:31px"); }},
+        {"the body's class", [](Document& d) { d.set_attribute_by_id("bd", "class", "flex"); }},
+        {"a relayout root queued", [](Document& d) { probe::relayout_roots(d) = {0}; }},
+    };
+    for (const Case& c : cases) {
+        load("<style>.wide{padding:4px}.flex{display:flex}</style><body id=bd><p id=a>some words</p>"
+             "<div style='position:relative'><div id=abs style='position:absolute;width:60px'>x</div></div></body>",
+             320, 200);
+        const detail::LayoutWork before = detail::layout_work(doc());
+        const std::vector<Block> blocks = doc().blocks;
+        c.change(document);
+        document.layout(c.width, c.height, c.painter);
+        const detail::LayoutWork after = detail::layout_work(doc());
+        EXPECT_EQ(after.passes_run - before.passes_run, c.runs ? 1u : 0u) << c.name;
+        EXPECT_EQ(after.passes_skipped - before.passes_skipped, c.runs ? 0u : 1u) << c.name;
+        if (c.runs) {
+            EXPECT_GT(after.whole_list_walks, before.whole_list_walks) << c.name;
+            continue;
+        }
+        EXPECT_EQ(after.whole_list_walks, before.whole_list_walks) << c.name;
+        ASSERT_EQ(doc().blocks.size(), blocks.size()) << c.name;
+        for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(doc().blocks[i].rect, blocks[i].rect) << c.name;
+    }
+}
+
+// The same painter and viewport again after a pass that ran: the next pass
+// runs nothing, and the document shows the laid-out content size.
+TEST_F(LayoutDriver, ARepeatedPassAfterAChangeRunsNothing) {
+    test::CallLogPainter painter;
+    load("<p id=a>some words</p>", 320, 200, &painter);
+    document.set_text_by_id("a", "other words");
+    document.layout(320, 200, &painter);
+    const detail::LayoutWork before = detail::layout_work(doc());
+    const Size size = document.content_size();
+    document.layout(320, 200, &painter);
+    const detail::LayoutWork after = detail::layout_work(doc());
+    EXPECT_EQ(after.passes_run, before.passes_run);
+    EXPECT_EQ(after.whole_list_walks, before.whole_list_walks);
+    EXPECT_EQ(document.content_size().height, size.height);
+    EXPECT_FALSE(doc().layout_dirty);
 }
 
 TEST_F(LayoutDriver, FindElementRectForms) {

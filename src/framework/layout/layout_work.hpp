@@ -1,0 +1,23 @@
+// What a document's layout passes did, counted so that tests can pin how much
+// work a pass does without timing it.
+#pragma once
+
+#include <cstdint>
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+struct LayoutWork {
+    // Passes that ran their steps, and passes that found nothing changed
+    // since the last one and ran none.
+    std::uint64_t passes_run = 0;
+    std::uint64_t passes_skipped = 0;
+    // Steps that walked the whole block list, summed over the passes.
+    std::uint64_t whole_list_walks = 0;
+};
+
+// The counts of the document's passes so far (zero before its first).
+LayoutWork layout_work(const DocumentImpl& doc);
+
+} // namespace orvaneui::detail
