@@ -4,7 +4,7 @@
 #include "controls/row_controls.hpp"
 
 #include "css/text/declaration_text.hpp"
-#include "document/document_settle.hpp"
+#include "document/settle.hpp"
 #include "document/insert_hook_pause.hpp"
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"

@@ -19,7 +19,7 @@
 #include "document/document_impl.hpp"
 #include "document/document_styles.hpp"
 #include "document/html_load.hpp"
-#include "document/view_batch.hpp"
+#include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 
 #include <lexbor/html/interfaces/document.h>
@@ -145,7 +145,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     DocumentImpl& doc = *document_impl(handle);
     doc.hit_index.invalidate();
     ++doc.layout_passes;
-    if (doc.batch_active) settle_view_batch(doc);
+    if (doc.batch_active) settle(doc);
     debug_validate_attr_lists(doc, "layout-entry");
     follow_viewport(handle, width, height);
     if (painter != nullptr) ensure_font_faces_registered(doc, *painter);
