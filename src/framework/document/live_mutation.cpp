@@ -4,7 +4,6 @@
 #include "core/trace_line.hpp"
 #include "core/trace_timer.hpp"
 #include "core/utf8_text.hpp"
-#include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
@@ -12,10 +11,9 @@
 #include "document/document_impl.hpp"
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
-#include "document/markup_names.hpp"
 #include "document/dom_queries.hpp"
+#include "document/markup_names.hpp"
 #include "document/restyle.hpp"
-#include "document/reveal_tests.hpp"
 #include "document/selector_relevance.hpp"
 #include "document/settle.hpp"
 #include "document/writes.hpp"
@@ -28,7 +26,6 @@
 #include <lexbor/css/rule.h>
 #include <lexbor/dom/interfaces/attr.h>
 #include <lexbor/dom/interfaces/node.h>
-#include <lexbor/html/interfaces/document.h>
 
 namespace orvaneui::detail {
 

@@ -97,9 +97,10 @@ void rebuild_document(DocumentImpl& doc, Rematch&& rematch, Rebuild&& rebuild) {
     mark_rebuilt_document_dirty(doc, old_rect);
 }
 
-void settle_whole(DocumentImpl& doc) {
+// `batch_line`: the request came from a view batch, whose trace line follows.
+void settle_whole(DocumentImpl& doc, bool batch_line) {
     TraceSpan span("settle.global");
-    ThresholdTimer timer(batch_trace_enabled(), 0.0, [](double ms) {
+    ThresholdTimer timer(batch_line && batch_trace_enabled(), 0.0, [](double ms) {
         TraceLine().str("[batch] structure-changed took ").fixed(ms, 2).str(" ms").emit();
     });
     rebuild_document(doc, [&] { rematch_whole_document(doc); }, [&] { recollect_blocks_from_current_dom(doc); });
@@ -107,7 +108,7 @@ void settle_whole(DocumentImpl& doc) {
 
 void settle_below_elements(DocumentImpl& doc, const std::vector<lxb_dom_element_t*>& roots) {
     // :has() makes an element's match depend on elements outside its subtree.
-    if (sheets_have_relational_selectors(doc)) return settle_whole(doc);
+    if (sheets_have_relational_selectors(doc)) return settle_whole(doc, false);
     const std::vector<lxb_dom_node_t*> below = outermost_attached(roots);
     rebuild_document(doc, [&] { rematch_below(doc, below); },
                      [&] {
@@ -206,14 +207,17 @@ SettleStrategy strategy_for(const WriteJournal& j) {
 
 SettleStrategy settle_strategy(const DocumentImpl& doc) { return strategy_for(doc.journal); }
 
-bool settle(DocumentImpl& doc) {
+namespace {
+
+// `whole_requested`: a writer asked for the whole document outside a batch.
+bool settle_journal(DocumentImpl& doc, bool whole_requested) {
     WriteJournal& j = doc.journal;
     bool rematched = true;
     switch (strategy_for(j)) {
     case SettleStrategy::WholeDocument:
         // It covers whatever else the journal holds.
         clear_records(j);
-        settle_whole(doc);
+        settle_whole(doc, !whole_requested);
         break;
     case SettleStrategy::BelowRoots:
         if (j.below_entries_from) {
@@ -229,12 +233,16 @@ bool settle(DocumentImpl& doc) {
         // One writer at a time owes an exact restyle: an eager write and a
         // pass are settled before their writer returns, and neither is
         // recorded inside a batch.
+        // The record leaves the journal first, so that a settle the strategy
+        // may cause finds it gone.
         if (j.eager_write) {
-            rematched = settle_eager_write(doc, *j.eager_write);
+            const EagerWrite write = *j.eager_write;
             j.eager_write.reset();
+            rematched = settle_eager_write(doc, write);
         } else if (j.pass) {
-            settle_pass(doc, *j.pass);
+            const PassRecord pass = std::move(*j.pass);
             j.pass.reset();
+            settle_pass(doc, pass);
         } else {
             settle_batch_attributes(doc);
         }
@@ -246,9 +254,13 @@ bool settle(DocumentImpl& doc) {
     return rematched;
 }
 
+} // namespace
+
+bool settle(DocumentImpl& doc) { return settle_journal(doc, false); }
+
 void settle_whole_document(DocumentImpl& doc) {
     doc.journal.needs_global_settle = true;
-    settle(doc);
+    settle_journal(doc, true);
 }
 
 void settle_below_entries(DocumentImpl& doc, std::size_t mark) {
