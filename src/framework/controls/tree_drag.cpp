@@ -5,7 +5,7 @@
 #include "core/tavrin_classes.hpp"
 
 #include "css/text/declaration_text.hpp"
-#include "document/document_settle.hpp"
+#include "document/settle.hpp"
 #include "document/insert_hook_pause.hpp"
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"

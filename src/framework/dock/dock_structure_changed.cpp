@@ -2,7 +2,7 @@
 // elements the write journal saw a surgery write.
 #include "dock/dock_structure_changed.hpp"
 
-#include "document/document_settle.hpp"
+#include "document/settle.hpp"
 #include "document/write_journal.hpp"
 
 namespace orvaneui::detail {
@@ -10,7 +10,7 @@ namespace orvaneui::detail {
 void dock_structure_changed(DocumentImpl& doc) { settle_whole_document(doc); }
 
 void dock_structure_changed(DocumentImpl& doc, const JournalScope& surgery) {
-    settle_document_below(doc, surgery.roots());
+    settle_below_entries(doc, surgery.mark());
 }
 
 } // namespace orvaneui::detail

@@ -11,7 +11,7 @@ class JournalScope;
 void dock_structure_changed(DocumentImpl& doc);
 
 // The settle after a surgery whose writes the scope saw: stylesheets are
-// matched again only below its roots (settle_document_below).
+// matched again only below its roots (settle_below_entries).
 void dock_structure_changed(DocumentImpl& doc, const JournalScope& surgery);
 
 } // namespace orvaneui::detail

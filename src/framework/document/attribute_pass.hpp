@@ -1,13 +1,14 @@
 // Many attribute writes below one element settled at once: a collapse or a
 // range selection over thousands of rows writes each attribute straight into
-// the DOM and then rematches and restyles only what the selectors that test
-// the written names can reach, and dirties the element's subtree a single
-// time, instead of once per write. Inside a view-mutation batch, or
+// the DOM, and as the pass finishes hands the settle (document/settle.hpp)
+// its record of them, which rematches and restyles only what the selectors
+// that test the written names can reach and dirties the element's subtree a
+// single time, instead of once per write. Inside a view-mutation batch, or
 // when the element has no block, every write takes the document's mutation
 // path as it is.
 #pragma once
 
-#include "document/restyle.hpp"
+#include "document/write_journal.hpp"
 #include "orvaneui/types.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
@@ -39,28 +40,12 @@ public:
     bool finish();
 
 private:
-    // What finish() does in direct mode.
-    bool settle_writes();
     // Gives the journal's scope back (in direct mode, once).
     void close_scope();
-
-    // How far the rules matched by a write can change: the element itself,
-    // its subtree, or its parent's subtree (sibling selectors).
-    enum class Reach : unsigned char { Element, Subtree, Parent };
-    struct Rematch {
-        lxb_dom_element_t* element;
-        int block; // the element's, -1 without one
-        Reach reach;
-    };
 
     // `present` false: the write removed the attribute.
     void note(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
               std::string_view new_value, bool present);
-    // The subtrees the writes can restyle, those that need rematching (each
-    // sorted, outermost only) and the elements rematched alone (in document
-    // order, each once); false when the whole scope has to be.
-    bool plan_reached(std::vector<BlockRange>& roots, std::vector<BlockRange>& subtrees,
-                      std::vector<lxb_dom_element_t*>& singles);
 
     // What the sheets say of a written name; they do not change during a
     // pass, so each name is asked about once.
@@ -76,23 +61,15 @@ private:
     static constexpr int kNearBlocks = 8;
 
     DocumentImpl& doc_;
-    int root_ = -1;
     int last_block_ = -1; // the block of the latest write that has one
-    std::size_t root_end_ = 0; // subtree_end of root_, in direct mode
     bool direct_ = false;
     lxb_dom_element_t* outer_scope_ = nullptr; // the journal's scope before this pass
     bool changed_ = false;
-    bool generated_ = false;
-    Rect old_rect_;
-    // Writes of names other block fields derive from, to elements with a
-    // block (block_metadata_attribute); the others are refreshed as written.
-    struct Written {
-        lxb_dom_element_t* element;
-        int block;
-        std::string name;
-    };
-    std::vector<Written> written_;
-    std::vector<Rematch> rematches_;
+    // What the settle is handed (in direct mode): the scope's block range and
+    // area before the writes; writes of names other block fields derive from,
+    // to elements with a block (block_metadata_attribute), as the others are
+    // refreshed as written; and the rematches the writes need.
+    PassRecord record_;
     std::vector<NameFacts> facts_;
 };
 

@@ -1,6 +1,7 @@
 // The document's ViewSink: applies each view difference to the lexbor DOM at
 // once and records, for the settle at the end of the batch, where the
 // structure changed.
+#include "document/settle.hpp"
 #include "document/view_batch.hpp"
 
 #include "core/env_switch.hpp"
@@ -406,7 +407,7 @@ void Document::end_view_mutations() {
         return;
     }
     doc.batch_active = false;
-    detail::settle_view_batch(doc);
+    detail::settle(doc);
     detail::debug_validate_attr_lists(doc, "end-view-mutations");
 }
 

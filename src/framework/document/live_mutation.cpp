@@ -4,7 +4,6 @@
 #include "core/trace_line.hpp"
 #include "core/trace_timer.hpp"
 #include "core/utf8_text.hpp"
-#include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
@@ -12,10 +11,11 @@
 #include "document/document_impl.hpp"
 #include "document/element_styles_rematch.hpp"
 #include "document/html_load.hpp"
+#include "document/dom_queries.hpp"
 #include "document/markup_names.hpp"
 #include "document/restyle.hpp"
-#include "document/reveal_tests.hpp"
 #include "document/selector_relevance.hpp"
+#include "document/settle.hpp"
 #include "document/writes.hpp"
 
 #include <algorithm>
@@ -26,7 +26,6 @@
 #include <lexbor/css/rule.h>
 #include <lexbor/dom/interfaces/attr.h>
 #include <lexbor/dom/interfaces/node.h>
-#include <lexbor/html/interfaces/document.h>
 
 namespace orvaneui::detail {
 
@@ -54,27 +53,20 @@ int exact_block_of(const DocumentImpl& doc, lxb_dom_element_t* element) {
     return doc.block_index.find(doc, element);
 }
 
-lxb_dom_element_t* body_of(DocumentImpl& doc) {
-    if (doc.html_document == nullptr) return nullptr;
-    return lxb_dom_interface_element(lxb_html_document_body_element(doc.html_document));
-}
-
 bool is_html_element(lxb_dom_element_t* element) { return lxb_dom_interface_node(element)->ns == LXB_NS_HTML; }
 
-// Where a change lands in the block list and what it covered before.
-struct ChangeScope {
-    int exact = -1;
-    int owner = -1;
-    int root = -1;
-    bool affects = false;
-    bool gen_hit = false;
-    Rect old_rect;
-};
-
-ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
-                         std::string_view old_value, std::string_view new_value, const char* op) {
+// Where a write lands in the block list and what it covered before, taken
+// before the write.
+EagerWrite scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+                        std::string_view old_value, std::string_view new_value, bool is_set) {
+    const char* op = is_set ? "set" : "remove";
     TraceStopwatch watch(MutationTraceTimer::enabled());
-    ChangeScope s;
+    EagerWrite s;
+    s.element = element;
+    s.name = name;
+    s.old_value = old_value;
+    s.value = new_value;
+    s.is_set = is_set;
     s.exact = exact_block_of(doc, element);
     s.owner = s.exact;
     if (s.owner < 0) {
@@ -108,18 +100,7 @@ ChangeScope scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::str
     return s;
 }
 
-void refresh_exact(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element) {
-    if (s.exact >= 0 && std::size_t(s.exact) < doc.blocks.size()) {
-        refresh_block_metadata_from_element(doc.blocks[std::size_t(s.exact)], element);
-        doc.hit_index.invalidate(); // classes and style decide what a hit test skips
-    }
-}
-
-bool img_src(const DocumentImpl& doc, const ChangeScope& s, std::string_view name) {
-    return s.exact >= 0 && doc.blocks[std::size_t(s.exact)].tag == "img" && name == "src";
-}
-
-void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name,
+void queue_batch_op(DocumentImpl& doc, const EagerWrite& s, lxb_dom_element_t* element, std::string_view name,
                     bool relayout, bool trace_rematch) {
     if (s.gen_hit) {
         doc.journal.needs_global_settle = true;
@@ -127,7 +108,7 @@ void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* 
     }
     bool rematch = false;
     if (s.affects) {
-        if (element == body_of(doc)) {
+        if (is_body_element(doc, element)) {
             doc.journal.root_style_dirty = true;
             rematch = true;
         } else if (is_html_element(element) && attribute_only_in_subject_compound(doc, name)) {
@@ -139,66 +120,20 @@ void queue_batch_op(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* 
             rematch = true;
         }
     }
-    refresh_exact(doc, s, element);
+    refresh_written_block(doc, s);
     doc.journal.attr_ops.push_back(DocumentImpl::AttrOp{s.root, s.old_rect, rematch, relayout});
 }
 
-// A failed rematch leaves the new value in the DOM; rebuilding the blocks
-// from the DOM keeps them in step with it.
-void recover_from_failed_rematch(DocumentImpl& doc, const Rect& old_rect) {
-    if (doc.styles.resolver) doc.styles.resolver->clear_cache();
-    recollect_blocks_from_current_dom(doc);
-    mark_live_mutation_dirty(doc, -1, old_rect, true);
-}
+} // namespace
 
-// Immediate road for a referenced selector-relevant attribute. False when a
-// rematch failed (the blocks are then recollected).
-bool restyle_after_selector_change(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element,
-                                   std::string_view name, bool is_set) {
-    TraceStopwatch watch(MutationTraceTimer::enabled());
-    const bool is_body = element == body_of(doc);
-    bool rematched = true;
-    if (is_body || !is_html_element(element) || !attribute_only_in_subject_compound(doc, name)) {
-        rematched = rematch_stylesheet_matches_for_subtree(doc, s.root);
-    } else {
-        rematched = rematch_element_styles(element, doc.styles.rule_index) == LXB_STATUS_OK;
+void refresh_written_block(DocumentImpl& doc, const EagerWrite& w) {
+    if (w.exact >= 0 && std::size_t(w.exact) < doc.blocks.size()) {
+        // The written value is the one in the DOM: only its entry is copied
+        // unless other fields derive from the name.
+        refresh_block_attribute(doc.blocks[std::size_t(w.exact)], w.element, w.name,
+                                w.is_set ? std::optional<std::string_view>(w.value) : std::nullopt);
+        doc.hit_index.invalidate(); // classes and style decide what a hit test skips
     }
-    const double rematch_ms = watch.lap_ms();
-    if (!rematched) {
-        recover_from_failed_rematch(doc, s.old_rect);
-        return false;
-    }
-    watch.lap_ms();
-    if (doc.styles.resolver) doc.styles.resolver->clear_cache();
-    if (is_body) refresh_root_style(doc);
-    refresh_exact(doc, s, element);
-    if (s.gen_hit) {
-        recollect_blocks_from_current_dom(doc);
-        mark_live_mutation_dirty(doc, s.root, s.old_rect, true);
-        return true;
-    }
-    const double clear_ms = watch.lap_ms();
-    bool relayout = s.root >= 0 ? restyle_subtree(doc, s.root) : restyle_all_blocks(doc);
-    if (is_set && img_src(doc, s, name)) relayout = true;
-    const double restyle_ms = watch.lap_ms();
-    if (selector_mutation_reveals_hidden_subtree(doc, s.root) || restyle_strands_a_box(doc, s.root)) {
-        relayout = true;
-        recollect_blocks_from_current_dom(doc);
-    }
-    const double reveal_ms = watch.lap_ms();
-    if (watch.on() && is_set && rematch_ms + clear_ms + restyle_ms + reveal_ms >= 1.0) {
-        TraceLine()
-            .str("[attr]   set '").str(name).str("' root=").num(s.root).str(" rematch=").fixed(rematch_ms, 2)
-            .str(" clear=").fixed(clear_ms, 2).str(" restyle=").fixed(restyle_ms, 2).str(" reveal=").fixed(reveal_ms, 2)
-            .emit();
-    } else if (watch.on() && !is_set && rematch_ms + restyle_ms + reveal_ms >= 1.0) {
-        TraceLine()
-            .str("[attr]   remove '").str(name).str("' root=").num(s.root).str(" rematch=").fixed(rematch_ms, 2)
-            .str(" restyle=").fixed(restyle_ms, 2).str(" reveal=").fixed(reveal_ms, 2)
-            .emit();
-    }
-    mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
-    return true;
 }
 
 // lexbor does not reparse the style attribute when it is written; the old
@@ -215,50 +150,6 @@ void reparse_style_attribute(const DocumentImpl& doc, lxb_dom_element_t* element
     parse_inline_style_attr(element);
     if (old != nullptr) lxb_css_rule_declaration_list_destroy(old, true);
 }
-
-bool restyle_exact_block(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name,
-                         bool block_local) {
-    if (s.exact < 0) return false;
-    if (name == "style") reparse_style_attribute(doc, element);
-    if (doc.styles.resolver) doc.styles.resolver->invalidate_cache(element);
-    refresh_exact(doc, s, element);
-    ThresholdTimer timer(MutationTraceTimer::enabled(), 1.0, [&](double ms) {
-        TraceLine()
-            .str("[attr]   set '").str(name).str("' TAIL restyle_").str(block_local ? "block(" : "subtree(")
-            .num(s.exact).str(")=").fixed(ms, 2).str(" ms")
-            .emit();
-    });
-    return block_local ? restyle_block(doc, s.exact) : restyle_subtree(doc, s.exact);
-}
-
-// A style write on an element without a block: its style is baked into its
-// run's text, or it was hidden when the blocks were collected, so what it
-// shows changes only by collecting them again. False when the element has a
-// block or the write is no style write.
-bool restyle_blockless(DocumentImpl& doc, const ChangeScope& s, lxb_dom_element_t* element, std::string_view name) {
-    if (s.exact >= 0 || s.owner < 0 || name != "style") return false;
-    reparse_style_attribute(doc, element);
-    if (doc.styles.resolver) doc.styles.resolver->invalidate_cache(element);
-    if (selector_mutation_reveals_hidden_subtree(doc, s.owner)) {
-        recollect_blocks_from_current_dom(doc);
-        mark_live_mutation_dirty(doc, -1, s.old_rect, true);
-    }
-    return true;
-}
-
-// After a restyle that reached the exact block's subtree alone: a box it left
-// where collection would not put it rebuilds the blocks. Block-local style
-// properties change no box's kind.
-void finish_exact_restyle(DocumentImpl& doc, const ChangeScope& s, bool relayout, bool block_local) {
-    if (s.exact >= 0 && !block_local && restyle_strands_a_box(doc, s.exact)) {
-        recollect_blocks_from_current_dom(doc);
-        mark_live_mutation_dirty(doc, -1, s.old_rect, true);
-        return;
-    }
-    mark_live_mutation_dirty(doc, s.root, s.old_rect, relayout);
-}
-
-} // namespace
 
 MutationTraceTimer::MutationTraceTimer(const char* op, std::string_view name)
     : op_(op), name_(name), watch_(enabled()) {}
@@ -278,6 +169,20 @@ bool MutationTraceTimer::enabled() {
 
 namespace {
 
+// A write that changed the DOM: inside a batch it is queued for the batch's
+// settle, else it is settled now. False when a rematch failed.
+bool settle_written(DocumentImpl& doc, const EagerWrite& w, bool relayout_in_batch, bool trace_rematch) {
+    if (doc.batch_active) {
+        // The settle restyles from lexbor's inline declarations, which a write
+        // of the attribute does not renew.
+        if (w.name == "style") reparse_style_attribute(doc, w.element);
+        queue_batch_op(doc, w, w.element, w.name, relayout_in_batch, trace_rematch);
+        return true;
+    }
+    doc.journal.eager_write = w;
+    return settle(doc);
+}
+
 bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_name,
                        std::string_view value) {
     if (element == nullptr || !is_valid_attribute_name(given_name)) return false;
@@ -287,7 +192,7 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
     if (read_attribute(element, name, old_value) && old_value == value) return false;
 
     MutationTraceTimer timer("set", name);
-    const ChangeScope s = scope_change(doc, element, name, old_value, value, "set");
+    const EagerWrite w = scope_change(doc, element, name, old_value, value, true);
     {
         ThresholdTimer timer(MutationTraceTimer::enabled(), 2.0, [&](double ms) {
             TraceLine().str("[attr]   set '").str(name).str("' LXB set_attribute=").fixed(ms, 2).str(" ms").emit();
@@ -297,44 +202,8 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
             return false;
         }
     }
-
-    if (doc.batch_active) {
-        // The settle restyles from lexbor's inline declarations, which a write
-        // of the attribute does not renew.
-        if (name == "style") reparse_style_attribute(doc, element);
-        queue_batch_op(doc, s, element, name, img_src(doc, s, name), true);
-        return true;
-    }
-    if (name == "value") {
-        refresh_exact(doc, s, element);
-        const std::size_t before = doc.dirty_rects.size();
-        add_dirty_rect(doc, s.old_rect);
-        if (s.root >= 0) add_dirty_rect(doc, subtree_visual_rect(doc, s.root));
-        if (doc.dirty_rects.size() == before) doc.paint_dirty = true;
-        return true;
-    }
-    if (!s.affects) {
-        if (restyle_blockless(doc, s, element, name)) return true;
-        bool relayout = false;
-        bool block_local = false;
-        if (s.exact >= 0) {
-            block_local = name == "style" && style_change_is_block_local(old_value) && style_change_is_block_local(value);
-            relayout = restyle_exact_block(doc, s, element, name, block_local);
-            if (img_src(doc, s, name)) relayout = true;
-        }
-        finish_exact_restyle(doc, s, relayout, block_local);
-        return true;
-    }
-    if (!attribute_referenced_by_sheets(doc, name) ||
-        (name == "class" && !class_change_referenced_by_sheets(doc, old_value, value))) {
-        refresh_exact(doc, s, element);
-        // Nothing restyled, so nothing moved: the area measured before the
-        // write is the area now, and is not measured again (a walk up every
-        // ancestor of a deep element).
-        mark_unmoved_mutation_dirty(doc, s.old_rect);
-        return true;
-    }
-    return restyle_after_selector_change(doc, s, element, name, true);
+    const bool img_src = w.exact >= 0 && doc.blocks[std::size_t(w.exact)].tag == "img" && name == "src";
+    return settle_written(doc, w, img_src, true);
 }
 
 } // namespace
@@ -355,20 +224,9 @@ bool remove_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::st
     if (!read_attribute(element, name, old_value)) return false;
 
     MutationTraceTimer timer("remove", name);
-    const ChangeScope s = scope_change(doc, element, name, old_value, {}, "remove");
+    const EagerWrite w = scope_change(doc, element, name, old_value, {}, false);
     if (!remove_attribute(doc, element, name)) return false;
-
-    if (doc.batch_active) {
-        if (name == "style") reparse_style_attribute(doc, element);
-        queue_batch_op(doc, s, element, name, false, false);
-        return true;
-    }
-    if (!s.affects) {
-        if (restyle_blockless(doc, s, element, name)) return true;
-        finish_exact_restyle(doc, s, restyle_exact_block(doc, s, element, name, false), false);
-        return true;
-    }
-    return restyle_after_selector_change(doc, s, element, name, false);
+    return settle_written(doc, w, false, false);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-// Live attribute and text changes: the DOM is written at once, then only as
-// much restyling, block rebuilding, layout and repainting is done (or, inside
-// a view-mutation batch, queued) as the change can need.
+// Live attribute and text changes: the DOM is written at once, then the
+// write is settled (document/settle.hpp) before the call returns, or, inside
+// a view-mutation batch, queued in the write journal for the batch's settle.
 #pragma once
 
 #include "core/trace_timer.hpp"
+#include "document/write_journal.hpp"
+
 #include <optional>
 #include <string_view>
 
@@ -43,6 +45,13 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
 // the block list; inside a view batch such a change answers false and leaves
 // the DOM as it was, for the caller to record as a structure change.
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
+// After an eager write, brings its element's block (none when `exact` is
+// negative) up to date with the written attribute and drops the hit index,
+// which classes and style steer.
+void refresh_written_block(DocumentImpl& doc, const EagerWrite& write);
+// lexbor does not reparse the style attribute when it is written: drops the
+// element's old inline declarations with its matches and parses the new text.
+void reparse_style_attribute(const DocumentImpl& doc, lxb_dom_element_t* element);
 // Copies what the block keeps of its element's attributes.
 void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element);
 // Whether a block field besides its attribute list derives from the

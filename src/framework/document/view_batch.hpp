@@ -1,17 +1,12 @@
 // View-mutation batches: the document's ViewSink applies each difference to
-// the DOM at once and only records what it requires; the end of the batch
-// settles everything in one pass.
+// the DOM at once and only records in the write journal what it requires;
+// the end of the batch settles everything in one pass (document/settle.hpp).
 #pragma once
 
 #include "document/document_impl.hpp"
 #include "orvaneui/widget_node.hpp"
 
 namespace orvaneui::detail {
-
-// Settles what the open batch recorded: a whole-document settle when a change
-// asked for one, else a restyle of the outermost changed subtrees when only
-// attributes changed, else one block rebuild scoped to the changed roots.
-void settle_view_batch(DocumentImpl& doc);
 
 // Records where the structure changed: the nearest block of the element or of
 // an ancestor; the whole document when there is none (or under

@@ -1,8 +1,10 @@
 // The document's one write journal: every DOM write (document/writes.hpp)
-// notes which element it touched, how and which name, so that a settle can
-// pick how much to restyle. One per document, always open. It also holds
-// what a view-mutation batch has queued for its settle and the scope of an
-// open attribute pass.
+// notes which element it touched, how and which name, so that the settle
+// (document/settle.hpp) can pick how much to restyle. One per document,
+// always open. Beside the entries it holds what the writers owe the settle:
+// a whole-document request, the roots below which raw writes changed the
+// DOM, what a view-mutation batch queued, the eager write that is being
+// settled and the record of a closing attribute pass.
 //
 // Entries name live elements only: the destroy hook forgets an element that
 // goes (forget), and a settle empties the journal when no scope holds it.
@@ -14,6 +16,8 @@
 #include <lexbor/dom/interfaces/element.h>
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +42,46 @@ struct JournalEntry {
 // an element that went).
 std::string_view journal_entry_name(const JournalEntry& entry);
 
+// One eager attribute write outside a view batch, as its writer saw it
+// before writing: where it lands in the block list and the area it covered.
+// Its views live until the writer returns, and the writer settles it first.
+struct EagerWrite {
+    lxb_dom_element_t* element = nullptr;
+    std::string_view name;
+    std::string_view old_value;
+    std::string_view value; // the new value; empty for a removal
+    bool is_set = true;     // false: the attribute was removed
+    int exact = -1;         // the element's block
+    int owner = -1;         // the nearest block of the element or an ancestor
+    int root = -1;          // the block whose subtree the change reaches
+    bool affects = false;   // the name can change which selectors match
+    bool gen_hit = false;   // the change reaches generated content
+    Rect old_rect;
+};
+
+// What a closing attribute pass (document/attribute_pass.hpp) hands the
+// settle: its scope's block range and area before the writes, the block
+// fields to copy again and the elements to rematch, and how far.
+struct PassRecord {
+    enum class Reach : unsigned char { Element, Subtree, Parent };
+    struct Rematch {
+        lxb_dom_element_t* element;
+        int block; // the element's, -1 without one
+        Reach reach;
+    };
+    struct Written {
+        lxb_dom_element_t* element;
+        int block;
+        std::string name;
+    };
+    int root = -1;
+    std::size_t root_end = 0;
+    Rect old_rect;
+    bool generated = false; // a write reached generated content
+    std::vector<Written> written;
+    std::vector<Rematch> rematches;
+};
+
 class WriteJournal {
 public:
     // One attribute mutation queued in a view-mutation batch.
@@ -61,7 +105,7 @@ public:
     std::size_t size() const { return entries_.size(); }
 
     // The elements below which the entries from `mark` on changed the DOM,
-    // in the sense of settle_document_below: the element of a child-list
+    // in the sense of settle_below_entries: the element of a child-list
     // or text entry, the parent of an attribute entry (its siblings may
     // match by it; the element itself below a non-element). Entries of
     // detached elements give none.
@@ -83,8 +127,17 @@ public:
     // and so the marks of open scopes, stay).
     void forget(const lxb_dom_element_t* element);
 
-    // --- what an open view-mutation batch queued for its settle ------------
+    // --- what the writers owe the settle -----------------------------------
+    // The whole document: structure changed where no narrower road applies.
     bool needs_global_settle = false;
+    // Raw writes (dock surgery) to settle below the roots of the entries from
+    // this position on (roots_since).
+    std::optional<std::size_t> below_entries_from;
+    // The eager write being settled (exact restyle of one element's write).
+    std::optional<EagerWrite> eager_write;
+    // A closing attribute pass's writes.
+    std::optional<PassRecord> pass;
+    // --- what an open view-mutation batch queued for its settle ------------
     std::vector<AttrOp> attr_ops;
     bool root_style_dirty = false;
     std::vector<int> structure_roots; // block indices; see note_structure_root
@@ -110,6 +163,8 @@ public:
     JournalScope& operator=(const JournalScope&) = delete;
 
     std::vector<lxb_dom_element_t*> roots() const { return journal_.roots_since(mark_); }
+    // The journal's size when the scope opened.
+    std::size_t mark() const { return mark_; }
 
 private:
     WriteJournal& journal_;

@@ -42,6 +42,18 @@ bool write_attribute(DocumentImpl& doc, lxb_dom_element_t* element, std::string_
     return true;
 }
 
+bool write_attribute(DocumentImpl& doc, lxb_dom_element_t* element, lxb_dom_attr_t* attr, std::string_view name,
+                     std::string_view value) {
+    if (attr == nullptr) return write_attribute(doc, element, name, value);
+    const bool is_id = attr->node.local_name == LXB_DOM_ATTR_ID && lxb_dom_interface_node(element)->parent != nullptr;
+    if (is_id) doc.id_map.forget(element);
+    const bool set = lxb_dom_attr_set_value(attr, bytes(value), value.size()) == LXB_STATUS_OK;
+    if (is_id) doc.id_map.add(element);
+    if (!set) return false;
+    note(doc, element, WriteKind::Attribute, attr->node.local_name);
+    return true;
+}
+
 bool write_attribute(lxb_dom_element_t* element, std::string_view name, std::string_view value) {
     if (DocumentImpl* doc = owner(element)) return write_attribute(*doc, element, name, value);
     return element != nullptr &&

@@ -24,6 +24,10 @@ struct DocumentImpl;
 // when lexbor could not.
 bool write_attribute(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name, std::string_view value);
 bool write_attribute(lxb_dom_element_t* element, std::string_view name, std::string_view value);
+// The same for the attribute the caller has already looked up on `element`
+// by `name` (null: not there, so it is made), which spares a second look-up.
+bool write_attribute(DocumentImpl& doc, lxb_dom_element_t* element, lxb_dom_attr_t* attr, std::string_view name,
+                     std::string_view value);
 // Removes the attribute; false when it was not there.
 bool remove_attribute(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name);
 bool remove_attribute(lxb_dom_element_t* element, std::string_view name);

@@ -21,7 +21,7 @@
 #include "document/document_impl.hpp"
 #include "document/document_styles.hpp"
 #include "document/html_load.hpp"
-#include "document/view_batch.hpp"
+#include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 
 #include <lexbor/html/interfaces/document.h>
@@ -166,7 +166,7 @@ bool last_pass_stands(const DocumentImpl& doc, const LayoutRun& run, int width, 
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
     TraceSpan span("layout");
     DocumentImpl& doc = *document_impl(handle);
-    if (doc.batch_active) settle_view_batch(doc);
+    if (doc.batch_active) settle(doc);
     debug_validate_attr_lists(doc, "layout-entry");
     follow_viewport(handle, width, height);
     const bool fonts_waiting = painter != nullptr && font_faces_waiting(doc);

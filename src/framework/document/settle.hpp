@@ -1,0 +1,57 @@
+// The one settle: brings styles, blocks, hover state and the dirty
+// rectangles up to date with the DOM writes the document's write journal
+// holds, by the cheapest strategy that covers them. Writers write through
+// document/writes.hpp and say in the journal what they owe; nothing but the
+// settle restyles, rebuilds blocks or dirties after a write. The settle
+// never writes the DOM (it renews lexbor's parsed inline declarations and
+// stylesheet matches, which are no DOM).
+//
+// The strategy follows from what the journal holds, widest first:
+//   whole document  needs_global_settle (a structure change no narrower road
+//                   covers: a view batch's, a tree drop's, the dock's)
+//   below roots     below_entries_from (raw writes such as a dock surgery:
+//                   matched again below the roots of their entries) or a
+//                   view batch's structure_roots (blocks rebuilt there)
+//   exact restyle   an eager write, a closing attribute pass, or a view
+//                   batch's queued attribute writes: only what the written
+//                   names' selectors can reach is matched again and restyled
+// The selector-relevance checks (selector_relevance.hpp) narrow the exact
+// restyle; the reveal checks (reveal_tests.hpp) widen it to a block rebuild
+// when a restyle showed a hidden subtree or stranded a box.
+#pragma once
+
+#include <lexbor/dom/interfaces/element.h>
+
+#include <vector>
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+enum class SettleStrategy : unsigned char { Nothing, ExactRestyle, BelowRoots, WholeDocument };
+
+// What settle would do with what the journal holds now.
+SettleStrategy settle_strategy(const DocumentImpl& doc);
+
+// Settles what the journal holds and empties its records (and its entries
+// when no scope holds it). False only when an eager write's rematch failed
+// and the blocks were rebuilt from the DOM instead.
+bool settle(DocumentImpl& doc);
+
+// Asks for the whole-document settle and runs it: reparses inline styles and
+// rematches the stylesheets (skipped in a view-driven document whose dock
+// structure flag is already set, as its next rebuild reloads everything),
+// rebuilds the blocks, forgets hover and active, and asks for a relayout and
+// a repaint.
+void settle_whole_document(DocumentImpl& doc);
+
+// Asks for the settle below the roots of the journal's entries from `mark`
+// on (WriteJournal::roots_since) and runs it: inline styles are parsed and
+// stylesheets matched again only in the subtrees of the roots that hang in
+// the document (in the whole document when a selector holds :has(), whose
+// match depends on elements outside a subtree); outside them no match can
+// have changed. The blocks too are rebuilt only there when each such root
+// owns a block inside its parent element's (recollect_blocks_below).
+void settle_below_entries(DocumentImpl& doc, std::size_t mark);
+
+} // namespace orvaneui::detail

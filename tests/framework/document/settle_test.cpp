@@ -1,0 +1,138 @@
+// The one settle on real documents: the strategy it picks from what the
+// write journal holds, that it leaves the journal empty and the DOM as the
+// writers left it, and that the blocks then show the writes.
+#include "document/attribute_pass.hpp"
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "document/live_mutation.hpp"
+#include "document/settle.hpp"
+#include "document/writes.hpp"
+#include "support/document_probe.hpp"
+#include "support/loaded_document.hpp"
+
+#include <lexbor/html/serialize.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace orvaneui {
+namespace {
+
+using detail::SettleStrategy;
+using test::by_id_in;
+
+constexpr const char* kPage =
+    "<style>.wide{width:120px} #other>p{height:17px}</style>"
+    "<div id=list><p id=a>one</p><p id=b>two</p></div><div id=other></div>";
+
+// The document's markup, to show that a settle writes none of it.
+std::string markup(Document& document) {
+    lxb_dom_node_t* root = lxb_dom_interface_node(test::probe::html_document(document));
+    lexbor_str_t str{};
+    EXPECT_EQ(lxb_html_serialize_deep_str(root, &str), LXB_STATUS_OK);
+    std::string out(reinterpret_cast<const char*>(str.data), str.length);
+    lexbor_str_destroy(&str, root->owner_document->text, false);
+    return out;
+}
+
+struct Settled : ::testing::Test {
+    Document document;
+    detail::DocumentImpl* doc = nullptr;
+
+    void SetUp() override {
+        document.set_html(kPage);
+        document.layout(400, 300, nullptr);
+        doc = test::probe::record_of(document);
+    }
+    lxb_dom_element_t* el(const char* id) { return by_id_in(document, id); }
+    const Block* block(const char* id) {
+        const int i = doc->block_index.find(*doc, el(id));
+        return i >= 0 ? &doc->blocks[std::size_t(i)] : nullptr;
+    }
+    // The style of the element's block (which it must have).
+    const detail::ComputedStyle& style(const char* id) {
+        const Block* b = block(id);
+        EXPECT_NE(b, nullptr) << id;
+        return doc->styles.style_store.computed(b->element);
+    }
+};
+
+TEST_F(Settled, PicksTheStrategyFromTheJournalAndLeavesTheDomAsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(Settled&)> write; // writes and says what it owes
+        SettleStrategy expected;
+        std::function<void(Settled&)> check; // the blocks show the writes
+    };
+    const Case cases[] = {
+        {"nothing written", [](Settled&) {}, SettleStrategy::Nothing, [](Settled& t) {
+             EXPECT_NE(t.block("a"), nullptr);
+         }},
+        {"raw moves below their roots",
+         [](Settled& t) {
+             const std::size_t mark = t.doc->journal.size();
+             detail::move_node(*t.doc, lxb_dom_interface_node(t.el("b")), t.el("other"));
+             t.doc->journal.below_entries_from = mark;
+         },
+         SettleStrategy::BelowRoots,
+         [](Settled& t) {
+             ASSERT_NE(t.block("b"), nullptr);
+             ASSERT_NE(t.block("other"), nullptr);
+             EXPECT_EQ(t.block("b")->parent, t.doc->block_index.find(*t.doc, t.el("other")));
+             EXPECT_EQ(t.style("b").height, 17);
+         }},
+        {"structure anywhere: the whole document",
+         [](Settled& t) {
+             detail::remove_node(*t.doc, lxb_dom_interface_node(t.el("a")), false);
+             t.doc->journal.needs_global_settle = true;
+         },
+         SettleStrategy::WholeDocument, [](Settled& t) { EXPECT_EQ(t.block("a"), nullptr); }},
+        {"a batch's attribute write: exact restyle",
+         [](Settled& t) {
+             t.doc->batch_active = true;
+             ASSERT_TRUE(detail::set_attribute_on_element(*t.doc, t.el("a"), "class", "wide"));
+             t.doc->batch_active = false;
+         },
+         SettleStrategy::ExactRestyle, [](Settled& t) {
+             EXPECT_EQ(t.style("a").width, 120);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.write(*this);
+        EXPECT_EQ(detail::settle_strategy(*doc), c.expected);
+        const std::string written = markup(document);
+        EXPECT_TRUE(detail::settle(*doc));
+        EXPECT_EQ(markup(document), written);
+        EXPECT_EQ(detail::settle_strategy(*doc), SettleStrategy::Nothing);
+        EXPECT_EQ(doc->journal.size(), 0u);
+        c.check(*this);
+    }
+}
+
+TEST_F(Settled, EagerWritesAndPassesAreSettledBeforeTheyReturn) {
+    ASSERT_TRUE(detail::set_attribute_on_element(*doc, el("a"), "class", "wide"));
+    EXPECT_EQ(detail::settle_strategy(*doc), SettleStrategy::Nothing);
+    EXPECT_EQ(style("a").width, 120);
+    EXPECT_TRUE(doc->layout_dirty);
+
+    {
+        detail::AttributePass pass(*doc, el("list"));
+        EXPECT_TRUE(pass.set_class(el("b"), "wide", true));
+        EXPECT_TRUE(pass.set(el("a"), "title", "x"));
+        EXPECT_TRUE(pass.finish());
+    }
+    EXPECT_EQ(detail::settle_strategy(*doc), SettleStrategy::Nothing);
+    EXPECT_EQ(doc->journal.size(), 0u);
+    EXPECT_EQ(style("b").width, 120);
+    const Block* a = block("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(std::find(a->attrs.begin(), a->attrs.end(), std::pair<std::string, std::string>("title", "x")),
+              a->attrs.end());
+}
+
+} // namespace
+} // namespace orvaneui
