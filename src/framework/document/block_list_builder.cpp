@@ -236,6 +236,7 @@ int append_element_block(DocumentImpl& doc, Frame& f, lxb_dom_element_t* element
     b.parent = f.parent;
     const GridTracks tracks = apply_element_style_steps(doc, b, element, nullptr, style);
     store_element_style(doc, b, style, tracks);
+    doc.styles.style_store.dirty(b.element) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
 
     const bool line_parent = !is_flex_or_grid(f.style.computed);
     if (line_parent && style.computed.float_side == ComputedStyle::FloatSide::None && is_inline_level(style.computed)) {
@@ -425,6 +426,7 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
         // An empty box still has a size, background and border.
         b.parent = parent;
         store_element_style(doc, b, pseudo, GridTracks{});
+        doc.styles.style_store.dirty(b.element) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
     }
     b.animation_start = doc.animation_epoch;
     doc.blocks.push_back(std::move(b));

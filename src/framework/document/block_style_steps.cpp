@@ -74,12 +74,14 @@ void store_element_style(DocumentImpl& doc, Block& block, const ResolvedStyle& s
     StyleStore& store = doc.styles.style_store;
     store.computed(block.element) = style.computed;
     store.animated(block.element) = style.animated;
-    store.dirty(block.element) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
     block.custom_props = style.custom_properties;
     block.box_shadows = style.box_shadows;
     block.gradient_stops = style.gradient_stops;
     block.background_layers = style.background_layers;
-    std::copy(std::begin(tracks.hints), std::end(tracks.hints), std::begin(block.grid_tracks));
+    // With both counts 0 both hint arrays are empty already.
+    if (tracks.count != 0 || block.grid_track_count != 0) {
+        std::copy(std::begin(tracks.hints), std::end(tracks.hints), std::begin(block.grid_tracks));
+    }
     block.grid_track_count = tracks.count;
     block.set_animation(style.animation, style.animated);
 }

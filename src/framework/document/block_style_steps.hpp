@@ -47,7 +47,9 @@ void apply_merged_inline_steps(DocumentImpl& doc, lxb_dom_element_t* element, in
 
 // The style into the element's records: the style store's computed and
 // animated records, and the block's custom properties, shadows, gradient
-// stops, background layers, grid tracks and animation.
+// stops, background layers, grid tracks and animation. A block whose hint
+// count is 0 holds empty hints. The caller that fills a slot the first time
+// clears its unfilled mark.
 void store_element_style(DocumentImpl& doc, Block& block, const ResolvedStyle& style, const GridTracks& tracks);
 
 // Whether the block's tracks are these.
