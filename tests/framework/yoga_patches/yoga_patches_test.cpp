@@ -2,6 +2,7 @@
 // for each, the case that was wrong or slow, and cases whose results must
 // stay. A kept tree laid out again must give what a fresh tree gives.
 #include <yoga/Yoga.h>
+#include <yoga/config/Config.h>
 #include <yoga/event/event.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -491,4 +493,112 @@ TEST(YogaPatches, SqueezedNestingBelowTheBoundLaysOutAsBefore) {
         EXPECT_NEAR(YGNodeLayoutGetWidth(n), b.width, 1e-3f) << b.level;
         EXPECT_NEAR(YGNodeLayoutGetHeight(n), b.height, 1e-3f) << b.level;
     }
+}
+
+namespace {
+
+// The same configuration with the bound lifted past anything a test asks:
+// every question is measured, as unpatched Yoga would.
+Config unbounded() {
+    Config c = unrounded();
+    facebook::yoga::resolveRef(c.get())->setMaxMeasurementsPerPass(1u << 30);
+    return c;
+}
+
+// A tree of boxes and texts drawn from `seed`, the same for the same seed:
+// directions, wrapping, paddings, margins, flex factors and bases, sizes and
+// their limits in points and percent, alignments.
+void grow_random(YGNodeRef parent, YGConfigRef config, std::mt19937& rng, int depth) {
+    const auto pick = [&](unsigned n) { return unsigned(rng() % n); };
+    const unsigned children = depth == 0 ? 0 : pick(4);
+    for (unsigned i = 0; i < children; ++i) {
+        YGNodeRef n = add(parent, config);
+        if (pick(3) == 0 || depth == 1) {
+            if (pick(2) == 0) {
+                YGNodeSetMeasureFunc(n, text_28);
+            } else {
+                YGNodeStyleSetWidth(n, float(10 + pick(60)));
+                YGNodeStyleSetHeight(n, float(5 + pick(30)));
+            }
+        }
+        const YGFlexDirection directions[] = {YGFlexDirectionRow, YGFlexDirectionColumn, YGFlexDirectionRowReverse,
+                                              YGFlexDirectionColumn};
+        YGNodeStyleSetFlexDirection(n, directions[pick(4)]);
+        if (pick(5) == 0) YGNodeStyleSetFlexWrap(n, YGWrapWrap);
+        YGNodeStyleSetPadding(n, YGEdgeAll, float(pick(4)));
+        if (pick(4) == 0) YGNodeStyleSetMargin(n, YGEdgeLeft, float(pick(6)));
+        if (pick(3) == 0) YGNodeStyleSetFlexGrow(n, float(pick(3)));
+        YGNodeStyleSetFlexShrink(n, float(pick(2)));
+        switch (pick(6)) {
+        case 0: YGNodeStyleSetFlexBasis(n, float(pick(80))); break;
+        case 1: YGNodeStyleSetFlexBasisPercent(n, float(pick(60))); break;
+        default: break;
+        }
+        if (pick(5) == 0) YGNodeStyleSetWidthPercent(n, float(20 + pick(60)));
+        if (pick(6) == 0) YGNodeStyleSetMinWidth(n, float(pick(50)));
+        if (pick(6) == 0) YGNodeStyleSetMaxHeight(n, float(20 + pick(80)));
+        const YGAlign aligns[] = {YGAlignStretch, YGAlignFlexStart, YGAlignCenter, YGAlignFlexEnd};
+        YGNodeStyleSetAlignItems(n, aligns[pick(4)]);
+        if (pick(4) == 0) YGNodeStyleSetJustifyContent(n, YGJustifySpaceBetween);
+        if (YGNodeGetChildCount(n) == 0 && !YGNodeHasMeasureFunc(n)) grow_random(n, config, rng, depth - 1);
+    }
+}
+
+Tree random_tree(YGConfigRef config, unsigned seed) {
+    std::mt19937 rng(seed);
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), float(40 + rng() % 400));
+    if (rng() % 2 == 0) YGNodeStyleSetHeight(root.get(), float(30 + rng() % 300));
+    grow_random(root.get(), config, rng, 5);
+    return root;
+}
+
+} // namespace
+
+// Ordinary trees never reach the bound: laid out, resized and laid out
+// again, each gives what it gives with every question measured.
+TEST(YogaPatches, RandomTreesLayOutAsWithoutTheBound) {
+    Config bounded = unrounded();
+    Config exact = unbounded();
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        Tree a = random_tree(bounded.get(), seed);
+        Tree b = random_tree(exact.get(), seed);
+        for (float width : {0.0f, 90.0f, 250.0f}) {
+            if (width > 0) {
+                YGNodeStyleSetWidth(a.get(), width);
+                YGNodeStyleSetWidth(b.get(), width);
+            }
+            layout(a.get());
+            layout(b.get());
+            ASSERT_EQ(layouts(a.get()), layouts(b.get())) << "seed " << seed << " width " << width;
+        }
+    }
+}
+
+// The squeezed alternating boxes up to the depth where the bound starts to
+// answer (a box there is asked some 130 distinct questions at 20 levels, 181
+// at 22): the same layout as with every question measured.
+TEST(YogaPatches, SqueezedNestingBelowTheBoundEqualsAnUnboundedRun) {
+    Config bounded = unrounded();
+    Config exact = unbounded();
+    for (int depth = 10; depth <= 20; ++depth) {
+        Tree a = alternating(bounded.get(), depth, 60);
+        Tree b = alternating(exact.get(), depth, 60);
+        layout(a.get());
+        layout(b.get());
+        EXPECT_EQ(layouts(a.get()), layouts(b.get())) << depth;
+    }
+}
+
+// Changing the bound on a config lays its trees out anew.
+TEST(YogaPatches, LiftingTheBoundLaysOutAgain) {
+    Config config = unrounded();
+    Tree kept = alternating(config.get(), 24, 60);
+    layout(kept.get());
+    facebook::yoga::resolveRef(config.get())->setMaxMeasurementsPerPass(1u << 30);
+    layout(kept.get());
+    Config exact = unbounded();
+    Tree fresh = alternating(exact.get(), 24, 60);
+    layout(fresh.get());
+    EXPECT_EQ(layouts(kept.get()), layouts(fresh.get()));
 }
