@@ -576,8 +576,9 @@ TEST(YogaPatches, RandomTreesLayOutAsWithoutTheBound) {
 }
 
 // The squeezed alternating boxes up to the depth where the bound starts to
-// answer (a box there is asked some 130 distinct questions at 20 levels, 181
-// at 22): the same layout as with every question measured.
+// answer: the same layout as with every question measured. (At 20 levels one
+// box is asked 130 distinct questions and its two answered ones come out as
+// measured; at 22, 181, and boxes 9 to 13 move by up to 0.32 px.)
 TEST(YogaPatches, SqueezedNestingBelowTheBoundEqualsAnUnboundedRun) {
     Config bounded = unrounded();
     Config exact = unbounded();
