@@ -64,27 +64,30 @@ std::size_t BridgeBuffers::bytes() const {
            height_free.capacity() + fixed.capacity() + moved.capacity() + has_children.capacity();
 }
 
-std::size_t KeptYogaTree::bytes() const {
+namespace {
+std::size_t text_bytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+} // namespace
+
+KeptYogaTree::MemorySplit KeptYogaTree::memory_split() const {
+    MemorySplit m;
     // A hash-map node holds the pair, a next pointer and the cached hash.
-    std::size_t total = sizeof(*this) + nodes_.bucket_count() * sizeof(void*);
-    total += (nodes_.size() + 1) * (sizeof(facebook::yoga::Node) + sizeof(std::pair<const KeptNodeKey, Entry>) +
-                                    2 * sizeof(void*));
+    m.entries = nodes_.bucket_count() * sizeof(void*) +
+                nodes_.size() * (sizeof(std::pair<const KeptNodeKey, Entry>) + 2 * sizeof(void*));
+    m.yoga_nodes = (nodes_.size() + 1) * sizeof(facebook::yoga::Node);
     for (const auto& [key, entry] : nodes_) {
-        if (entry.context.text.capacity() > sizeof(std::string)) total += entry.context.text.capacity() + 1;
-        total += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
+        m.entries += text_bytes(entry.context.text);
+        m.yoga_nodes += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
     }
-    total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
-    total += reads_.capacity() * sizeof(ReadLayout);
-    total += descriptions_.capacity() * sizeof(NodeDescription);
-    total += measure_data_.capacity() * sizeof(MeasureContext);
-    for (const MeasureContext& m : measure_data_) {
-        if (m.text.capacity() > sizeof(std::string)) total += m.text.capacity() + 1;
-    }
-    total += requests_.capacity() * sizeof(MeasureRequest) +
-             (data_slots_.capacity() + pass_data_slots_.capacity()) * sizeof(int) +
-             open_scratch_.capacity() * sizeof(int);
-    total += buffers_.bytes() + placed_fixed_.capacity();
-    return total;
+    m.slots = slots_.capacity() * sizeof(Slot);
+    m.reads = reads_.capacity() * sizeof(ReadLayout);
+    m.descriptions = descriptions_.capacity() * sizeof(NodeDescription);
+    m.measure_data = measure_data_.capacity() * sizeof(MeasureContext);
+    for (const MeasureContext& d : measure_data_) m.measure_data += text_bytes(d.text);
+    m.other = sizeof(*this) + all_scratch_.size() * sizeof(facebook::yoga::Node) +
+              requests_.capacity() * sizeof(MeasureRequest) +
+              (data_slots_.capacity() + pass_data_slots_.capacity() + open_scratch_.capacity()) * sizeof(int) +
+              buffers_.bytes() + placed_fixed_.capacity();
+    return m;
 }
 
 void KeptYogaTree::begin() {

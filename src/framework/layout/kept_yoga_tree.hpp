@@ -226,8 +226,21 @@ public:
     std::vector<char>& placed_fixed() { return placed_fixed_; }
     BridgeBuffers& bridge_buffers() { return buffers_; }
     std::size_t node_count() const { return nodes_.size() + 1; }
-    // Bytes the kept nodes, their records and their texts hold.
-    std::size_t bytes() const;
+    // Bytes the kept nodes, their records and their texts hold, by record.
+    struct MemorySplit {
+        std::size_t yoga_nodes = 0;   // the kept nodes and their child lists
+        std::size_t entries = 0;      // the map's records, its buckets and their texts
+        std::size_t descriptions = 0; // what each node's style was written from
+        std::size_t measure_data = 0; // measure data by slot and its texts
+        std::size_t slots = 0;
+        std::size_t reads = 0;        // the layouts last read
+        std::size_t other = 0;        // scratch nodes, pass lists, the bridge's arrays
+        std::size_t total() const {
+            return yoga_nodes + entries + descriptions + measure_data + slots + reads + other;
+        }
+    };
+    MemorySplit memory_split() const;
+    std::size_t bytes() const { return memory_split().total(); }
 
     // The record behind each kept node's context.
     struct Entry {
