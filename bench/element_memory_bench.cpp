@@ -4,7 +4,6 @@
 // layout. Live bytes are the allocator's (glibc's count of bytes handed out,
 // chunk headers included), not resident pages; the split counts each record's
 // own bytes, and "rest" is what no named record accounts for.
-#include "css/cascade/style_store.hpp"
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
 #include "layout/kept_yoga_tree.hpp"
@@ -22,7 +21,6 @@
 
 namespace {
 
-using orvaneui::bench::block_bytes;
 using orvaneui::bench::generated_page;
 
 double live_heap() {
@@ -43,20 +41,10 @@ void BM_ElementMemory(benchmark::State& state) {
         doc.viewport_height = 600;
         document->set_html(html);
         const double loaded = live_heap() - heap_before;
-        const double lexbor = double(orvaneui::mem::stats().live_bytes - counted_before);
-        const double blocks = block_bytes(doc);
-        const double store = double(doc.styles.style_store.heap_bytes());
-        const double index = double(doc.styles.rule_index.memory_bytes());
-        const double ids = double(doc.id_map.heap_bytes());
-        const double text = double(doc.html.capacity());
+        const orvaneui::bench::LoadSplit split = orvaneui::bench::load_split(doc, counted_before);
         state.counters["load/element"] = loaded / n;
-        state.counters["load.lexbor"] = lexbor / n;
-        state.counters["load.blocks"] = blocks / n;
-        state.counters["load.style_store"] = store / n;
-        state.counters["load.rule_index"] = index / n;
-        state.counters["load.id_map"] = ids / n;
-        state.counters["load.html_text"] = text / n;
-        state.counters["load.rest"] = (loaded - lexbor - blocks - store - index - ids - text) / n;
+        orvaneui::bench::report_load_split(state, split, n, "load.", "");
+        state.counters["load.rest"] = (loaded - split.total()) / n;
 
         document->layout(800, 600, nullptr);
         const double laid_out = live_heap() - heap_before;

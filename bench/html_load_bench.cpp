@@ -106,8 +106,6 @@ double resident_bytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-using orvaneui::bench::block_bytes;
-
 // Resident growth per element of one load of a fresh document, and who
 // holds it (lexbor's DOM, style entries and sheets through the counted
 // allocator; the block list; the rule index; the kept HTML text; the id map;
@@ -121,21 +119,11 @@ void count_load_memory(benchmark::State& state, const std::string& html, double 
     orvaneui::detail::document_impl(document)->viewport_height = 600;
     document.set_html(html);
     const double rss = resident_bytes() - rss_before;
-    const double lexbor = double(orvaneui::mem::stats().live_bytes - lexbor_before);
     const orvaneui::detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
-    const double blocks = block_bytes(doc);
-    const double index = double(doc.styles.rule_index.memory_bytes());
-    const double text = double(doc.html.capacity());
-    const double ids = double(doc.id_map.heap_bytes());
-    const double store = double(doc.styles.style_store.heap_bytes());
+    const orvaneui::bench::LoadSplit split = orvaneui::bench::load_split(doc, lexbor_before);
     state.counters["rss/element"] = rss / elements;
-    state.counters["lexbor/element"] = lexbor / elements;
-    state.counters["blocks/element"] = blocks / elements;
-    state.counters["html_text/element"] = text / elements;
-    state.counters["rule_index/element"] = index / elements;
-    state.counters["id_map/element"] = ids / elements;
-    state.counters["style_store/element"] = store / elements;
-    state.counters["rest/element"] = (rss - lexbor - blocks - index - text - ids - store) / elements;
+    orvaneui::bench::report_load_split(state, split, elements, "", "/element");
+    state.counters["rest/element"] = (rss - split.total()) / elements;
     // The first layout adds the kept Yoga tree (one node per block); the
     // resident growth of that layout beside the tree's own count.
     const double rss_loaded = resident_bytes();

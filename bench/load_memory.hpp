@@ -1,11 +1,17 @@
-// Heap bytes of a loaded document's block list, shared by the load and the
+// Heap bytes of a loaded document's records, shared by the load and the
 // element-memory benchmarks.
 #pragma once
 
+#include "css/cascade/style_store.hpp"
 #include "document/document_impl.hpp"
+#include "orvaneui/memory.hpp"
+
+#include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace orvaneui::bench {
 
@@ -29,6 +35,40 @@ inline double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
         for (const auto& [name, value] : b.attrs) bytes += heap_bytes(name) + heap_bytes(value);
     }
     return double(bytes);
+}
+
+// Who holds a loaded document's bytes: lexbor's DOM, style entries and
+// sheets (through the counted allocator), the block list, the rule index,
+// the kept HTML text, the id map and the style store.
+struct LoadSplit {
+    double lexbor = 0;
+    double blocks = 0;
+    double rule_index = 0;
+    double html_text = 0;
+    double id_map = 0;
+    double style_store = 0;
+    double total() const { return lexbor + blocks + rule_index + html_text + id_map + style_store; }
+};
+
+// `counted_before`: the counted allocator's live bytes before the load.
+inline LoadSplit load_split(const orvaneui::detail::DocumentImpl& doc, std::uint64_t counted_before) {
+    LoadSplit s;
+    s.lexbor = double(orvaneui::mem::stats().live_bytes - counted_before);
+    s.blocks = block_bytes(doc);
+    s.rule_index = double(doc.styles.rule_index.memory_bytes());
+    s.html_text = double(doc.html.capacity());
+    s.id_map = double(doc.id_map.heap_bytes());
+    s.style_store = double(doc.styles.style_store.heap_bytes());
+    return s;
+}
+
+// Each share per element as the counter "<prefix><record><suffix>".
+inline void report_load_split(benchmark::State& state, const LoadSplit& s, double elements, const std::string& prefix,
+                              const std::string& suffix) {
+    const std::pair<const char*, double> shares[] = {{"lexbor", s.lexbor},         {"blocks", s.blocks},
+                                                     {"rule_index", s.rule_index}, {"html_text", s.html_text},
+                                                     {"id_map", s.id_map},         {"style_store", s.style_store}};
+    for (const auto& [name, bytes] : shares) state.counters[prefix + name + suffix] = bytes / elements;
 }
 
 } // namespace orvaneui::bench

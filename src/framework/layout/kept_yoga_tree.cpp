@@ -238,14 +238,19 @@ void KeptYogaTree::attach_scratch(int index) {
     slot.described = false;
 }
 
+namespace {
+std::size_t style_bytes_hash(const ComputedStyle& style) {
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&style), sizeof(ComputedStyle)));
+}
+} // namespace
+
 KeptYogaTree::SharedStyle::SharedStyle(const ComputedStyle& from) {
     std::memcpy(static_cast<void*>(&style), &from, sizeof(ComputedStyle));
-    hash = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&style), sizeof(ComputedStyle)));
+    hash = style_bytes_hash(style);
 }
 
 const ComputedStyle* KeptYogaTree::hold_style(const ComputedStyle& style) {
-    const SharedStyle probe(style);
-    auto it = shared_styles_.find(probe);
+    auto it = shared_styles_.find(StyleKey{&style, style_bytes_hash(style)});
     if (it == shared_styles_.end()) it = shared_styles_.emplace(style).first;
     ++it->holders;
     return &it->style;
@@ -258,12 +263,17 @@ void KeptYogaTree::release_style(const ComputedStyle* style) {
     if (--shared->holders == 0) shared_styles_.erase(shared_styles_.find(*shared));
 }
 
-// The new style is held before the old one is let go, so a style that stays
-// keeps its copy.
+// A slot whose style stays (its sizes or the viewport changed) keeps its
+// copy without a look-up; otherwise the new style is held before the old one
+// is let go.
 void KeptYogaTree::describe(int index, const NodeDescription& description) {
     const std::size_t i = static_cast<std::size_t>(index);
-    const ComputedStyle* held = hold_style(*description.style);
-    if (descriptions_[i].style != nullptr) release_style(descriptions_[i].style);
+    const ComputedStyle* before = descriptions_[i].style;
+    const ComputedStyle* held = before;
+    if (before == nullptr || std::memcmp(before, description.style, sizeof(ComputedStyle)) != 0) {
+        held = hold_style(*description.style);
+        if (before != nullptr) release_style(before);
+    }
     descriptions_[i] = description;
     descriptions_[i].style = held;
     slots_[i].described = true;

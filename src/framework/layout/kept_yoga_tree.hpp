@@ -345,13 +345,24 @@ private:
         std::size_t hash = 0;
         mutable std::uint32_t holders = 0;
     };
+    // A style looked up without making a record of it.
+    struct StyleKey {
+        const ComputedStyle* style;
+        std::size_t hash;
+    };
     struct SharedStyleHash {
+        using is_transparent = void;
         std::size_t operator()(const SharedStyle& s) const noexcept { return s.hash; }
+        std::size_t operator()(const StyleKey& k) const noexcept { return k.hash; }
     };
     struct SharedStyleEqual {
-        bool operator()(const SharedStyle& a, const SharedStyle& b) const noexcept {
-            return std::memcmp(&a.style, &b.style, sizeof(ComputedStyle)) == 0;
+        using is_transparent = void;
+        static bool same(const ComputedStyle& a, const ComputedStyle& b) {
+            return std::memcmp(&a, &b, sizeof(ComputedStyle)) == 0;
         }
+        bool operator()(const SharedStyle& a, const SharedStyle& b) const noexcept { return same(a.style, b.style); }
+        bool operator()(const StyleKey& k, const SharedStyle& b) const noexcept { return same(*k.style, b.style); }
+        bool operator()(const SharedStyle& a, const StyleKey& k) const noexcept { return same(a.style, *k.style); }
     };
     std::unordered_set<SharedStyle, SharedStyleHash, SharedStyleEqual> shared_styles_;
     const ComputedStyle* hold_style(const ComputedStyle& style);
