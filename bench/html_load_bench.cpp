@@ -10,6 +10,7 @@
 #include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
+#include "load_memory.hpp"
 #include "layout/kept_yoga_tree.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/memory.hpp"
@@ -105,28 +106,6 @@ double resident_bytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-std::size_t heap_bytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
-
-// The block list: the records and the heap text they own.
-double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
-    // Records in use: reserved capacity never touched is not resident.
-    std::size_t bytes = doc.blocks.size() * sizeof(orvaneui::Block);
-    for (const orvaneui::Block& b : doc.blocks) {
-        const orvaneui::BlockControl& control = b.control();
-        for (const std::string* s : {&b.tag, &b.id, &b.text, &control.img_src, &control.placeholder, &control.value,
-                                     &control.input_type, &control.role}) {
-            bytes += heap_bytes(*s);
-        }
-        if (b.control_record.present()) bytes += sizeof(orvaneui::BlockControl);
-        if (b.animation_record.present()) bytes += sizeof(orvaneui::BlockAnimation);
-        bytes += b.classes.capacity() * sizeof(std::string);
-        for (const std::string& c : b.classes) bytes += heap_bytes(c);
-        bytes += b.attrs.capacity() * sizeof(b.attrs[0]);
-        for (const auto& [name, value] : b.attrs) bytes += heap_bytes(name) + heap_bytes(value);
-    }
-    return double(bytes);
-}
-
 // Resident growth per element of one load of a fresh document, and who
 // holds it (lexbor's DOM, style entries and sheets through the counted
 // allocator; the block list; the rule index; the kept HTML text; the id map;
@@ -140,21 +119,11 @@ void count_load_memory(benchmark::State& state, const std::string& html, double 
     orvaneui::detail::document_impl(document)->viewport_height = 600;
     document.set_html(html);
     const double rss = resident_bytes() - rss_before;
-    const double lexbor = double(orvaneui::mem::stats().live_bytes - lexbor_before);
     const orvaneui::detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
-    const double blocks = block_bytes(doc);
-    const double index = double(doc.styles.rule_index.memory_bytes());
-    const double text = double(doc.html.capacity());
-    const double ids = double(doc.id_map.heap_bytes());
-    const double store = double(doc.styles.style_store.heap_bytes());
+    const orvaneui::bench::LoadSplit split = orvaneui::bench::load_split(doc, lexbor_before);
     state.counters["rss/element"] = rss / elements;
-    state.counters["lexbor/element"] = lexbor / elements;
-    state.counters["blocks/element"] = blocks / elements;
-    state.counters["html_text/element"] = text / elements;
-    state.counters["rule_index/element"] = index / elements;
-    state.counters["id_map/element"] = ids / elements;
-    state.counters["style_store/element"] = store / elements;
-    state.counters["rest/element"] = (rss - lexbor - blocks - index - text - ids - store) / elements;
+    orvaneui::bench::report_load_split(state, split, elements, "", "/element");
+    state.counters["rest/element"] = (rss - split.total()) / elements;
     // The first layout adds the kept Yoga tree (one node per block); the
     // resident growth of that layout beside the tree's own count.
     const double rss_loaded = resident_bytes();

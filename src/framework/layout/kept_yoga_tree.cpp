@@ -6,6 +6,9 @@
 #include <yoga/node/Node.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <type_traits>
 #include <span>
 
 namespace orvaneui::detail {
@@ -38,6 +41,21 @@ void force_dirty(YGNodeRef node) {
     YGNodeStyleSetDirection(node, direction);
 }
 
+// A map node (its link and the pair) within a 64-byte heap block.
+static_assert(sizeof(std::pair<const KeptNodeKey, KeptYogaTree::Entry>) + sizeof(void*) <= 56);
+
+// Empties a list a pass fills and commit() is done with, giving back its
+// storage when it holds more than a small pass needs.
+template <class T>
+void release_if_large(std::vector<T>& list) {
+    constexpr std::size_t kKept = 1024;
+    if (list.capacity() > kKept) {
+        std::vector<T>().swap(list);
+    } else {
+        list.clear();
+    }
+}
+
 // Past this many leaving children one clear is cheaper than one search each.
 constexpr std::size_t kSingleRemovals = 8;
 
@@ -64,31 +82,38 @@ std::size_t BridgeBuffers::bytes() const {
            height_free.capacity() + fixed.capacity() + moved.capacity() + has_children.capacity();
 }
 
-std::size_t KeptYogaTree::bytes() const {
+namespace {
+std::size_t text_bytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+} // namespace
+
+KeptYogaTree::MemorySplit KeptYogaTree::memory_split() const {
+    MemorySplit m;
     // A hash-map node holds the pair, a next pointer and the cached hash.
-    std::size_t total = sizeof(*this) + nodes_.bucket_count() * sizeof(void*);
-    total += (nodes_.size() + 1) * (sizeof(facebook::yoga::Node) + sizeof(std::pair<const KeptNodeKey, Entry>) +
-                                    2 * sizeof(void*));
+    m.entries = nodes_.bucket_count() * sizeof(void*) +
+                nodes_.size() * (sizeof(std::pair<const KeptNodeKey, Entry>) + 2 * sizeof(void*));
+    m.yoga_nodes = (nodes_.size() + 1) * sizeof(facebook::yoga::Node);
     for (const auto& [key, entry] : nodes_) {
-        if (entry.context.text.capacity() > sizeof(std::string)) total += entry.context.text.capacity() + 1;
-        total += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
+        if (entry.context) m.measure_data += sizeof(MeasureContext) + text_bytes(entry.context->text);
+        m.yoga_nodes += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
     }
-    total += slots_.capacity() * sizeof(Slot) + all_scratch_.size() * sizeof(facebook::yoga::Node);
-    total += reads_.capacity() * sizeof(ReadLayout);
-    total += descriptions_.capacity() * sizeof(NodeDescription);
-    total += measure_data_.capacity() * sizeof(MeasureContext);
-    for (const MeasureContext& m : measure_data_) {
-        if (m.text.capacity() > sizeof(std::string)) total += m.text.capacity() + 1;
-    }
-    total += requests_.capacity() * sizeof(MeasureRequest) +
-             (data_slots_.capacity() + pass_data_slots_.capacity()) * sizeof(int) +
-             open_scratch_.capacity() * sizeof(int);
-    total += buffers_.bytes() + placed_fixed_.capacity();
-    return total;
+    m.slots = slots_.capacity() * sizeof(Slot);
+    m.reads = reads_.capacity() * sizeof(ReadLayout);
+    m.descriptions = descriptions_.capacity() * sizeof(NodeDescription) +
+                     shared_styles_.bucket_count() * sizeof(void*) +
+                     shared_styles_.size() * (sizeof(SharedStyle) + sizeof(void*));
+    m.other = sizeof(*this) + all_scratch_.size() * sizeof(facebook::yoga::Node) +
+              requests_.capacity() * sizeof(MeasureRequest) +
+              (data_slots_.capacity() + pass_data_slots_.capacity() + open_scratch_.capacity()) * sizeof(int) +
+              buffers_.bytes() + placed_fixed_.capacity();
+    return m;
 }
 
 void KeptYogaTree::begin() {
-    ++stamp_;
+    // Past the last stamp every record starts again unclaimed.
+    if (++stamp_ == 0) {
+        for (auto& [key, entry] : nodes_) entry.stamp = 0;
+        stamp_ = 1;
+    }
     stamping_ = false;
     changed_ = 0;
     same_structure_ = false;
@@ -129,7 +154,6 @@ void KeptYogaTree::grow_slots(std::size_t count) {
     count = std::max(count, slots_.size() + slots_.size() / 2 + 16);
     slots_.resize(count);
     descriptions_.resize(count);
-    measure_data_.resize(count);
     reads_.resize(count);
 }
 
@@ -214,9 +238,44 @@ void KeptYogaTree::attach_scratch(int index) {
     slot.described = false;
 }
 
+namespace {
+std::size_t style_bytes_hash(const ComputedStyle& style) {
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&style), sizeof(ComputedStyle)));
+}
+} // namespace
+
+KeptYogaTree::SharedStyle::SharedStyle(const ComputedStyle& from) {
+    std::memcpy(static_cast<void*>(&style), &from, sizeof(ComputedStyle));
+    hash = style_bytes_hash(style);
+}
+
+const ComputedStyle* KeptYogaTree::hold_style(const ComputedStyle& style) {
+    auto it = shared_styles_.find(StyleKey{&style, style_bytes_hash(style)});
+    if (it == shared_styles_.end()) it = shared_styles_.emplace(style).first;
+    ++it->holders;
+    return &it->style;
+}
+
+// `style` is one hold_style() returned.
+void KeptYogaTree::release_style(const ComputedStyle* style) {
+    static_assert(std::is_standard_layout_v<SharedStyle>);
+    const SharedStyle* shared = reinterpret_cast<const SharedStyle*>(style);
+    if (--shared->holders == 0) shared_styles_.erase(shared_styles_.find(*shared));
+}
+
+// A slot whose style stays (its sizes or the viewport changed) keeps its
+// copy without a look-up; otherwise the new style is held before the old one
+// is let go.
 void KeptYogaTree::describe(int index, const NodeDescription& description) {
     const std::size_t i = static_cast<std::size_t>(index);
+    const ComputedStyle* before = descriptions_[i].style;
+    const ComputedStyle* held = before;
+    if (before == nullptr || std::memcmp(before, description.style, sizeof(ComputedStyle)) != 0) {
+        held = hold_style(*description.style);
+        if (before != nullptr) release_style(before);
+    }
     descriptions_[i] = description;
+    descriptions_[i].style = held;
     slots_[i].described = true;
 }
 
@@ -231,8 +290,7 @@ void KeptYogaTree::finish(int index) {
 }
 
 // Data the slot's record already holds, with the callbacks it already has,
-// needs no request: applying it would change nothing. The slot's copy tells
-// without a visit to the record.
+// needs no request: applying it would change nothing.
 void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::string_view text, bool measures,
                                bool baseline) {
     const std::size_t i = static_cast<std::size_t>(index);
@@ -241,7 +299,7 @@ void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::stri
     slot.wanted = wanted;
     if (wanted != 0) pass_data_slots_.push_back(index);
     if (wanted != 0 && slot.kept_entry && (slot.callbacks & (kMeasures | kBaseline)) == wanted &&
-        measure_data_[i].params == params && measure_data_[i].text == text) {
+        slot.entry->context->params == params && slot.entry->context->text == text) {
         slot.callbacks = static_cast<std::uint8_t>(wanted | (text.empty() ? 0 : kText));
         return;
     }
@@ -343,18 +401,16 @@ void KeptYogaTree::apply_measure_data(Slot& slot, const MeasureRequest* request,
     const bool want_baseline = (slot.wanted & kBaseline) != 0;
     const bool wants_data = want_measure || want_baseline;
     Entry& e = *slot.entry;
+    // A record without data had no callback, so wanting data now dirties
+    // its node whatever the data.
     const bool data_changed =
-        wants_data && !(e.context.params == request->params && e.context.text == request->text);
+        wants_data && !(e.context && e.context->params == request->params && e.context->text == request->text);
     if (data_changed) {
-        e.context.params = request->params;
-        e.context.text.assign(request->text);
+        if (!e.context) e.context = std::make_unique<MeasureContext>();
+        e.context->params = request->params;
+        e.context->text.assign(request->text);
     }
-    if (wants_data) {
-        MeasureContext& copy = measure_data_[static_cast<std::size_t>(&slot - slots_.data())];
-        copy.params = request->params;
-        if (copy.text != request->text) copy.text.assign(request->text);
-    }
-    if (!wants_data && !e.context.text.empty()) e.context = MeasureContext{};
+    if (!wants_data) e.context.reset();
     bool dirty = false;
     if (want_measure && !e.measures) {
         YGNodeSetMeasureFunc(e.node, measure);
@@ -434,6 +490,10 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     data_slots_.swap(pass_data_slots_);
     free_stale();
     last_count_ = count_;
+    // A first pass asks for every node, later ones for the changed ones:
+    // storage for a whole page is not worth keeping between passes.
+    release_if_large(requests_);
+    release_if_large(open_scratch_);
 }
 
 } // namespace orvaneui::detail

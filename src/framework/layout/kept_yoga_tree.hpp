@@ -18,9 +18,9 @@
 // Invariant: after commit(), every kept node's style, children, measure and
 // baseline functions and data are those of the pass, and no node outside the
 // pass is left; each slot of the pass still holds its key, record and owner
-// slot, the callbacks its record was left with, and, where it has either
-// callback, a copy of the record's measure data, so that the next pass
-// compares against the slots in order; and while reads_kept(), each slot's read layout is the one
+// slot and the callbacks its record was left with, so that the next pass
+// compares against the slots in order; a record holds measure data exactly
+// while its node has either callback; and while reads_kept(), each slot's read layout is the one
 // its node had when last read, and a node whose layout Yoga has changed since
 // has Yoga's new-layout mark set (Yoga sets it on every node it lays out and
 // reading clears it).
@@ -35,9 +35,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orvaneui {
@@ -66,9 +68,11 @@ struct MeasureContext {
 };
 
 // What a block's node style is made from, besides its parent's and
-// grandparent's styles: equal descriptions give equal node styles.
+// grandparent's styles: equal descriptions give equal node styles. `style`
+// is never null: the caller's style when handed to describe(), the tree's
+// shared copy once kept (nodes of equal styles share one copy).
 struct NodeDescription {
-    ComputedStyle style;
+    const ComputedStyle* style = nullptr;
     int intrinsic_w = 0;
     int intrinsic_h = 0;
     int min_w = 0;
@@ -80,7 +84,7 @@ struct NodeDescription {
     // Byte-wise: padding bytes can only make two equal records differ, which
     // costs a rewrite, never a stale node.
     bool operator==(const NodeDescription& o) const {
-        return std::memcmp(&style, &o.style, sizeof(ComputedStyle)) == 0 && intrinsic_w == o.intrinsic_w &&
+        return std::memcmp(style, o.style, sizeof(ComputedStyle)) == 0 && intrinsic_w == o.intrinsic_w &&
                intrinsic_h == o.intrinsic_h && min_w == o.min_w && width == o.width && height == o.height &&
                in_anonymous_run == o.in_anonymous_run && keep_auto_margins == o.keep_auto_margins &&
                height_free_children == o.height_free_children;
@@ -117,9 +121,13 @@ struct BridgeGridState {
 // holds for as long as the blocks' parents are these.
 struct BridgeBuffers {
     std::vector<int> nodes;      // the block's slot
-    std::vector<int> grid_row;   // the synthetic grid row holding the block's track
-    std::vector<int> grid_track; // the synthetic track node holding a grid cell
+    // The grid arrays stay empty in a pass without a grid that has columns
+    // (most pages): their entries then read as -1 and no grid.
+    std::vector<int> grid_row;   // the synthetic grid row holding the block's track, or -1
+    std::vector<int> grid_track; // the synthetic track node holding a grid cell, or -1
     std::vector<BridgeGridState> grid;
+    int row_of(std::size_t block) const { return grid_row.empty() ? -1 : grid_row[block]; }
+    int track_of(std::size_t block) const { return grid_track.empty() ? -1 : grid_track[block]; }
     std::vector<char> margin_auto_kept;
     std::vector<char> style_changed;
     std::vector<char> plain_subtree;
@@ -226,15 +234,33 @@ public:
     std::vector<char>& placed_fixed() { return placed_fixed_; }
     BridgeBuffers& bridge_buffers() { return buffers_; }
     std::size_t node_count() const { return nodes_.size() + 1; }
-    // Bytes the kept nodes, their records and their texts hold.
-    std::size_t bytes() const;
+    // Bytes the kept nodes, their records and their texts hold, by record.
+    struct MemorySplit {
+        std::size_t yoga_nodes = 0;   // the kept nodes and their child lists
+        std::size_t entries = 0;      // the map's records, its buckets and their texts
+        std::size_t descriptions = 0; // what each node's style was written from
+        std::size_t measure_data = 0; // the records' measure data and its texts
+        std::size_t slots = 0;
+        std::size_t reads = 0;        // the layouts last read
+        std::size_t other = 0;        // scratch nodes, pass lists, the bridge's arrays
+        std::size_t total() const {
+            return yoga_nodes + entries + descriptions + measure_data + slots + reads + other;
+        }
+    };
+    MemorySplit memory_split() const;
+    // Distinct styles the descriptions hold (one copy each).
+    std::size_t shared_style_count() const { return shared_styles_.size(); }
+    std::size_t bytes() const { return memory_split().total(); }
 
-    // The record behind each kept node's context.
+    // The record behind each kept node's context; the measure data only
+    // while the node has a measure or baseline function (most have neither).
+    // Kept small: with its key and the map's link it fills a 64-byte heap
+    // block.
     struct Entry {
         YGNodeRef node = nullptr;
-        std::uint64_t stamp = 0;
         YGNodeRef desired_owner = nullptr;
-        MeasureContext context;
+        std::unique_ptr<MeasureContext> context;
+        std::uint32_t stamp = 0; // the pass that last claimed it (see begin())
         bool measures = false;
         bool baseline = false;
     };
@@ -285,7 +311,7 @@ private:
     void drop_measure(Slot& slot);
     void free_stale();
 
-    std::uint64_t stamp_ = 0;
+    std::uint32_t stamp_ = 0; // never 0 once a pass began
     Entry root_;
     std::unordered_map<KeptNodeKey, Entry, KeptNodeKeyHash> nodes_;
     std::vector<Slot> slots_;
@@ -307,10 +333,40 @@ private:
     // written from (see Slot::described), and the layout last read from the
     // node (valid while reads_kept_).
     std::vector<NodeDescription> descriptions_;
-    // By slot: a copy of the measure data the slot's record holds, where the
-    // slot's callbacks name a measure or baseline function (see commit()).
-    // Read in slot order, it spares a pass a visit to every record.
-    std::vector<MeasureContext> measure_data_;
+    // The styles the descriptions point at, one copy per distinct style
+    // (compared byte-wise), with the count of descriptions that hold it.
+    // Made byte for byte, padding included, so that it compares equal to
+    // the style it was made from.
+    struct SharedStyle {
+        explicit SharedStyle(const ComputedStyle& from);
+        SharedStyle(const SharedStyle&) = delete;
+        SharedStyle& operator=(const SharedStyle&) = delete;
+        ComputedStyle style;
+        std::size_t hash = 0;
+        mutable std::uint32_t holders = 0;
+    };
+    // A style looked up without making a record of it.
+    struct StyleKey {
+        const ComputedStyle* style;
+        std::size_t hash;
+    };
+    struct SharedStyleHash {
+        using is_transparent = void;
+        std::size_t operator()(const SharedStyle& s) const noexcept { return s.hash; }
+        std::size_t operator()(const StyleKey& k) const noexcept { return k.hash; }
+    };
+    struct SharedStyleEqual {
+        using is_transparent = void;
+        static bool same(const ComputedStyle& a, const ComputedStyle& b) {
+            return std::memcmp(&a, &b, sizeof(ComputedStyle)) == 0;
+        }
+        bool operator()(const SharedStyle& a, const SharedStyle& b) const noexcept { return same(a.style, b.style); }
+        bool operator()(const StyleKey& k, const SharedStyle& b) const noexcept { return same(*k.style, b.style); }
+        bool operator()(const SharedStyle& a, const StyleKey& k) const noexcept { return same(a.style, *k.style); }
+    };
+    std::unordered_set<SharedStyle, SharedStyleHash, SharedStyleEqual> shared_styles_;
+    const ComputedStyle* hold_style(const ComputedStyle& style);
+    void release_style(const ComputedStyle* style);
     std::vector<ReadLayout> reads_;
     bool reads_kept_ = false;
     std::vector<char> placed_fixed_;

@@ -54,9 +54,9 @@ KeptYogaTree::ReadLayout ReadBack::read_node(std::size_t i) const {
     f = RectF{YGNodeLayoutGetLeft(node), YGNodeLayoutGetTop(node), YGNodeLayoutGetWidth(node),
               YGNodeLayoutGetHeight(node)};
     YGNodeSetHasNewLayout(node, false);
-    if (b_.grid_row[i] >= 0) {
-        YGNodeRef row = tree_.node(b_.grid_row[i]);
-        YGNodeRef track = tree_.node(b_.grid_track[i]);
+    if (b_.row_of(i) >= 0) {
+        YGNodeRef row = tree_.node(b_.row_of(i));
+        YGNodeRef track = tree_.node(b_.track_of(i));
         f.x += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
         f.y += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
     }
@@ -69,8 +69,8 @@ KeptYogaTree::ReadLayout ReadBack::read_node(std::size_t i) const {
 // keep their layouts.
 bool ReadBack::laid_out(std::size_t i) const {
     if (YGNodeGetHasNewLayout(tree_.node(b_.nodes[i]))) return true;
-    return b_.grid_row[i] >= 0 &&
-           (YGNodeGetHasNewLayout(tree_.node(b_.grid_row[i])) || YGNodeGetHasNewLayout(tree_.node(b_.grid_track[i])));
+    return b_.row_of(i) >= 0 &&
+           (YGNodeGetHasNewLayout(tree_.node(b_.row_of(i))) || YGNodeGetHasNewLayout(tree_.node(b_.track_of(i))));
 }
 
 void ReadBack::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) const {
@@ -120,7 +120,7 @@ void ReadBack::place_kept(std::size_t begin, std::size_t end) const {
 
 void ReadBack::clear_grid_marks(std::size_t n) const {
     for (std::size_t i = 0; i < n && !b_.grid_blocks.empty(); ++i) {
-        if (b_.grid_row[i] < 0) continue;
+        if (b_.row_of(i) < 0) continue;
         YGNodeSetHasNewLayout(tree_.node(b_.grid_row[i]), false);
         YGNodeSetHasNewLayout(tree_.node(b_.grid_track[i]), false);
     }

@@ -73,9 +73,10 @@ public:
         // make_node() writes each block's entries before anything reads them.
         const std::size_t n = inputs.size();
         nodes_.resize(n);
-        grid_row_.resize(n);
-        grid_track_.resize(n);
-        grid_.resize(n);
+        // Made only for a grid with columns (see ensure_grid_arrays()).
+        grid_row_.clear();
+        grid_track_.clear();
+        grid_.clear();
         style_changed_.resize(n);
         height_free_.resize(n);
         buffers_.plain_subtree.resize(n);
@@ -120,6 +121,7 @@ private:
         return grand >= 0 ? inputs_[static_cast<std::size_t>(grand)].style : root_;
     }
     void make_root();
+    void ensure_grid_arrays();
     int container_for(int index);
     void make_node(int index);
     void write_node_style(int index, YGNodeRef node);
@@ -169,8 +171,9 @@ void YogaTreeSync::build() {
 void YogaTreeSync::make_root() {
     tree_.begin();
     // The root's style and the viewport reach every top-level node.
+    static const ComputedStyle no_root_style{};
     NodeDescription d;
-    if (root_ != nullptr) d.style = *root_;
+    d.style = root_ != nullptr ? root_ : &no_root_style;
     d.keep_auto_margins = root_ != nullptr;
     d.width = width_;
     d.height = height_;
@@ -180,6 +183,16 @@ void YogaTreeSync::make_root() {
     write_root_style(scratch(0), root_, width_);
 }
 
+// The grid arrays, once the pass meets a grid with columns: every entry
+// so far holds what make_node() would have reset it to.
+void YogaTreeSync::ensure_grid_arrays() {
+    if (!grid_.empty()) return;
+    const std::size_t n = inputs_.size();
+    grid_row_.assign(n, -1);
+    grid_track_.assign(n, -1);
+    grid_.assign(n, GridState{});
+}
+
 // The Yoga node a block's node goes into: its parent's, or for a child of a
 // grid container with columns, the synthetic track of its cell inside the
 // synthetic row. The track has the column's width and the cell fills it as
@@ -187,6 +200,7 @@ void YogaTreeSync::make_root() {
 int YogaTreeSync::container_for(int index) {
     const int p = inputs_[static_cast<std::size_t>(index)].parent;
     if (p < 0 || p >= index) return 0;
+    if (grid_.empty()) return nodes_[static_cast<std::size_t>(p)];
     GridState& grid = grid_[static_cast<std::size_t>(p)];
     const ComputedStyle* c = inputs_[static_cast<std::size_t>(index)].style;
     if (grid.tracks == 0 || (c != nullptr && (c->display == Display::None || positioned_out_of_flow(*c) ||
@@ -208,7 +222,7 @@ int YogaTreeSync::container_for(int index) {
 NodeDescription YogaTreeSync::describe(int index) const {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
     NodeDescription d;
-    d.style = *in.style;
+    d.style = in.style;
     d.intrinsic_w = in.intrinsic_w;
     d.intrinsic_h = in.intrinsic_h;
     d.min_w = in.min_w;
@@ -226,7 +240,7 @@ bool YogaTreeSync::same_description(const NodeDescription& d, int index) const {
            d.intrinsic_h == in.intrinsic_h && d.min_w == in.min_w && d.in_anonymous_run == in.in_anonymous_run &&
            d.keep_auto_margins == (margin_auto_kept_[static_cast<std::size_t>(index)] != 0) &&
            d.height_free_children == (height_free_[static_cast<std::size_t>(index)] != 0) &&
-           std::memcmp(&d.style, in.style, sizeof(ComputedStyle)) == 0;
+           std::memcmp(d.style, in.style, sizeof(ComputedStyle)) == 0;
 }
 
 // A node keeps the style it has when its description is the one the style
@@ -243,7 +257,7 @@ bool YogaTreeSync::keeps_node_style(int index, int slot) {
     if (is_grid_display(*in.style)) return false;
     const int p = in.parent;
     if (p < 0) return true;
-    if (style_changed_[static_cast<std::size_t>(p)] || grid_[static_cast<std::size_t>(p)].tracks > 0) return false;
+    if (style_changed_[static_cast<std::size_t>(p)] || (!grid_.empty() && grid_[static_cast<std::size_t>(p)].tracks > 0)) return false;
     const int grand = inputs_[static_cast<std::size_t>(p)].parent;
     return grand < 0 || !style_changed_[static_cast<std::size_t>(grand)];
 }
@@ -251,9 +265,11 @@ bool YogaTreeSync::keeps_node_style(int index, int slot) {
 void YogaTreeSync::make_node(int index) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
     const std::size_t i = static_cast<std::size_t>(index);
-    grid_row_[i] = -1;
-    grid_track_[i] = -1;
-    grid_[i] = GridState{};
+    if (!grid_.empty()) {
+        grid_row_[i] = -1;
+        grid_track_[i] = -1;
+        grid_[i] = GridState{};
+    }
     style_changed_[i] = 1;
     const int container = container_for(index);
     const int slot = tree_.add_slot(KeptNodeKey{in.element, 0, false}, container, false);
@@ -275,8 +291,12 @@ void YogaTreeSync::write_node_style(int index, YGNodeRef node) {
                                   margin_auto_kept_[i] != 0};
     if (!write_block_style(node, source)) return;
     if (is_grid_display(*inputs_[i].style)) {
-        grid_[i].tracks = sized_grid_columns(inputs_[i]);
-        if (grid_[i].tracks > 0) buffers_.grid_blocks.push_back(index);
+        const int tracks = sized_grid_columns(inputs_[i]);
+        if (tracks > 0) {
+            ensure_grid_arrays();
+            grid_[i].tracks = tracks;
+            buffers_.grid_blocks.push_back(index);
+        }
     }
     place_grid_cell(index, node);
     if (height_free_[i] != 0) YGNodeStyleSetOverflow(node, YGOverflowScroll);
@@ -286,7 +306,7 @@ void YogaTreeSync::write_node_style(int index, YGNodeRef node) {
 // the cell fills the track whatever its own borders and paddings.
 void YogaTreeSync::place_grid_cell(int index, YGNodeRef node) {
     const int p = inputs_[static_cast<std::size_t>(index)].parent;
-    if (grid_track_[static_cast<std::size_t>(index)] < 0 || p < 0) return;
+    if (grid_track_.empty() || grid_track_[static_cast<std::size_t>(index)] < 0 || p < 0) return;
     YGNodeRef track = scratch(grid_track_[static_cast<std::size_t>(index)]);
     const GridState& grid = grid_[static_cast<std::size_t>(p)];
     const BlockLayoutInput& pin = inputs_[static_cast<std::size_t>(p)];

@@ -146,6 +146,12 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
          [](Document& d) { d.set_text_by_id("a", "a text long enough to wrap in the box"); },
          "<div style='position:relative'><div class='abs w'><p id=a>a text long enough to wrap in the box</p></div>"
          "</div><div class=f><p>1</p></div>"},
+        // A pass makes the grid arrays only once it meets a grid: a grid
+        // that appears, and one that goes.
+        {"a block becomes a grid", "<div id=a><p>1</p><p>2</p><p>3</p></div><p>after</p>", cls("a", "g"),
+         "<div id=a class=g><p>1</p><p>2</p><p>3</p></div><p>after</p>"},
+        {"a grid becomes a block", "<p>x</p><div id=a class=g><p>1</p><p>2</p><p>3</p></div>", cls("a", "p"),
+         "<p>x</p><div id=a class=p><p>1</p><p>2</p><p>3</p></div>"},
         {"a grid row moved by the row above", "<div class=g><p id=a>1</p><p>2</p><p>3</p><p>4</p></div><p>after</p>",
          [](Document& d) { d.set_text_by_id("a", "words that wrap in a narrow column"); },
          "<div class=g><p id=a>words that wrap in a narrow column</p><p>2</p><p>3</p><p>4</p></div><p>after</p>"},
@@ -276,6 +282,32 @@ TEST(KeptLayoutTree, NodesFollowTheBlockList) {
     EXPECT_LT(kept_nodes(d), before);
 }
 
+std::size_t shared_styles(const Document& d) { return detail::document_impl(d)->layout_tree->shared_style_count(); }
+
+// Nodes of equal styles share one copy of it, whatever their number; a copy
+// no node describes any more is let go.
+TEST(KeptLayoutTree, EqualStylesShareOneCopy) {
+    auto rows = [](int n) {
+        std::string html = kSheet;
+        for (int i = 0; i < n; ++i) html += "<div class=p>row <b>" + std::to_string(i) + "</b></div>";
+        return html + "<div id=odd>odd</div>";
+    };
+    Document d;
+    d.set_html(rows(10));
+    d.layout(300, 200, nullptr);
+    const std::size_t ten = shared_styles(d);
+    d.set_html(rows(50));
+    d.layout(300, 200, nullptr);
+    EXPECT_EQ(shared_styles(d), ten);
+    EXPECT_LT(ten, blocks_of(d).size() / 10);
+    d.set_attribute_by_id("odd", "class", "big bp");
+    d.layout(300, 200, nullptr);
+    EXPECT_GT(shared_styles(d), ten);
+    d.set_attribute_by_id("odd", "class", "");
+    d.layout(300, 200, nullptr);
+    EXPECT_EQ(shared_styles(d), ten);
+}
+
 YGSize fixed_measure(YGNodeConstRef, float, YGMeasureMode, float, YGMeasureMode) { return YGSize{40, 10}; }
 float bottom_baseline(YGNodeConstRef, float, float height) { return height; }
 
@@ -303,6 +335,8 @@ TEST(KeptLayoutTree, MeasureDataFollowsTheNodeNotTheSlot) {
         SCOPED_TRACE(testing::Message() << "element " << step.element << (step.measured ? " measured" : " bare"));
         EXPECT_EQ(YGNodeHasMeasureFunc(node), step.measured);
         EXPECT_EQ(YGNodeLayoutGetHeight(node), step.measured ? 10.0f : 0.0f);
+        // Only a node with a callback holds measure data.
+        EXPECT_EQ(tree.memory_split().measure_data != 0, step.measured);
     }
 }
 
