@@ -16,7 +16,9 @@ boxes (else it only changes how they are drawn). Writes:
       ORV_CSS_PROPERTY_ROW_COUNT, the number of rows (CMake reads it too);
       ORV_CSS_PROPERTY_RECORDS: X(record_stem), once each;
       ORV_CSS_PROPERTY_SHORTHAND_GROUPS: X(ENUM_NAME, group), the cascade
-      tie-break group of each shorthand (every other row is group 2)
+      tie-break group of each shorthand (every other row is group 2);
+      ORV_CSS_BLOCK_LOCAL_ROWS: X(ENUM_NAME), the rows whose change in an
+      element's style attribute restyles its block alone
   css/grammar/property_name_hash.inc
       the lexbor static hash (lexbor_shs_entry_t) of the names that are not
       looked up by length first, and the table of those that are
@@ -122,6 +124,23 @@ PAINT_ONLY = {
     "overflow-y", "text-decoration", "text-decoration-color",
     "text-decoration-line", "text-decoration-style", "text-overflow",
     "transform", "transform-origin", "visibility", "z-index",
+}
+
+# Rows whose change in an element's own style attribute restyles that
+# element's block alone, not its subtree: no other element's style reads the
+# value (so none is inherited) and the box keeps its kind and its place in
+# the box tree, so the misplaced-box check is skipped too. A row left out
+# takes the safe road (the subtree, and the check).
+BLOCK_LOCAL = {
+    "align-self", "background", "background-color", "border", "border-bottom",
+    "border-color", "border-left", "border-radius", "border-right",
+    "border-top", "border-width", "bottom", "box-shadow", "flex",
+    "flex-basis", "flex-grow", "flex-shrink", "gap", "height", "inset", "left",
+    "margin", "margin-bottom", "margin-left", "margin-right", "margin-top",
+    "max-height", "max-width", "min-height", "min-width", "opacity", "order",
+    "overflow", "overflow-x", "overflow-y", "padding", "padding-bottom",
+    "padding-left", "padding-right", "padding-top", "position", "right",
+    "top", "transform", "width", "z-index",
 }
 
 
@@ -267,10 +286,12 @@ def check():
         sys.exit("rows 2 to 113 are not in byte order")
     if len(set(NAMES)) != len(NAMES):
         sys.exit("duplicate names")
-    for group in (INHERITED, PAINT_ONLY, OUTSIDE_HASH, set(SHORTHAND_GROUPS)):
+    for group in (INHERITED, PAINT_ONLY, OUTSIDE_HASH, set(SHORTHAND_GROUPS), BLOCK_LOCAL):
         unknown = group - set(NAMES)
         if unknown:
             sys.exit("not in the table: %s" % ", ".join(sorted(unknown)))
+    if BLOCK_LOCAL & INHERITED:
+        sys.exit("inherited rows are not block-local: %s" % ", ".join(sorted(BLOCK_LOCAL & INHERITED)))
     for fields in (COMPUTED_FIELDS, ANIMATED_FIELDS):
         names = [field for field, _ in fields]
         if len(set(names)) != len(names):
@@ -327,6 +348,13 @@ def rows_text():
     for i, name in enumerate(shorthands):
         sep = " \\\n" if i + 1 < len(shorthands) else "\n"
         lines.append("    X(%s, %d)%s" % (enum_name(name), SHORTHAND_GROUPS[name], sep))
+    lines.append("\n// The rows whose change in an element's style attribute restyles its block\n"
+                 "// alone: X(enum name)\n")
+    lines.append("#define ORV_CSS_BLOCK_LOCAL_ROWS(X) \\\n")
+    local = [name for name in NAMES if name in BLOCK_LOCAL]
+    for i, name in enumerate(local):
+        sep = " \\\n" if i + 1 < len(local) else "\n"
+        lines.append("    X(%s)%s" % (enum_name(name), sep))
     return "".join(lines)
 
 

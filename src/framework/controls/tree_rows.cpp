@@ -74,14 +74,19 @@ std::vector<TreeRow> collect_rows_with_chevrons(lxb_dom_element_t* tree) {
     std::vector<TreeRow> rows;
     if (tree == nullptr) return rows;
     const lxb_dom_node_t* root = lxb_dom_interface_node(tree);
+    // Local copies fold into immediates; the shared constants themselves
+    // are read through the GOT on every row (inline variables may be
+    // interposed in position-independent code).
+    constexpr std::string_view kRowClass = tvr::kTreeRow;
+    constexpr std::string_view kChevronClass = tvr::kTreeChevron;
     std::vector<std::size_t> open_rows;
     for (lxb_dom_node_t* n = next_in_subtree(lxb_dom_interface_node(tree), root); n != nullptr;
          n = next_in_subtree(n, root)) {
         if (!is_element_node(n)) continue;
         lxb_dom_element_t* e = lxb_dom_interface_element(n);
         const std::string_view classes = class_attr_view(e);
-        const bool row = class_tokens_contain(classes, tvr::kTreeRow);
-        const bool chevron = class_tokens_contain(classes, tvr::kTreeChevron);
+        const bool row = class_tokens_contain(classes, kRowClass);
+        const bool chevron = class_tokens_contain(classes, kChevronClass);
         if (!row && !chevron) continue;
         while (!open_rows.empty() &&
                !contains_node(lxb_dom_interface_node(rows[open_rows.back()].row), n, root)) {

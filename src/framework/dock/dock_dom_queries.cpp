@@ -3,6 +3,7 @@
 
 #include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
+#include "document/control_attributes.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
@@ -19,10 +20,6 @@ constexpr std::string_view kBodySuffix = "-body";
 constexpr std::string_view kPanels = "panels";
 constexpr std::string_view kDocuments = "documents";
 
-bool has_class(lxb_dom_element_t* element, std::string_view token) {
-    return class_tokens_contain(attr_view(element, "class"), token);
-}
-
 // Calls `visit` with each child element in order while it answers true.
 template <class Visit>
 void for_each_child_element(lxb_dom_element_t* parent, Visit visit) {
@@ -34,7 +31,7 @@ void for_each_child_element(lxb_dom_element_t* parent, Visit visit) {
 lxb_dom_element_t* first_child_with_class(lxb_dom_element_t* parent, std::string_view token) {
     lxb_dom_element_t* found = nullptr;
     for_each_child_element(parent, [&](lxb_dom_element_t* child) {
-        if (has_class(child, token)) found = child;
+        if (class_list_contains(child, token)) found = child;
         return found == nullptr;
     });
     return found;
@@ -63,7 +60,7 @@ std::string pane_panel_id(lxb_dom_element_t* pane) {
     for (lxb_dom_node_t* node = root; node != nullptr; node = next_in_subtree(node, root)) {
         if (!is_element_node(node)) continue;
         lxb_dom_element_t* element = lxb_dom_interface_element(node);
-        if (!has_class(element, tvr::kDockpaneTab)) continue;
+        if (!class_list_contains(element, tvr::kDockpaneTab)) continue;
         if (attr_view(element, "aria-selected") == "true") return dockpane_tab_panel_id(element);
         if (first_tab == nullptr) first_tab = element;
     }
@@ -75,7 +72,7 @@ std::vector<std::string> dock_pane_tab_ids(const DocumentImpl& doc, lxb_dom_elem
     if (pane == nullptr) return ids;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         lxb_dom_element_t* element = element_for_block(doc, int(i));
-        if (element == nullptr || !has_class(element, tvr::kDockpaneTab)) continue;
+        if (element == nullptr || !class_list_contains(element, tvr::kDockpaneTab)) continue;
         if (nearest_ancestor_with_class(element, tvr::kDockpane) != pane) continue;
         std::string id = dockpane_tab_panel_id(element);
         if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
@@ -87,7 +84,7 @@ std::string dock_kind_of(lxb_dom_element_t* pane) {
     if (pane == nullptr) return std::string(kPanels);
     const std::string_view kind = attr_view(pane, "data-tvr-dock-kind");
     if (!kind.empty()) return std::string(kind);
-    return std::string(has_class(pane, tvr::kDockpaneCenter) ? kDocuments : kPanels);
+    return std::string(class_list_contains(pane, tvr::kDockpaneCenter) ? kDocuments : kPanels);
 }
 
 lxb_dom_element_t* dock_tab_strip(lxb_dom_element_t* pane) {
@@ -104,7 +101,7 @@ lxb_dom_element_t* dock_title_tab(lxb_dom_element_t* pane) {
     if (title_bar == nullptr) return nullptr;
     lxb_dom_element_t* found = nullptr;
     for_each_child_element(title_bar, [&](lxb_dom_element_t* child) {
-        if (has_class(child, tvr::kDockpaneTab) && has_attr(child, "data-tvr-title-tab")) found = child;
+        if (class_list_contains(child, tvr::kDockpaneTab) && has_attr(child, "data-tvr-title-tab")) found = child;
         return found == nullptr;
     });
     return found;
@@ -116,7 +113,7 @@ std::vector<lxb_dom_element_t*> dock_tabs(lxb_dom_element_t* pane) {
     if (lxb_dom_element_t* title = dock_title_tab(pane)) tabs.push_back(title);
     if (lxb_dom_element_t* strip = dock_tab_strip(pane)) {
         for_each_child_element(strip, [&](lxb_dom_element_t* child) {
-            if (has_class(child, tvr::kDockpaneTab)) tabs.push_back(child);
+            if (class_list_contains(child, tvr::kDockpaneTab)) tabs.push_back(child);
             return true;
         });
     }
@@ -125,7 +122,7 @@ std::vector<lxb_dom_element_t*> dock_tabs(lxb_dom_element_t* pane) {
 
 lxb_dom_element_t* dock_root_split(lxb_dom_element_t* host) {
     if (host == nullptr) return nullptr;
-    return has_class(host, tvr::kDock) ? host : first_child_with_class(host, tvr::kDock);
+    return class_list_contains(host, tvr::kDock) ? host : first_child_with_class(host, tvr::kDock);
 }
 
 } // namespace orvaneui::detail

@@ -5,6 +5,7 @@
 
 #include "css/text/inline_style_scan.hpp"
 #include "document/block_helpers.hpp"
+#include "document/control_attributes.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
@@ -28,23 +29,19 @@ using Node = Document::DockLayout::Node;
 // elements far deeper than any workspace does.
 constexpr int kMaxSplitDepth = 256;
 
-bool has_class(lxb_dom_element_t* element, std::string_view token) {
-    return detail::class_tokens_contain(detail::attr_view(element, "class"), token);
-}
-
 // The node of a split (class "tvr-dock") or of anything else taken as a pane.
 Node node_for(lxb_dom_element_t* element, int depth) {
     Node node;
     node.flex = detail::scan_inline_decl_value(element, "flex");
-    if (has_class(element, tvr::kDock)) {
+    if (detail::class_list_contains(element, tvr::kDock)) {
         node.is_split = true;
-        node.vertical = has_class(element, tvr::kDockV);
+        node.vertical = detail::class_list_contains(element, tvr::kDockV);
         if (depth >= kMaxSplitDepth) return node;
         for (lxb_dom_node_t* c = lxb_dom_interface_node(element)->first_child; c != nullptr; c = c->next) {
             if (!detail::is_element_node(c)) continue;
             lxb_dom_element_t* child = lxb_dom_interface_element(c);
-            if (has_class(child, tvr::kSplitter)) continue;
-            if (has_class(child, tvr::kDock) || has_class(child, tvr::kDockpane)) {
+            if (detail::class_list_contains(child, tvr::kSplitter)) continue;
+            if (detail::class_list_contains(child, tvr::kDock) || detail::class_list_contains(child, tvr::kDockpane)) {
                 node.children.push_back(node_for(child, depth + 1));
             }
         }
@@ -72,7 +69,7 @@ std::optional<int> declared(lxb_dom_element_t* panel, std::string_view name) {
 }
 
 bool title_only(lxb_dom_element_t* pane) {
-    return has_class(pane, tvr::kDockpaneTitleOnly) || detail::dock_title_tab(pane) != nullptr;
+    return detail::class_list_contains(pane, tvr::kDockpaneTitleOnly) || detail::dock_title_tab(pane) != nullptr;
 }
 
 Document::DockLayout::FloatingPanel floating_panel(const detail::DocumentImpl& doc, lxb_dom_element_t* panel,
@@ -126,7 +123,7 @@ Document::DockLayout Document::dock_layout() const {
     for (lxb_dom_node_t* n = top; n != nullptr; n = detail::next_in_subtree(n, top)) {
         if (!detail::is_element_node(n)) continue;
         lxb_dom_element_t* panel = lxb_dom_interface_element(n);
-        if (!has_class(panel, tvr::kPanelFloating)) continue;
+        if (!detail::class_list_contains(panel, tvr::kPanelFloating)) continue;
         lxb_dom_element_t* pane = detail::first_descendant_with_class(panel, tvr::kDockpane);
         if (pane != nullptr) layout.floating.push_back(floating_panel(doc, panel, pane, host_box));
     }

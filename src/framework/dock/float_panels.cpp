@@ -8,6 +8,7 @@
 #include "dock/dock_trace_summaries.hpp"
 #include "dock/float_host_bounds.hpp"
 #include "document/block_helpers.hpp"
+#include "document/control_attributes.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
@@ -31,10 +32,6 @@ int to_int(i64 v) { return int(std::clamp<i64>(v, INT_MIN, INT_MAX)); }
 
 // v kept in [lo, max(lo, hi)]: the lower limit wins.
 i64 clamp_low_wins(i64 v, i64 lo, i64 hi) { return std::max(lo, std::min(v, std::max(lo, hi))); }
-
-bool has_class(lxb_dom_element_t* element, std::string_view token) {
-    return class_tokens_contain(attr_view(element, "class"), token);
-}
 
 bool has_any_class(lxb_dom_element_t* element, std::initializer_list<std::string_view> tokens) {
     const std::string_view classes = attr_view(element, "class");
@@ -169,7 +166,7 @@ lxb_dom_element_t* find_float_bounds_element(lxb_dom_element_t* element, std::st
     for (lxb_dom_node_t* n = lxb_dom_interface_node(element)->parent; n != nullptr; n = n->parent) {
         if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
         lxb_dom_element_t* ancestor = lxb_dom_interface_element(n);
-        if (by_id ? attr_view(ancestor, "id") == selector : has_class(ancestor, selector)) return ancestor;
+        if (by_id ? attr_view(ancestor, "id") == selector : class_list_contains(ancestor, selector)) return ancestor;
     }
     return nullptr;
 }
@@ -180,11 +177,11 @@ bool find_float_resize_at(const DocumentImpl& doc, int block, Point pos, DockSta
         if (has_any_class(element, {tvr::kDockpaneTab, tvr::kDockpaneTabClose, tvr::kPanelTitleDockTab})) {
             return Walk::Refuse; // dock tab gestures own presses there
         }
-        if (dir == 0 && has_class(element, tvr::kPanelResizeZone)) dir = grip_direction(element);
+        if (dir == 0 && class_list_contains(element, tvr::kPanelResizeZone)) dir = grip_direction(element);
         const std::string_view resize = attr_view(element, "data-tvr-resize");
         if (resize == "false") return Walk::Continue;
-        if (has_class(element, tvr::kPanelFloating) ||
-            (has_class(element, tvr::kToolbarFloating) && resize == "true")) {
+        if (class_list_contains(element, tvr::kPanelFloating) ||
+            (class_list_contains(element, tvr::kToolbarFloating) && resize == "true")) {
             return Walk::Found;
         }
         return Walk::Continue;

@@ -8,6 +8,7 @@
 #include "dock/dock_state_text.hpp"
 #include "dock/dock_trace.hpp"
 #include "document/block_helpers.hpp"
+#include "document/control_attributes.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
@@ -18,10 +19,6 @@
 
 namespace orvaneui::detail {
 namespace {
-
-bool has_class(lxb_dom_element_t* element, std::string_view token) {
-    return class_tokens_contain(attr_view(element, "class"), token);
-}
 
 // Each element child of `parent` that `pick` accepts gets `write(child)`;
 // true when any write changed something.
@@ -47,7 +44,7 @@ bool set_hidden(DocumentImpl& doc, lxb_dom_element_t* element, bool hidden) {
 bool find_dockpane_tab_at(const DocumentImpl& doc, int block, lxb_dom_element_t*& out) {
     for (int b = block; b >= 0 && b < int(doc.blocks.size()); b = doc.blocks[std::size_t(b)].parent) {
         lxb_dom_element_t* element = element_for_block(doc, b);
-        if (element != nullptr && has_class(element, tvr::kDockpaneTab)) {
+        if (element != nullptr && class_list_contains(element, tvr::kDockpaneTab)) {
             out = element;
             return true;
         }
@@ -90,7 +87,7 @@ bool switch_dockpane_tab(DocumentImpl& doc, lxb_dom_element_t* tab) {
     const std::string target(attr_view(tab, "data-tvr-target"));
 
     bool changed = write_children(
-        tab_parent, [](lxb_dom_element_t* c) { return has_class(c, tvr::kDockpaneTab); },
+        tab_parent, [](lxb_dom_element_t* c) { return class_list_contains(c, tvr::kDockpaneTab); },
         [&](lxb_dom_element_t* c) {
             return set_attribute_on_element(doc, c, "aria-selected", c == tab ? "true" : "false");
         });

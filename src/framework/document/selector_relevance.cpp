@@ -1,6 +1,7 @@
 #include "document/selector_relevance.hpp"
 
 #include "core/ascii.hpp"
+#include "css/grammar/block_local_property.hpp"
 
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
@@ -95,14 +96,13 @@ std::string_view trim_css_space(std::string_view s) {
     return s;
 }
 
-constexpr std::array<std::string_view, 47> kBlockLocalProperties = {
-    "flex", "flex-grow", "flex-shrink", "flex-basis", "width", "height", "min-width", "min-height",
-    "max-width", "max-height", "left", "top", "right", "bottom", "inset", "position", "z-index", "order",
-    "align-self", "margin", "margin-top", "margin-right", "margin-bottom", "margin-left", "padding",
-    "padding-top", "padding-right", "padding-bottom", "padding-left", "overflow", "overflow-x", "overflow-y",
-    "opacity", "transform", "pointer-events", "background", "background-color", "border", "border-top",
-    "border-right", "border-bottom", "border-left", "border-color", "border-width", "border-radius",
-    "box-shadow", "gap"};
+// pointer-events is no row of the property table: the hit test reads it
+// from the element's own style attribute, so it is block-local too.
+constexpr std::string_view kPointerEvents = "pointer-events";
+
+bool block_local_property(std::string_view name) {
+    return detail::css_property_is_block_local(name) || ascii_iequal(name, kPointerEvents);
+}
 
 bool contains(const std::vector<std::string>& list, std::string_view token) {
     return std::find(list.begin(), list.end(), token) != list.end();
@@ -343,14 +343,7 @@ bool style_change_is_block_local(std::string_view style) {
         const std::string_view name = trim_css_space(piece.substr(0, colon));
         if (name.empty()) continue;
         if (colon == std::string_view::npos) return false;
-        std::string lower(name);
-        for (char& c : lower) {
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        }
-        if (std::find(kBlockLocalProperties.begin(), kBlockLocalProperties.end(), lower) ==
-            kBlockLocalProperties.end()) {
-            return false;
-        }
+        if (!block_local_property(name)) return false;
     }
     return true;
 }

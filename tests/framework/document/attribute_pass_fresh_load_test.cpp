@@ -5,6 +5,7 @@
 // pseudo-classes (which alike rows answer differently), :has(), :is(),
 // !important, inline declarations and rules whose order the attribute
 // changes. The blocks' attribute lists follow the DOM as a load reads them.
+#include "support/fresh_load_blocks.hpp"
 #include "support/loaded_document.hpp"
 
 #include "document/attribute_pass.hpp"
@@ -87,32 +88,6 @@ void write(Document& document, const RowState& from, const RowState& to, bool op
     pass.finish();
 }
 
-// The first block whose style differs from the fresh load's, or "".
-std::string first_difference(const Document& written, const Document& fresh) {
-    const auto& a = probe::blocks(written);
-    const auto& b = probe::blocks(fresh);
-    if (a.size() != b.size()) return "block counts differ";
-    const auto& sa = probe::styles(written).style_store;
-    const auto& sb = probe::styles(fresh).style_store;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::string where = "block " + std::to_string(i) + " " + a[i].tag + "#" + a[i].id;
-        if (a[i].tag != b[i].tag || a[i].id != b[i].id) return where + ": another block";
-        if (a[i].attrs != b[i].attrs || a[i].classes != b[i].classes) return where + ": attributes";
-        if (!(sa.computed(a[i].element) == sb.computed(b[i].element))) return where + ": computed style";
-        // A load leaves an anonymous run's colours unset (its text blocks
-        // carry their own), where a restyle copies the parent's.
-        if (!a[i].anonymous_run && !(sa.animated(a[i].element) == sb.animated(b[i].element))) {
-            return where + ": animated style";
-        }
-        const bool a_props = a[i].custom_props != nullptr && !a[i].custom_props->empty();
-        const bool b_props = b[i].custom_props != nullptr && !b[i].custom_props->empty();
-        if (a_props != b_props || (a_props && *a[i].custom_props != *b[i].custom_props)) {
-            return where + ": custom properties";
-        }
-    }
-    return "";
-}
-
 class AttributePassFreshLoad : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
 
 // With sharing on and off (then each element matches and resolves alone).
@@ -134,7 +109,7 @@ TEST_P(AttributePassFreshLoad, AlikeRowsStyleAsAFreshLoad) {
         Document fresh;
         fresh.set_html(page(sheet, to, open_to));
         fresh.layout(400, 600, nullptr);
-        EXPECT_EQ(first_difference(document, fresh), "") << "after state " << seed;
+        EXPECT_EQ(test::first_block_difference(document, fresh, {.attributes = true, .animated = true, .custom_props = true}), "") << "after state " << seed;
         from = to;
         open = open_to;
     }

@@ -6,6 +6,7 @@
 // restyled after it holds the tracks and the style a fresh load of the
 // resulting markup gives it, and lays out where that load lays it out.
 #include "support/document_markup.hpp"
+#include "support/fresh_load_blocks.hpp"
 #include "support/loaded_document.hpp"
 
 #include "document/attribute_pass.hpp"
@@ -105,38 +106,6 @@ void write(Document& document, Road road, const Write& w) {
     }
 }
 
-// The first block whose tracks, style or rectangle differ from the fresh
-// load's, or "". Every hint counts: a box that is no grid container holds
-// none, as collection leaves it, so a restyle that took its grid away
-// compares with a load by count and hints alike.
-std::string first_difference(const Document& written, const Document& fresh) {
-    const auto& a = probe::blocks(written);
-    const auto& b = probe::blocks(fresh);
-    if (a.size() != b.size()) return "block counts differ";
-    const auto& sa = probe::styles(written).style_store;
-    const auto& sb = probe::styles(fresh).style_store;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::string where = "block " + std::to_string(i) + " " + a[i].tag + "#" + a[i].id;
-        if (a[i].tag != b[i].tag || a[i].id != b[i].id) return where + ": another block";
-        if (a[i].grid_track_count != b[i].grid_track_count) return where + ": track count";
-        for (int t = 0; t < detail::kMaxGridTracks; ++t) {
-            if (a[i].grid_tracks[t].px != b[i].grid_tracks[t].px ||
-                a[i].grid_tracks[t].fr_x100 != b[i].grid_tracks[t].fr_x100) {
-                return where + ": track " + std::to_string(t);
-            }
-        }
-        if (!(sa.computed(a[i].element) == sb.computed(b[i].element))) return where + ": computed style";
-        const Rect& ra = a[i].rect;
-        const Rect& rb = b[i].rect;
-        if (ra.x != rb.x || ra.y != rb.y || ra.w != rb.w || ra.h != rb.h) {
-            return where + ": at " + std::to_string(ra.x) + "," + std::to_string(ra.y) + " " + std::to_string(ra.w) +
-                   "x" + std::to_string(ra.h) + ", a fresh load at " + std::to_string(rb.x) + "," +
-                   std::to_string(rb.y) + " " + std::to_string(rb.w) + "x" + std::to_string(rb.h);
-        }
-    }
-    return "";
-}
-
 class GridTrackSteps : public ::testing::TestWithParam<std::tuple<std::size_t, Road>> {};
 
 TEST_P(GridTrackSteps, RestyledTracksAndLayoutEqualAFreshLoad) {
@@ -154,7 +123,7 @@ TEST_P(GridTrackSteps, RestyledTracksAndLayoutEqualAFreshLoad) {
         const std::string markup = test::serialized_markup(document);
         fresh.set_html(markup);
         fresh.layout(400, 300, nullptr);
-        ASSERT_EQ(first_difference(document, fresh), "") << "after step " << step << "\n" << markup;
+        ASSERT_EQ(test::first_block_difference(document, fresh, {.grid_tracks = true, .rect = true}), "") << "after step " << step << "\n" << markup;
     }
 }
 

@@ -212,6 +212,14 @@ TEST(StyleChangeIsBlockLocal, DeclarationNames) {
         {"width: 10px; color: red", false},
         {"font-size: 12px", false},
         {"width: color: red", true}, // values are not looked at
+        {"Pointer-Events: none; z-index: 3", true}, // no row: the hit test reads it from the attribute
+        {"transform: scale(2); TRANSFORM-ORIGIN: 0 0", false}, // rows outside the name hash
+        {"transform: scale(2)", true},
+        {"--w: 3px", false},     // custom properties are inherited
+        {"display: none", false}, // changes the box's kind
+        {"visibility: hidden", false},
+        {"widths: 1px", false},
+        {"inset: 0; margin-top: 1px; flex: 1", true},
     };
     for (const Case& c : cases) EXPECT_EQ(detail::style_change_is_block_local(c.style), c.want) << c.style;
 }

@@ -7,10 +7,8 @@
 #include "document/live_mutation.hpp"
 #include "document/settle.hpp"
 #include "document/writes.hpp"
-#include "support/document_probe.hpp"
-#include "support/loaded_document.hpp"
-
-#include <lexbor/html/serialize.h>
+#include "support/document_markup.hpp"
+#include "support/document_record_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,32 +19,13 @@ namespace orvaneui {
 namespace {
 
 using detail::SettleStrategy;
-using test::by_id_in;
 
 constexpr const char* kPage =
     "<style>.wide{width:120px} #other>p{height:17px}</style>"
     "<div id=list><p id=a>one</p><p id=b>two</p></div><div id=other></div>";
 
-// The document's markup, to show that a settle writes none of it.
-std::string markup(Document& document) {
-    lxb_dom_node_t* root = lxb_dom_interface_node(test::probe::html_document(document));
-    lexbor_str_t str{};
-    EXPECT_EQ(lxb_html_serialize_deep_str(root, &str), LXB_STATUS_OK);
-    std::string out(reinterpret_cast<const char*>(str.data), str.length);
-    lexbor_str_destroy(&str, root->owner_document->text, false);
-    return out;
-}
-
-struct Settled : ::testing::Test {
-    Document document;
-    detail::DocumentImpl* doc = nullptr;
-
-    void SetUp() override {
-        document.set_html(kPage);
-        document.layout(400, 300, nullptr);
-        doc = test::probe::record_of(document);
-    }
-    lxb_dom_element_t* el(const char* id) { return by_id_in(document, id); }
+struct Settled : test::DocumentRecordFixture {
+    void SetUp() override { load(kPage); }
     const Block* block(const char* id) {
         const int i = doc->block_index.find(*doc, el(id));
         return i >= 0 ? &doc->blocks[std::size_t(i)] : nullptr;
@@ -104,9 +83,9 @@ TEST_F(Settled, PicksTheStrategyFromTheJournalAndLeavesTheDomAsWritten) {
         SetUp();
         c.write(*this);
         EXPECT_EQ(detail::settle_strategy(*doc), c.expected);
-        const std::string written = markup(document);
+        const std::string written = test::serialized_markup(document);
         EXPECT_TRUE(detail::settle(*doc));
-        EXPECT_EQ(markup(document), written);
+        EXPECT_EQ(test::serialized_markup(document), written);
         EXPECT_EQ(detail::settle_strategy(*doc), SettleStrategy::Nothing);
         EXPECT_EQ(doc->journal.size(), 0u);
         c.check(*this);

@@ -6,8 +6,7 @@
 #include "document/dom_queries.hpp"
 #include "document/writes.hpp"
 #include "document/write_journal.hpp"
-#include "support/document_probe.hpp"
-#include "support/loaded_document.hpp"
+#include "support/document_record_fixture.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
 #include <lexbor/dom/interfaces/node.h>
@@ -22,20 +21,11 @@ namespace {
 
 using detail::JournalEntry;
 using detail::WriteKind;
-using test::by_id_in;
 
 constexpr const char* kPage = "<div id=list><p id=a>one</p><p id=b>two</p></div><div id=other></div>";
 
-struct Journaled : ::testing::Test {
-    Document document;
-    detail::DocumentImpl* doc = nullptr;
-
-    void SetUp() override {
-        document.set_html(kPage);
-        document.layout(400, 300, nullptr);
-        doc = test::probe::record_of(document);
-    }
-    lxb_dom_element_t* el(const char* id) { return by_id_in(document, id); }
+struct Journaled : test::DocumentRecordFixture {
+    void SetUp() override { load(kPage); }
     const std::vector<JournalEntry>& entries() const { return doc->journal.entries(); }
 };
 

@@ -1,7 +1,8 @@
 // The names of the splits a live dock layout replays: bounded whatever the
 // nesting (the markup grows linearly with the depth), unique, and the same
 // across rebuilds and after a change elsewhere in the layout, so the split
-// nodes are kept instead of made again.
+// nodes are kept instead of made again; a panel that moves between the float
+// layer and the workspace takes its names along without a duplicate.
 #include "orvaneui/view.hpp"
 #include "support/recording_view_sink.hpp"
 
@@ -127,6 +128,30 @@ TEST(DockSplitNames, NamesHoldAcrossRebuildsAndChangesElsewhere) {
         const WidgetNode* node = w.view.resolve_widget_ref(w.view.find_widget(splits[i]));
         ASSERT_NE(node, nullptr) << splits[i];
         EXPECT_EQ(node->dom_id, dom_ids[i]) << splits[i];
+    }
+}
+
+// Docked back from the float layer, the pane is named in the workspace
+// before its floating node, later in the pass, goes: a move, reported as
+// nothing. (A dock drop of a floating panel rebuilds so.)
+TEST(DockSplitNames, APanelDockedBackFromTheFloatLayerIsNoDuplicate) {
+    Workspace w(1);
+    DockLayout floating = nested(1, pane("__document__"));
+    DockLayout::FloatingPanel entry;
+    entry.x = 20;
+    entry.y = 30;
+    entry.w = 200;
+    entry.h = 120;
+    entry.pane = pane("X");
+    floating.floating.push_back(entry);
+    DockLayout docked = nested(1, split(false, pane("__document__"), pane("X")));
+    const auto floats = [&w] { return w.view.find_widget("pane-X").attr_value("data-orv-dock-floating") == "true"; };
+    for (const DockLayout* layout : {&floating, &docked, &floating, &docked}) {
+        w.layout = *layout;
+        w.build();
+        EXPECT_EQ(w.view.diagnostics(), std::vector<std::string>{});
+        EXPECT_EQ(floats(), layout == &floating);
+        EXPECT_TRUE(w.view.find_widget("X-body"));
     }
 }
 

@@ -117,6 +117,54 @@ TEST(WidgetNames, TheNewestClaimWinsAndRemovalFallsBackToTheTree) {
     EXPECT_EQ(view.diagnostics().size(), 1u);
 }
 
+// A pass that moves a named widget to an earlier place names it there
+// while its old node, later in the pass, still stands: a move, not a
+// duplicate. A new widget taking the name of one that stays is still one,
+// as is a stale name outside a pass.
+TEST(WidgetNames, AWidgetMovedToAnEarlierPlaceIsNoDuplicate) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> left, right; // the keys each container holds in the second pass
+        std::vector<std::string> diagnostics;
+        const char* found_in; // the container whose child find_widget("ok") answers
+    };
+    const Case cases[] = {
+        {"moved left", {"ok"}, {}, {}, "left"},
+        {"moved left below a new sibling", {"x", "ok"}, {"y"}, {}, "left"},
+        {"a new one while the old stays", {"ok"}, {"ok"}, {"Duplicate widget id: ok"}, "left"},
+        {"stays right", {}, {"ok"}, {}, "right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View view(ViewTheme::Plain);
+        test::RecordingViewSink sink;
+        const auto build = [&](const std::vector<const char*>& left, const std::vector<const char*>& right) {
+            view.begin(&sink);
+            {
+                View::Scope scope = view.container("", "left");
+                for (const char* key : left) button(view, key);
+            }
+            {
+                View::Scope scope = view.container("", "right");
+                for (const char* key : right) button(view, key);
+            }
+            view.end();
+        };
+        build({}, {"ok"});
+        ASSERT_TRUE(view.diagnostics().empty());
+        build(c.left, c.right);
+        EXPECT_EQ(view.diagnostics(), c.diagnostics);
+        const WidgetNode* container = view.find_widget(c.found_in).node();
+        ASSERT_NE(container, nullptr);
+        const WidgetNode* expected = nullptr;
+        for (const WidgetNode& child : container->children) {
+            if (child.name == "ok") expected = &child;
+        }
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(view.find_widget("ok").node(), expected);
+    }
+}
+
 TEST(WidgetNames, RenamingAndUnnamingKeepTheAttributeInStep) {
     View view(ViewTheme::Plain);
     test::RecordingViewSink sink;

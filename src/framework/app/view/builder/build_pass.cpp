@@ -97,6 +97,7 @@ void View::begin(ViewSink* sink) {
         scratch_->names_settled = scratch_->name_epoch == scratch_->pass_start_epoch;
         scratch_->pass_start_epoch = scratch_->name_epoch;
         scratch_->declared.clear();
+        scratch_->name_clashes.clear();
     } else {
         ++pass_depth_;
     }
@@ -127,6 +128,11 @@ void View::end() {
             flush_attr_diffs(root_);
             attr_diffs_pending_ = 0;
         }
+        for (const auto& [name, other] : scratch_->name_clashes) {
+            const WidgetNode* still = find_id(other);
+            if (still != nullptr && still->name == name) diagnostics_.push_back("Duplicate widget id: " + name);
+        }
+        scratch_->name_clashes.clear();
     }
     if (in_pass) row_sizes_->end_pass();
     open_nodes_.clear();

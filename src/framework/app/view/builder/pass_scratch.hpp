@@ -9,6 +9,8 @@
 #include "orvaneui/widget_node.hpp"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -31,6 +33,11 @@ struct PassScratch {
     std::vector<StableId> dropped_ids;
     // The nodes opened since the outermost begin, for lookups by id.
     DeclaredNodes declared;
+    // Names a node of the running pass took over from another node: a
+    // duplicate only if that node still stands, with the name, when the pass
+    // ends. One the pass moved to an earlier place is named there first and
+    // dropped from its old place later in the same pass.
+    std::vector<std::pair<std::string, StableId>> name_clashes;
     // One per binding list: clicks, changes, commits.
     BindingIndex click_index;
     BindingIndex change_index;

@@ -68,8 +68,10 @@ void View::assign_widget_name(WidgetNode& node, std::string_view given) {
     if (entry == names_.end()) {
         names_.emplace(name, node.id);
     } else {
-        if (entry->second != node.id || find_id(entry->second) != &node) {
+        if (entry->second == node.id ? find_id(node.id) != &node : !generating_) {
             diagnostics_.push_back("Duplicate widget id: " + name);
+        } else if (entry->second != node.id) {
+            scratch_->name_clashes.emplace_back(name, entry->second); // judged when the pass ends
         }
         entry->second = node.id;
     }
