@@ -232,6 +232,18 @@ bool move_pixels(RendererImpl& r, gpu::View image, const Rect& src, int x, int y
     return placed;
 }
 
+// Opens a pass on the layer that keeps what it holds.
+void begin_layer_pass(const RootLayer& l) {
+    gpu::PassDesc pass;
+    pass.action.color_load = gpu::LoadAction::Load;
+    pass.action.depth_load = gpu::LoadAction::Load;
+    pass.action.stencil_load = gpu::LoadAction::Load;
+    pass.color_attachment = l.color_view;
+    pass.depth_stencil_attachment = l.depth_view;
+    pass.label = "orvaneui-root-layer";
+    gpu::begin_pass(pass);
+}
+
 } // namespace
 
 void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_height, float dpr,
@@ -243,14 +255,7 @@ void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_he
     layer_pixels(l, logical_width, logical_height, scale, pw, ph);
     if (rect_empty(covering_pixels(damage, scale, pw, ph))) return;
 
-    gpu::PassDesc pass;
-    pass.action.color_load = gpu::LoadAction::Load;
-    pass.action.depth_load = gpu::LoadAction::Load;
-    pass.action.stencil_load = gpu::LoadAction::Load;
-    pass.color_attachment = l.color_view;
-    pass.depth_stencil_attachment = l.depth_view;
-    pass.label = "orvaneui-root-layer";
-    gpu::begin_pass(pass);
+    begin_layer_pass(l);
     const std::uint32_t left_out = redraw_rects(r, logical_width, logical_height, scale, std::span(&damage, 1));
     gpu::end_pass();
     note_partial(r, std::span(&damage, 1), logical_width, logical_height, left_out, start);
@@ -292,14 +297,7 @@ bool shift_root_layer(RendererImpl& r, int logical_width, int logical_height, fl
         if (!flat_moved) mark_flat_layer_stale(l, dst);
     }
 
-    gpu::PassDesc pass;
-    pass.action.color_load = gpu::LoadAction::Load;
-    pass.action.depth_load = gpu::LoadAction::Load;
-    pass.action.stencil_load = gpu::LoadAction::Load;
-    pass.color_attachment = l.color_view;
-    pass.depth_stencil_attachment = l.depth_view;
-    pass.label = "orvaneui-root-layer";
-    gpu::begin_pass(pass);
+    begin_layer_pass(l);
     const std::uint32_t left_out = redraw_rects(r, logical_width, logical_height, scale, redraw);
     gpu::end_pass();
     note_partial(r, redraw, logical_width, logical_height, left_out, start);
