@@ -31,6 +31,9 @@ struct RenderStats {
     Rect redrawn_rect{};
     std::uint32_t redrawn_area = 0;
     std::uint32_t redrawn_pct_x100 = 0; // redrawn share, hundredths of a percent
+    // Logical pixels of the layer moved this frame instead of redrawn
+    // (content that only moved), not counted as redrawn.
+    std::uint32_t shifted_area = 0;
     std::uint32_t ops_culled = 0;
     std::uint32_t ops_changed = 0;
     std::uint8_t first_changed_op = 255;

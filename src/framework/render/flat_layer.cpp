@@ -41,22 +41,13 @@ void destroy_flat_layer(RendererImpl& r) {
     if (l.flat.id) gpu::destroy_image(l.flat);
     l.flat_view = gpu::View{};
     l.flat = gpu::Image{};
-    l.flat_stale = Rect{};
+    l.flat_stale.clear();
     l.flat_valid = false;
 }
 
 void mark_flat_layer_stale(RootLayer& l, const Rect& pixels) {
     if (!l.flat_valid || pixels.w <= 0 || pixels.h <= 0) return;
-    Rect& s = l.flat_stale;
-    if (s.w <= 0 || s.h <= 0) {
-        s = pixels;
-        return;
-    }
-    const int right = std::max(s.x + s.w, pixels.x + pixels.w), bottom = std::max(s.y + s.h, pixels.y + pixels.h);
-    s.x = std::min(s.x, pixels.x);
-    s.y = std::min(s.y, pixels.y);
-    s.w = right - s.x;
-    s.h = bottom - s.y;
+    add_redraw_rect(l.flat_stale, pixels);
 }
 
 bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height, bool churning) {
@@ -73,7 +64,7 @@ bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height
     }
     if (!ensure_composite(r, 1) || !ensure_flat_image(r)) return false;
     const bool whole = !l.flat_valid || !same_colour(l.flat_clear, r.clear_color);
-    if (!whole && (l.flat_stale.w <= 0 || l.flat_stale.h <= 0)) return true;
+    if (!whole && l.flat_stale.empty()) return true;
 
     // The clear colour converted as the target pass converts it, so that the
     // bytes match.
@@ -90,14 +81,16 @@ bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height
     gpu::apply_viewport(0, 0, viewport_width, viewport_height, true);
     if (whole) {
         gpu::apply_scissor_rect(0, 0, viewport_width, viewport_height, true);
+        draw_layer_quad(r, viewport_width, viewport_height);
     } else {
-        const Rect& s = l.flat_stale;
-        gpu::clear_rect(s.x, s.y, s.w, s.h, true, clear, 1.0f, 0); // leaves the scissor there
+        for (const Rect& s : l.flat_stale) {
+            gpu::clear_rect(s.x, s.y, s.w, s.h, true, clear, 1.0f, 0); // leaves the scissor there
+            draw_layer_quad(r, viewport_width, viewport_height);
+        }
     }
-    draw_layer_quad(r, viewport_width, viewport_height);
     gpu::end_pass();
     l.flat_clear = r.clear_color;
-    l.flat_stale = Rect{};
+    l.flat_stale.clear();
     l.flat_valid = true;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "paint/display_list_bounds.hpp"
 #include "paint/display_list_diff.hpp"
 #include "paint/display_list_replay.hpp"
+#include "paint/display_list_shift.hpp"
 #include "paint/document_draw.hpp"
 
 #include <algorithm>
@@ -87,7 +88,8 @@ void draw_into(RendererImpl& r, Document& document, std::span<const Rect> dirty,
 
 // Records the document into the builder and installs the new list as the
 // retained one, comparing the two first.
-void record_and_compare(RendererImpl& r, Document& document, std::span<const Rect> dirty, FrameRecord& f) {
+void record_and_compare(RendererImpl& r, Document& document, std::span<const Rect> dirty, float scale,
+                        FrameRecord& f) {
     const FrameClock::time_point start = FrameClock::now();
     if (!r.builder) r.builder = std::make_unique<DisplayListBuilder>(r.painter.get());
     DisplayListBuilder& builder = *r.builder;
@@ -104,7 +106,7 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
         // Damage counts on the viewport alone: a page that grew below it
         // must not widen the damage inside it.
         const Rect view{0, 0, f.logical_width, f.logical_height};
-        const DisplayListDiff diff = diff_display_lists(r.retained, next, &view);
+        const DisplayListDiff diff = diff_display_lists(r.retained, next, &view, &r.diff_changes);
         f.has_damage = diff.partial != 0 && !empty(diff.damage);
         f.ops_changed = std::uint32_t(std::max(diff.changed, 0));
         f.first_changed_op = diff.first_changed_op;
@@ -122,6 +124,11 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
                                                                                                      : diff.damage;
             if (!empty(least)) f.redraw = widen_and_clamp(least, 4, f.logical_width, f.logical_height);
         }
+        // Content that only moved: moving the layer's pixels pays when it
+        // leaves less than half as much to draw.
+        f.shift = diff.partial != 0 && !empty(f.redraw) && r.layer.valid &&
+                  find_display_list_shift(r.retained, next, r.diff_changes, view, scale, f.shifted) &&
+                  2 * f.shifted.redraw_area < rect_area(f.redraw);
     }
     // The old list's buffers go back to the builder for the next recording.
     std::swap(r.retained, builder.list());
@@ -148,7 +155,7 @@ void fill_stats(RendererImpl& r, const FrameRecord& f, FrameClock::time_point st
     s.dirty_pct_x100 = clamp_u32(std::uint64_t(s.dirty_area) * 10000u / whole);
     s.ops_culled = 0;
     s.redrawn_rect = Rect{};
-    s.redrawn_area = s.redrawn_pct_x100 = 0;
+    s.redrawn_area = s.redrawn_pct_x100 = s.shifted_area = 0;
     s.ops_changed = f.ops_changed;
     s.first_changed_op = f.first_changed_op;
     s.first_changed_old = f.first_changed_old;
@@ -219,7 +226,7 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
     });
     const bool record = f.viewport_changed || f.layout_needed || f.paint_dirty || dirt_shows || f.anim ||
                         !r.has_retained || r.last_anim;
-    if (record) record_and_compare(r, document, dirty, f);
+    if (record) record_and_compare(r, document, dirty, dpr > 0.0f ? dpr : 1.0f, f);
     r.last_anim = f.anim;
 
     f.damage = f.dirty_union;

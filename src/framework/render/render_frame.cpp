@@ -82,9 +82,11 @@ bool shows_flat_layer(detail::RendererImpl& r, const FrameTarget& t, const Viewp
            detail::flatten_root_layer(r, vp.w, vp.h, churning);
 }
 
-// Whether the layer was redrawn over more than half of it.
-bool mostly_redrawn(const detail::FrameRecord& f, bool whole) {
+// Whether the layer was redrawn over more than half of it (a shift redraws
+// less than half of what the damage would).
+bool mostly_redrawn(const detail::FrameRecord& f, bool whole, bool shifted) {
     if (whole) return true;
+    if (shifted) return false; // what moved moved in the flat image too
     if (!f.list_changed || f.redraw.w <= 0 || f.redraw.h <= 0) return false;
     const std::int64_t area = std::int64_t(f.logical_width) * f.logical_height;
     return 2 * std::int64_t(f.redraw.w) * f.redraw.h > area;
@@ -126,14 +128,21 @@ void Renderer::render_to(Document& document, const FrameTarget& target) {
         // Only what changed is drawn again when the diff bounds every change
         // and the layer holds the previous list; a paint-dirty document may
         // have changed what equal commands draw, so it is redrawn whole.
-        const bool whole = !r.layer.valid || f.paint_dirty || (f.list_changed && !f.partial_redraw);
+        bool whole = !r.layer.valid || f.paint_dirty || (f.list_changed && !f.partial_redraw);
+        // Content that only moved moves on the layer; a move that failed
+        // half-way leaves the layer to be redrawn whole.
+        bool shifted = false;
+        if (!whole && f.shift) {
+            shifted = detail::shift_root_layer(r, f.logical_width, f.logical_height, dpr, f.shifted);
+            whole = !r.layer.valid;
+        }
         if (whole) {
             detail::redraw_root_layer_full(r, f.logical_width, f.logical_height, dpr);
-        } else if (f.list_changed && f.redraw.w > 0 && f.redraw.h > 0) {
+        } else if (!shifted && f.list_changed && f.redraw.w > 0 && f.redraw.h > 0) {
             detail::redraw_root_layer_damage(r, f.logical_width, f.logical_height, dpr, f.redraw);
         }
         const detail::FrameClock::time_point start = detail::FrameClock::now();
-        const bool flat = shows_flat_layer(r, target, vp, samples, mostly_redrawn(f, whole));
+        const bool flat = shows_flat_layer(r, target, vp, samples, mostly_redrawn(f, whole, shifted));
         begin_target_pass(r, target, vp, samples, flat);
         if (!flat || !detail::copy_flat_layer(r, vp.x, vp.y, vp.w, vp.h, start)) {
             if (flat) { // the pass again, cleared this time

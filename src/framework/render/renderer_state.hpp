@@ -13,6 +13,8 @@
 #include "orvaneui/renderer.hpp"
 #include "paint/display_list.hpp"
 #include "paint/display_list_builder.hpp"
+#include "paint/display_list_diff.hpp"
+#include "paint/display_list_shift.hpp"
 #include "render/gpu/gpu.hpp"
 #include "paint/image_registry.hpp"
 
@@ -46,13 +48,18 @@ struct RootLayer {
     // The layer composited over the clear colour `flat_clear`, as a cleared
     // target would show it, so that such a target takes a copy. Same
     // capacity as `color`, made on first use. While `flat_valid` it matches
-    // the layer except in `flat_stale` (pixels, origin top left), where the
+    // the layer except in `flat_stale` (pixels, origin top left, a few
+    // rectangles apart), where the
     // layer was redrawn since.
     gpu::Image flat;
     gpu::View flat_view;
     Color flat_clear{};
-    Rect flat_stale{};
+    std::vector<Rect> flat_stale;
     bool flat_valid = false;
+    // Where a shift of the layer's pixels passes through (overlapping
+    // rectangles of one image cannot be copied directly); made on first use.
+    gpu::Image scratch;
+    gpu::View scratch_view;
 };
 
 // What shows the root layer on the target.
@@ -102,6 +109,8 @@ struct RendererImpl {
     // Scratch of a damage redraw: the bounds of the retained commands.
     std::vector<Rect> replay_bounds;
     std::vector<std::uint8_t> replay_known;
+    // Scratch of the diff: the differences it found.
+    std::vector<DisplayListChange> diff_changes;
 };
 
 // --- the frame pipeline's steps ---------------------------------------------
@@ -120,6 +129,10 @@ struct FrameRecord {
     // the aligned one, widened and clamped.
     bool partial_redraw = false;
     Rect redraw{};
+    // The layer's pixels may move instead (content that only moved), with
+    // less to redraw than `redraw`.
+    bool shift = false;
+    DisplayListShift shifted;
     bool viewport_changed = false;
     bool layout_needed = false;
     bool paint_dirty = false;
@@ -174,6 +187,11 @@ void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_heig
 // the layer was drawn lies inside the damage.
 void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_height, float dpr,
                               const Rect& damage);
+// Moves the pixels of a valid layer as `shift` says (logical pixels) and
+// redraws what remains, as redraw_root_layer_damage does; false, touching
+// nothing, when the move cannot be made (no scratch image).
+bool shift_root_layer(RendererImpl& r, int logical_width, int logical_height, float dpr,
+                      const DisplayListShift& shift);
 void destroy_root_layer(RendererImpl& r);
 
 // Shows the root layer in the open pass: the composite pipeline, or NanoVG

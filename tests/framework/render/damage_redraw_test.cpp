@@ -223,10 +223,14 @@ TEST_P(DamageRedrawTest, MovedContentRedrawsWhereItWasAndIsAndShowsWhatAFullRedr
         frames(w, partial, full);
         const RenderStats& s = followed.stats();
         EXPECT_EQ(s.partial, step.expect_partial);
-        // The redrawn area is what was drawn: the redrawn rectangle, or all
-        // of the layer on a whole redraw.
+        // The redrawn area is what was drawn: the redrawn rectangle, all of
+        // the layer on a whole redraw, or some of the rectangle after a shift.
         const Rect& r = s.redrawn_rect;
-        EXPECT_EQ(std::int64_t(s.redrawn_area), std::int64_t(r.w) * r.h);
+        if (s.shifted_area == 0) {
+            EXPECT_EQ(std::int64_t(s.redrawn_area), std::int64_t(r.w) * r.h);
+        } else {
+            EXPECT_LE(std::int64_t(s.redrawn_area), std::int64_t(r.w) * r.h);
+        }
         EXPECT_EQ(s.redrawn_pct_x100, std::uint32_t(std::int64_t(s.redrawn_area) * 10000 / (std::int64_t(lw) * lh)));
         if (s.partial == 0) {
             EXPECT_TRUE(r.x == 0 && r.y == 0 && r.w == lw && r.h == lh) << "a whole redraw redraws the layer";
@@ -243,7 +247,109 @@ TEST_P(DamageRedrawTest, MovedContentRedrawsWhereItWasAndIsAndShowsWhatAFullRedr
     }
 }
 
+// Content that only moves by whole pixels: a block on top whose height
+// changes pushes the rows below down or pulls them up, the last ones in and
+// out of the bottom of the viewport; on the right, a scroller whose rows
+// move inside its clip, drawn first so that rows leaving the viewport do not
+// shift what the diff pairs there. Square boxes, borders, shadows, text.
+constexpr const char* kShiftPageHtml = R"(<style>
+body { margin: 0; background: #f6f6fa; color: #223; font-size: 13px; }
+.left { position: absolute; left: 0; top: 0; width: 150px; }
+#top { height: 10px; background: #36c; }
+.row { margin: 2px 4px; padding: 1px 3px; height: 16px; border-bottom: 1px solid #99a; }
+.lit { background: #ffe9a8; }
+.cold { color: #0a6; }
+.framed { box-shadow: inset 0 0 0 1px #4f8cff; }
+#scroller { position: absolute; left: 160px; top: 8px; width: 80px; height: 90px; overflow: auto;
+            background: #fff; }
+#scroller div { height: 14px; margin: 2px; background: #dde; }
+#scroller .tall { height: 23px; }
+</style><body>
+<div id=scroller><div id=s1>a</div><div>b</div><div>c</div><div>d</div><div>e</div><div>f</div><div>g</div>
+<div>h</div></div><div class=left><div id=top></div>
+<div class=row>one</div><div class="row lit">two</div><div class="row framed">three</div><div class=row id=r4>four</div>
+<div class=row>five</div><div class="row lit">six</div><div class=row>seven</div><div class="row framed">eight</div>
+<div class=row>nine</div><div class=row>ten</div><div class="row lit">eleven</div><div class=row>twelve</div>
+</div></body>)";
+
+// The same at a whole scale besides, where moves are whole pixels.
+class ShiftRedrawTest : public DamageRedrawTest {};
+
+TEST_P(ShiftRedrawTest, ShiftedContentShowsWhatAFullRedrawShows) {
+    page.set_html(kShiftPageHtml);
+    twin.set_html(kShiftPageHtml);
+    const int w = kFramebufferWidth;
+    const auto height = [](int px) {
+        return [px](Document& d) { d.set_attribute_by_id("top", "style", "height:" + std::to_string(px) + "px"); };
+    };
+    enum class Shift { No, Yes, Either };
+    struct ShiftStep {
+        const char* name;
+        std::function<void(Document&)> change;
+        Shift shift; // whether the layer's pixels move at scale 1
+    };
+    const std::vector<ShiftStep> steps = {
+        {"first frame", [](Document&) {}, Shift::No},
+        {"rows move down 6 px, the last ones out of view", height(16), Shift::Yes},
+        {"rows move up 6 px, rows come into view", height(10), Shift::Yes},
+        {"rows move down 60 px", height(70), Shift::Yes},
+        {"rows move up 58 px", height(12), Shift::Yes},
+        {"rows move down 3 px", height(15), Shift::Yes},
+        {"rows move up 3 px", height(12), Shift::Yes},
+        {"rows move while one changes colour",
+         [](Document& d) {
+             d.set_attribute_by_id("top", "style", "height:20px");
+             d.set_attribute_by_id("r4", "class", "row cold");
+         },
+         Shift::Yes},
+        {"a row in the scroller grows", [](Document& d) { d.set_attribute_by_id("s1", "class", "tall"); },
+         Shift::Either},
+        {"the scroller scrolls", [](Document& d) { wheel(d, 200, 50, -1.0f); }, Shift::Either},
+        {"rows move up off the top",
+         [](Document& d) { d.set_attribute_by_id("top", "style", "height:1px;margin-bottom:-20px"); }, Shift::Yes},
+    };
+    // At 1.5 the painter's rounding depends on the position, and 3 px are
+    // 4.5 device pixels: everything is redrawn there. At 2 the viewport
+    // shows fewer rows, and rows leaving it unpair the diff's commands for
+    // the bigger moves: some steps move pixels there.
+    const float scale = GetParam();
+    int shifted_steps = 0;
+    const int lw = int(float(w) / GetParam() + 0.5f);
+    const int lh = int(float(kFramebufferHeight) / GetParam() + 0.5f);
+    for (const ShiftStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(page);
+        step.change(twin);
+        std::vector<Rgba> partial, full;
+        frames(w, partial, full);
+        const RenderStats& s = followed.stats();
+        const Shift expected = scale == 1.0f ? step.shift : scale == 2.0f ? Shift::Either : Shift::No;
+        if (expected != Shift::Either) {
+            EXPECT_EQ(s.shifted_area > 0, expected == Shift::Yes);
+        }
+        if (s.shifted_area > 0) {
+            ++shifted_steps;
+            // Moved, not redrawn: what was redrawn is less than what moved
+            // and never all of the layer.
+            EXPECT_EQ(s.partial, 1);
+            EXPECT_LT(s.redrawn_area, s.shifted_area);
+            EXPECT_LE(std::int64_t(s.redrawn_area), std::int64_t(s.redrawn_rect.w) * s.redrawn_rect.h);
+            EXPECT_EQ(s.redrawn_pct_x100,
+                      std::uint32_t(std::int64_t(s.redrawn_area) * 10000 / (std::int64_t(lw) * lh)));
+        }
+        expect_same_pixels(partial, full, w);
+    }
+    if (scale == 2.0f) {
+        EXPECT_GE(shifted_steps, 2);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, DamageRedrawTest, ::testing::Values(1.0f, 1.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "Dpr" + std::to_string(int(info.param * 100));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Scales, ShiftRedrawTest, ::testing::Values(1.0f, 1.5f, 2.0f),
                          [](const ::testing::TestParamInfo<float>& info) {
                              return "Dpr" + std::to_string(int(info.param * 100));
                          });
