@@ -31,6 +31,7 @@
 // of plain divs.
 #include "dock_page.hpp"
 #include "generated_page.hpp"
+#include "rows_list_page.hpp"
 #include "tavrin_widget_page.hpp"
 #include "tree_page.hpp"
 #include "orvaneui/document.hpp"
@@ -186,16 +187,7 @@ int dock_drops() {
     return dropped == kRepeats + 2 ? 0 : 1;
 }
 
-// A list of `rows` 20 px rows: plain divs, or the rows of a multi-select.
-std::string rows_page(int rows, bool select) {
-    std::string html = "<style>body{margin:0} #list > div{display:flex;height:20px}</style>";
-    html += select ? "<div id=list data-tvr-select=multi data-orv-name=list>" : "<div id=list>";
-    for (int i = 0; i < rows; ++i) {
-        html += select ? "<div class=tvr-list__item data-tvr-value=v" + std::to_string(i) + ">row</div>"
-                       : "<div>row</div>";
-    }
-    return html + "</div>";
-}
+std::string rows_page(int rows, bool select) { return bench::rows_list_page(rows, select); }
 
 void click_row(Document& document, int row) {
     const Point p{10, row * 20 + 10};
