@@ -23,9 +23,15 @@
 // checkbox (a click on a checkbox of the Tavrin page, laid out between
 // clicks), slider (one step of a slider drag above the 1,000-element page)
 // and dock-drop (a tab dropped on another pane of 50 docked panes beside the
-// 1,000-element page).
+// 1,000-element page). select-first-10k and select-first-100k: a click (press,
+// release, layout) on a row of a freshly loaded multi-select list of that
+// many rows, the first click, which marks every row (3 repeats, each on a
+// fresh load); select-10k and select-100k: later clicks, alternating
+// between two rows; plain-first-10k, plain-10k and so on: the same on a list
+// of plain divs.
 #include "dock_page.hpp"
 #include "generated_page.hpp"
+#include "rows_list_page.hpp"
 #include "tavrin_widget_page.hpp"
 #include "tree_page.hpp"
 #include "orvaneui/document.hpp"
@@ -71,17 +77,22 @@ Event mouse(EventType type, Point p) {
     return e;
 }
 
-// Runs `before` uninstrumented and `op` instrumented, kRepeats times after
-// two warm-up rounds.
+// Runs `before` uninstrumented and `op` instrumented, `repeats` times after
+// `warmups` rounds.
+template <class Before, class Op>
+void measure_n(int repeats, int warmups, Before before, Op op) {
+    for (int i = 0; i < repeats + warmups; ++i) {
+        before(i);
+        if (i >= warmups) CALLGRIND_START_INSTRUMENTATION;
+        op(i);
+        if (i >= warmups) CALLGRIND_STOP_INSTRUMENTATION;
+    }
+    std::printf("repeats %d\n", repeats);
+}
+
 template <class Before, class Op>
 void measure(Before before, Op op) {
-    for (int i = 0; i < kRepeats + 2; ++i) {
-        before(i);
-        if (i >= 2) CALLGRIND_START_INSTRUMENTATION;
-        op(i);
-        if (i >= 2) CALLGRIND_STOP_INSTRUMENTATION;
-    }
-    std::printf("repeats %d\n", kRepeats);
+    measure_n(kRepeats, 2, before, op);
 }
 
 // An unchanged string list pass, built without a sink.
@@ -176,6 +187,36 @@ int dock_drops() {
     return dropped == kRepeats + 2 ? 0 : 1;
 }
 
+std::string rows_page(int rows, bool select) { return bench::rows_list_page(rows, select); }
+
+void click_row(Document& document, int row) {
+    const Point p{10, row * 20 + 10};
+    document.dispatch(left(EventType::MouseDown, p));
+    document.dispatch(left(EventType::MouseUp, p));
+    document.layout(kWidth, kHeight, nullptr);
+}
+
+// A click (press, release, layout) on a row of a freshly loaded list (the
+// first click, which marks every select row), or later clicks alternating
+// between two rows.
+int row_clicks(int rows, bool select, bool first) {
+    const std::string html = rows_page(rows, select);
+    Document document;
+    document.attach_script(DocumentScript::UiControls);
+    auto load = [&] {
+        document.set_html(html);
+        document.layout(kWidth, kHeight, nullptr);
+    };
+    if (first) {
+        measure_n(3, 0, [&](int) { load(); }, [&](int) { click_row(document, 1); });
+    } else {
+        load();
+        click_row(document, 2);
+        measure([](int) {}, [&](int i) { click_row(document, 1 + i % 2); });
+    }
+    return select && document.take_widget_changes().empty() ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +226,14 @@ int main(int argc, char** argv) {
     if (!std::strcmp(op, "checkbox")) return checkbox_clicks();
     if (!std::strcmp(op, "slider")) return slider_steps();
     if (!std::strcmp(op, "dock-drop")) return dock_drops();
+    for (const char* list : {"select", "plain"}) {
+        for (const int rows : {10000, 100000}) {
+            const std::string k = std::to_string(rows / 1000) + "k";
+            const bool select = !std::strcmp(list, "select");
+            if (op == std::string(list) + "-first-" + k) return row_clicks(rows, select, true);
+            if (op == std::string(list) + "-" + k) return row_clicks(rows, select, false);
+        }
+    }
     const bool tavrin = !std::strcmp(op, "tavrin"), tavrin_ua = !std::strcmp(op, "tavrin-ua");
     const bool tree = !std::strcmp(op, "tree"), tree_layout = !std::strcmp(op, "tree-layout");
     const bool measured = !std::strcmp(op, "layout-10k-measured") || !std::strcmp(op, "layout-measured");
@@ -247,7 +296,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|strings-1k|strings-1m|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout|checkbox|slider|dock-drop\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|strings-1k|strings-1m|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout|checkbox|slider|dock-drop|select-first-10k|select-10k|plain-first-10k|plain-10k (or -100k)\n");
         return 2;
     }
     return 0;

@@ -8,6 +8,7 @@
 // two rows. Goal: a select row within reach of a plain element's bytes, and
 // a later click costing what its two rows cost besides what a click costs
 // on any long list (the pointer chain's restyle, hit index and layout).
+#include "rows_list_page.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
@@ -25,15 +26,7 @@ using namespace orvaneui;
 
 constexpr int kWidth = 1024, kHeight = 768, kRowHeight = 20;
 
-std::string rows_page(int rows, bool select) {
-    std::string html = "<style>body{margin:0} #list > div{display:flex;height:20px}</style>";
-    html += select ? "<div id=list data-tvr-select=multi data-orv-name=list>" : "<div id=list>";
-    for (int i = 0; i < rows; ++i) {
-        html += select ? "<div class=tvr-list__item data-tvr-value=v" + std::to_string(i) + ">row</div>"
-                       : "<div>row</div>";
-    }
-    return html + "</div>";
-}
+std::string rows_page(int rows, bool select) { return bench::rows_list_page(rows, select); }
 
 std::size_t heap_bytes() {
     const struct mallinfo2 m = mallinfo2();

@@ -14,6 +14,8 @@
 #include "controls/row_on_chain.hpp"
 #include "document/widget_changes.hpp"
 
+#include <lexbor/dom/interfaces/attr.h>
+
 #include <algorithm>
 #include <string>
 
@@ -48,9 +50,73 @@ enum class RowMark : unsigned char { True, False, Other };
 // Up to this many changed rows are written one by one, more in one pass.
 constexpr std::size_t kSeparateWrites = 4;
 
-RowMark row_mark(lxb_dom_element_t* row) {
-    const std::string_view text = attr_view(row, "aria-selected");
+RowMark mark_of(std::string_view text) {
     return text == "true" ? RowMark::True : text == "false" ? RowMark::False : RowMark::Other;
+}
+
+// What a press reads of an element, from one walk over its attributes (a
+// press on a long list reads every row): whether it is an enabled row, and
+// its mark. The same answers as is_row, select_row_disabled and
+// attr_view(element, "aria-selected").
+struct RowRead {
+    bool enabled_row = false;
+    RowMark mark = RowMark::Other;
+};
+
+std::string_view view_of(const lxb_char_t* data, std::size_t length) {
+    return data != nullptr ? std::string_view(reinterpret_cast<const char*>(data), length) : std::string_view();
+}
+
+RowRead read_row(lxb_dom_element_t* element) {
+    std::string_view classes, aria_disabled, aria_selected;
+    bool disabled = false;
+    // The first attribute of a name counts, as a look-up by name finds it.
+    bool seen_class = false, seen_aria_disabled = false, seen_aria_selected = false;
+    for (lxb_dom_attr_t* a = lxb_dom_element_first_attribute(element); a != nullptr;
+         a = lxb_dom_element_next_attribute(a)) {
+        std::size_t length = 0;
+        const lxb_char_t* qualified = lxb_dom_attr_qualified_name(a, &length);
+        const std::string_view name = view_of(qualified, length);
+        auto take = [a](bool& seen, std::string_view& into) {
+            if (seen) return;
+            seen = true;
+            std::size_t size = 0;
+            const lxb_char_t* data = lxb_dom_attr_value(a, &size);
+            into = view_of(data, size);
+        };
+        if (name == "class") {
+            take(seen_class, classes);
+        } else if (name == "disabled") {
+            disabled = true;
+        } else if (name == "aria-disabled") {
+            take(seen_aria_disabled, aria_disabled);
+        } else if (name == "aria-selected") {
+            take(seen_aria_selected, aria_selected);
+        }
+    }
+    RowRead read;
+    const bool row = class_tokens_contain(classes, tvr::kListItem) || class_tokens_contain(classes, tvr::kTreeRow);
+    read.enabled_row = row && !disabled && aria_disabled != "true" &&
+                       !class_tokens_contain(classes, tvr::kListItemDisabled) &&
+                       !class_tokens_contain(classes, tvr::kTreeRowDisabled);
+    read.mark = mark_of(aria_selected);
+    return read;
+}
+
+// The enabled rows below the container with their marks.
+void collect_rows_and_marks(lxb_dom_element_t* container, std::vector<lxb_dom_element_t*>& rows,
+                            std::vector<RowMark>* marks) {
+    if (container == nullptr) return;
+    const lxb_dom_node_t* root = lxb_dom_interface_node(container);
+    for (lxb_dom_node_t* n = next_in_subtree(lxb_dom_interface_node(container), root); n != nullptr;
+         n = next_in_subtree(n, root)) {
+        if (!is_element_node(n)) continue;
+        lxb_dom_element_t* e = lxb_dom_interface_element(n);
+        const RowRead read = read_row(e);
+        if (!read.enabled_row) continue;
+        rows.push_back(e);
+        if (marks != nullptr) marks->push_back(read.mark);
+    }
 }
 
 bool activate_virtual_row(DocumentImpl& doc, lxb_dom_element_t* container, lxb_dom_element_t* row,
@@ -88,14 +154,7 @@ bool find_tvr_select_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& co
 }
 
 void collect_select_rows(lxb_dom_element_t* container, std::vector<lxb_dom_element_t*>& rows) {
-    if (container == nullptr) return;
-    const lxb_dom_node_t* root = lxb_dom_interface_node(container);
-    for (lxb_dom_node_t* n = next_in_subtree(lxb_dom_interface_node(container), root); n != nullptr;
-         n = next_in_subtree(n, root)) {
-        if (!is_element_node(n)) continue;
-        lxb_dom_element_t* e = lxb_dom_interface_element(n);
-        if (is_row(e) && !select_row_disabled(e)) rows.push_back(e);
-    }
+    collect_rows_and_marks(container, rows, nullptr);
 }
 
 bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, lxb_dom_element_t* row,
@@ -104,7 +163,8 @@ bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, 
     if (has_attr(container, "data-orv-virtual")) return activate_virtual_row(doc, container, row, event);
 
     std::vector<lxb_dom_element_t*> rows;
-    collect_select_rows(container, rows);
+    std::vector<RowMark> marks;
+    collect_rows_and_marks(container, rows, &marks);
     const auto pressed_at = std::find(rows.begin(), rows.end(), row);
     if (pressed_at == rows.end()) return false;
     const long pressed = long(pressed_at - rows.begin());
@@ -119,11 +179,9 @@ bool update_tvr_select_control(DocumentImpl& doc, lxb_dom_element_t* container, 
         if (anchor >= 0) mode = SelectMode::Range;
     }
 
-    // Each row's mark is read once; only rows whose mark differs from the
-    // press's outcome are written, so a press costs what it changes (and one
-    // read per row), however long the list.
-    std::vector<RowMark> marks(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) marks[i] = row_mark(rows[i]);
+    // Each row's mark is read once, with the row; only rows whose mark
+    // differs from the press's outcome are written, so a press costs what it
+    // changes (and one read per row), however long the list.
     std::vector<std::size_t> writes;
     std::vector<RowMark> wanted(marks);
     auto want = [&](std::size_t i, bool on) {

@@ -5,6 +5,7 @@
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
 #include "document/dirty_rects.hpp"
+#include "document/hit_test.hpp"
 #include "document/document_impl.hpp"
 #include "document/live_mutation.hpp"
 #include "document/reveal_tests.hpp"
@@ -24,7 +25,6 @@ AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_
     record_.root = scope != nullptr ? doc.block_index.find(doc, scope) : -1;
     direct_ = record_.root >= 0 && !doc.batch_active;
     if (direct_) {
-        record_.old_rect = subtree_visual_rect(doc, record_.root, record_.root_end);
         outer_scope_ = doc.journal.pass_scope;
         doc.journal.pass_scope = scope;
         doc.journal.hold();
@@ -56,6 +56,7 @@ void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std:
                                        : doc_.block_index.find(doc_, element);
     if (block >= 0) {
         last_block_ = block;
+        if (attribute_decides_hit_skips(name)) doc_.hit_index.invalidate();
         // An entry of the block's attribute list follows its write while the
         // block is at hand; a name other fields derive from is copied again
         // from the DOM as it ends up, in finish().
@@ -81,6 +82,14 @@ void AttributePass::note(lxb_dom_element_t* element, std::string_view name, std:
     record_.rematches.push_back(PassRecord::Rematch{element, block, reach});
 }
 
+bool AttributePass::shows(std::string_view name) { return facts_for(name).shows; }
+
+void AttributePass::before_showing_write(std::string_view name) {
+    if (shown_ || !shows(name)) return;
+    shown_ = true;
+    record_.old_rect = subtree_visual_rect(doc_, record_.root, record_.root_end);
+}
+
 const AttributePass::NameFacts& AttributePass::facts_for(std::string_view name) {
     for (const NameFacts& f : facts_) {
         if (f.name == name) return f;
@@ -92,6 +101,11 @@ const AttributePass::NameFacts& AttributePass::facts_for(std::string_view name) 
         f.no_sibling_selectors = attribute_has_no_sibling_selectors(doc_, name);
         f.only_in_subject = attribute_only_in_subject_compound(doc_, name);
     }
+    // The row marks passes write, which layout, the painters and hit testing
+    // never read: such a write shows only through a selector or generated
+    // content.
+    const bool mark = name == "aria-selected" || name == "aria-expanded";
+    f.shows = !mark || f.referenced || !doc_.styles.generated_content_rules.empty();
     facts_.push_back(std::move(f));
     return facts_.back();
 }
@@ -105,6 +119,7 @@ bool AttributePass::set(lxb_dom_element_t* element, std::string_view name, std::
     const lxb_char_t* old = attr != nullptr ? lxb_dom_attr_value(attr, &length) : nullptr;
     const std::string old_value = old != nullptr ? std::string(reinterpret_cast<const char*>(old), length) : "";
     if (old != nullptr && old_value == value) return false;
+    before_showing_write(name);
     const bool written = attr != nullptr ? write_attribute(doc_, element, attr, name, value)
                                          : write_attribute(doc_, element, name, value);
     if (!written) return false;
@@ -118,6 +133,7 @@ bool AttributePass::remove(lxb_dom_element_t* element, std::string_view name) {
     // One look-up answers both whether the attribute is there and its value.
     lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, as_lxb(name), name.size());
     if (attr == nullptr) return false;
+    before_showing_write(name);
     size_t length = 0;
     const lxb_char_t* data = lxb_dom_attr_value(attr, &length);
     const std::string old_value = data != nullptr ? std::string(reinterpret_cast<const char*>(data), length) : "";
@@ -135,7 +151,8 @@ bool AttributePass::finish() {
     if (!direct_) return changed_;
     const bool changed = changed_;
     close_scope();
-    if (changed) {
+    // Writes that show nothing owe no settle.
+    if (changed && shown_) {
         doc_.journal.pass = std::move(record_);
         settle(doc_);
     }

@@ -3,7 +3,11 @@
 // the DOM, and as the pass finishes hands the settle (document/settle.hpp)
 // its record of them, which rematches and restyles only what the selectors
 // that test the written names can reach and dirties the element's subtree a
-// single time, instead of once per write. Inside a view-mutation batch, or
+// single time, instead of once per write. A write nothing can show (a row
+// mark, aria-selected or aria-expanded, that no selector or generated
+// content reads) costs the DOM write and the block's
+// attribute entry only: a pass of such writes measures, restyles, dirties and
+// settles nothing, and keeps the hit index. Inside a view-mutation batch, or
 // when the element has no block, every write takes the document's mutation
 // path as it is.
 #pragma once
@@ -54,8 +58,16 @@ private:
         bool referenced = false;
         bool no_sibling_selectors = false;
         bool only_in_subject = false;
+        bool shows = true;
     };
     const NameFacts& facts_for(std::string_view name);
+    // Whether a write of the name can change what is drawn or hit: anything
+    // but a row mark (aria-selected, aria-expanded) that no sheet tests and
+    // no generated content reads.
+    bool shows(std::string_view name);
+    // Measures the scope's area before the first write that can move or
+    // repaint a box; earlier writes showed nothing.
+    void before_showing_write(std::string_view name);
 
     // How far on from the last written block the next one is looked for.
     static constexpr int kNearBlocks = 8;
@@ -65,6 +77,7 @@ private:
     bool direct_ = false;
     lxb_dom_element_t* outer_scope_ = nullptr; // the journal's scope before this pass
     bool changed_ = false;
+    bool shown_ = false; // a write that shows was made: the settle is owed
     // What the settle is handed (in direct mode): the scope's block range and
     // area before the writes; writes of names other block fields derive from,
     // to elements with a block (block_metadata_attribute), as the others are

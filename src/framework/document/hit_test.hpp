@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace orvaneui {
 struct Block;
@@ -22,6 +23,11 @@ int hit_test_blocks_skipping(const DocumentImpl& doc, int x, int y, bool (*also_
 // Blocks whose style attribute switches pointer events off; their
 // descendants are tested on their own.
 bool block_ignores_hit_test(const Block& block);
+// Whether a write of the attribute can change which blocks hit testing
+// passes over: the style attribute (pointer-events) and classes, the only
+// block fields a layer's skip test may read. Other writes leave the hit
+// index as it is, unless they restyle or move a box.
+bool attribute_decides_hit_skips(std::string_view name);
 // Whether hit testing passes over the block: pointer events off, or an
 // installed layer skips it (document/extension.hpp).
 bool hit_test_skips(const DocumentImpl& doc, const Block& block);

@@ -1,5 +1,7 @@
 #include "document/live_mutation.hpp"
 
+#include "document/hit_test.hpp"
+
 #include "core/env_switch.hpp"
 #include "core/trace_line.hpp"
 #include "core/trace_timer.hpp"
@@ -10,6 +12,7 @@
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/element_styles_rematch.hpp"
+#include "document/hit_test.hpp"
 #include "document/html_load.hpp"
 #include "document/dom_queries.hpp"
 #include "document/markup_names.hpp"
@@ -132,7 +135,7 @@ void refresh_written_block(DocumentImpl& doc, const EagerWrite& w) {
         // unless other fields derive from the name.
         refresh_block_attribute(doc.blocks[std::size_t(w.exact)], w.element, w.name,
                                 w.is_set ? std::optional<std::string_view>(w.value) : std::nullopt);
-        doc.hit_index.invalidate(); // classes and style decide what a hit test skips
+        if (attribute_decides_hit_skips(w.name)) doc.hit_index.invalidate();
     }
 }
 

@@ -243,7 +243,8 @@ void settle_pass(DocumentImpl& doc, const PassRecord& pass) {
     for (const PassRecord::Written& w : pass.written) {
         refresh_block_attribute(doc.blocks[std::size_t(w.block)], w.element, w.name);
     }
-    doc.hit_index.invalidate();
+    // The pass dropped the hit index where it wrote what hit testing reads;
+    // a restyle, a rebuild or a layout it causes drops the index itself.
     if (pass.generated) {
         if (doc.styles.resolver) doc.styles.resolver->clear_cache();
         recollect_blocks_from_current_dom(doc);

@@ -4,6 +4,10 @@
 
 #include "controls/row_controls.hpp"
 #include "controls/controls_state.hpp"
+#include "document/block_helpers.hpp"
+#include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
+#include "document/hit_test.hpp"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,55 @@ TEST_F(SelectRows, APressWritesAndRepaintsOnlyTheRowsItChanges) {
         }
         EXPECT_FALSE(document.take_paint_dirty()) << c.row;
         EXPECT_EQ(changes(), (std::vector<Change>{{"rows", c.values, false}})) << c.row;
+    }
+}
+
+// The first press on a long list marks every row in one pass. Where no rule
+// tests the mark, nothing is drawn differently: the pass restyles, dirties
+// and repaints nothing, yet every row holds its mark in the DOM and in its
+// block's attribute list. A rule that tests it (for unselected rows too)
+// repaints the rows.
+TEST_F(SelectRows, AFirstPressThatNoRuleSeesRepaintsNothing) {
+    struct Case {
+        const char* rule;
+        bool repaints;
+    };
+    const Case cases[] = {
+        {"", false},
+        {".tvr-list__item[aria-selected=false]{color:#888}", true},
+        {".tvr-list__item[aria-selected]::after{content:'*'}", true},
+    };
+    for (const Case& c : cases) {
+        std::string html = std::string("<style>body{margin:0} .tvr-list__item{height:20px}") + c.rule +
+                           "</style><div id=list data-tvr-select=multi data-orv-name=rows>";
+        for (int i = 0; i < 40; ++i) {
+            html += "<div id=r" + std::to_string(i) + " class=tvr-list__item data-tvr-value=" + std::to_string(i) +
+                    ">row</div>";
+        }
+        load_controls(html + "</div>");
+        document.take_dirty_rects();
+        document.take_paint_dirty();
+        Event press;
+        press.type = EventType::MouseDown;
+        detail::update_tvr_select_control(doc(), el("list"), el("r5"), press);
+        relayout();
+        EXPECT_EQ(attr("r5", "aria-selected"), "true") << c.rule;
+        EXPECT_EQ(attr("r39", "aria-selected"), "false") << c.rule;
+        const int block = detail::block_index_for_exact_element(doc(), el("r39"));
+        ASSERT_GE(block, 0) << c.rule;
+        const std::string* kept = detail::block_attr_value(doc().blocks[std::size_t(block)], "aria-selected");
+        ASSERT_NE(kept, nullptr) << c.rule;
+        EXPECT_EQ(*kept, "false") << c.rule;
+        const bool repainted = !document.take_dirty_rects().empty() || document.take_paint_dirty();
+        EXPECT_EQ(repainted, c.repaints) << c.rule;
+        // The hit index kept through the pass answers as a full pass does.
+        const int hit = detail::hit_test_blocks(doc(), 10, 39 * 20 + 10);
+        EXPECT_GE(hit, block) << c.rule;
+        EXPECT_EQ(doc().hit_index.hit(doc(), 10, 39 * 20 + 10), hit) << c.rule;
+        changes();
+        press_row("r39");
+        EXPECT_EQ(attr("r39", "aria-selected"), "true") << c.rule;
+        EXPECT_EQ(changes(), (std::vector<Change>{{"rows", "39", false}})) << c.rule;
     }
 }
 
