@@ -38,7 +38,7 @@ void append_anonymous_inline_text(DocumentImpl& doc, const ResolvedStyle& parent
     const ElementId slot = doc.styles.style_store.acquire_synthetic();
     ResolvedStyle style = anonymous_text_style(parent);
     doc.styles.style_store.computed(slot) = style.computed;
-    doc.styles.style_store.animated(slot) = style.animated;
+    doc.styles.style_store.set_animated(slot, style.animated);
     doc.styles.style_store.dirty(slot) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
     Block b;
     b.element = slot;

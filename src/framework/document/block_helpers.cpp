@@ -402,6 +402,7 @@ std::vector<ScrollStateEntry> restore_scroll_state(DocumentImpl& doc, const std:
         }
         if (best == 0) continue;
         b.scroll_y = entries[winner].scroll_y;
+        if (b.scroll_y != 0) doc.any_block_scrolled = true;
         used[winner] = true;
     }
     std::vector<ScrollStateEntry> left;

@@ -64,7 +64,7 @@ ResolvedStyle resolve_element(DocumentImpl& doc, lxb_dom_element_t* element, con
 
 void store_records(DocumentImpl& doc, ElementId slot, const ResolvedStyle& style) {
     doc.styles.style_store.computed(slot) = style.computed;
-    doc.styles.style_store.animated(slot) = style.animated;
+    doc.styles.style_store.set_animated(slot, style.animated);
     doc.styles.style_store.dirty(slot) &= std::uint8_t(~StyleStore::kDirtyUnfilled);
 }
 

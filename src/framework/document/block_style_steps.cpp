@@ -73,7 +73,7 @@ void apply_merged_inline_steps(DocumentImpl& doc, lxb_dom_element_t* element, in
 void store_element_style(DocumentImpl& doc, Block& block, const ResolvedStyle& style, const GridTracks& tracks) {
     StyleStore& store = doc.styles.style_store;
     store.computed(block.element) = style.computed;
-    store.animated(block.element) = style.animated;
+    store.set_animated(block.element, style.animated);
     block.custom_props = style.custom_properties;
     block.box_shadows = style.box_shadows;
     block.gradient_stops = style.gradient_stops;

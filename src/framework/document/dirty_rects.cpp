@@ -161,7 +161,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
                 self.transform = extend_transform(doc, i, parent.transform, local ? float(scroll) : 0.0f);
             }
         } else {
-            scroll = scroll_offset_y_for(doc.blocks, doc.styles.style_store, i);
+            scroll = doc.any_block_scrolled ? scroll_offset_y_for(doc.blocks, doc.styles.style_store, i) : 0;
             self.transform = effective_transform_for(doc, i);
         }
         self.child_scroll = scroll + (overflow_scrolls(c.overflow) ? b.scroll_y : 0);

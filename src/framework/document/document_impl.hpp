@@ -127,6 +127,10 @@ struct DocumentImpl {
     // in a view pass after it, whose block rebuild takes them. The next
     // layout drops what is left.
     std::vector<ScrollStateEntry> reload_scrolls;
+    // False while no block has held a scroll offset since the last set_html
+    // (set_block_scroll_y and restore_scroll_state set it): a block's scroll
+    // offset is then 0 without a walk up its ancestors.
+    bool any_block_scrolled = false;
     BlockIndex block_index;
     HitIndex hit_index; // invalidate() with every change a hit test reads
     bool paint_dirty = true;

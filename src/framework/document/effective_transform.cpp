@@ -38,6 +38,8 @@ Transform2D effective_transform_for(const detail::DocumentImpl& doc, int block) 
     // moving a box composes to the identity: the common case is one light
     // look up the chain, without the scroll offsets composed below.
     if (!doc.extensions.any_record()) {
+        // No slot in the document transforms its box: nothing to walk.
+        if (store.transformed_slots() == 0) return {};
         bool any_local = false;
         for (int i = block; !any_local;) {
             any_local = detail::has_local_transform(store.animated(doc.blocks[std::size_t(i)].element));
@@ -90,11 +92,6 @@ Transform2D compose_transforms(const Transform2D& m, const Transform2D& t) {
 
 Transform2D translation_between(const Point& to, const Point& from) {
     return {1, 0, 0, 1, float(std::int64_t(to.x) - from.x), float(std::int64_t(to.y) - from.y)};
-}
-
-bool has_local_transform(const AnimatedStyle& s) {
-    return !(s.translate_x == 0 && s.translate_y == 0 && s.translate_x_percent == 0 && s.translate_y_percent == 0 &&
-             s.scale_x == 1 && s.scale_y == 1 && s.rotate == 0);
 }
 
 Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform2D& outer, float scroll_y) {

@@ -32,9 +32,6 @@ Transform2D compose_transforms(const Transform2D& m, const Transform2D& t);
 // cannot overflow the subtraction.
 Transform2D translation_between(const Point& to, const Point& from);
 
-// Whether local_transform_for can give anything but the identity.
-bool has_local_transform(const AnimatedStyle& style);
-
 // One step of effective_transform_for: `outer` (the parent's effective
 // transform, the identity for a top-level block) extended by the offset a
 // gesture gives this block (a floating-panel drag or the tab-drag ghost of

@@ -180,6 +180,8 @@ void Document::set_html(std::string_view html) {
     doc.styles.resolver = detail::make_lexbor_resolver(doc.html_document, doc.viewport_width, doc.viewport_height);
     doc.styles.media_signature = detail::media_match_signature(doc.styles.media_blocks, doc.viewport_width);
     detail::refresh_root_style(doc);
+    // Every block is new and unscrolled until the restore.
+    doc.any_block_scrolled = false;
     detail::collect_blocks(doc, detail::block_list_start(doc), doc.styles.root_style, -1);
     doc.block_index.build_now(doc);
     doc.reload_scrolls = detail::restore_scroll_state(doc, snapshot);

@@ -274,17 +274,18 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     const ResolvedStyle parent = parent_style_context(doc, index);
     const ComputedStyle old_c = doc.styles.style_store.computed(block.element);
     ComputedStyle& stored_c = doc.styles.style_store.computed(block.element);
-    AnimatedStyle& stored_a = doc.styles.style_store.animated(block.element);
     if (block.anonymous_run) {
         const ComputedStyle& p = parent.computed;
         ComputedStyle c = old_c;
         inherit_text_fields(c, p);
         c.justify_content = justify_for_text_align(p.text_align);
         stored_c = c;
-        stored_a.color = parent.animated.color;
-        stored_a.text_decoration_color = parent.animated.text_decoration_color;
+        AnimatedStyle a = doc.styles.style_store.animated(block.element);
+        a.color = parent.animated.color;
+        a.text_decoration_color = parent.animated.text_decoration_color;
+        doc.styles.style_store.set_animated(block.element, a);
         block.custom_props = parent.custom_properties;
-        block.set_animation(block.animation(), stored_a);
+        block.set_animation(block.animation(), a);
         return layout_style_changed(old_c, c);
     }
 
@@ -299,7 +300,7 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     }
     if (block.tag == "#text") {
         stored_c = style.computed;
-        stored_a = style.animated;
+        doc.styles.style_store.set_animated(block.element, style.animated);
         block.custom_props = style.custom_properties;
         block.box_shadows = style.box_shadows;
         block.set_animation(style.animation, style.animated);
@@ -308,9 +309,9 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     // Generated content: its rule set the side paddings and maybe the colour.
     style.computed.padding_left = old_c.padding_left;
     style.computed.padding_right = old_c.padding_right;
-    if (block.explicit_color) style.animated.color = stored_a.color;
+    if (block.explicit_color) style.animated.color = doc.styles.style_store.animated(block.element).color;
     stored_c = style.computed;
-    stored_a = style.animated;
+    doc.styles.style_store.set_animated(block.element, style.animated);
     block.custom_props = style.custom_properties;
     block.set_animation(block.animation(), style.animated);
     return layout_style_changed(old_c, style.computed);

@@ -94,11 +94,11 @@ void sample_running_animations(DocumentImpl& doc, std::chrono::steady_clock::tim
             const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now - b.animation_start).count();
             animation_progress_at(b.animation(), double(nanos) / 1e9, progress, active);
         }
-        AnimatedStyle& stored = doc.styles.style_store.animated(b.element);
+        StyleStore& store = doc.styles.style_store;
         if (active) {
-            stored = sample_keyframes(doc, int(i), progress);
+            store.set_animated(b.element, sample_keyframes(doc, int(i), progress));
         } else if (base != nullptr) {
-            stored = *base;
+            store.set_animated(b.element, *base);
         }
     }
 }

@@ -134,6 +134,7 @@ bool set_block_scroll_y(DocumentImpl& doc, int block, int y) {
     if (value == b.scroll_y) return false;
     add_dirty_rect(doc, block_visual_rect(doc, block));
     b.scroll_y = value;
+    if (value != 0) doc.any_block_scrolled = true;
     doc.hit_index.scrolled();
     add_dirty_rect(doc, block_visual_rect(doc, block));
     emit_virtual_scrolls(doc, block);

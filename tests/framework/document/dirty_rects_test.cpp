@@ -4,6 +4,7 @@
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
 #include "document/restyle.hpp"
+#include "support/animated_edit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,16 @@ protected:
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;
     }
-    AnimatedStyle& anim(int block) { return doc.styles.style_store.animated(doc.blocks[std::size_t(block)].element); }
+    test::AnimatedEdit anim(int block) { return {doc.styles.style_store, doc.blocks[std::size_t(block)].element}; }
+    // As set_block_scroll_y does, the document learns that a block scrolled.
+    void scroll(int block, int y) {
+        doc.blocks[std::size_t(block)].scroll_y = y;
+        doc.any_block_scrolled = true;
+    }
     ComputedStyle& comp(int block) { return doc.styles.style_store.computed(doc.blocks[std::size_t(block)].element); }
     void set_shadow(int block, std::uint32_t color, int x, int y, int blur, int spread, bool inset = false) {
-        AnimatedStyle& a = anim(block);
+        test::AnimatedEdit edit = anim(block);
+        AnimatedStyle& a = *edit;
         a.box_shadow_color = color;
         a.box_shadow_x = std::int16_t(x);
         a.box_shadow_y = std::int16_t(y);
@@ -131,7 +138,7 @@ TEST_F(DirtyRectsTest, ScrolledBlockMovesUp) {
     int scroller = add_block({0, 0, 200, 100});
     int child = add_block({10, 50, 50, 400}, scroller);
     comp(scroller).overflow = detail::ComputedStyle::Overflow::Scroll;
-    doc.blocks[std::size_t(scroller)].scroll_y = 30;
+    scroll(scroller, 30);
     EXPECT_TRUE(RectIs(block_visual_rect(doc, child), {10, 20, 50, 400}));
     EXPECT_TRUE(RectIs(block_border_visual_rect(doc, child), {10, 20, 50, 400}));
     EXPECT_TRUE(RectIs(block_visual_rect(doc, scroller), {0, 0, 200, 100})); // its own offset is not its own
@@ -150,12 +157,12 @@ TEST_F(DirtyRectsTest, BorderRectsOfEveryBlockMatchTheSingleBlockOnes) {
     comp(scroller).overflow = ComputedStyle::Overflow::Scroll;
     comp(child).overflow = ComputedStyle::Overflow::Auto;
     comp(fixed).position = ComputedStyle::Position::Fixed;
-    doc.blocks[std::size_t(scroller)].scroll_y = 30;
-    doc.blocks[std::size_t(child)].scroll_y = 4;
-    doc.blocks[std::size_t(fixed)].scroll_y = 9; // not a scroller: no offset
-    anim(forward).rotate = 0.5f;
-    anim(scroller).translate_x = 7;
-    anim(under_fixed).scale_x = 2;
+    scroll(scroller, 30);
+    scroll(child, 4);
+    scroll(fixed, 9); // not a scroller: no offset
+    anim(forward)->rotate = 0.5f;
+    anim(scroller)->translate_x = 7;
+    anim(under_fixed)->scale_x = 2;
     const std::vector<int> scroll = scroll_offsets_y(doc.blocks, doc.styles.style_store);
     EXPECT_EQ(scroll, (std::vector<int>{30, 0, 30, 0, 0}));
     const std::vector<Transform2D> transforms = effective_transforms(doc, scroll);
@@ -178,7 +185,7 @@ TEST_F(DirtyRectsTest, RotatedBlockGetsOnePixelMarginOnlyInTheVisualRect) {
         orvaneui::detail::clear_blocks(doc);
         doc.styles.style_store.reset();
         int b = add_block({100, 100, 40, 20});
-        anim(b).rotate = angle;
+        anim(b)->rotate = angle;
         const Transform2D m = effective_transform_for(doc, b);
         float xs[4], ys[4];
         const float cx[4] = {100, 140, 100, 140}, cy[4] = {100, 100, 120, 120};
@@ -197,8 +204,8 @@ TEST_F(DirtyRectsTest, RotatedBlockGetsOnePixelMarginOnlyInTheVisualRect) {
 
 TEST_F(DirtyRectsTest, ScaleAboutTheCentreDoublesTheExtents) {
     int b = add_block({100, 100, 40, 20});
-    anim(b).scale_x = 2;
-    anim(b).scale_y = 2;
+    anim(b)->scale_x = 2;
+    anim(b)->scale_y = 2;
     EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {80, 90, 80, 40}));
     EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {79, 89, 82, 42}));
 }
@@ -206,7 +213,7 @@ TEST_F(DirtyRectsTest, ScaleAboutTheCentreDoublesTheExtents) {
 TEST_F(DirtyRectsTest, TranslatedParentMovesChildAndShadowIsTransformedWithMargin) {
     int parent = add_block({0, 0, 100, 100});
     int child = add_block({10, 10, 20, 20}, parent);
-    anim(parent).translate_x = 5;
+    anim(parent)->translate_x = 5;
     set_shadow(child, 0x000000ffu, 0, 0, 2, 0);
     EXPECT_TRUE(RectIs(block_border_visual_rect(doc, child), {15, 10, 20, 20}));
     EXPECT_TRUE(RectIs(block_visual_rect(doc, child), {12, 7, 26, 26}));
@@ -221,18 +228,18 @@ TEST_F(DirtyRectsTest, NanTransformIsNotIdentity) {
 
 TEST_F(DirtyRectsTest, NonFiniteTransformFallsBackToTheUntransformedBox) {
     int b = add_block({10, 10, 20, 20});
-    anim(b).rotate = std::numeric_limits<float>::quiet_NaN();
+    anim(b)->rotate = std::numeric_limits<float>::quiet_NaN();
     ASSERT_FALSE(effective_transform_for(doc, b).is_identity());
     EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 20, 20}));
     EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 20, 20}));
-    anim(b).rotate = 0;
-    anim(b).scale_x = std::numeric_limits<float>::infinity();
+    anim(b)->rotate = 0;
+    anim(b)->scale_x = std::numeric_limits<float>::infinity();
     EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 20, 20}));
 }
 
 TEST_F(DirtyRectsTest, HugeScaleIsClampedNotWrapped) {
     int b = add_block({10, 10, 20, 20});
-    anim(b).scale_x = 1e20f;
+    anim(b)->scale_x = 1e20f;
     const Rect r = block_border_visual_rect(doc, b);
     EXPECT_LT(r.x, 0);
     EXPECT_GT(r.w, 0);
@@ -242,7 +249,7 @@ TEST_F(DirtyRectsTest, HugeScaleIsClampedNotWrapped) {
 
 TEST_F(DirtyRectsTest, EmptyBlockIsNotTransformed) {
     int b = add_block({10, 10, 0, 20});
-    anim(b).rotate = 1.0f;
+    anim(b)->rotate = 1.0f;
     EXPECT_TRUE(RectIs(block_visual_rect(doc, b), {10, 10, 0, 20}));
     EXPECT_TRUE(RectIs(block_border_visual_rect(doc, b), {10, 10, 0, 20}));
 }
@@ -294,9 +301,9 @@ TEST_F(DirtyRectsTest, CarriedRectanglesEqualThePerBlockUnion) {
             const int b = add_block({int(next(300)), int(next(300)), int(next(60)), int(next(60))}, parent);
             if (next(3) == 0) comp(b).overflow = detail::ComputedStyle::Overflow(3 + next(2));
             if (next(6) == 0) comp(b).position = detail::ComputedStyle::Position::Fixed;
-            doc.blocks[std::size_t(b)].scroll_y = int(next(50));
-            if (next(4) == 0) anim(b).translate_x = float(next(20)) - 10.0f;
-            if (next(5) == 0) anim(b).rotate = float(next(7)) * 0.3f;
+            scroll(b, int(next(50)));
+            if (next(4) == 0) anim(b)->translate_x = float(next(20)) - 10.0f;
+            if (next(5) == 0) anim(b)->rotate = float(next(7)) * 0.3f;
             if (next(5) == 0) set_shadow(b, 0x000000ffu, int(next(9)) - 4, int(next(9)) - 4, int(next(6)), 0);
         }
         auto reference = [&](int first, bool subtree_only) {
@@ -318,7 +325,7 @@ TEST_F(DirtyRectsTest, DeepChainsCostOneStepPerBlock) {
     constexpr int kDepth = 100000;
     for (int i = 0; i < kDepth; ++i) {
         const int b = add_block({0, 0, 1, 1}, i - 1);
-        anim(b).translate_x = 1; // block k ends up moved by k + 1
+        anim(b)->translate_x = 1; // block k ends up moved by k + 1
     }
     EXPECT_TRUE(RectIs(subtree_visual_rect(doc, 0), {0, -1, kDepth + 2, 3}));
     EXPECT_TRUE(RectIs(document_visual_rect(doc), {0, -1, kDepth + 2, 3}));

@@ -5,6 +5,7 @@
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
 #include "support/document_probe.hpp"
+#include "support/animated_edit.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
@@ -32,7 +33,7 @@ protected:
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;
     }
-    detail::AnimatedStyle& anim(int block) { return doc.styles.style_store.animated(doc.blocks[std::size_t(block)].element); }
+    test::AnimatedEdit anim(int block) { return {doc.styles.style_store, doc.blocks[std::size_t(block)].element}; }
 
     Document document; // made by the assembly, so dock's record has its slot
     detail::DocumentImpl& doc = *probe::record_of(document);
@@ -94,10 +95,10 @@ TEST_F(EffectiveTransformTest, ComposesAncestorsOutermostFirst) {
     int root = add_block({0, 0, 200, 200});
     int mid = add_block({50, 50, 100, 100}, root);
     int leaf = add_block({60, 60, 20, 20}, mid);
-    anim(root).translate_x = 7;
-    anim(mid).scale_x = 2;
-    anim(mid).scale_y = 2; // about (100, 100)
-    anim(leaf).translate_y = 3;
+    anim(root)->translate_x = 7;
+    anim(mid)->scale_x = 2;
+    anim(mid)->scale_y = 2; // about (100, 100)
+    anim(leaf)->translate_y = 3;
     // leaf point p -> root(mid(leaf(p))).
     const Transform2D m = effective_transform_for(doc, leaf);
     float y = 0;
@@ -114,8 +115,8 @@ TEST_F(EffectiveTransformTest, OriginFollowsTheScrolledPosition) {
     int child = add_block({0, 100, 40, 40}, scroller);
     doc.styles.style_store.computed(doc.blocks[0].element).overflow = detail::ComputedStyle::Overflow::Auto;
     doc.blocks[0].scroll_y = 60;
-    anim(child).scale_x = 2;
-    anim(child).scale_y = 2;
+    anim(child)->scale_x = 2;
+    anim(child)->scale_y = 2;
     // Drawn at y 40; its centre (20, 60) stays where it is drawn.
     const Transform2D m = effective_transform_for(doc, child);
     float y = 0;
@@ -128,7 +129,7 @@ TEST_F(EffectiveTransformTest, ChainsBeyondTheFixedBufferKeepEveryAncestor) {
     int parent = -1;
     for (int i = 0; i < 300; ++i) {
         parent = add_block({0, 0, 10, 10}, parent);
-        anim(parent).translate_x = 1;
+        anim(parent)->translate_x = 1;
     }
     expect_transform(effective_transform_for(doc, parent), {1, 0, 0, 1, 300, 0});
     expect_transform(effective_transform_for(doc, 127), {1, 0, 0, 1, 128, 0});
@@ -137,8 +138,8 @@ TEST_F(EffectiveTransformTest, ChainsBeyondTheFixedBufferKeepEveryAncestor) {
 TEST_F(EffectiveTransformTest, ParentsThatDoNotPointBackEndTheChain) {
     int a = add_block({0, 0, 10, 10});
     int b = add_block({0, 0, 10, 10});
-    anim(a).translate_x = 4;
-    anim(b).translate_x = 1;
+    anim(a)->translate_x = 4;
+    anim(b)->translate_x = 1;
     doc.blocks[std::size_t(a)].parent = b; // a later block
     expect_transform(effective_transform_for(doc, a), {1, 0, 0, 1, 4, 0});
 }

@@ -10,6 +10,7 @@
 #include "document/effective_transform.hpp"
 #include "layout/clip_geometry.hpp"
 #include "support/document_probe.hpp"
+#include "support/animated_edit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,7 @@ TEST(HitTestDepth, HundredThousandNestedBoxes) {
         b.rectf = {0, 0, 100, 100};
         doc.blocks.push_back(std::move(b));
     }
-    doc.styles.style_store.animated(doc.blocks[0].element).translate_x = 10; // every box moves with the outermost
+    test::AnimatedEdit(doc.styles.style_store, doc.blocks[0].element)->translate_x = 10; // every box moves with the outermost
     doc.styles.style_store.computed(doc.blocks[0].element).z_index = 2;
     EXPECT_EQ(detail::hit_test_blocks(doc, 50, 50), kDepth - 1);
     EXPECT_EQ(detail::hit_test_blocks(doc, 5, 50), -1);
@@ -407,7 +408,8 @@ protected:
             c.overflow = detail::ComputedStyle::Overflow(next(5));
             c.position = detail::ComputedStyle::Position(next(4));
             c.z_index = std::int16_t(next(4) == 0 ? next(9) - 4 : 0);
-            detail::AnimatedStyle& a = doc.styles.style_store.animated(b.element);
+            test::AnimatedEdit edit(doc.styles.style_store, b.element);
+            detail::AnimatedStyle& a = *edit;
             switch (flat ? 5 : next(6)) {
             case 0: a.rotate = float(next(628)) / 100.0f; break;
             case 1: a.scale_x = a.scale_y = float(next(30)) / 10.0f; break;

@@ -1,7 +1,9 @@
 #include "support/loaded_document.hpp"
 
+#include "document/effective_transform.hpp"
 #include "document/live_mutation.hpp"
 #include "document/restyle.hpp"
+#include "layout/scroll_geometry.hpp"
 #include "support/document_probe.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
@@ -85,6 +87,61 @@ TEST(LiveMutation, AClassNoRuleTestsRestylesAndMovesNothingAtAnyDepth) {
             EXPECT_EQ(r.h, before.h + 2 * pad) << c.depth;
         }
     }
+}
+
+// A class no rule tests inside a scrolled scroller repaints where the box
+// shows, after a scroll and after a reload that restores it: the document
+// knows that a block scrolled and walks up for the offset.
+TEST(LiveMutation, AClassNoRuleTestsRepaintsWhereAScrolledBoxShows) {
+    const std::string html =
+        "<style>body{margin:0}#s{overflow:scroll;height:100px}.x .y{color:red}</style>"
+        "<div id=s><div style='height:60px'></div><div><div id=leaf>x</div></div>"
+        "<div style='height:400px'></div></div>";
+    Document document;
+    document.set_html(html);
+    document.layout(800, 600, nullptr);
+    ASSERT_TRUE(detail::set_block_scroll_y(*probe::record_of(document), block_index(document, "s"), 25));
+    for (int reload = 0; reload < 2; ++reload) {
+        if (reload == 1) {
+            document.set_html(html);
+            document.layout(800, 600, nullptr);
+        }
+        const Rect box = probe::blocks(document)[std::size_t(block_index(document, "leaf"))].rect;
+        probe::dirty_rects(document).clear();
+        EXPECT_TRUE(set_attr(document, "leaf", "class", reload == 0 ? "unused" : "other"));
+        const std::vector<Rect>& dirty = probe::dirty_rects(document);
+        ASSERT_FALSE(dirty.empty()) << reload;
+        EXPECT_EQ(dirty.front().y, box.y - 25) << reload;
+    }
+}
+
+// The store's count of transformed slots lets a deep transform query skip
+// its walk; it must follow every restyle that gives or takes a transform.
+TEST(LiveMutation, TheCountOfTransformedSlotsFollowsRestyles) {
+    std::string html = "<style>.t{transform:translateX(30px)}</style><div class=t id=top>";
+    for (int i = 0; i < 40; ++i) html += "<div>";
+    html += "<div id=leaf>x</div>";
+    for (int i = 0; i < 40; ++i) html += "</div>";
+    html += "</div>";
+    Document document;
+    document.set_html(html);
+    document.layout(800, 600, nullptr);
+    const detail::StyleStore& store = probe::styles(document).style_store;
+    const auto leaf_shift = [&] { return effective_transform_for(*probe::record_of(document), block_index(document, "leaf")).e; };
+    EXPECT_EQ(store.transformed_slots(), 1u);
+    EXPECT_EQ(leaf_shift(), 30.0f);
+    EXPECT_TRUE(set_attr(document, "leaf", "class", "t"));
+    EXPECT_EQ(store.transformed_slots(), 2u);
+    EXPECT_EQ(leaf_shift(), 60.0f);
+    EXPECT_TRUE(set_attr(document, "top", "class", ""));
+    EXPECT_TRUE(set_attr(document, "leaf", "class", ""));
+    EXPECT_EQ(store.transformed_slots(), 0u);
+    EXPECT_EQ(leaf_shift(), 0.0f);
+    EXPECT_TRUE(set_attr(document, "leaf", "style", "transform:scale(2)"));
+    EXPECT_EQ(store.transformed_slots(), 1u);
+    EXPECT_NE(effective_transform_for(*probe::record_of(document), block_index(document, "leaf")).a, 1.0f);
+    document.set_html("<div id=leaf>x</div>");
+    EXPECT_EQ(store.transformed_slots(), 0u);
 }
 
 TEST(LiveMutation, SettingTheSameValueDoesNothing) {

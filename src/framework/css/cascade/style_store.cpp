@@ -49,7 +49,7 @@ ElementId StyleStore::acquire(lxb_dom_element* element) {
         const auto slot = std::uint32_t(entry);
         const auto generation = std::uint16_t(std::uint16_t(entry >> 32) + 1);
         computed_styles[slot] = ComputedStyle{};
-        animated_styles[slot] = AnimatedStyle{};
+        clear_animated(slot);
         states[slot] = 0;
         dirty_flags[slot] = kDirtyAcquired;
         generations[slot] = generation;
@@ -116,7 +116,7 @@ void StyleStore::release(lxb_dom_element* element) {
     const std::uint16_t generation = generations[slot];
     slot_by_element.erase(it);
     computed_styles[slot] = ComputedStyle{};
-    animated_styles[slot] = AnimatedStyle{};
+    clear_animated(slot);
     states[slot] = 0;
     dirty_flags[slot] = 0;
     generations[slot] = 0;
@@ -128,6 +128,7 @@ void StyleStore::release(lxb_dom_element* element) {
 void StyleStore::reset() {
     computed_styles.clear();
     animated_styles.clear();
+    transformed_slots_ = 0;
     states.clear();
     dirty_flags.clear();
     generations.clear();
@@ -189,8 +190,16 @@ const ComputedStyle& StyleStore::computed(ElementId id) const {
     return computed_styles[checked_slot(id)];
 }
 
-AnimatedStyle& StyleStore::animated(ElementId id) {
-    return animated_styles[checked_slot(id)];
+void StyleStore::clear_animated(std::uint32_t slot) {
+    transformed_slots_ -= std::size_t(has_local_transform(animated_styles[slot]));
+    animated_styles[slot] = AnimatedStyle{};
+}
+
+void StyleStore::set_animated(ElementId id, const AnimatedStyle& style) {
+    AnimatedStyle& stored = animated_styles[checked_slot(id)];
+    transformed_slots_ += std::size_t(has_local_transform(style));
+    transformed_slots_ -= std::size_t(has_local_transform(stored));
+    stored = style;
 }
 
 const AnimatedStyle& StyleStore::animated(ElementId id) const {

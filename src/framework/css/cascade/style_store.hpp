@@ -69,8 +69,12 @@ public:
     // must hold a handle of a live slot.
     ComputedStyle& computed(ElementId id);
     const ComputedStyle& computed(ElementId id) const;
-    AnimatedStyle& animated(ElementId id);
     const AnimatedStyle& animated(ElementId id) const;
+    // Writes the animated style, keeping transformed_slots() true.
+    void set_animated(ElementId id, const AnimatedStyle& style);
+    // How many live slots hold a style that transforms its box: 0 lets a
+    // transform query skip its walk up the ancestors at any depth.
+    std::size_t transformed_slots() const { return transformed_slots_; }
     // Pseudo-state bits: 1 hover, 2 active, 4 focus.
     std::uint8_t& state_bits(ElementId id);
     std::uint8_t state_bits(ElementId id) const;
@@ -94,6 +98,7 @@ private:
     std::uint32_t append_slot(lxb_dom_element* element);
     bool valid(ElementId id) const;
     std::uint32_t checked_slot(ElementId id) const;
+    void clear_animated(std::uint32_t slot);
 
     std::vector<ComputedStyle> computed_styles;
     std::vector<AnimatedStyle> animated_styles;
@@ -106,6 +111,7 @@ private:
     // (slot | generation while live << 32); last released is reused first.
     std::vector<std::uint64_t> free_slots;
     std::vector<std::string> font_families;
+    std::size_t transformed_slots_ = 0;
 };
 
 } // namespace orvaneui::detail

@@ -59,6 +59,12 @@ struct AnimatedStyle {
     bool operator==(const AnimatedStyle&) const = default;
 };
 
+// Whether the style translates, scales or turns its box.
+inline bool has_local_transform(const AnimatedStyle& s) {
+    return !(s.translate_x == 0 && s.translate_y == 0 && s.translate_x_percent == 0 && s.translate_y_percent == 0 &&
+             s.scale_x == 1 && s.scale_y == 1 && s.rotate == 0);
+}
+
 static_assert(std::is_trivially_copyable_v<AnimatedStyle>);
 static_assert(std::is_standard_layout_v<AnimatedStyle>);
 

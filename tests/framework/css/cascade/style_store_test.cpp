@@ -1,5 +1,7 @@
 #include "css/cascade/style_store.hpp"
 
+#include "support/animated_edit.hpp"
+
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
 #include <lexbor/html/interfaces/document.h>
@@ -85,7 +87,7 @@ TEST_F(StyleStoreTest, HeapBytesCountSlotsInUseNotReservedRoom) {
 TEST_F(StyleStoreTest, AcquireTwiceKeepsRecordsAndResetsDirty) {
     const ElementId first = store.acquire(el[0]);
     store.computed(first).width = 77;
-    store.animated(first).opacity = 0.25f;
+    test::AnimatedEdit(store, first)->opacity = 0.25f;
     store.state_bits(first) = 1 | 4;
     store.dirty(first) = 0;
 
@@ -100,7 +102,7 @@ TEST_F(StyleStoreTest, AcquireTwiceKeepsRecordsAndResetsDirty) {
 TEST_F(StyleStoreTest, ReleaseThenAcquireReusesSlotWithNextGeneration) {
     const ElementId first = store.acquire(el[0]);
     store.computed(first).display = ComputedStyle::Display::Flex;
-    store.animated(first).color = 0xff0000ffu;
+    test::AnimatedEdit(store, first)->color = 0xff0000ffu;
     store.state_bits(first) = 2;
     store.release(el[0]);
 
@@ -266,7 +268,7 @@ TEST_F(StyleStoreTest, CheckedOperationsRefuseStaleAndOutOfRangeHandles) {
 TEST_F(StyleStoreTest, ConstAccessors) {
     const ElementId a = store.acquire(el[0]);
     store.computed(a).z_index = 9;
-    store.animated(a).opacity = 0.5f;
+    test::AnimatedEdit(store, a)->opacity = 0.5f;
     store.state_bits(a) = 1;
     store.dirty(a) = 3;
     const StyleStore& view = store;
@@ -276,6 +278,35 @@ TEST_F(StyleStoreTest, ConstAccessors) {
     EXPECT_EQ(view.dirty(a), 3);
     EXPECT_EQ(view.lookup(el[0]), a);
     EXPECT_EQ(view.element_of(a), el[0]);
+}
+
+TEST_F(StyleStoreTest, TransformedSlotsCountsLiveSlotsThatMoveTheirBox) {
+    AnimatedStyle turned;
+    turned.rotate = 0.5f;
+    AnimatedStyle coloured;
+    coloured.color = 0xff0000ffu;
+    const ElementId a = store.acquire(el[0]);
+    const ElementId b = store.acquire(el[1]);
+    const ElementId s = store.acquire_synthetic();
+    struct Step {
+        ElementId id;
+        const AnimatedStyle* style;
+        std::size_t want;
+    };
+    for (const Step& step : {Step{a, &turned, 1}, Step{a, &turned, 1}, Step{b, &turned, 2}, Step{s, &turned, 3},
+                             Step{a, &coloured, 2}, Step{s, &coloured, 1}}) {
+        store.set_animated(step.id, *step.style);
+        EXPECT_EQ(store.transformed_slots(), step.want);
+    }
+    store.release(el[1]); // b's slot held a transform
+    EXPECT_EQ(store.transformed_slots(), 0u);
+    const ElementId again = store.acquire(el[1]); // the released slot comes back cleared
+    EXPECT_EQ(store.transformed_slots(), 0u);
+    store.set_animated(again, turned);
+    store.set_animated(a, turned);
+    EXPECT_EQ(store.transformed_slots(), 2u);
+    store.reset();
+    EXPECT_EQ(store.transformed_slots(), 0u);
 }
 
 TEST_F(StyleStoreTest, ResetDropsEverySlot) {
