@@ -59,7 +59,8 @@ bool is_html_element(lxb_dom_element_t* element) { return lxb_dom_interface_node
 } // namespace
 
 EagerWrite eager_write_scope(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
-                        std::string_view old_value, std::string_view new_value, bool is_set) {
+                             std::string_view old_value, std::string_view new_value, bool is_set,
+                             std::optional<bool> gen_hit) {
     const char* op = is_set ? "set" : "remove";
     TraceStopwatch watch(MutationTraceTimer::enabled());
     EagerWrite s;
@@ -90,7 +91,11 @@ EagerWrite eager_write_scope(DocumentImpl& doc, lxb_dom_element_t* element, std:
     const double pred_ms = watch.lap_ms();
     s.old_rect = s.root >= 0 ? subtree_visual_rect(doc, s.root) : document_visual_rect(doc);
     const double rect_ms = watch.lap_ms();
-    if (s.affects) s.gen_hit = attribute_change_hits_generated_content(doc, name, element, old_value, new_value);
+    if (gen_hit) {
+        s.gen_hit = *gen_hit;
+    } else if (s.affects) {
+        s.gen_hit = attribute_change_hits_generated_content(doc, name, element, old_value, new_value);
+    }
     const double gen_ms = watch.lap_ms();
     if (watch.on() && idx_ms + pred_ms + rect_ms + gen_ms >= 2.0) {
         TraceLine()

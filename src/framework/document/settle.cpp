@@ -230,8 +230,7 @@ bool settle_pending_writes(DocumentImpl& doc) {
     bool rematched = true;
     for (const PendingWrite& p : writes) {
         if (!attached(p.element)) continue;
-        EagerWrite w = eager_write_scope(doc, p.element, p.name, p.old_value, p.value, p.is_set);
-        w.gen_hit = p.gen_hit;
+        EagerWrite w = eager_write_scope(doc, p.element, p.name, p.old_value, p.value, p.is_set, p.gen_hit);
         w.refreshed = true;
         rematched = settle_eager_write(doc, w) && rematched;
     }
