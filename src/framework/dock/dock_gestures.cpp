@@ -20,6 +20,7 @@
 #include "dock/tab_drag_ghost.hpp"
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"
+#include "document/settle.hpp"
 #include "document/dom_queries.hpp"
 #include "document/hit_test.hpp"
 #include "document/insert_hook_pause.hpp"
@@ -246,6 +247,7 @@ bool release_tab_drag(DispatchContext& ctx) {
     // once, its styles redone only where the journal saw the surgery write.
     const InsertHookPause paused(doc);
     if (!droppable) return true;
+    settle_before_scope(doc);
     const JournalScope surgery(doc.journal);
     if (!perform_drop(doc, drag, t, ctx.event.pos, tab, body, source)) return true;
     doc.dock_structure_dirty = true;

@@ -10,6 +10,7 @@
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "document/int_attributes.hpp"
+#include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 
 #include <lexbor/html/interfaces/document.h>
@@ -107,6 +108,7 @@ Document::DockLayout::FloatingPanel floating_panel(const detail::DocumentImpl& d
 Document::DockLayout Document::dock_layout() const {
     DockLayout layout;
     if (!impl || impl->html_document == nullptr) return layout;
+    detail::settle(*impl);
     const detail::DocumentImpl& doc = *impl;
     lxb_html_body_element_t* body = lxb_html_document_body_element(doc.html_document);
     if (body == nullptr) return layout;

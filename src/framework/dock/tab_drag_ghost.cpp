@@ -9,6 +9,7 @@
 #include "document/dom_queries.hpp"
 #include "document/html_load.hpp"
 #include "document/live_mutation.hpp"
+#include "document/settle.hpp"
 #include "document/writes.hpp"
 
 #include <lexbor/dom/interfaces/document.h>
@@ -83,6 +84,8 @@ bool update_tab_drag_ghost(DocumentImpl& doc, std::string_view title, Point poin
     lxb_dom_document_t* dom = lxb_dom_interface_document(doc.html_document);
     lxb_dom_element_t* ghost = lxb_dom_document_create_element(dom, as_lxb("div"), 3, nullptr);
     if (ghost == nullptr) return false;
+    // The blocks are rebuilt from the DOM below: what waits for a settle first.
+    settle_before_scope(doc);
     write_attribute(doc, ghost, "id", kGhostId);
     write_attribute(doc, ghost, "class", tvr::kDockpaneTabGhost);
     write_attribute(doc, ghost, "style", style);

@@ -22,6 +22,7 @@
 namespace orvaneui::detail {
 
 AttributePass::AttributePass(DocumentImpl& doc, lxb_dom_element_t* scope) : doc_(doc) {
+    settle_before_scope(doc);
     record_.root = scope != nullptr ? doc.block_index.find(doc, scope) : -1;
     direct_ = record_.root >= 0 && !doc.batch_active;
     if (direct_) {

@@ -114,6 +114,9 @@ struct DocumentImpl {
     bool layout_dirty = true;
     // Layout passes run so far: geometry kept from before a pass is stale.
     std::uint64_t layout_passes = 0;
+    // Settles that found something to settle (document/settle.hpp), a
+    // diagnostic: one input gesture should need one.
+    std::uint64_t settles = 0;
     // The painter the last layout measured text with (null: the fixed rule).
     // Only compared, never called: the renderer lays out again when it is
     // not its own painter.

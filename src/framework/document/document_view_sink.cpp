@@ -389,10 +389,11 @@ ViewSink* Document::begin_view_mutations() {
             new detail::DocumentViewSink(&doc), {[](detail::DocumentViewSink* sink) { delete sink; }});
     }
     if (!doc.batch_active) {
-        doc.batch_active = true;
         doc.journal.needs_global_settle = false;
         doc.journal.attr_ops.clear();
         doc.journal.structure_roots.clear();
+        detail::settle_before_scope(doc);
+        doc.batch_active = true;
     }
     return doc.view_sink.get();
 }

@@ -13,6 +13,7 @@
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
+#include "document/settle.hpp"
 #include "document/restyle.hpp"
 #include "document/writes.hpp"
 
@@ -42,18 +43,33 @@ constexpr double kMaxPinnedSeconds = 1e9;
 
 // --- queues ---------------------------------------------------------------------------
 
+// Each is a read: the writes before it are settled first.
 std::vector<std::string> Document::take_activated_widgets() {
-    return impl ? take(impl->activated_widgets) : std::vector<std::string>{};
+    if (!impl) return {};
+    detail::settle(*impl);
+    return take(impl->activated_widgets);
 }
 std::vector<Document::WidgetChange> Document::take_widget_changes() {
-    return impl ? take(impl->widget_changes) : std::vector<WidgetChange>{};
+    if (!impl) return {};
+    detail::settle(*impl);
+    return take(impl->widget_changes);
 }
 std::vector<Document::WidgetChange> Document::take_widget_scrolls() {
-    return impl ? take(impl->widget_scrolls) : std::vector<WidgetChange>{};
+    if (!impl) return {};
+    detail::settle(*impl);
+    return take(impl->widget_scrolls);
 }
-std::vector<Rect> Document::take_dirty_rects() { return impl ? take(impl->dirty_rects) : std::vector<Rect>{}; }
+std::vector<Rect> Document::take_dirty_rects() {
+    if (!impl) return {};
+    detail::settle(*impl);
+    return take(impl->dirty_rects);
+}
 
-bool Document::take_paint_dirty() { return impl && std::exchange(impl->paint_dirty, false); }
+bool Document::take_paint_dirty() {
+    if (!impl) return false;
+    detail::settle(*impl);
+    return std::exchange(impl->paint_dirty, false);
+}
 
 // --- attributes and text by id ------------------------------------------------------
 
@@ -90,6 +106,8 @@ bool Document::set_text_by_id(std::string_view id, std::string_view given_text) 
     if (doc.html_document == nullptr) return false;
     lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
     if (element == nullptr || detail::element_has_element_child(element)) return false;
+    // It reads the blocks' styles and may rebuild them.
+    detail::settle_before_scope(doc);
     const int own = detail::block_index_for_exact_element(doc, element);
     if (own < 0) return false;
 
@@ -138,7 +156,11 @@ bool Document::set_text_by_id(std::string_view id, std::string_view given_text) 
 
 // --- queries --------------------------------------------------------------------------
 
-Size Document::content_size() const { return impl ? laid_out_size(*impl) : Size{}; }
+Size Document::content_size() const {
+    if (!impl) return {};
+    detail::settle(*impl);
+    return laid_out_size(*impl);
+}
 
 bool Document::has_active_animations() const {
     if (!impl) return false;

@@ -34,7 +34,8 @@ namespace orvaneui::detail {
 
 namespace {
 
-// Outside a batch an eager write has been settled by the time it returns.
+// Outside a batch an eager write has been settled or left pending for the
+// next settle by the time it returns; the journal keeps no entry for it.
 bool settled_outside_batch(DocumentImpl& doc, bool changed) {
     if (!doc.batch_active) doc.journal.settled();
     return changed;
@@ -58,10 +59,11 @@ int exact_block_of(const DocumentImpl& doc, lxb_dom_element_t* element) {
 
 bool is_html_element(lxb_dom_element_t* element) { return lxb_dom_interface_node(element)->ns == LXB_NS_HTML; }
 
-// Where a write lands in the block list and what it covered before, taken
-// before the write.
-EagerWrite scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
-                        std::string_view old_value, std::string_view new_value, bool is_set) {
+} // namespace
+
+EagerWrite eager_write_scope(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+                             std::string_view old_value, std::string_view new_value, bool is_set,
+                             std::optional<bool> gen_hit) {
     const char* op = is_set ? "set" : "remove";
     TraceStopwatch watch(MutationTraceTimer::enabled());
     EagerWrite s;
@@ -92,7 +94,11 @@ EagerWrite scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::stri
     const double pred_ms = watch.lap_ms();
     s.old_rect = s.root >= 0 ? subtree_visual_rect(doc, s.root) : document_visual_rect(doc);
     const double rect_ms = watch.lap_ms();
-    if (s.affects) s.gen_hit = attribute_change_hits_generated_content(doc, name, element, old_value, new_value);
+    if (gen_hit) {
+        s.gen_hit = *gen_hit;
+    } else if (s.affects) {
+        s.gen_hit = attribute_change_hits_generated_content(doc, name, element, old_value, new_value);
+    }
     const double gen_ms = watch.lap_ms();
     if (watch.on() && idx_ms + pred_ms + rect_ms + gen_ms >= 2.0) {
         TraceLine()
@@ -102,6 +108,8 @@ EagerWrite scope_change(DocumentImpl& doc, lxb_dom_element_t* element, std::stri
     }
     return s;
 }
+
+namespace {
 
 void queue_batch_op(DocumentImpl& doc, const EagerWrite& s, lxb_dom_element_t* element, std::string_view name,
                     bool relayout, bool trace_rematch) {
@@ -130,6 +138,7 @@ void queue_batch_op(DocumentImpl& doc, const EagerWrite& s, lxb_dom_element_t* e
 } // namespace
 
 void refresh_written_block(DocumentImpl& doc, const EagerWrite& w) {
+    if (w.refreshed) return;
     if (w.exact >= 0 && std::size_t(w.exact) < doc.blocks.size()) {
         // The written value is the one in the DOM: only its entry is copied
         // unless other fields derive from the name.
@@ -154,6 +163,16 @@ void reparse_style_attribute(const DocumentImpl& doc, lxb_dom_element_t* element
     if (old != nullptr) lxb_css_rule_declaration_list_destroy(old, true);
 }
 
+namespace {
+// The document whose eager writes wait (one per thread: a document lives on
+// one thread, and nested scopes restore the outer one).
+thread_local const DocumentImpl* deferring_document = nullptr;
+} // namespace
+
+DeferredWrites::DeferredWrites(const DocumentImpl& doc) : outer_(deferring_document) { deferring_document = &doc; }
+DeferredWrites::~DeferredWrites() { deferring_document = outer_; }
+bool DeferredWrites::active(const DocumentImpl& doc) { return deferring_document == &doc; }
+
 MutationTraceTimer::MutationTraceTimer(const char* op, std::string_view name)
     : op_(op), name_(name), watch_(enabled()) {}
 
@@ -172,8 +191,38 @@ bool MutationTraceTimer::enabled() {
 
 namespace {
 
+// Whether an eager write waits for the next settle: outside a view batch
+// while nothing holds the journal (an open pass, batch or surgery settles
+// what it wrote itself, over blocks it has counted on).
+bool write_waits_for_settle(const DocumentImpl& doc) {
+    return DeferredWrites::active(doc) && !doc.batch_active && !doc.journal.held();
+}
+
+// After the write: whether it reached generated content is asked now, as
+// only the values on either side of this write tell it (the match ignores
+// the written name); the element's block takes the value at once
+// (refresh_pending_block), as controls and hit tests read blocks' attributes.
+void note_pending_write(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+                        std::string_view old_value, std::string_view value, bool is_set) {
+    const bool gen_hit =
+        attribute_affects_selectors(name) && attribute_change_hits_generated_content(doc, name, element, old_value, value);
+    doc.journal.note_pending(element, name, old_value, value, is_set, gen_hit);
+}
+
+void refresh_pending_block(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+                           std::string_view value, bool is_set) {
+    EagerWrite w;
+    w.element = element;
+    w.name = name;
+    w.value = value;
+    w.is_set = is_set;
+    w.exact = exact_block_of(doc, element);
+    refresh_written_block(doc, w);
+}
+
 // A write that changed the DOM: inside a batch it is queued for the batch's
-// settle, else it is settled now. False when a rematch failed.
+// settle, while a scope holds the journal it is settled now. False when a
+// rematch failed.
 bool settle_written(DocumentImpl& doc, const EagerWrite& w, bool relayout_in_batch, bool trace_rematch) {
     if (doc.batch_active) {
         // The settle restyles from lexbor's inline declarations, which a write
@@ -195,7 +244,13 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
     if (read_attribute(element, name, old_value) && old_value == value) return false;
 
     MutationTraceTimer timer("set", name);
-    const EagerWrite w = scope_change(doc, element, name, old_value, value, true);
+    if (write_waits_for_settle(doc)) {
+        if (!write_attribute(doc, element, name, value)) return false;
+        note_pending_write(doc, element, name, old_value, value, true);
+        refresh_pending_block(doc, element, name, value, true);
+        return true;
+    }
+    const EagerWrite w = eager_write_scope(doc, element, name, old_value, value, true);
     {
         ThresholdTimer timer(MutationTraceTimer::enabled(), 2.0, [&](double ms) {
             TraceLine().str("[attr]   set '").str(name).str("' LXB set_attribute=").fixed(ms, 2).str(" ms").emit();
@@ -227,7 +282,13 @@ bool remove_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::st
     if (!read_attribute(element, name, old_value)) return false;
 
     MutationTraceTimer timer("remove", name);
-    const EagerWrite w = scope_change(doc, element, name, old_value, {}, false);
+    if (write_waits_for_settle(doc)) {
+        if (!remove_attribute(doc, element, name)) return false;
+        note_pending_write(doc, element, name, old_value, {}, false);
+        refresh_pending_block(doc, element, name, {}, false);
+        return true;
+    }
+    const EagerWrite w = eager_write_scope(doc, element, name, old_value, {}, false);
     if (!remove_attribute(doc, element, name)) return false;
     return settle_written(doc, w, false, false);
 }
@@ -243,6 +304,8 @@ namespace {
 
 bool set_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
     if (element == nullptr) return false;
+    // It reads the blocks' styles and may rebuild them.
+    settle_before_scope(doc);
     std::string valid;
     const std::string_view text = valid_utf8_text(given_text, valid);
     if (node_text(lxb_dom_interface_node(element), ComputedStyle::WhiteSpace::Normal) == text) return false;

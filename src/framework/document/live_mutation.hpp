@@ -1,6 +1,8 @@
-// Live attribute and text changes: the DOM is written at once, then the
-// write is settled (document/settle.hpp) before the call returns, or, inside
-// a view-mutation batch, queued in the write journal for the batch's settle.
+// Live attribute and text changes: the DOM is written at once. Inside a
+// view-mutation batch an attribute write is queued for the batch's settle;
+// under a DeferredWrites scope, while nothing holds the journal, it is left
+// in the write journal for the next settle (document/settle.hpp), which
+// every read runs first; else it is settled before the call returns.
 #pragma once
 
 #include "core/trace_timer.hpp"
@@ -35,6 +37,23 @@ private:
     TraceStopwatch watch_;
 };
 
+// While one lives, eager attribute writes to `doc` outside a batch and a
+// held journal only record themselves for the next settle (the write
+// journal's pending writes) instead of settling before they return: the
+// input router holds one over each event and settles once as it ends.
+class DeferredWrites {
+public:
+    explicit DeferredWrites(const DocumentImpl& doc);
+    ~DeferredWrites();
+    DeferredWrites(const DeferredWrites&) = delete;
+    DeferredWrites& operator=(const DeferredWrites&) = delete;
+
+    static bool active(const DocumentImpl& doc);
+
+private:
+    const DocumentImpl* outer_;
+};
+
 // Attribute names are taken in ASCII lower case, as lexbor stores them; a
 // name that is not a valid attribute name changes nothing (false).
 bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
@@ -45,6 +64,13 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
 // the block list; inside a view batch such a change answers false and leaves
 // the DOM as it was, for the caller to record as a structure change.
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
+// Where an eager write lands in the block list (its block, the nearest block
+// of it or an ancestor, the block whose subtree the change reaches) and the
+// area that covered before the change was settled. `gen_hit`, when known,
+// spares asking whether the change reaches generated content.
+EagerWrite eager_write_scope(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
+                             std::string_view old_value, std::string_view new_value, bool is_set,
+                             std::optional<bool> gen_hit = std::nullopt);
 // After an eager write, brings its element's block (none when `exact` is
 // negative) up to date with the written attribute and drops the hit index,
 // which classes and style steer.

@@ -182,6 +182,7 @@ void settle_below_blocks(DocumentImpl& doc) {
 
 // Empties every record the journal holds for a settle.
 void clear_records(WriteJournal& journal) {
+    journal.pending_writes.clear();
     journal.needs_global_settle = false;
     journal.below_entries_from.reset();
     journal.eager_write.reset();
@@ -199,7 +200,9 @@ namespace {
 SettleStrategy strategy_for(const WriteJournal& j) {
     if (j.needs_global_settle) return SettleStrategy::WholeDocument;
     if (j.below_entries_from || !j.structure_roots.empty()) return SettleStrategy::BelowRoots;
-    if (j.eager_write || j.pass || !j.attr_ops.empty()) return SettleStrategy::ExactRestyle;
+    if (!j.pending_writes.empty() || j.eager_write || j.pass || !j.attr_ops.empty()) {
+        return SettleStrategy::ExactRestyle;
+    }
     return SettleStrategy::Nothing;
 }
 
@@ -209,11 +212,40 @@ SettleStrategy settle_strategy(const DocumentImpl& doc) { return strategy_for(do
 
 namespace {
 
+// Whether the node hangs in the document.
+bool attached(lxb_dom_element_t* element) { return element != nullptr && in_document(lxb_dom_interface_node(element)); }
+
+// The eager writes left for this settle, each restyled exactly, in the order
+// they were first written. Each is measured against the blocks as they are
+// now, which the writes before it in this settle may have rebuilt. A write to
+// an element that left the document restyles nothing: the blocks lost it with
+// the removal. False when a rematch failed (the blocks were then rebuilt from
+// the DOM).
+bool settle_pending_writes(DocumentImpl& doc) {
+    if (doc.journal.pending_writes.empty()) return true;
+    // The records leave the journal first, so that a settle the strategy may
+    // cause finds them gone.
+    const std::vector<PendingWrite> writes = std::move(doc.journal.pending_writes);
+    doc.journal.pending_writes.clear();
+    bool rematched = true;
+    for (const PendingWrite& p : writes) {
+        if (!attached(p.element)) continue;
+        EagerWrite w = eager_write_scope(doc, p.element, p.name, p.old_value, p.value, p.is_set, p.gen_hit);
+        w.refreshed = true;
+        rematched = settle_eager_write(doc, w) && rematched;
+    }
+    return rematched;
+}
+
 // `whole_requested`: a writer asked for the whole document outside a batch.
 bool settle_journal(DocumentImpl& doc, bool whole_requested) {
     WriteJournal& j = doc.journal;
-    bool rematched = true;
-    switch (strategy_for(j)) {
+    const SettleStrategy strategy = strategy_for(j);
+    if (strategy != SettleStrategy::Nothing) ++doc.settles;
+    // Pending eager writes came before whatever a wider strategy settles
+    // (every scope that writes past them settles first as it opens).
+    bool rematched = strategy == SettleStrategy::WholeDocument || settle_pending_writes(doc);
+    switch (strategy) {
     case SettleStrategy::WholeDocument:
         // It covers whatever else the journal holds.
         clear_records(j);
@@ -230,9 +262,10 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
         clear_records(j);
         break;
     case SettleStrategy::ExactRestyle:
-        // One writer at a time owes an exact restyle: an eager write and a
-        // pass are settled before their writer returns, and neither is
-        // recorded inside a batch.
+        // Besides the pending writes, one writer at a time owes an exact
+        // restyle: an eager write under a held journal and a pass are
+        // settled before their writer returns, and neither is recorded
+        // inside a batch.
         // The record leaves the journal first, so that a settle the strategy
         // may cause finds it gone.
         if (j.eager_write) {
@@ -243,7 +276,7 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
             const PassRecord pass = std::move(*j.pass);
             j.pass.reset();
             settle_pass(doc, pass);
-        } else {
+        } else if (!j.attr_ops.empty()) {
             settle_batch_attributes(doc);
         }
         break;
@@ -257,6 +290,12 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
 } // namespace
 
 bool settle(DocumentImpl& doc) { return settle_journal(doc, false); }
+
+void settle_before_scope(DocumentImpl& doc) {
+    if (!doc.journal.pending_writes.empty()) settle(doc);
+}
+
+std::uint64_t settle_count(const DocumentImpl& doc) { return doc.settles; }
 
 void settle_whole_document(DocumentImpl& doc) {
     doc.journal.needs_global_settle = true;

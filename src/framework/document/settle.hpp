@@ -12,9 +12,13 @@
 //   below roots     below_entries_from (raw writes such as a dock surgery:
 //                   matched again below the roots of their entries) or a
 //                   view batch's structure_roots (blocks rebuilt there)
-//   exact restyle   an eager write, a closing attribute pass, or a view
-//                   batch's queued attribute writes: only what the written
-//                   names' selectors can reach is matched again and restyled
+//   exact restyle   the eager writes waiting for a settle (each in turn), an
+//                   eager write under a held journal, a closing attribute
+//                   pass, or a view batch's queued attribute writes: only
+//                   what the written names' selectors can reach is matched
+//                   again and restyled
+// Every read of styles, blocks, layout or the dirty rectangles settles
+// first; eager writes outside a batch only record themselves for it.
 // The selector-relevance checks (selector_relevance.hpp) narrow the exact
 // restyle; the reveal checks (reveal_tests.hpp) widen it to a block rebuild
 // when a restyle showed a hidden subtree or stranded a box.
@@ -22,6 +26,7 @@
 
 #include <lexbor/dom/interfaces/element.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -37,6 +42,15 @@ SettleStrategy settle_strategy(const DocumentImpl& doc);
 // when no scope holds it). False only when an eager write's rematch failed
 // and the blocks were rebuilt from the DOM instead.
 bool settle(DocumentImpl& doc);
+
+// Settles the eager writes left for the next settle before a scope that
+// settles its own writes opens (an attribute pass, a view batch, a dock
+// surgery): its settle counts on blocks that match the DOM before it.
+void settle_before_scope(DocumentImpl& doc);
+
+// Settles that found something to settle in this document so far, a
+// diagnostic (one input gesture should need one).
+std::uint64_t settle_count(const DocumentImpl& doc);
 
 // Asks for the whole-document settle and runs it: reparses inline styles and
 // rematches the stylesheets (skipped in a view-driven document whose dock

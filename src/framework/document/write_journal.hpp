@@ -42,9 +42,22 @@ struct JournalEntry {
 // an element that went).
 std::string_view journal_entry_name(const JournalEntry& entry);
 
-// One eager attribute write outside a view batch, as its writer saw it
-// before writing: where it lands in the block list and the area it covered.
-// Its views live until the writer returns, and the writer settles it first.
+// One eager attribute write waiting for the next settle: what the element's
+// attribute was before the first such write since the last settle, what it
+// is now, and whether a write reached generated content (asked before each
+// write, as only the values before and after tell it). Strings are owned and
+// no block index is kept: a rebuild before the settle would make one stale.
+struct PendingWrite {
+    lxb_dom_element_t* element = nullptr; // null once the element was destroyed
+    std::string name;
+    std::string old_value;
+    std::string value; // the latest value; empty for a removal
+    bool is_set = true;
+    bool gen_hit = false;
+};
+
+// One eager attribute write as the settle sees it: where it lands in the
+// block list and the area it covered. Its views live while it is settled.
 struct EagerWrite {
     lxb_dom_element_t* element = nullptr;
     std::string_view name;
@@ -57,6 +70,7 @@ struct EagerWrite {
     bool affects = false;   // the name can change which selectors match
     bool gen_hit = false;   // the change reaches generated content
     Rect old_rect;
+    bool refreshed = false; // its block took the written value as it was written
 };
 
 // What a closing attribute pass (document/attribute_pass.hpp) hands the
@@ -116,16 +130,26 @@ public:
     // when none does.
     void hold() { ++holds_; }
     void release() { --holds_; }
+    bool held() const { return holds_ > 0; }
     void settled() {
         if (holds_ == 0 && !entries_.empty()) entries_.clear();
     }
 
-    // Empties the entries whatever holds the journal: the whole tree goes.
-    void drop_entries() { entries_.clear(); }
+    // Empties the entries and pending writes whatever holds the journal: the
+    // whole tree goes.
+    void drop_entries() {
+        entries_.clear();
+        pending_writes.clear();
+    }
 
-    // Blanks the entries of an element that is being destroyed (positions,
-    // and so the marks of open scopes, stay).
+    // Blanks the entries and pending writes of an element that is being
+    // destroyed (positions, and so the marks of open scopes, stay).
     void forget(const lxb_dom_element_t* element);
+
+    // Records an eager write for the next settle; a later write of the same
+    // element and name updates the earlier record.
+    void note_pending(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
+                      std::string_view value, bool is_set, bool gen_hit);
 
     // --- what the writers owe the settle -----------------------------------
     // The whole document: structure changed where no narrower road applies.
@@ -133,7 +157,10 @@ public:
     // Raw writes (dock surgery) to settle below the roots of the entries from
     // this position on (roots_since).
     std::optional<std::size_t> below_entries_from;
-    // The eager write being settled (exact restyle of one element's write).
+    // Eager writes made while nothing held the journal, in order, one per
+    // element and name (note_pending); the next settle restyles them all.
+    std::vector<PendingWrite> pending_writes;
+    // An eager write made while a scope held the journal, settled at once.
     std::optional<EagerWrite> eager_write;
     // A closing attribute pass's writes.
     std::optional<PassRecord> pass;

@@ -4,10 +4,14 @@
 #include "input/input_state.hpp"
 
 #include "document/block_recollection.hpp"
+#include "document/live_mutation.hpp"
+#include "document/settle.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/hit_index.hpp"
 #include "input/pointer_state.hpp"
+
+#include <optional>
 
 namespace orvaneui {
 
@@ -17,24 +21,37 @@ DispatchResult Document::dispatch(const Event& event, Painter& painter) { return
 
 DispatchResult Document::dispatch_impl(const Event& event, Painter* painter) {
     if (!impl) return {};
-    detail::DispatchContext ctx{*this, *impl, event, painter};
-    switch (event.type) {
-    case EventType::MouseMove: detail::dispatch_mouse_move(ctx); break;
-    case EventType::MouseDown: detail::dispatch_mouse_down(ctx); break;
-    case EventType::MouseUp: detail::dispatch_mouse_up(ctx); break;
-    case EventType::MouseWheel: detail::dispatch_mouse_wheel(ctx); break;
-    case EventType::KeyDown: detail::dispatch_key_down(ctx); break;
-    case EventType::TextInput: detail::dispatch_text_input(ctx); break;
-    case EventType::Composition: detail::dispatch_composition(ctx); break;
-    default: break;
+    // Hit tests and handlers read styles: the writes before the event are
+    // settled first, and those the event made once it is handled.
+    detail::settle(*impl);
+    DispatchResult result;
+    {
+        // A press's writes (a checkbox's input, label and wrapper) wait for
+        // the one settle after it.
+        std::optional<detail::DeferredWrites> deferred;
+        if (event.type == EventType::MouseDown) deferred.emplace(*impl);
+        detail::DispatchContext ctx{*this, *impl, event, painter};
+        switch (event.type) {
+        case EventType::MouseMove: detail::dispatch_mouse_move(ctx); break;
+        case EventType::MouseDown: detail::dispatch_mouse_down(ctx); break;
+        case EventType::MouseUp: detail::dispatch_mouse_up(ctx); break;
+        case EventType::MouseWheel: detail::dispatch_mouse_wheel(ctx); break;
+        case EventType::KeyDown: detail::dispatch_key_down(ctx); break;
+        case EventType::TextInput: detail::dispatch_text_input(ctx); break;
+        case EventType::Composition: detail::dispatch_composition(ctx); break;
+        default: break;
+        }
+        result = ctx.result;
     }
-    return ctx.result;
+    detail::settle(*impl);
+    return result;
 }
 
 namespace detail {
 
 void dispatch_ensure_layout(DispatchContext& ctx) {
     DocumentImpl& doc = ctx.doc;
+    settle(doc);
     if (!doc.layout_dirty || doc.viewport_width <= 0) return;
     ctx.document.layout(doc.viewport_width, doc.viewport_height, ctx.painter);
 }
@@ -48,6 +65,7 @@ void dispatch_refresh_after_mutation(DispatchContext& ctx, bool reveal) {
     // control that shows the focus.
     lxb_dom_element_t* active = element_for_block(doc, input_state(doc).active_block);
     lxb_dom_element_t* focused = element_for_block(doc, input_state(doc).focused_block);
+    settle_before_scope(doc);
     recollect_blocks_from_current_dom(doc);
     dispatch_ensure_layout(ctx);
     input_state(doc).hovered_block = doc.hit_index.hit(doc, input_state(doc).last_pointer.x, input_state(doc).last_pointer.y);

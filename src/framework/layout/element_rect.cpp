@@ -8,6 +8,7 @@
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "document/html_load.hpp"
+#include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 
 #include <string_view>
@@ -44,6 +45,7 @@ AttributeTest parse_selector(std::string_view selector) {
 Rect Document::find_element_rect(std::string_view selector) const {
     detail::DocumentImpl& doc = *impl;
     if (selector.empty() || doc.html_document == nullptr) return {};
+    detail::settle(doc);
     if (doc.layout_dirty && doc.viewport_width > 0) {
         detail::ThresholdTimer timer(menu_trace_enabled(), 0.0, [](double ms) {
             detail::TraceLine().str("[rect] hidden relayout took ").fixed(ms, 2).str(" ms").emit();

@@ -166,7 +166,8 @@ bool last_pass_stands(const DocumentImpl& doc, const LayoutRun& run, int width, 
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
     TraceSpan span("layout");
     DocumentImpl& doc = *document_impl(handle);
-    if (doc.batch_active) settle(doc);
+    // A read: the writes before it are settled first.
+    settle(doc);
     debug_validate_attr_lists(doc, "layout-entry");
     follow_viewport(handle, width, height);
     const bool fonts_waiting = painter != nullptr && font_faces_waiting(doc);

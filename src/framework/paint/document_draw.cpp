@@ -15,6 +15,7 @@
 #include "document/document_styles.hpp"
 #include "document/effective_transform.hpp"
 #include "document/overflow_clip.hpp"
+#include "document/settle.hpp"
 #include "layout/clip_geometry.hpp"
 #include "layout/keyframe_sampling.hpp"
 #include "layout/scroll_geometry.hpp"
@@ -28,6 +29,7 @@ namespace orvaneui {
 
 void Document::draw(Painter& painter) {
     if (!impl) return;
+    detail::settle(*impl);
     detail::sample_running_animations(*impl, std::chrono::steady_clock::now());
     detail::draw_document(*impl, painter);
 }

@@ -4,6 +4,7 @@
 #include "render/renderer_state.hpp"
 
 #include "document/document_impl.hpp"
+#include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 #include "paint/damage_draw.hpp"
 #include "paint/display_list_bounds.hpp"
@@ -195,7 +196,9 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
     // `!(a == b)` so that a NaN scale counts as a change.
     f.viewport_changed = pixel_width != r.laid_out_width || pixel_height != r.laid_out_height ||
                          !(dpr == r.laid_out_dpr) || r.force_layout;
-    const DocumentImpl* laid_out = document_impl(document);
+    DocumentImpl* laid_out = document_impl(document);
+    // A read: the writes since the last frame are settled first.
+    if (laid_out != nullptr) settle(*laid_out);
     // A layout measured by another painter (or by none, as element lookups
     // and painterless dispatch lay out) is never painted as if it were ours.
     f.layout_needed = laid_out == nullptr || laid_out->layout_dirty || // a moved-from document shows {0, 0}

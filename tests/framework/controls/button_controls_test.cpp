@@ -3,6 +3,7 @@
 #include "support/controls_page.hpp"
 
 #include "document/class_tokens.hpp"
+#include "document/settle.hpp"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,30 @@ TEST_F(ButtonControls, CheckedRulesFollowEveryClick) {
         click(input);
         EXPECT_TRUE(blue()) << "checked again";
     }
+}
+
+// A click writes several attributes (the input's checked, the label's and
+// the wrapper's aria-checked), which wait for the one settle that ends the
+// dispatch: the styles the writes reach show as it returns.
+TEST_F(ButtonControls, ACheckboxClickNeedsOneSettle) {
+    load_controls("<style>#w[aria-checked=true] .tvr-check__box{background:#0000ff}</style>"
+                  "<div id=w data-orv-widget=checkbox data-orv-name=opt style='display:block'>"
+                  "<label id=l class=tvr-check aria-checked=false style='display:block'>"
+                  "<span id=box class=tvr-check__box aria-checked=false style='display:block;width:10px;height:10px'>"
+                  "</span><input id=ci type=checkbox style='display:block;width:10px;height:10px'></label></div>");
+    auto blue = [&] { return doc().styles.style_store.animated(block("box").element).background_color == 0x0000ffffu; };
+    ASSERT_FALSE(blue());
+    for (const bool checked : {true, false, true}) {
+        SCOPED_TRACE(checked ? "checking" : "unchecking");
+        relayout();
+        const std::uint64_t before = detail::settle_count(doc());
+        click("ci");
+        EXPECT_EQ(detail::settle_count(doc()) - before, 1u);
+        EXPECT_EQ(has("ci", "checked"), checked);
+        EXPECT_EQ(has("w", "aria-checked"), checked);
+        EXPECT_EQ(blue(), checked);
+    }
+    EXPECT_EQ(changes(), (Changes{{"opt", "true", false}, {"opt", "false", false}, {"opt", "true", false}}));
 }
 
 } // namespace

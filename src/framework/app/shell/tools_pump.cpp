@@ -3,6 +3,8 @@
 #include "orvaneui/tools_pump.hpp"
 
 #include "app/shell/tools_replies.hpp"
+#include "document/document_impl.hpp"
+#include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 
 #include <vector>
@@ -29,6 +31,8 @@ void tools_pump(Document& doc) {
     std::vector<detail::ToolsCommand> commands;
     if (!detail::tools_take_commands(commands)) return;
     detail::DocumentImpl* impl = detail::document_impl(doc);
+    // The replies read the live document: the writes before them settle first.
+    if (impl != nullptr) detail::settle(*impl);
     for (const detail::ToolsCommand& command : commands) {
         detail::tools_push_response(command.generation, detail::tools_reply(impl, command));
     }

@@ -5,6 +5,7 @@
 #include "app/view/imm_runtime.hpp"
 #include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
+#include "document/settle.hpp"
 
 #include <utility>
 
@@ -34,6 +35,9 @@ void Document::tick_imm() {
     if (!impl) return;
     detail::DocumentImpl& doc = *impl;
     if (!imm_dirty()) return;
+    // The blocks are rebuilt from the DOM after the run: what waits for a
+    // settle goes first.
+    detail::settle_before_scope(doc);
     // The blocks follow the DOM also when the function throws: the run may
     // have removed elements they name.
     struct Recollect {
