@@ -119,8 +119,6 @@ bool hit_test_skips(const DocumentImpl& doc, const Block& block) {
     return block_ignores_hit_test(block) || doc.extensions.hit_test_skips(block);
 }
 
-bool attribute_decides_hit_skips(std::string_view name) { return name == "style" || name == "class"; }
-
 bool block_ignores_hit_test(const Block& block) {
     const std::string* style = block_attr_value(block, "style");
     if (style == nullptr) return false;

@@ -27,7 +27,9 @@ bool block_ignores_hit_test(const Block& block);
 // passes over: the style attribute (pointer-events) and classes, the only
 // block fields a layer's skip test may read. Other writes leave the hit
 // index as it is, unless they restyle or move a box.
-bool attribute_decides_hit_skips(std::string_view name);
+inline bool attribute_decides_hit_skips(std::string_view name) {
+    return name.size() == 5 && (name == "style" || name == "class");
+}
 // Whether hit testing passes over the block: pointer events off, or an
 // installed layer skips it (document/extension.hpp).
 bool hit_test_skips(const DocumentImpl& doc, const Block& block);

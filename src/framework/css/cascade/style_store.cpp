@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 
 namespace orvaneui::detail {
 
@@ -176,50 +178,29 @@ std::vector<std::pair<lxb_dom_element*, std::uint8_t>> StyleStore::element_state
     return out;
 }
 
-std::uint32_t StyleStore::checked_slot(ElementId id) const {
-    const std::uint32_t slot = element_id_slot(id);
-    assert(slot < generations.size() && "style handle of a slot that does not exist");
-    return slot;
+namespace {
+
+// Whether the translate, scale and rotate fields differ bit for bit from the
+// identity's: a cheap, conservative has_local_transform (-0 counts), the
+// same test on the way in and out so that the count stays exact.
+bool moves_box(const AnimatedStyle& s) {
+    static_assert(offsetof(AnimatedStyle, rotate) == offsetof(AnimatedStyle, translate_x) + 6 * sizeof(float));
+    static const AnimatedStyle identity{};
+    return std::memcmp(&s.translate_x, &identity.translate_x, 7 * sizeof(float)) != 0;
 }
 
-ComputedStyle& StyleStore::computed(ElementId id) {
-    return computed_styles[checked_slot(id)];
-}
-
-const ComputedStyle& StyleStore::computed(ElementId id) const {
-    return computed_styles[checked_slot(id)];
-}
+} // namespace
 
 void StyleStore::clear_animated(std::uint32_t slot) {
-    transformed_slots_ -= std::size_t(has_local_transform(animated_styles[slot]));
+    transformed_slots_ -= std::size_t(moves_box(animated_styles[slot]));
     animated_styles[slot] = AnimatedStyle{};
 }
 
 void StyleStore::set_animated(ElementId id, const AnimatedStyle& style) {
     AnimatedStyle& stored = animated_styles[checked_slot(id)];
-    transformed_slots_ += std::size_t(has_local_transform(style));
-    transformed_slots_ -= std::size_t(has_local_transform(stored));
+    transformed_slots_ += std::size_t(moves_box(style));
+    transformed_slots_ -= std::size_t(moves_box(stored));
     stored = style;
-}
-
-const AnimatedStyle& StyleStore::animated(ElementId id) const {
-    return animated_styles[checked_slot(id)];
-}
-
-std::uint8_t& StyleStore::state_bits(ElementId id) {
-    return states[checked_slot(id)];
-}
-
-std::uint8_t StyleStore::state_bits(ElementId id) const {
-    return states[checked_slot(id)];
-}
-
-std::uint8_t& StyleStore::dirty(ElementId id) {
-    return dirty_flags[checked_slot(id)];
-}
-
-std::uint8_t StyleStore::dirty(ElementId id) const {
-    return dirty_flags[checked_slot(id)];
 }
 
 void StyleStore::mark_dirty(ElementId id, std::uint8_t bits) {

@@ -15,6 +15,7 @@
 #include "css/compute/computed_style.hpp"
 #include "css/compute/element_id.hpp"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,20 +67,21 @@ public:
     std::vector<std::pair<lxb_dom_element*, std::uint8_t>> element_states() const;
 
     // Unchecked: only the slot index of the handle is used, so the caller
-    // must hold a handle of a live slot.
-    ComputedStyle& computed(ElementId id);
-    const ComputedStyle& computed(ElementId id) const;
-    const AnimatedStyle& animated(ElementId id) const;
+    // must hold a handle of a live slot. Inline: layout and restyle read
+    // them per block.
+    ComputedStyle& computed(ElementId id) { return computed_styles[checked_slot(id)]; }
+    const ComputedStyle& computed(ElementId id) const { return computed_styles[checked_slot(id)]; }
+    const AnimatedStyle& animated(ElementId id) const { return animated_styles[checked_slot(id)]; }
     // Writes the animated style, keeping transformed_slots() true.
     void set_animated(ElementId id, const AnimatedStyle& style);
-    // How many live slots hold a style that transforms its box: 0 lets a
-    // transform query skip its walk up the ancestors at any depth.
+    // How many live slots may hold a style that transforms its box (a -0
+    // counts): 0 lets a transform query skip its walk up the ancestors.
     std::size_t transformed_slots() const { return transformed_slots_; }
     // Pseudo-state bits: 1 hover, 2 active, 4 focus.
-    std::uint8_t& state_bits(ElementId id);
-    std::uint8_t state_bits(ElementId id) const;
-    std::uint8_t& dirty(ElementId id);
-    std::uint8_t dirty(ElementId id) const;
+    std::uint8_t& state_bits(ElementId id) { return states[checked_slot(id)]; }
+    std::uint8_t state_bits(ElementId id) const { return states[checked_slot(id)]; }
+    std::uint8_t& dirty(ElementId id) { return dirty_flags[checked_slot(id)]; }
+    std::uint8_t dirty(ElementId id) const { return dirty_flags[checked_slot(id)]; }
 
     // ORs bits into the dirty byte of a valid handle; ignores any other.
     void mark_dirty(ElementId id, std::uint8_t bits);
@@ -97,7 +99,11 @@ public:
 private:
     std::uint32_t append_slot(lxb_dom_element* element);
     bool valid(ElementId id) const;
-    std::uint32_t checked_slot(ElementId id) const;
+    std::uint32_t checked_slot(ElementId id) const {
+        const std::uint32_t slot = element_id_slot(id);
+        assert(slot < generations.size() && "style handle of a slot that does not exist");
+        return slot;
+    }
     void clear_animated(std::uint32_t slot);
 
     std::vector<ComputedStyle> computed_styles;
