@@ -11,26 +11,13 @@ namespace orvaneui::detail {
 
 namespace {
 
-bool made(gpu::Image img) { return img.id != 0 && gpu::query_image_state(img) == gpu::ResourceState::Valid; }
-bool made(gpu::View view) { return view.id != 0 && gpu::query_view_state(view) == gpu::ResourceState::Valid; }
-
 bool same_colour(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 bool ensure_flat_image(RendererImpl& r) {
     RootLayer& l = r.layer;
     if (l.flat.id != 0) return true;
-    gpu::ImageDesc desc;
-    desc.width = l.capacity_width;
-    desc.height = l.capacity_height;
-    desc.format = r.color_format;
-    desc.usage = gpu::ImageUsage::ColorAttachment;
-    desc.label = "orvaneui-root-layer-flat";
-    l.flat = gpu::make_image(desc);
-    l.flat_view = gpu::make_view({gpu::ViewKind::ColorAttachment, l.flat, nullptr});
     l.flat_valid = false;
-    if (made(l.flat) && made(l.flat_view)) return true;
-    destroy_flat_layer(r);
-    return false;
+    return make_layer_target(r, "orvaneui-root-layer-flat", l.flat, l.flat_view);
 }
 
 } // namespace

@@ -220,6 +220,9 @@ bool copy_flat_layer(RendererImpl& r, int x, int y, int width, int height, Frame
 // brought up to date; nothing while the flat image is not valid.
 void mark_flat_layer_stale(RootLayer& l, const Rect& pixels);
 void destroy_flat_layer(RendererImpl& r);
+// Makes a colour target the size of the layer's capacity with its view;
+// false, with both left empty, when the GPU refused either.
+bool make_layer_target(RendererImpl& r, const char* label, gpu::Image& image, gpu::View& view);
 void destroy_composite(RendererImpl& r);
 
 // Format codes of GpuContext to GPU-layer formats.

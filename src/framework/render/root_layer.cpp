@@ -194,21 +194,7 @@ void note_partial(RendererImpl& r, std::span<const Rect> rects, int logical_widt
 
 bool ensure_scratch(RendererImpl& r) {
     RootLayer& l = r.layer;
-    if (l.scratch.id != 0) return true;
-    gpu::ImageDesc desc;
-    desc.width = l.capacity_width;
-    desc.height = l.capacity_height;
-    desc.format = r.color_format;
-    desc.usage = gpu::ImageUsage::ColorAttachment;
-    desc.label = "orvaneui-root-layer-scratch";
-    l.scratch = gpu::make_image(desc);
-    l.scratch_view = gpu::make_view({gpu::ViewKind::ColorAttachment, l.scratch, nullptr});
-    if (made(l.scratch) && made(l.scratch_view)) return true;
-    if (l.scratch_view.id) gpu::destroy_view(l.scratch_view);
-    if (l.scratch.id) gpu::destroy_image(l.scratch);
-    l.scratch_view = gpu::View{};
-    l.scratch = gpu::Image{};
-    return false;
+    return l.scratch.id != 0 || make_layer_target(r, "orvaneui-root-layer-scratch", l.scratch, l.scratch_view);
 }
 
 // Copies `src` (pixels, origin top left) of an image to (x, y) in it,
@@ -245,6 +231,23 @@ void begin_layer_pass(const RootLayer& l) {
 }
 
 } // namespace
+
+bool make_layer_target(RendererImpl& r, const char* label, gpu::Image& image, gpu::View& view) {
+    gpu::ImageDesc desc;
+    desc.width = r.layer.capacity_width;
+    desc.height = r.layer.capacity_height;
+    desc.format = r.color_format;
+    desc.usage = gpu::ImageUsage::ColorAttachment;
+    desc.label = label;
+    image = gpu::make_image(desc);
+    view = gpu::make_view({gpu::ViewKind::ColorAttachment, image, nullptr});
+    if (made(image) && made(view)) return true;
+    if (view.id) gpu::destroy_view(view);
+    if (image.id) gpu::destroy_image(image);
+    view = gpu::View{};
+    image = gpu::Image{};
+    return false;
+}
 
 void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_height, float dpr,
                               const Rect& damage) {
