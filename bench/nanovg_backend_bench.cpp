@@ -3,8 +3,8 @@
 // render targets of the same size. Each frame ends with glFinish so that the
 // wall time includes rasterisation; CPU time is the calling thread's.
 #include "orvaneui/nanovg_backend.hpp"
-#include "render/gpu/gl_api.hpp"
-#include "render/gpu/gpu.hpp"
+#include "gpu/gl_api.hpp"
+#include "gpu/gpu.hpp"
 #include "support/gl_window.hpp"
 
 #include <benchmark/benchmark.h>

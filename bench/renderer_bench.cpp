@@ -15,8 +15,8 @@
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
-#include "render/gpu/gl_api.hpp"
-#include "render/gpu/gpu.hpp"
+#include "gpu/gl_api.hpp"
+#include "gpu/gpu.hpp"
 #include "support/framebuffer_object.hpp"
 #include "support/gl_window.hpp"
 

@@ -10,7 +10,7 @@
 // <= 2 us for ten handlers over a ten-deep hover chain.
 #include "app/shell/ui_click_selector.hpp"
 #include "orvaneui/ui.hpp"
-#include "render/gpu/gl_api.hpp"
+#include "gpu/gl_api.hpp"
 #include "support/framebuffer_object.hpp"
 #include "support/gl_window.hpp"
 

@@ -67,7 +67,7 @@ def main(argv):
         sys.exit("expected four pieces, found %d" % len(pieces))
     total = sum(len(p.encode("utf-8")) for p in pieces)
     parts = ["// Generated at build time from base_stylesheet.css; do not edit.\n",
-             '#include "app/view/builder/base_stylesheet.hpp"\n\n',
+             '#include "view_builder/base_stylesheet.hpp"\n\n',
              "namespace orvaneui::detail {\n\nnamespace {\n\n",
              "constexpr std::string_view kPieces[%d] = {\n" % len(pieces)]
     for piece in pieces:

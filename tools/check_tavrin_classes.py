@@ -10,7 +10,7 @@ constants, so a misspelt class is a compile error. This check keeps it so:
   2. each constant is named after its class (block, __element, --modifier in
      CamelCase: "tvr-dockpane__tab-close" is kDockpaneTabClose), once;
   3. every tvr-* class of the built-in stylesheet
-     (src/framework/app/view/builder/base_stylesheet.css) is a constant;
+     (src/framework/view_builder/base_stylesheet.css) is a constant;
   4. every constant is used: by the code or by that stylesheet.
 
 Usage: check_tavrin_classes.py [source root]
@@ -22,7 +22,7 @@ import re
 import sys
 
 HEADER = "src/framework/core/tavrin_classes.hpp"
-STYLESHEET = "src/framework/app/view/builder/base_stylesheet.css"
+STYLESHEET = "src/framework/view_builder/base_stylesheet.css"
 SOURCE_TOPS = ("src", "include", os.path.join("bindings", "python", "src"))
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".h")
 

@@ -36,10 +36,10 @@ assert len(ICON_NAMES) == 225 and len(set(ICON_NAMES)) == 225
 
 def write_cpp(path):
     """Writes the names as the C++ source of detail::icon_names(), in byte
-    order for a binary search (src/framework/app/view/builder/icon_names.hpp)."""
+    order for a binary search (src/framework/view_builder/icon_names.hpp)."""
     rows = "".join('    "%s",\n' % name for name in sorted(ICON_NAMES))
     text = ("// Generated at build time from tools/tavrin_icon_names.py; do not edit.\n"
-            '#include "app/view/builder/icon_names.hpp"\n\n'
+            '#include "view_builder/icon_names.hpp"\n\n'
             "namespace orvaneui::detail {\n\nnamespace {\n\n"
             "constexpr std::string_view kIconNames[%d] = {\n%s};\n\n} // namespace\n\n"
             "std::span<const std::string_view> icon_names() { return kIconNames; }\n\n"

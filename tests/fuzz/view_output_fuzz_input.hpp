@@ -13,8 +13,8 @@
 // numbers that include infinities and NaN.
 #pragma once
 
-#include "app/view/builder/markup_names.hpp"
-#include "app/view/builder/tree_walk.hpp"
+#include "view_builder/markup_names.hpp"
+#include "view_builder/tree_walk.hpp"
 #include "core/utf8_text.hpp"
 #include "orvaneui/view.hpp"
 

@@ -2,7 +2,7 @@
 // it: the render target of the renderer's tests and benchmarks.
 #pragma once
 
-#include "render/gpu/gl_api.hpp"
+#include "gpu/gl_api.hpp"
 
 namespace orvaneui::test {
 

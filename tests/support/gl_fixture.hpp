@@ -4,8 +4,8 @@
 // the top left.
 #pragma once
 
-#include "render/gpu/gl_api.hpp"
-#include "render/gpu/gpu.hpp"
+#include "gpu/gl_api.hpp"
+#include "gpu/gpu.hpp"
 #include "support/gl_window.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // recorded calls into draws in the open pass.
 #include "orvaneui/nanovg_backend.hpp"
 
-#include "render/gpu/gpu.hpp"
+#include "gpu/gpu.hpp"
 #include "render/nanovg_shader.hpp"
 
 #include <nanovg.h>

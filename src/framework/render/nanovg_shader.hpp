@@ -1,7 +1,7 @@
 // The one shader every NanoVG draw uses, for the GPU layer.
 #pragma once
 
-#include "render/gpu/gpu.hpp"
+#include "gpu/gpu.hpp"
 
 namespace orvaneui::detail {
 

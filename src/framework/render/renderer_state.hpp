@@ -15,7 +15,7 @@
 #include "paint/display_list_builder.hpp"
 #include "paint/display_list_diff.hpp"
 #include "paint/display_list_shift.hpp"
-#include "render/gpu/gpu.hpp"
+#include "gpu/gpu.hpp"
 #include "paint/image_registry.hpp"
 
 #include <chrono>

@@ -14,7 +14,7 @@
 #include "support/dock_trace_env.hpp"
 #include "support/dock_workspace.hpp"
 
-#include "app/view/builder/base_stylesheet.hpp"
+#include "view_builder/base_stylesheet.hpp"
 #include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/control_attributes.hpp"

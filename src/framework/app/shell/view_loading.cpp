@@ -9,7 +9,7 @@
 #include "app/shell/failure_line.hpp"
 #include "app/shell/view_bindings.hpp"
 #include "app/shell/view_host_functions.hpp"
-#include "app/view/builder/replay_view_node.hpp"
+#include "view_builder/replay_view_node.hpp"
 
 #include <cstdio>
 #include <exception>
