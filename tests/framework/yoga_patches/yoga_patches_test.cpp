@@ -661,15 +661,64 @@ TEST(YogaPatches, SqueezedNestingLaysOutAsWithEveryQuestionMeasured) {
     }
 }
 
+namespace {
+
+// The alternating boxes with min-width 0, each text in a wrapping row of its
+// own aligned on baselines, as a line of text is laid out.
+Tree alternating_lines(YGConfigRef config, int depth, float width) {
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), width);
+    YGNodeRef parent = root.get();
+    for (int i = 0; i < depth; ++i) {
+        YGNodeRef box = add(parent, config);
+        YGNodeStyleSetFlexDirection(box, i % 2 == 0 ? YGFlexDirectionRow : YGFlexDirectionColumn);
+        YGNodeStyleSetPadding(box, YGEdgeAll, 1);
+        YGNodeStyleSetFlexShrink(box, 1);
+        YGNodeStyleSetMinWidth(box, 0);
+        YGNodeRef line = add(box, config);
+        YGNodeStyleSetFlexDirection(line, YGFlexDirectionRow);
+        YGNodeStyleSetFlexWrap(line, YGWrapWrap);
+        YGNodeStyleSetAlignItems(line, YGAlignBaseline);
+        YGNodeStyleSetFlexShrink(line, 1);
+        YGNodeRef text = add(line, config);
+        YGNodeSetMeasureFunc(text, text_28);
+        YGNodeStyleSetFlexShrink(text, 1);
+        parent = box;
+    }
+    return root;
+}
+
+} // namespace
+
+// The same with lines of text: as with every question measured (26 levels
+// took 8,168 measurements there).
+TEST(YogaPatches, SqueezedNestingOfLinesLaysOutAsWithEveryQuestionMeasured) {
+    const struct {
+        int depth;
+        std::uint64_t digest;
+    } cases[] = {{10, 0x9e9e0015dc0d0e05u}, {18, 0x4fc1f95991204740u}, {22, 0x59abca9fa35840ccu},
+                 {26, 0x562a200b70116447u}};
+    Config config = unrounded();
+    for (const auto& c : cases) {
+        Tree root = alternating_lines(config.get(), c.depth, 60);
+        layout(root.get());
+        EXPECT_EQ(layout_digest(root.get()), c.digest) << c.depth;
+    }
+}
+
 // Each squeezed box is measured a few times, whatever the depth: where a box
 // was asked a new question for each size above it, 36 levels took 137,185
 // measurements.
 TEST(YogaPatches, SqueezedNestingMeasuresEachBoxAFewTimes) {
     Config config = unrounded();
     for (int depth : {40, 80, 160}) {
-        Tree root = alternating(config.get(), depth, 60);
+        Tree boxes = alternating(config.get(), depth, 60);
+        Tree lines = alternating_lines(config.get(), depth, 60);
         LayoutCounter counter;
-        layout(root.get());
+        layout(boxes.get());
         EXPECT_LT(counter.measures, 12 * depth) << depth;
+        counter.measures = 0;
+        layout(lines.get());
+        EXPECT_LT(counter.measures, 18 * depth) << depth;
     }
 }
