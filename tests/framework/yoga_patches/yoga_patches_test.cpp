@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -575,14 +577,14 @@ TEST(YogaPatches, RandomTreesLayOutAsWithoutTheBound) {
     }
 }
 
-// The squeezed alternating boxes up to the depth where the bound starts to
-// answer: the same layout as with every question measured. (At 20 levels one
-// box is asked 130 distinct questions and its two answered ones come out as
-// measured; at 22, 181, and boxes 9 to 13 move by up to 0.32 px.)
+// The squeezed alternating boxes: the same layout as with every question
+// measured. (Before row items' widths were measured alone, one box was asked
+// 181 distinct questions at 22 levels, past the bound, and boxes 9 to 13
+// moved by up to 0.32 px; at 26 levels by 17 px.)
 TEST(YogaPatches, SqueezedNestingBelowTheBoundEqualsAnUnboundedRun) {
     Config bounded = unrounded();
     Config exact = unbounded();
-    for (int depth = 10; depth <= 20; ++depth) {
+    for (int depth = 10; depth <= 60; ++depth) {
         Tree a = alternating(bounded.get(), depth, 60);
         Tree b = alternating(exact.get(), depth, 60);
         layout(a.get());
@@ -602,4 +604,121 @@ TEST(YogaPatches, LiftingTheBoundLaysOutAgain) {
     Tree fresh = alternating(exact.get(), 24, 60);
     layout(fresh.get());
     EXPECT_EQ(layouts(kept.get()), layouts(fresh.get()));
+}
+
+// --- 0006: a row item's width is measured alone for its flex basis ---
+
+namespace {
+
+// A digest of every node's layout in tree order, bit for bit.
+std::uint64_t layout_digest(YGNodeRef root) {
+    std::uint64_t h = 1469598103934665603u;
+    for (float f : layouts(root)) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211u;
+    }
+    return h;
+}
+
+} // namespace
+
+// The squeezed alternating boxes lay out bit for bit as they did with every
+// question measured in full (digests taken from that run: 22 levels took
+// 2,850 measurements there, 34 levels 74,287).
+TEST(YogaPatches, SqueezedNestingLaysOutAsWithEveryQuestionMeasured) {
+    const struct {
+        int depth;
+        std::uint64_t digest;
+    } cases[] = {{10, 0xaa3c14ae73e774bfu}, {14, 0x8d67eeed24167a42u}, {18, 0xa1b5dbfcf49b002au},
+                 {22, 0x344dc351367bfffdu}, {26, 0x261a99fa0a711951u}, {30, 0xaf805219e0e700b9u},
+                 {34, 0x0720cd41c62943e5u}};
+    Config config = unrounded();
+    for (const auto& c : cases) {
+        Tree root = alternating(config.get(), c.depth, 60);
+        layout(root.get());
+        EXPECT_EQ(layout_digest(root.get()), c.digest) << c.depth;
+    }
+    struct Box {
+        int level;
+        float left, top, width, height;
+    };
+    const Box expected[] = {{0, 0, 0, 60, 443},
+                            {5, 0x1.6babc8p+2f, 1, 0x1.23ead8p+5f, 399},
+                            {10, 1, 35, 0x1.0453bp+4f, 304},
+                            {15, 1, 1, 2, 226},
+                            {20, 1, 35, 2, 114},
+                            {25, 1, 1, 2, 36}};
+    std::vector<YGNodeRef> boxes;
+    Tree root = alternating(config.get(), 26, 60, &boxes);
+    layout(root.get());
+    for (const Box& b : expected) {
+        YGNodeRef n = boxes[static_cast<std::size_t>(b.level)];
+        EXPECT_EQ(YGNodeLayoutGetLeft(n), b.left) << b.level;
+        EXPECT_EQ(YGNodeLayoutGetTop(n), b.top) << b.level;
+        EXPECT_EQ(YGNodeLayoutGetWidth(n), b.width) << b.level;
+        EXPECT_EQ(YGNodeLayoutGetHeight(n), b.height) << b.level;
+    }
+}
+
+namespace {
+
+// The alternating boxes with min-width 0, each text in a wrapping row of its
+// own aligned on baselines, as a line of text is laid out.
+Tree alternating_lines(YGConfigRef config, int depth, float width) {
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), width);
+    YGNodeRef parent = root.get();
+    for (int i = 0; i < depth; ++i) {
+        YGNodeRef box = add(parent, config);
+        YGNodeStyleSetFlexDirection(box, i % 2 == 0 ? YGFlexDirectionRow : YGFlexDirectionColumn);
+        YGNodeStyleSetPadding(box, YGEdgeAll, 1);
+        YGNodeStyleSetFlexShrink(box, 1);
+        YGNodeStyleSetMinWidth(box, 0);
+        YGNodeRef line = add(box, config);
+        YGNodeStyleSetFlexDirection(line, YGFlexDirectionRow);
+        YGNodeStyleSetFlexWrap(line, YGWrapWrap);
+        YGNodeStyleSetAlignItems(line, YGAlignBaseline);
+        YGNodeStyleSetFlexShrink(line, 1);
+        YGNodeRef text = add(line, config);
+        YGNodeSetMeasureFunc(text, text_28);
+        YGNodeStyleSetFlexShrink(text, 1);
+        parent = box;
+    }
+    return root;
+}
+
+} // namespace
+
+// The same with lines of text: as with every question measured (26 levels
+// took 8,168 measurements there).
+TEST(YogaPatches, SqueezedNestingOfLinesLaysOutAsWithEveryQuestionMeasured) {
+    const struct {
+        int depth;
+        std::uint64_t digest;
+    } cases[] = {{10, 0x9e9e0015dc0d0e05u}, {18, 0x4fc1f95991204740u}, {22, 0x59abca9fa35840ccu},
+                 {26, 0x562a200b70116447u}};
+    Config config = unrounded();
+    for (const auto& c : cases) {
+        Tree root = alternating_lines(config.get(), c.depth, 60);
+        layout(root.get());
+        EXPECT_EQ(layout_digest(root.get()), c.digest) << c.depth;
+    }
+}
+
+// Each squeezed box is measured a few times, whatever the depth: where a box
+// was asked a new question for each size above it, 36 levels took 137,185
+// measurements.
+TEST(YogaPatches, SqueezedNestingMeasuresEachBoxAFewTimes) {
+    Config config = unrounded();
+    for (int depth : {40, 80, 160}) {
+        Tree boxes = alternating(config.get(), depth, 60);
+        Tree lines = alternating_lines(config.get(), depth, 60);
+        LayoutCounter counter;
+        layout(boxes.get());
+        EXPECT_LT(counter.measures, 12 * depth) << depth;
+        counter.measures = 0;
+        layout(lines.get());
+        EXPECT_LT(counter.measures, 18 * depth) << depth;
+    }
 }
