@@ -431,6 +431,43 @@ TEST_P(ShiftRedrawTest, ChangesAmongMovedContentRedrawOnlyTheirOwnArea) {
     }
 }
 
+// A custom-painted image inside a scrolled box changes its pixels under an
+// equal list: the redraw finds it where it shows, not where it would sit
+// unscrolled.
+TEST_P(DamageRedrawTest, ACustomRepaintRedrawsWhereTheElementShows) {
+    const char* html = R"(<style>
+body { margin: 0; background: #f6f6fa; }
+#scroller { position: absolute; left: 10px; top: 10px; width: 100px; height: 60px; overflow: auto; }
+#scroller div { height: 30px; }
+#pic { width: 40px; height: 20px; }
+</style><body><div id=scroller><div></div><div></div><div id=pic data-orv-paint=pic></div><div></div>
+<div></div></div></body>)";
+    page.set_html(html);
+    twin.set_html(html);
+    std::vector<std::uint8_t> white(4 * 4 * 4, 255), blue(4 * 4 * 4, 255);
+    for (std::size_t i = 0; i < blue.size(); i += 4) blue[i] = 40, blue[i + 1] = 60;
+    ImageHandle own = followed.create_image_rgba(4, 4, white);
+    ImageHandle twins = whole.create_image_rgba(4, 4, white);
+    ASSERT_TRUE(own.is_valid() && twins.is_valid());
+    page.set_custom_paint("pic", [&own](Painter& p, const Rect& r) { p.draw_image_handle(own, r, Rect{0, 0, 4, 4}); });
+    twin.set_custom_paint("pic",
+                          [&twins](Painter& p, const Rect& r) { p.draw_image_handle(twins, r, Rect{0, 0, 4, 4}); });
+    std::vector<Rgba> partial, full;
+    frames(kFramebufferWidth, partial, full);
+    wheel(page, 40, 30, -1.0f);
+    wheel(twin, 40, 30, -1.0f);
+    frames(kFramebufferWidth, partial, full);
+    ASSERT_TRUE(own.update(blue));
+    ASSERT_TRUE(twins.update(blue));
+    EXPECT_TRUE(page.request_custom_repaint("pic"));
+    EXPECT_TRUE(twin.request_custom_repaint("pic"));
+    frames(kFramebufferWidth, partial, full);
+    const RenderStats& s = followed.stats();
+    EXPECT_EQ(s.paint_dirty, 1);
+    EXPECT_EQ(s.partial, 1) << "an equal list redraws only the element";
+    expect_same_pixels(partial, full, kFramebufferWidth);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, DamageRedrawTest, ::testing::Values(1.0f, 1.5f),
                          [](const ::testing::TestParamInfo<float>& info) {
                              return "Dpr" + std::to_string(int(info.param * 100));
