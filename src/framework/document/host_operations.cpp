@@ -208,10 +208,12 @@ bool Document::request_custom_repaint(std::string_view name) {
     detail::DocumentImpl& doc = *impl;
     if (name.empty()) return false;
     bool matched = false;
-    for (const Block& b : doc.blocks) {
-        const std::string* value = detail::block_attr_value(b, "data-orv-paint");
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
+        const std::string* value = detail::block_attr_value(doc.blocks[i], "data-orv-paint");
         if (value == nullptr || *value != name) continue;
-        detail::add_dirty_rect(doc, b.rect);
+        // Where it shows (scrolled, transformed): the renderer redraws only
+        // there what equal commands may draw differently now.
+        detail::add_dirty_rect(doc, detail::block_visual_rect(doc, int(i)));
         matched = true;
     }
     if (matched) doc.paint_dirty = true;

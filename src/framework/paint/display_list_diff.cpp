@@ -138,23 +138,13 @@ std::uint32_t run_before(const DisplayList& list, std::uint32_t from, const Disp
 
 // Damages the bounds of the drawing commands among `count` commands of one
 // list from `from` on (a balanced run); false when one has none.
-// Records a difference for the caller, when it asked for them.
-void note_change(std::vector<DisplayListChange>* changes, std::uint32_t previous, std::uint32_t next,
-                 const Rect& old_bounds, const Rect& new_bounds) {
-    if (changes != nullptr) changes->push_back({previous, next, old_bounds, new_bounds, Rect{}, false});
-}
-
-// Commands of the previous list (`removed`) or of the next one.
-bool damage_run(BoundsWalk& w, std::uint32_t from, std::uint32_t count, DisplayListDiff& diff, const Rect* view,
-                bool removed, std::vector<DisplayListChange>* changes) {
-    constexpr std::uint32_t none = DisplayListChange::kNoCommand;
+bool damage_run(BoundsWalk& w, std::uint32_t from, std::uint32_t count, DisplayListDiff& diff, const Rect* view) {
     for (std::uint32_t k = from; k < from + count; w.follow(k), ++k) {
         if (is_push_or_pop(w.list.commands[k])) continue;
         Rect b;
         if (!w.bounds(k, b)) return false;
         note_largest(diff, b, w.list.commands[k].op());
         add_damage(diff, b, view);
-        note_change(changes, removed ? k : none, removed ? none : k, removed ? b : Rect{}, removed ? Rect{} : b);
     }
     return true;
 }
@@ -180,10 +170,7 @@ bool damage_rest(BoundsWalk& w, std::uint32_t from, DisplayListDiff& diff, const
 
 } // namespace
 
-DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next, const Rect* view,
-                                   std::vector<DisplayListChange>* changes) {
-    constexpr std::uint32_t none = DisplayListChange::kNoCommand;
-    if (changes != nullptr) changes->clear();
+DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next, const Rect* view) {
     DisplayListDiff diff;
     BoundsWalk wp{previous, TransformWalk{}};
     BoundsWalk wn{next, TransformWalk{}};
@@ -205,12 +192,10 @@ DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayLis
             if (added == 0 && removed == 0) {
                 // No pairing resumes: all that both lists still draw is damage.
                 if (!damage_rest(wp, i, diff, view) || !damage_rest(wn, j, diff, view)) diff.partial = 0;
-                if (changes != nullptr) changes->clear();
                 return diff;
             }
             const bool adds = added != 0 && (removed == 0 || added <= removed);
-            if (!(adds ? damage_run(wn, j, added, diff, view, false, changes)
-                       : damage_run(wp, i, removed, diff, view, true, changes))) {
+            if (!(adds ? damage_run(wn, j, added, diff, view) : damage_run(wp, i, removed, diff, view))) {
                 diff.partial = 0;
                 return diff;
             }
@@ -235,19 +220,15 @@ DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayLis
         if (resize_strip(pc, bp, nc, bn, strip)) {
             note_largest(diff, strip, static_cast<std::uint8_t>(DisplayOp::FillRect));
             add_damage(diff, strip, view);
-            if (changes != nullptr)
-                changes->push_back({i, j, bp, bn, view != nullptr ? rect_intersection(strip, *view) : strip, true});
             continue;
         }
         note_largest(diff, rect_union(bp, bn), pc.op());
         add_damage(diff, bp, view);
         add_damage(diff, bn, view);
-        note_change(changes, i, j, bp, bn);
     }
     // Commands removed from the end, then commands added at it.
     for (auto [w, from] : {std::pair{&wp, i}, std::pair{&wn, j}}) {
         const auto count = static_cast<std::uint32_t>(w->list.commands.size());
-        const bool removed = w == &wp;
         for (std::uint32_t k = from; k < count; w->follow(k), ++k) {
             Rect b;
             if (!w->bounds(k, b)) {
@@ -255,7 +236,6 @@ DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayLis
                 return diff;
             }
             add_damage(diff, b, view);
-            note_change(changes, removed ? k : none, removed ? none : k, removed ? b : Rect{}, removed ? Rect{} : b);
         }
     }
     return diff;

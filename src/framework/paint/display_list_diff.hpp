@@ -4,7 +4,6 @@
 #include "paint/display_list.hpp"
 
 #include <cstdint>
-#include <vector>
 
 namespace orvaneui::detail {
 
@@ -18,21 +17,6 @@ struct DisplayListDiff {
     Rect first_changed_new{};      // and in the new list
     std::uint8_t largest_changed_op = kNoDisplayOp;
     Rect largest_changed_rect{};   // the largest damage rectangle of one difference
-};
-
-// One difference the diff found, for callers that look closer (a shift):
-// a pair of commands, or a command added or removed (the other index
-// kNoCommand), with the device bounds it has in each list (empty where it
-// has none). Its damage is those bounds, or `strip` (inside the view) when
-// a fill only grew or shrank.
-struct DisplayListChange {
-    static constexpr std::uint32_t kNoCommand = 0xFFFFFFFFu;
-    std::uint32_t previous = kNoCommand;
-    std::uint32_t next = kNoCommand;
-    Rect old_bounds{};
-    Rect new_bounds{};
-    Rect strip{};
-    bool resized = false;
 };
 
 // Whether two commands draw the same. Text and paths compare their payload
@@ -53,10 +37,9 @@ bool display_commands_equal(const DisplayList& a, const DisplayCommand& command_
 // and what did not move compares equal. When no pairing resumes, all that
 // both lists still draw is damage. Pushes and pops are only ever paired
 // with their own kind, so equal commands outside the damage draw under the
-// same state. Given `changes`, every difference that damages is appended
-// there; it is cleared when no pairing resumes.
+// same state.
 DisplayListDiff diff_display_lists(const DisplayList& previous, const DisplayList& next,
-                                   const Rect* view = nullptr, std::vector<DisplayListChange>* changes = nullptr);
+                                   const Rect* view = nullptr);
 
 // Damage from `previous` to `next` when the two agree on a common head and
 // tail of commands and differ only in the run between: the union of the

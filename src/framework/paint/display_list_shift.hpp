@@ -5,10 +5,9 @@
 #pragma once
 
 #include "paint/display_list.hpp"
-#include "paint/display_list_diff.hpp"
+#include "paint/display_list_pairing.hpp"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -29,13 +28,6 @@ struct DisplayListShift {
     std::int64_t redraw_area = 0;
 };
 
-// Whether `moved` of list `b` draws what `command` of list `a` draws, moved
-// by (dx, dy) logical pixels, to the pixel: plain rectangles, unblurred
-// square shadows, level and upright lines on 1/16 steps, images and clips
-// moved any way, text moved down or up; never other ops.
-bool display_command_translated(const DisplayList& a, const DisplayCommand& command, const DisplayList& b,
-                                const DisplayCommand& moved, std::int32_t dx, std::int32_t dy);
-
 // Adds a rectangle to a redraw set: it absorbs the rectangles it meets or
 // touches, and once the set holds kMaxShiftRedraws, the one whose union
 // with it adds the least area.
@@ -45,17 +37,18 @@ void add_redraw_rect(std::vector<Rect>& set, const Rect& rect);
 // those left and right of it.
 std::vector<Rect> rect_difference(const Rect& a, const Rect& b);
 
-// Finds the shift between `previous` and `next` from the diff's `changes`
-// (complete, from a partial diff over `view`): the translation most of the
-// changed area moved by, at a whole `scale` (at others, the painter's
-// rounding depends on the position). Commands moved
-// that way under clips that stay only count while they lie wholly inside
-// them; every other command drawn after the last opaque fill covering the
-// moved area, which the shift would carry or cover, joins the redraw, as
-// does what the moved content leaves uncovered and every other change.
+// Finds the shift between `previous` and `next`: the translation most of
+// what differs moved by (dominant_display_translation), at a whole `scale`
+// (at others, the painter's rounding depends on the position), and the
+// commands that moved that way or stayed, paired by what they draw
+// (pair_display_lists), so that a command added or removed among them
+// redraws only its own area. Pairs count only under clips and transforms
+// that pair alike, or clips that hold them whole. Every other command drawn
+// after the last opaque fill covering the moved area, which the shift would
+// carry or cover, joins the redraw, as does every command that pairs with
+// nothing and what the moved content leaves uncovered, inside `view`.
 // False when there is no such translation, or a command there has no bounds.
-bool find_display_list_shift(const DisplayList& previous, const DisplayList& next,
-                             std::span<const DisplayListChange> changes, const Rect& view, float scale,
+bool find_display_list_shift(const DisplayList& previous, const DisplayList& next, const Rect& view, float scale,
                              DisplayListShift& shift);
 
 } // namespace orvaneui::detail

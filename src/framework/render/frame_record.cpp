@@ -107,7 +107,7 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
         // Damage counts on the viewport alone: a page that grew below it
         // must not widen the damage inside it.
         const Rect view{0, 0, f.logical_width, f.logical_height};
-        const DisplayListDiff diff = diff_display_lists(r.retained, next, &view, &r.diff_changes);
+        const DisplayListDiff diff = diff_display_lists(r.retained, next, &view);
         f.has_damage = diff.partial != 0 && !empty(diff.damage);
         f.ops_changed = std::uint32_t(std::max(diff.changed, 0));
         f.first_changed_op = diff.first_changed_op;
@@ -126,10 +126,11 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
             if (!empty(least)) f.redraw = widen_and_clamp(least, 4, f.logical_width, f.logical_height);
         }
         // Content that only moved: moving the layer's pixels pays when it
-        // leaves less than half as much to draw.
-        f.shift = diff.partial != 0 && !empty(f.redraw) && r.layer.valid &&
-                  find_display_list_shift(r.retained, next, r.diff_changes, view, scale, f.shifted) &&
-                  2 * f.shifted.redraw_area < rect_area(f.redraw);
+        // leaves less than half as much to draw as the diff, or than the
+        // whole layer when the diff cannot bound the change.
+        const std::int64_t unshifted = f.partial_redraw ? rect_area(f.redraw) : rect_area(view);
+        f.shift = unshifted > 0 && r.layer.valid && find_display_list_shift(r.retained, next, view, scale, f.shifted) &&
+                  2 * f.shifted.redraw_area < unshifted;
     }
     // The old list's buffers go back to the builder for the next recording.
     std::swap(r.retained, builder.list());
@@ -137,6 +138,26 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
     r.has_retained = true;
     f.recorded = true;
     f.record_us = micros_since(start);
+}
+
+// A paint-dirty frame redraws its dirty rectangles besides what the diff
+// or the shift found (none when they all lie off the view); without any
+// rectangle, the layer is redrawn whole.
+void redraw_dirt_too(FrameRecord& f, std::span<const Rect> dirty) {
+    if (dirty.empty()) {
+        f.partial_redraw = false;
+        f.shift = false;
+        return;
+    }
+    if (!f.list_changed) f.partial_redraw = true;
+    if (empty(f.dirty_union)) return;
+    if (f.partial_redraw) f.redraw = empty(f.redraw) ? f.dirty_union : bounding_box(f.redraw, f.dirty_union);
+    if (f.shift) {
+        for (const Rect& rect : dirty)
+            add_redraw_rect(f.shifted.redraw, widen_and_clamp(rect, 2, f.logical_width, f.logical_height));
+        f.shifted.redraw_area = 0;
+        for (const Rect& rect : f.shifted.redraw) f.shifted.redraw_area += rect_area(rect);
+    }
 }
 
 void fill_stats(RendererImpl& r, const FrameRecord& f, FrameClock::time_point start) {
@@ -242,8 +263,10 @@ FrameRecord record_frame(RendererImpl& r, Document& document, int pixel_width, i
     // The recorded list holds all that is drawn, so the diff alone bounds
     // what changed on the layer: the dirty rectangles steer the recording,
     // and a relaid-out subtree's rectangle would redraw what did not move.
-    // Pixels that change under equal commands come paint-dirty, which
-    // redraws the layer whole.
+    // Pixels that change under equal commands come paint-dirty, inside the
+    // dirty rectangles (a custom painter's element), which join the redraw;
+    // paint-dirty with no rectangle at all redraws the layer whole.
+    if (f.paint_dirty) redraw_dirt_too(f, dirty);
     if (f.partial_redraw && !empty(f.redraw))
         f.redraw = widen_and_clamp(f.redraw, 2, f.logical_width, f.logical_height);
     fill_stats(r, f, start);

@@ -87,7 +87,7 @@ bool shows_flat_layer(detail::RendererImpl& r, const FrameTarget& t, const Viewp
 bool mostly_redrawn(const detail::FrameRecord& f, bool whole, bool shifted) {
     if (whole) return true;
     if (shifted) return false; // what moved moved in the flat image too
-    if (!f.list_changed || f.redraw.w <= 0 || f.redraw.h <= 0) return false;
+    if (!(f.list_changed || f.paint_dirty) || f.redraw.w <= 0 || f.redraw.h <= 0) return false;
     const std::int64_t area = std::int64_t(f.logical_width) * f.logical_height;
     return 2 * std::int64_t(f.redraw.w) * f.redraw.h > area;
 }
@@ -125,20 +125,23 @@ void Renderer::render_to(Document& document, const FrameTarget& target) {
         begin_target_pass(r, target, vp, samples);
         detail::replay_retained(r, f.logical_width, f.logical_height, dpr);
     } else {
-        // Only what changed is drawn again when the diff bounds every change
-        // and the layer holds the previous list; a paint-dirty document may
-        // have changed what equal commands draw, so it is redrawn whole.
-        bool whole = !r.layer.valid || f.paint_dirty || (f.list_changed && !f.partial_redraw);
+        // Only what changed is drawn again when the diff (or a shift) bounds
+        // every change and the layer holds the previous list; a paint-dirty
+        // document changed what equal commands draw inside its dirty
+        // rectangles alone, which the redraw holds.
+        const bool changed = f.list_changed || f.paint_dirty;
+        bool whole = !r.layer.valid || (changed && !f.partial_redraw && !f.shift);
         // Content that only moved moves on the layer; a move that failed
-        // half-way leaves the layer to be redrawn whole.
+        // half-way leaves the layer to be redrawn whole, as does one that
+        // could not start where the diff bounds nothing.
         bool shifted = false;
         if (!whole && f.shift) {
             shifted = detail::shift_root_layer(r, f.logical_width, f.logical_height, dpr, f.shifted);
-            whole = !r.layer.valid;
+            whole = !r.layer.valid || (!shifted && !f.partial_redraw);
         }
         if (whole) {
             detail::redraw_root_layer_full(r, f.logical_width, f.logical_height, dpr);
-        } else if (!shifted && f.list_changed && f.redraw.w > 0 && f.redraw.h > 0) {
+        } else if (!shifted && changed && f.redraw.w > 0 && f.redraw.h > 0) {
             detail::redraw_root_layer_damage(r, f.logical_width, f.logical_height, dpr, f.redraw);
         }
         const detail::FrameClock::time_point start = detail::FrameClock::now();

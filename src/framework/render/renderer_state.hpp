@@ -109,8 +109,6 @@ struct RendererImpl {
     // Scratch of a damage redraw: the bounds of the retained commands.
     std::vector<Rect> replay_bounds;
     std::vector<std::uint8_t> replay_known;
-    // Scratch of the diff: the differences it found.
-    std::vector<DisplayListChange> diff_changes;
 };
 
 // --- the frame pipeline's steps ---------------------------------------------

@@ -88,10 +88,7 @@ bool find(const Paint& before, const Paint& after, float scale, detail::DisplayL
     const DisplayList p = record(before);
     const DisplayList n = record(after);
     const Rect view{0, 0, 200, 200};
-    std::vector<detail::DisplayListChange> changes;
-    const detail::DisplayListDiff diff = detail::diff_display_lists(p, n, &view, &changes);
-    EXPECT_EQ(diff.partial, 1);
-    return detail::find_display_list_shift(p, n, changes, view, scale, shift);
+    return detail::find_display_list_shift(p, n, view, scale, shift);
 }
 
 bool covers(const std::vector<Rect>& set, const Rect& r) {

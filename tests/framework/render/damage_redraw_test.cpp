@@ -5,6 +5,8 @@
 // are compared pixel for pixel.
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
+#include "orvaneui/image_handle.hpp"
+#include "orvaneui/painter.hpp"
 #include "orvaneui/renderer.hpp"
 
 #include "support/gl_fixture.hpp"
@@ -342,6 +344,128 @@ TEST_P(ShiftRedrawTest, ShiftedContentShowsWhatAFullRedrawShows) {
     if (scale == 2.0f) {
         EXPECT_GE(shifted_steps, 2);
     }
+}
+
+// Rows where one is added or taken away (no clip around them, so nothing
+// but what they draw tells the two lists apart), a box that moves, a colour
+// change among the rows that move, and a custom-painted image whose pixels
+// change under an equal list (a paint-dirty frame).
+constexpr const char* kPairPageHtml = R"(<style>
+body { margin: 0; background: #f6f6fa; color: #223; font-size: 13px; }
+.list { position: absolute; left: 0; top: 0; width: 150px; }
+.row { margin: 2px 4px; padding: 1px 3px; height: 16px; border-bottom: 1px solid #99a; }
+.lit { background: #ffe9a8; }
+.cold { color: #0a6; }
+.off { display: none; }
+#box { position: absolute; left: 170px; top: 20px; width: 30px; height: 20px; background: #36c; }
+#pic { position: absolute; left: 170px; top: 120px; width: 16px; height: 16px; }
+</style><body><div class=list>
+<div class=row>one</div><div class="row lit off" id=added>added</div><div class="row lit">two</div>
+<div class=row id=r3>three</div><div class=row>four</div><div class="row lit">five</div><div class=row>six</div>
+<div class=row>seven</div><div class="row lit">eight</div><div class=row>nine</div><div class=row>ten</div>
+</div><div id=box></div><div id=pic data-orv-paint=pic></div></body>)";
+
+TEST_P(ShiftRedrawTest, ChangesAmongMovedContentRedrawOnlyTheirOwnArea) {
+    page.set_html(kPairPageHtml);
+    twin.set_html(kPairPageHtml);
+    // Each renderer draws its own image; both change alike.
+    std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+    ImageHandle own = followed.create_image_rgba(4, 4, pixels);
+    ImageHandle twins = whole.create_image_rgba(4, 4, pixels);
+    ASSERT_TRUE(own.is_valid() && twins.is_valid());
+    page.set_custom_paint("pic", [&own](Painter& p, const Rect& r) { p.draw_image_handle(own, r, Rect{0, 0, 4, 4}); });
+    twin.set_custom_paint("pic",
+                          [&twins](Painter& p, const Rect& r) { p.draw_image_handle(twins, r, Rect{0, 0, 4, 4}); });
+    const auto repaint = [&](Document& d) {
+        std::vector<std::uint8_t> blue(pixels.size(), 255);
+        for (std::size_t i = 0; i < blue.size(); i += 4) blue[i] = 40, blue[i + 1] = 60;
+        ASSERT_TRUE((&d == &page ? own : twins).update(blue));
+        EXPECT_TRUE(d.request_custom_repaint("pic"));
+    };
+    struct PairStep {
+        const char* name;
+        std::function<void(Document&)> change;
+        // At scale 1: a whole redraw (-1), or the logical pixels moved and
+        // redrawn.
+        std::int64_t shifted, redrawn;
+    };
+    const std::vector<PairStep> steps = {
+        {"first frame", [](Document&) {}, -1, -1},
+        {"a row added above the others", [](Document& d) { d.set_attribute_by_id("added", "class", "row lit"); },
+         30200, 6908},
+        {"the row taken away again", [](Document& d) { d.set_attribute_by_id("added", "class", "row lit off"); },
+         30200, 11775},
+        // Moving costs more than redrawing old and new places here.
+        {"the box moves", [](Document& d) { d.set_attribute_by_id("box", "style", "left:176px;top:26px"); }, 0,
+         1824},
+        {"a row added while one below changes colour",
+         [](Document& d) {
+             d.set_attribute_by_id("added", "class", "row lit");
+             d.set_attribute_by_id("r3", "class", "row cold");
+         },
+         29445, 13502},
+        {"the image changes under an equal list", repaint, 0, 576},
+        {"the image changes while the rows move",
+         [&repaint](Document& d) {
+             d.set_attribute_by_id("added", "class", "row lit off");
+             repaint(d);
+         },
+         30200, 12175},
+    };
+    const float scale = GetParam();
+    for (const PairStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(page);
+        step.change(twin);
+        std::vector<Rgba> partial, full;
+        frames(kFramebufferWidth, partial, full);
+        const RenderStats& s = followed.stats();
+        if (scale == 1.0f) {
+            EXPECT_EQ(s.partial, step.shifted >= 0 ? 1 : 0);
+            if (step.shifted >= 0) {
+                EXPECT_EQ(s.shifted_area, std::uint32_t(step.shifted));
+                EXPECT_EQ(s.redrawn_area, std::uint32_t(step.redrawn));
+            }
+        }
+        expect_same_pixels(partial, full, kFramebufferWidth);
+    }
+}
+
+// A custom-painted image inside a scrolled box changes its pixels under an
+// equal list: the redraw finds it where it shows, not where it would sit
+// unscrolled.
+TEST_P(DamageRedrawTest, ACustomRepaintRedrawsWhereTheElementShows) {
+    const char* html = R"(<style>
+body { margin: 0; background: #f6f6fa; }
+#scroller { position: absolute; left: 10px; top: 10px; width: 100px; height: 60px; overflow: auto; }
+#scroller div { height: 30px; }
+#pic { width: 40px; height: 20px; }
+</style><body><div id=scroller><div></div><div></div><div id=pic data-orv-paint=pic></div><div></div>
+<div></div></div></body>)";
+    page.set_html(html);
+    twin.set_html(html);
+    std::vector<std::uint8_t> white(4 * 4 * 4, 255), blue(4 * 4 * 4, 255);
+    for (std::size_t i = 0; i < blue.size(); i += 4) blue[i] = 40, blue[i + 1] = 60;
+    ImageHandle own = followed.create_image_rgba(4, 4, white);
+    ImageHandle twins = whole.create_image_rgba(4, 4, white);
+    ASSERT_TRUE(own.is_valid() && twins.is_valid());
+    page.set_custom_paint("pic", [&own](Painter& p, const Rect& r) { p.draw_image_handle(own, r, Rect{0, 0, 4, 4}); });
+    twin.set_custom_paint("pic",
+                          [&twins](Painter& p, const Rect& r) { p.draw_image_handle(twins, r, Rect{0, 0, 4, 4}); });
+    std::vector<Rgba> partial, full;
+    frames(kFramebufferWidth, partial, full);
+    wheel(page, 40, 30, -1.0f);
+    wheel(twin, 40, 30, -1.0f);
+    frames(kFramebufferWidth, partial, full);
+    ASSERT_TRUE(own.update(blue));
+    ASSERT_TRUE(twins.update(blue));
+    EXPECT_TRUE(page.request_custom_repaint("pic"));
+    EXPECT_TRUE(twin.request_custom_repaint("pic"));
+    frames(kFramebufferWidth, partial, full);
+    const RenderStats& s = followed.stats();
+    EXPECT_EQ(s.paint_dirty, 1);
+    EXPECT_EQ(s.partial, 1) << "an equal list redraws only the element";
+    expect_same_pixels(partial, full, kFramebufferWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DamageRedrawTest, ::testing::Values(1.0f, 1.5f),
