@@ -175,8 +175,8 @@ void YogaTreeSync::make_root() {
     NodeDescription d;
     d.style = root_ != nullptr ? root_ : &no_root_style;
     d.keep_auto_margins = root_ != nullptr;
-    d.width = width_;
-    d.height = height_;
+    d.intrinsic_w = width_;
+    d.intrinsic_h = height_;
     const NodeDescription* before = tree_.description(0);
     root_changed_ = before == nullptr || !(*before == d);
     tree_.describe(0, d);
@@ -226,8 +226,6 @@ NodeDescription YogaTreeSync::describe(int index) const {
     d.intrinsic_w = in.intrinsic_w;
     d.intrinsic_h = in.intrinsic_h;
     d.min_w = in.min_w;
-    d.width = width_;
-    d.height = height_;
     d.in_anonymous_run = in.in_anonymous_run;
     d.keep_auto_margins = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
     d.height_free_children = height_free_[static_cast<std::size_t>(index)] != 0;
@@ -236,7 +234,7 @@ NodeDescription YogaTreeSync::describe(int index) const {
 
 bool YogaTreeSync::same_description(const NodeDescription& d, int index) const {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
-    return d.width == width_ && d.height == height_ && d.intrinsic_w == in.intrinsic_w &&
+    return d.intrinsic_w == in.intrinsic_w &&
            d.intrinsic_h == in.intrinsic_h && d.min_w == in.min_w && d.in_anonymous_run == in.in_anonymous_run &&
            d.keep_auto_margins == (margin_auto_kept_[static_cast<std::size_t>(index)] != 0) &&
            d.height_free_children == (height_free_[static_cast<std::size_t>(index)] != 0) &&
