@@ -244,14 +244,15 @@ bool YogaTreeSync::same_description(const NodeDescription& d, int index) const {
 // A node keeps the style it has when its description is the one the style
 // was written from, its parent and grandparent are the blocks they were, and
 // neither their styles nor the root's changed; grid cells and grids take the
-// whole path, which also places their synthetic nodes.
+// whole path, which also places their synthetic nodes. Under a changed root
+// no node keeps its style, and its mark stays as make_node() set it.
 bool YogaTreeSync::keeps_node_style(int index, int slot) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
-    if (in.style == nullptr) return false;
+    if (in.style == nullptr || root_changed_) return false;
     const NodeDescription* before = tree_.description(slot);
     const bool same = before != nullptr && same_description(*before, index);
     style_changed_[static_cast<std::size_t>(index)] = !same;
-    if (!same || root_changed_ || !tree_.same_place(slot)) return false;
+    if (!same || !tree_.same_place(slot)) return false;
     if (is_grid_display(*in.style)) return false;
     const int p = in.parent;
     if (p < 0) return true;
