@@ -51,7 +51,7 @@ void BM_ElementMemory(benchmark::State& state) {
         const double layout = laid_out - loaded;
         const orvaneui::detail::KeptYogaTree::MemorySplit tree = doc.layout_tree->memory_split();
         const orvaneui::detail::LayoutRun& run = *doc.layout_run;
-        const double styles = double(run.styles.capacity() * sizeof(orvaneui::detail::ComputedStyle));
+        const double styles = double(run.styles.bytes());
         const double inputs = double(run.inputs.capacity() * sizeof(orvaneui::detail::BlockLayoutInput));
         state.counters["laid_out/element"] = laid_out / n;
         state.counters["layout/element"] = layout / n;

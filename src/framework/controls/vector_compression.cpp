@@ -45,11 +45,15 @@ double component_min_width(const Block& block) {
     return value;
 }
 
+// The block's computed style as the store holds it.
+const ComputedStyle& style_of(const DocumentImpl& doc, std::size_t block) {
+    return doc.styles.style_store.computed(doc.blocks[block].element);
+}
+
 // The room a field leaves its vector row: its width less its set side borders
 // and the other children with their gaps. Padding is not subtracted.
-double field_room(const DocumentImpl& doc, const std::vector<std::vector<int>>& children,
-                  std::span<const ComputedStyle> styles, int field, int row) {
-    const ComputedStyle& fs = styles[std::size_t(field)];
+double field_room(const DocumentImpl& doc, const ChildLists& children, int field, int row) {
+    const ComputedStyle& fs = style_of(doc, std::size_t(field));
     double avail = doc.blocks[std::size_t(field)].rect.w;
     if (fs.border_style_sides & 2) avail -= fs.border_right_width; // sides from bit 0: top, right, bottom, left
     if (fs.border_style_sides & 8) avail -= fs.border_left_width;
@@ -97,24 +101,23 @@ bool set_class_token_if_changed(DocumentImpl& doc, int block, lxb_dom_element_t*
     return true;
 }
 
-bool update_tvr_vec_compression_now(DocumentImpl& doc, const std::vector<std::vector<int>>& children,
-                                    std::span<const ComputedStyle> styles) {
+bool update_tvr_vec_compression_now(DocumentImpl& doc, const ChildLists& children) {
     const bool trace = vec_trace_enabled();
     bool wrote = false;
     // The bound is read again after every row: a restyle may rebuild the list.
-    const auto bound = [&] { return std::min({doc.blocks.size(), children.size(), styles.size()}); };
+    const auto bound = [&] { return std::min(doc.blocks.size(), children.size()); };
     std::size_t count = bound();
     for (std::size_t i = 0; i < count; ++i) {
         const Block& block = doc.blocks[i];
         if (!is_vec_row(block)) continue;
         const int kids = std::max<int>(1, int(children[i].size()));
         const double min = component_min_width(block);
-        const double gap = styles[i].column_gap;
+        const double gap = style_of(doc, i).column_gap;
         const double needed = kids * min + (kids - 1) * gap;
         const int parent = block.parent;
         const bool has_parent = parent >= 0 && std::size_t(parent) < count;
         const bool in_field = has_parent && block_has_class(doc.blocks[std::size_t(parent)], tvr::kField);
-        const double avail = in_field ? field_room(doc, children, styles, parent, int(i)) : block.rect.w;
+        const double avail = in_field ? field_room(doc, children, parent, int(i)) : block.rect.w;
         lxb_dom_element_t* element = element_for_block(doc, int(i));
         // A stacked row needs 8 px more before it returns to one line, so it
         // does not flip on every pass at the threshold.

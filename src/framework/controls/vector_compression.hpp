@@ -11,7 +11,6 @@
 
 #include <lexbor/dom/interfaces/element.h>
 
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +23,7 @@ namespace orvaneui::detail {
 // tvr-vec--stacked on the row and tvr-field--vec / tvr-field--vec-stacked on
 // the field. With ORVANEUI_VEC_TRACE set, one trace line per row (two inside
 // a field). True when any class attribute was written.
-bool update_tvr_vec_compression_now(DocumentImpl& doc, const std::vector<std::vector<int>>& children,
-                                    std::span<const ComputedStyle> styles);
+bool update_tvr_vec_compression_now(DocumentImpl& doc, const ChildLists& children);
 
 // Writes the class token's presence straight into the DOM when it differs
 // from `on` (the repeated layout pass repaints), rematches the element's

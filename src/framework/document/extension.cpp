@@ -94,11 +94,10 @@ void Extensions::after_layout_pass(DocumentImpl& doc) const {
     });
 }
 
-bool Extensions::layout_step(DocumentImpl& doc, const std::vector<std::vector<int>>& children,
-                             std::span<const ComputedStyle> styles) const {
+bool Extensions::layout_step(DocumentImpl& doc, const ChildLists& children) const {
     bool changed = false;
     each_with(kLayoutStep, false, [&](const DocumentExtension& e, void*) {
-        changed = e.layout_step(doc, children, styles) || changed;
+        changed = e.layout_step(doc, children) || changed;
         return false;
     });
     return changed;

@@ -20,6 +20,7 @@
 
 #include "css/compute/computed_style.hpp"
 #include "document/block.hpp"
+#include "document/child_lists.hpp"
 #include "orvaneui/transform_2d.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
@@ -92,8 +93,9 @@ struct DocumentExtension {
     void (*after_layout_pass)(DocumentImpl& doc) = nullptr;
     // After the blocks are placed: may change the DOM from the laid-out
     // widths; true when it did and the document must be laid out again.
-    bool (*layout_step)(DocumentImpl& doc, const std::vector<std::vector<int>>& children,
-                        std::span<const ComputedStyle> styles) = nullptr;
+    // The blocks' styles are the store's (no step of the pass rewrites the
+    // fields a step reads from there).
+    bool (*layout_step)(DocumentImpl& doc, const ChildLists& children) = nullptr;
     // Each text-control block the block builder makes, so that state kept
     // above the document (an input-method composition) shows again.
     void (*text_control_built)(DocumentImpl& doc, const lxb_dom_element_t* element, Block& control) = nullptr;
@@ -157,8 +159,7 @@ public:
 
     // Document steps, in install order, over every extension.
     void after_layout_pass(DocumentImpl& doc) const;
-    bool layout_step(DocumentImpl& doc, const std::vector<std::vector<int>>& children,
-                     std::span<const ComputedStyle> styles) const;
+    bool layout_step(DocumentImpl& doc, const ChildLists& children) const;
     void text_control_built(DocumentImpl& doc, const lxb_dom_element_t* element, Block& control) const;
     bool hit_test_skips(const Block& block) const;
     // The first extension's answer; the control's value and no marks when

@@ -21,11 +21,13 @@ struct BlockLayoutInput {
     std::string_view text;                // empty: nothing to measure
     std::uint32_t font = 0;               // painter font handle; 0 none
     float first_baseline = 0;             // from the border box top; 0 none
-    bool in_anonymous_run = false;
     float letter_spacing = 0;             // px
     float text_indent = 0;                // px, first line only
-    GridTrackHint grid_tracks[kMaxGridTracks] = {};
+    // The grid block's own column hints (the block outlives the pass that
+    // reads them); null with a count of 0 for any other block.
+    const GridTrackHint* grid_tracks = nullptr;
     std::uint8_t grid_track_count = 0;
+    bool in_anonymous_run = false;
     bool nowrap = false;
 };
 

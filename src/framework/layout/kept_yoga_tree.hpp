@@ -68,16 +68,17 @@ struct MeasureContext {
 };
 
 // What a block's node style is made from, besides its parent's and
-// grandparent's styles: equal descriptions give equal node styles. `style`
-// is never null: the caller's style when handed to describe(), the tree's
-// shared copy once kept (nodes of equal styles share one copy).
+// grandparent's styles and the viewport: equal descriptions give equal node
+// styles. The root has no intrinsic size; its description holds the
+// viewport there instead, and a root whose description changes has every
+// node written again. `style` is never null: the caller's style when handed
+// to describe(), the tree's shared copy once kept (nodes of equal styles
+// share one copy).
 struct NodeDescription {
     const ComputedStyle* style = nullptr;
     int intrinsic_w = 0;
     int intrinsic_h = 0;
     int min_w = 0;
-    int width = 0;
-    int height = 0;
     bool in_anonymous_run = false;
     bool keep_auto_margins = false;
     bool height_free_children = false;
@@ -85,8 +86,7 @@ struct NodeDescription {
     // costs a rewrite, never a stale node.
     bool operator==(const NodeDescription& o) const {
         return std::memcmp(style, o.style, sizeof(ComputedStyle)) == 0 && intrinsic_w == o.intrinsic_w &&
-               intrinsic_h == o.intrinsic_h && min_w == o.min_w && width == o.width && height == o.height &&
-               in_anonymous_run == o.in_anonymous_run && keep_auto_margins == o.keep_auto_margins &&
+               intrinsic_h == o.intrinsic_h && min_w == o.min_w && in_anonymous_run == o.in_anonymous_run && keep_auto_margins == o.keep_auto_margins &&
                height_free_children == o.height_free_children;
     }
 };

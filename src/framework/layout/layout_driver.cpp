@@ -221,7 +221,10 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     place_blocks(doc, run);
     ++walks;
 
-    const bool asks_again = doc.extensions.layout_step(doc, run.children, run.styles);
+    // A step may restyle, which can move the store's styles; a run that
+    // cannot re-run goes on with the styles it laid out, so it copies them.
+    if (!may_rerun) run.styles.own_all();
+    const bool asks_again = doc.extensions.layout_step(doc, run.children);
     ++walks;
     if (asks_again && may_rerun) {
         run_layout(handle, width, height, painter, false);

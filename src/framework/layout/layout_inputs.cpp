@@ -118,7 +118,8 @@ bool is_single_line_input(const Block& block) {
 // An empty single-line input is one line tall, as it is with text: the line
 // the text measure would give, as a minimum height of the working style so
 // that the box still stretches where a measured one would.
-void empty_input_height(DocumentImpl& doc, LayoutRun& run, ComputedStyle& c) {
+void empty_input_height(DocumentImpl& doc, LayoutRun& run, std::size_t index) {
+    const ComputedStyle& c = run.styles[index];
     Painter* painter = run.painter;
     if (c.height >= 0 || c.height_percent != 255) return;
     const float factor = line_height_factor(c);
@@ -133,16 +134,17 @@ void empty_input_height(DocumentImpl& doc, LayoutRun& run, ComputedStyle& c) {
         line_h = static_cast<int>(std::lround(size * (factor > 0 ? factor : 1.32f)));
     }
     const int minimum = line_h + border_box_extra(c, vertical_edges(c));
-    c.min_height = std::max(c.min_height, minimum);
+    if (minimum <= c.min_height) return;
+    ComputedStyle& own = run.styles.edit(index);
+    own.min_height = minimum;
+    run.inputs[index].style = &own;
 }
 
 // An input as a fresh one with the given fields, written field by field: a
-// whole-record copy per block costs more than the rest of the step. The grid
-// tracks of an entry are zero while its count is 0, so they are cleared only
-// where a count was set.
+// whole-record copy per block costs more than the rest of the step.
 void reset_input(BlockLayoutInput& in, const ComputedStyle* style, ElementId element, int parent, float first_baseline,
                  bool in_anonymous_run) {
-    static_assert(sizeof(BlockLayoutInput) == 104, "reset_input writes every field of BlockLayoutInput");
+    static_assert(sizeof(BlockLayoutInput) == 80, "reset_input writes every field of BlockLayoutInput");
     in.style = style;
     in.element = element;
     in.intrinsic_w = 0;
@@ -155,10 +157,8 @@ void reset_input(BlockLayoutInput& in, const ComputedStyle* style, ElementId ele
     in.in_anonymous_run = in_anonymous_run;
     in.letter_spacing = 0;
     in.text_indent = 0;
-    if (in.grid_track_count != 0) {
-        std::fill(std::begin(in.grid_tracks), std::end(in.grid_tracks), GridTrackHint{});
-        in.grid_track_count = 0;
-    }
+    in.grid_tracks = nullptr;
+    in.grid_track_count = 0;
     in.nowrap = false;
 }
 
@@ -174,7 +174,7 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     // Only the first line of an anonymous run is indented.
     bool indent = true;
     if (is_anonymous_run(run, block.parent)) {
-        const std::vector<int>& siblings = run.children[static_cast<std::size_t>(block.parent)];
+        const std::span<const int> siblings = run.children[static_cast<std::size_t>(block.parent)];
         indent = !siblings.empty() && siblings.front() == index;
     }
     if (indent) in.text_indent = c.text_indent_percent ? 0.0f : static_cast<float>(c.text_indent);
@@ -233,10 +233,10 @@ const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font) {
 
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
-    // Inner lists are emptied, not freed: their storage serves this pass.
-    run.children.resize(n);
-    for (std::vector<int>& kids : run.children) kids.clear();
-    run.styles.resize(n);
+    // The parents, for the child lists (placement refills this scratch).
+    std::vector<int>& parents = run.scratch.parent;
+    parents.resize(n);
+    run.styles.reset(n);
     run.block_bits.resize(n);
     run.top_level.clear();
     run.placed_by_us.clear();
@@ -244,12 +244,9 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     bool any_table = false;
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];
-        if (block.parent >= 0 && static_cast<std::size_t>(block.parent) < i) {
-            run.children[static_cast<std::size_t>(block.parent)].push_back(static_cast<int>(i));
-        } else if (block.parent < 0) {
-            run.top_level.push_back(static_cast<int>(i));
-        }
-        const ComputedStyle& c = run.styles[i] = doc.styles.style_store.computed(block.element);
+        parents[i] = block.parent;
+        if (block.parent < 0) run.top_level.push_back(static_cast<int>(i));
+        const ComputedStyle& c = run.styles.point(i, doc.styles.style_store, block.element);
         const bool fixed = c.position == ComputedStyle::Position::Fixed;
         if (fixed || c.float_side != ComputedStyle::FloatSide::None) run.placed_by_us.push_back(i);
         any_fixed |= fixed;
@@ -259,6 +256,7 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
                                                       (overflow_scrolls(c.overflow) ? LayoutRun::kScrolls : 0) |
                                                       (c.overflow != ComputedStyle::Overflow::Visible ? LayoutRun::kClips : 0));
     }
+    run.children.assign(parents);
     run.any_fixed = any_fixed;
     run.any_table = any_table;
 }
@@ -275,7 +273,7 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
     for (std::size_t k = n; k-- > 0;) {
         const Block& block = doc.blocks[k];
         const ComputedStyle& c = run.styles[k];
-        const std::vector<int>& kids = run.children[k];
+        const std::span<const int> kids = run.children[k];
         float baseline = 0;
         // An empty single-line input keeps the baseline its first line will have.
         if (!block.text.empty() || is_single_line_input(block)) {
@@ -319,7 +317,12 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
         run.line_widths.clear();
         run.lines_measured_by = run.painter;
     }
-    run.line_widths.resize(n);
+    // Only a painter measures lines: without one the widths hold nothing.
+    if (run.painter != nullptr) {
+        run.line_widths.resize(n);
+    } else {
+        std::vector<LayoutRun::MeasuredLine>().swap(run.line_widths);
+    }
     // Each entry is written whole below; the vector keeps its storage.
     run.inputs.resize(n);
     const bool baselines = !run.first_baselines.empty();
@@ -330,7 +333,7 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
         const bool in_anonymous_run = is_anonymous_run(run, block.parent);
         reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run);
         if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
-            std::copy(std::begin(block.grid_tracks), std::end(block.grid_tracks), std::begin(in.grid_tracks));
+            in.grid_tracks = block.grid_tracks;
             in.grid_track_count = block.grid_track_count;
         }
         // Blocks without a control record have no image source.
@@ -341,7 +344,7 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
         } else if (!block.text.empty()) {
             text_inputs(doc, run, static_cast<int>(i));
         } else if (is_single_line_input(block)) {
-            empty_input_height(doc, run, run.styles[i]);
+            empty_input_height(doc, run, i);
         }
     }
 }
@@ -357,7 +360,7 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         int own = 0;
         // Only a block's text gives its input a font, together with the text.
         if (in.font != 0) own = std::max(1, measured_line_width(run, static_cast<int>(k), in.font, in.text));
-        const std::vector<int>& kids = run.children[k];
+        const std::span<const int> kids = run.children[k];
         if (!kids.empty()) {
             int from_children = 0;
             // Hidden and out-of-flow children take no room and no gap.

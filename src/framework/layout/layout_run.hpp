@@ -5,8 +5,10 @@
 
 #include "css/compute/computed_style.hpp"
 #include "document/block.hpp"
+#include "document/child_lists.hpp"
 #include "layout/block_layout_input.hpp"
 #include "layout/layout_work.hpp"
+#include "layout/working_styles.hpp"
 #include "orvaneui/painter.hpp"
 #include "orvaneui/types.hpp"
 
@@ -31,8 +33,8 @@ struct LayoutRun {
     int layout_width = 0; // viewport width less the body's side paddings
     // The body's paddings: top, right, bottom, left.
     int body_padding[4] = {0, 0, 0, 0};
-    std::vector<std::vector<int>> children;
-    std::vector<ComputedStyle> styles;
+    ChildLists children;
+    WorkingStyles styles;
     // Facts of the blocks that build_children_and_styles reads in its one walk
     // over the block list, so that later steps need not walk it again. They
     // hold until the blocks change, which within a pass only a layout step
@@ -89,7 +91,8 @@ struct LayoutRun {
     bool step_asked_again = false;
     // What the passes did, for tests (layout_work answers it).
     LayoutWork work;
-    // Scratch of placement and content sizes, kept for its storage only.
+    // Scratch of placement and content sizes (and of the child lists: the
+    // parents), kept for its storage only.
     struct Scratch {
         std::vector<int> parent;
         std::vector<int> top;
@@ -101,8 +104,8 @@ struct LayoutRun {
     } scratch;
 };
 
-// Step 6: children lists, the working copy of the computed styles and the
-// block facts above.
+// Step 6: children lists, the working styles (the store's, until a step
+// rewrites one) and the block facts above.
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
 // Step 7 (painter only): first baselines, last block first.
 void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "css/compute/computed_style.hpp"
+#include "document/child_lists.hpp"
+#include "layout/working_styles.hpp"
 
 #include <cstdint>
 #include <span>
@@ -32,5 +34,10 @@ inline bool is_flex_container_display(ComputedStyle::Display display) {
 void collapse_block_flow_vertical_margins(const std::vector<std::vector<int>>& children,
                                           std::span<const int> top_level, std::span<const std::uint8_t> flags,
                                           std::uint8_t anonymous_run, std::span<ComputedStyle> styles);
+// The same over a pass's working styles: only a style whose margin changes
+// is copied.
+void collapse_block_flow_vertical_margins(const ChildLists& children, std::span<const int> top_level,
+                                          std::span<const std::uint8_t> flags, std::uint8_t anonymous_run,
+                                          WorkingStyles& styles);
 
 } // namespace orvaneui::detail

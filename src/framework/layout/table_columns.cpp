@@ -61,9 +61,11 @@ void size_one_table(LayoutRun& run, int table) {
     // column's maximum above: every row gets the same columns.
     for (const std::vector<int>& row : cells) {
         for (std::size_t j = 0; j < row.size(); ++j) {
-            ComputedStyle& cs = run.styles[static_cast<std::size_t>(row[j])];
+            ComputedStyle& cs = run.styles.edit(static_cast<std::size_t>(row[j]));
             const long long inner = cs.border_box ? columns[j] : columns[j] - horizontal_edges(cs);
-            run.inputs[static_cast<std::size_t>(row[j])].intrinsic_w = static_cast<int>(std::max(0LL, inner));
+            BlockLayoutInput& in = run.inputs[static_cast<std::size_t>(row[j])];
+            in.style = &cs;
+            in.intrinsic_w = static_cast<int>(std::max(0LL, inner));
             cs.width = -1;
             cs.width_percent = -1;
         }

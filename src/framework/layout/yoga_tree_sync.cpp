@@ -175,8 +175,8 @@ void YogaTreeSync::make_root() {
     NodeDescription d;
     d.style = root_ != nullptr ? root_ : &no_root_style;
     d.keep_auto_margins = root_ != nullptr;
-    d.width = width_;
-    d.height = height_;
+    d.intrinsic_w = width_;
+    d.intrinsic_h = height_;
     const NodeDescription* before = tree_.description(0);
     root_changed_ = before == nullptr || !(*before == d);
     tree_.describe(0, d);
@@ -226,8 +226,6 @@ NodeDescription YogaTreeSync::describe(int index) const {
     d.intrinsic_w = in.intrinsic_w;
     d.intrinsic_h = in.intrinsic_h;
     d.min_w = in.min_w;
-    d.width = width_;
-    d.height = height_;
     d.in_anonymous_run = in.in_anonymous_run;
     d.keep_auto_margins = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
     d.height_free_children = height_free_[static_cast<std::size_t>(index)] != 0;
@@ -236,7 +234,7 @@ NodeDescription YogaTreeSync::describe(int index) const {
 
 bool YogaTreeSync::same_description(const NodeDescription& d, int index) const {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
-    return d.width == width_ && d.height == height_ && d.intrinsic_w == in.intrinsic_w &&
+    return d.intrinsic_w == in.intrinsic_w &&
            d.intrinsic_h == in.intrinsic_h && d.min_w == in.min_w && d.in_anonymous_run == in.in_anonymous_run &&
            d.keep_auto_margins == (margin_auto_kept_[static_cast<std::size_t>(index)] != 0) &&
            d.height_free_children == (height_free_[static_cast<std::size_t>(index)] != 0) &&
@@ -246,14 +244,15 @@ bool YogaTreeSync::same_description(const NodeDescription& d, int index) const {
 // A node keeps the style it has when its description is the one the style
 // was written from, its parent and grandparent are the blocks they were, and
 // neither their styles nor the root's changed; grid cells and grids take the
-// whole path, which also places their synthetic nodes.
+// whole path, which also places their synthetic nodes. Under a changed root
+// no node keeps its style, and its mark stays as make_node() set it.
 bool YogaTreeSync::keeps_node_style(int index, int slot) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
-    if (in.style == nullptr) return false;
+    if (in.style == nullptr || root_changed_) return false;
     const NodeDescription* before = tree_.description(slot);
     const bool same = before != nullptr && same_description(*before, index);
     style_changed_[static_cast<std::size_t>(index)] = !same;
-    if (!same || root_changed_ || !tree_.same_place(slot)) return false;
+    if (!same || !tree_.same_place(slot)) return false;
     if (is_grid_display(*in.style)) return false;
     const int p = in.parent;
     if (p < 0) return true;

@@ -32,7 +32,7 @@ void note_pass(DocumentImpl&) {
 }
 
 template <char Name>
-bool note_step(DocumentImpl&, const std::vector<std::vector<int>>&, std::span<const ComputedStyle>) {
+bool note_step(DocumentImpl&, const detail::ChildLists&) {
     g_calls->push_back(std::string("step ") + Name);
     return Name == 'b';
 }
@@ -101,7 +101,7 @@ TEST_F(ExtensionsTest, DocumentStepsRunOverEveryExtensionInInstallOrder) {
     doc.extensions.install(kA);
     doc.extensions.install(kB);
     doc.extensions.after_layout_pass(doc);
-    EXPECT_TRUE(doc.extensions.layout_step(doc, {}, {})) << "b asked for another run";
+    EXPECT_TRUE(doc.extensions.layout_step(doc, {})) << "b asked for another run";
     EXPECT_EQ(calls, (std::vector<std::string>{"pass a", "pass b", "step a", "step b"}));
     Block block;
     EXPECT_TRUE(doc.extensions.hit_test_skips(block));

@@ -44,8 +44,7 @@ TEST(DISABLED_DumpScenario, FlexAndFixed) {
 }
 
 int compression_calls = 0;
-bool always_compress(detail::DocumentImpl&, const std::vector<std::vector<int>>&,
-                     std::span<const detail::ComputedStyle>) {
+bool always_compress(detail::DocumentImpl&, const detail::ChildLists&) {
     ++compression_calls;
     return true;
 }

@@ -2,7 +2,10 @@
 // blocks take part, and the 16-bit clamp.
 #include "layout/margin_collapse.hpp"
 
+#include "css/cascade/style_store.hpp"
 #include "document/block.hpp"
+#include "document/child_lists.hpp"
+#include "layout/working_styles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,46 @@ TEST(MarginCollapse, SiblingGapsUseTheMarginsThatClimbedIntoTheSiblings) {
     EXPECT_EQ(t.top(b), 0) << "the gap between a and b is max(30, 25)";
     EXPECT_EQ(t.top(b_inner), 0);
     EXPECT_EQ(t.bottom(outer), 0);
+}
+
+// Over a pass's working styles the margins are those of the plain list, and
+// only the styles whose margins changed stop reading the store.
+TEST(MarginCollapse, WorkingStylesCopyOnlyRewrittenStyles) {
+    Tree t;
+    const int outer = t.add(-1, 5, 0);
+    const int inner = t.add(outer, 24, 30);
+    const int a = t.add(-1, 0, 10);
+    const int b = t.add(-1, 4, 0);
+    const int still = t.add(-1, 0, 0);
+    detail::StyleStore store;
+    std::vector<detail::ElementId> ids;
+    std::vector<int> parents;
+    for (std::size_t i = 0; i < t.styles.size(); ++i) {
+        ids.push_back(store.acquire_synthetic());
+        store.computed(ids.back()) = t.styles[i];
+        parents.push_back(t.blocks[i].parent);
+    }
+    detail::WorkingStyles working;
+    working.reset(t.styles.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) working.point(i, store, ids[i]);
+    detail::ChildLists children;
+    children.assign(parents);
+    std::vector<int> top_level;
+    for (std::size_t i = 0; i < parents.size(); ++i) {
+        if (parents[i] < 0) top_level.push_back(int(i));
+    }
+    const std::vector<std::uint8_t> flags(parents.size(), 0);
+    detail::collapse_block_flow_vertical_margins(children, top_level, flags, 1, working);
+    t.collapse();
+    for (std::size_t i = 0; i < t.styles.size(); ++i) {
+        EXPECT_EQ(working[i].margin_top, t.top(int(i))) << i;
+        EXPECT_EQ(working[i].margin_bottom, t.bottom(int(i))) << i;
+    }
+    // outer and inner merged, b's gap to a shrank; a and the last kept theirs.
+    const auto reads_store = [&](int i) { return &working[std::size_t(i)] == &store.computed(ids[std::size_t(i)]); };
+    for (const int changed : {outer, inner, b}) EXPECT_FALSE(reads_store(changed)) << changed;
+    for (const int kept : {a, still}) EXPECT_TRUE(reads_store(kept)) << kept;
+    EXPECT_EQ(store.computed(ids[std::size_t(inner)]).margin_top, 24) << "the store keeps its style";
 }
 
 } // namespace

@@ -243,6 +243,9 @@ struct ModelBlock {
     std::vector<ModelBlock> children;
 };
 
+// The columns of every grid block in these tests: 40 px, then the rest.
+constexpr detail::GridTrackHint kGridColumns[2] = {{40, 0}, {0, 100}};
+
 void flatten(const ModelBlock& b, int parent, const Palette& palette, std::vector<BlockLayoutInput>& out) {
     BlockLayoutInput in;
     in.style = &palette.styles[static_cast<std::size_t>(b.style)];
@@ -250,8 +253,7 @@ void flatten(const ModelBlock& b, int parent, const Palette& palette, std::vecto
     in.parent = parent;
     in.text = b.text;
     if (std::string_view(kPaletteIds[b.style]) == "grid") {
-        in.grid_tracks[0] = {40, 0};
-        in.grid_tracks[1] = {0, 100};
+        in.grid_tracks = kGridColumns;
         in.grid_track_count = 2;
     }
     const int own = static_cast<int>(out.size());
@@ -428,8 +430,7 @@ TEST(YogaBridge, ReadBackPlacesBlocksInDocumentCoordinates) {
         inputs[i].parent = parent[i];
         inputs[i].element = 100 + i;
     }
-    inputs[4].grid_tracks[0] = {40, 0};
-    inputs[4].grid_tracks[1] = {0, 100};
+    inputs[4].grid_tracks = kGridColumns;
     inputs[4].grid_track_count = 2;
     const std::vector<std::string> first = {"0,0 300x30",   "0,30 300x40", "15,40 50x20", "7,9 20x20",
                                             "0,70 300x20",  "0,70 40x10",  "40,70 260x10", "0,80 40x10"};
