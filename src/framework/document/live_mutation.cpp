@@ -163,16 +163,6 @@ void reparse_style_attribute(const DocumentImpl& doc, lxb_dom_element_t* element
     if (old != nullptr) lxb_css_rule_declaration_list_destroy(old, true);
 }
 
-namespace {
-// The document whose eager writes wait (one per thread: a document lives on
-// one thread, and nested scopes restore the outer one).
-thread_local const DocumentImpl* deferring_document = nullptr;
-} // namespace
-
-DeferredWrites::DeferredWrites(const DocumentImpl& doc) : outer_(deferring_document) { deferring_document = &doc; }
-DeferredWrites::~DeferredWrites() { deferring_document = outer_; }
-bool DeferredWrites::active(const DocumentImpl& doc) { return deferring_document == &doc; }
-
 MutationTraceTimer::MutationTraceTimer(const char* op, std::string_view name)
     : op_(op), name_(name), watch_(enabled()) {}
 
@@ -193,9 +183,11 @@ namespace {
 
 // Whether an eager write waits for the next settle: outside a view batch
 // while nothing holds the journal (an open pass, batch or surgery settles
-// what it wrote itself, over blocks it has counted on).
-bool write_waits_for_settle(const DocumentImpl& doc) {
-    return DeferredWrites::active(doc) && !doc.batch_active && !doc.journal.held();
+// what it wrote itself, over blocks it has counted on), to an element of
+// this document (the journal cannot keep one another document may free).
+bool write_waits_for_settle(const DocumentImpl& doc, lxb_dom_element_t* element) {
+    return !doc.batch_active && !doc.journal.held() && doc.html_document != nullptr &&
+           lxb_dom_interface_node(element)->owner_document == lxb_dom_interface_document(doc.html_document);
 }
 
 // After the write: whether it reached generated content is asked now, as
@@ -244,7 +236,7 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
     if (read_attribute(element, name, old_value) && old_value == value) return false;
 
     MutationTraceTimer timer("set", name);
-    if (write_waits_for_settle(doc)) {
+    if (write_waits_for_settle(doc, element)) {
         if (!write_attribute(doc, element, name, value)) return false;
         note_pending_write(doc, element, name, old_value, value, true);
         refresh_pending_block(doc, element, name, value, true);
@@ -282,7 +274,7 @@ bool remove_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::st
     if (!read_attribute(element, name, old_value)) return false;
 
     MutationTraceTimer timer("remove", name);
-    if (write_waits_for_settle(doc)) {
+    if (write_waits_for_settle(doc, element)) {
         if (!remove_attribute(doc, element, name)) return false;
         note_pending_write(doc, element, name, old_value, {}, false);
         refresh_pending_block(doc, element, name, {}, false);
