@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document_impl.hpp"
+#include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 
 namespace orvaneui::test::probe {
@@ -17,6 +18,18 @@ inline const detail::DocumentImpl* record_of(const Document& d) { return detail:
     inline auto& field(Document& d) { return record_of(d)->field; }                   \
     inline const auto& field(const Document& d) { return record_of(d)->field; }
 
+// The same for state a settle brings up to date: the eager writes waiting in
+// the journal are settled first, as every read of the document does.
+#define ORV_SETTLED_PROBE(field)                                                      \
+    inline auto& field(Document& d) {                                                 \
+        detail::settle_before_scope(*record_of(d));                                   \
+        return record_of(d)->field;                                                   \
+    }                                                                                 \
+    inline const auto& field(const Document& d) {                                     \
+        detail::settle_before_scope(*const_cast<detail::DocumentImpl*>(record_of(d)));\
+        return record_of(d)->field;                                                   \
+    }
+
 // The same for what the write journal holds for a view batch.
 #define ORV_JOURNAL_PROBE(field)                                                      \
     inline auto& field(Document& d) { return record_of(d)->journal.field; }           \
@@ -27,22 +40,22 @@ ORV_PROBE(active_animation_count)
 ORV_PROBE(animation_epoch)
 ORV_JOURNAL_PROBE(attr_ops)
 ORV_PROBE(batch_active)
-ORV_PROBE(blocks)
+ORV_SETTLED_PROBE(blocks)
 ORV_PROBE(clipboard_get)
 ORV_PROBE(clipboard_set)
 ORV_PROBE(custom_paint)
-ORV_PROBE(dirty_rects)
+ORV_SETTLED_PROBE(dirty_rects)
 ORV_PROBE(dock_structure_dirty)
 ORV_PROBE(document_id)
 ORV_PROBE(html)
 ORV_PROBE(html_document)
 ORV_JOURNAL_PROBE(needs_global_settle)
-ORV_PROBE(paint_dirty)
-ORV_PROBE(relayout_roots)
+ORV_SETTLED_PROBE(paint_dirty)
+ORV_SETTLED_PROBE(relayout_roots)
 ORV_PROBE(resource_loader)
 ORV_JOURNAL_PROBE(root_style_dirty)
 ORV_JOURNAL_PROBE(structure_roots)
-ORV_PROBE(styles)
+ORV_SETTLED_PROBE(styles)
 ORV_PROBE(ui_controls)
 ORV_PROBE(user_css)
 ORV_PROBE(user_css_base_url)
@@ -53,10 +66,14 @@ ORV_PROBE(widget_changes)
 ORV_PROBE(widget_scrolls)
 
 #undef ORV_PROBE
+#undef ORV_SETTLED_PROBE
 #undef ORV_JOURNAL_PROBE
 
 // The content size as the document shows it ({0, 0} while a layout is pending).
-inline const Size content_size(const Document& d) { return detail::laid_out_size(*record_of(d)); }
+inline const Size content_size(const Document& d) {
+    detail::settle_before_scope(*const_cast<detail::DocumentImpl*>(record_of(d)));
+    return detail::laid_out_size(*record_of(d));
+}
 // As if a layout had just measured this content size.
 inline void set_laid_out(Document& d, Size size) {
     record_of(d)->content_size = size;

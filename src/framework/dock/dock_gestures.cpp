@@ -106,8 +106,9 @@ void follow_drag(DispatchContext& ctx) {
     // Making or showing the ghost may rebuild the blocks: the hover hit test
     // that follows would pass over boxes not laid out yet, drop the hover
     // chain and restyle the whole document, and again when the pointer next
-    // moves. The first frame of the drag lays out anyway.
-    if (!had_ghost && doc.layout_dirty) dispatch_ensure_layout(ctx);
+    // moves. The first frame of the drag lays out anyway. (The ensure
+    // settles the ghost's writes first, and lays out only what they dirtied.)
+    if (!had_ghost) dispatch_ensure_layout(ctx);
 }
 
 // --- tab drag ------------------------------------------------------------------------

@@ -43,14 +43,15 @@ bool settled_outside_batch(DocumentImpl& doc, bool changed) {
 
 const lxb_char_t* bytes(std::string_view s) { return reinterpret_cast<const lxb_char_t*>(s.data()); }
 
-bool read_attribute(lxb_dom_element_t* element, std::string_view name, std::string& out) {
-    // One look-up answers both whether it is there and its value.
+// The attribute (null when it is not there), its value copied into `out`:
+// one look-up answers whether it is there, its value and where to write.
+lxb_dom_attr_t* read_attribute(lxb_dom_element_t* element, std::string_view name, std::string& out) {
     lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(element, bytes(name), name.size());
-    if (attr == nullptr) return false;
+    if (attr == nullptr) return nullptr;
     std::size_t length = 0;
     const lxb_char_t* v = lxb_dom_attr_value(attr, &length);
     out.assign(v != nullptr ? reinterpret_cast<const char*>(v) : "", v != nullptr ? length : 0);
-    return true;
+    return attr;
 }
 
 int exact_block_of(const DocumentImpl& doc, lxb_dom_element_t* element) {
@@ -163,16 +164,6 @@ void reparse_style_attribute(const DocumentImpl& doc, lxb_dom_element_t* element
     if (old != nullptr) lxb_css_rule_declaration_list_destroy(old, true);
 }
 
-namespace {
-// The document whose eager writes wait (one per thread: a document lives on
-// one thread, and nested scopes restore the outer one).
-thread_local const DocumentImpl* deferring_document = nullptr;
-} // namespace
-
-DeferredWrites::DeferredWrites(const DocumentImpl& doc) : outer_(deferring_document) { deferring_document = &doc; }
-DeferredWrites::~DeferredWrites() { deferring_document = outer_; }
-bool DeferredWrites::active(const DocumentImpl& doc) { return deferring_document == &doc; }
-
 MutationTraceTimer::MutationTraceTimer(const char* op, std::string_view name)
     : op_(op), name_(name), watch_(enabled()) {}
 
@@ -193,9 +184,11 @@ namespace {
 
 // Whether an eager write waits for the next settle: outside a view batch
 // while nothing holds the journal (an open pass, batch or surgery settles
-// what it wrote itself, over blocks it has counted on).
-bool write_waits_for_settle(const DocumentImpl& doc) {
-    return DeferredWrites::active(doc) && !doc.batch_active && !doc.journal.held();
+// what it wrote itself, over blocks it has counted on), to an element of
+// this document (the journal cannot keep one another document may free).
+bool write_waits_for_settle(const DocumentImpl& doc, lxb_dom_element_t* element) {
+    return !doc.batch_active && !doc.journal.held() && doc.html_document != nullptr &&
+           lxb_dom_interface_node(element)->owner_document == lxb_dom_interface_document(doc.html_document);
 }
 
 // After the write: whether it reached generated content is asked now, as
@@ -241,21 +234,23 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
     std::string lowered;
     const std::string_view name = ascii_lower_name(given_name, lowered);
     std::string old_value;
-    if (read_attribute(element, name, old_value) && old_value == value) return false;
+    lxb_dom_attr_t* attr = read_attribute(element, name, old_value);
+    if (attr != nullptr && old_value == value) return false;
 
-    MutationTraceTimer timer("set", name);
-    if (write_waits_for_settle(doc)) {
-        if (!write_attribute(doc, element, name, value)) return false;
+    // A waiting write is timed as it is settled.
+    if (write_waits_for_settle(doc, element)) {
+        if (!write_attribute(doc, element, attr, name, value)) return false;
         note_pending_write(doc, element, name, old_value, value, true);
         refresh_pending_block(doc, element, name, value, true);
         return true;
     }
+    MutationTraceTimer timer("set", name);
     const EagerWrite w = eager_write_scope(doc, element, name, old_value, value, true);
     {
         ThresholdTimer timer(MutationTraceTimer::enabled(), 2.0, [&](double ms) {
             TraceLine().str("[attr]   set '").str(name).str("' LXB set_attribute=").fixed(ms, 2).str(" ms").emit();
         });
-        if (!write_attribute(doc, element, name, value)) {
+        if (!write_attribute(doc, element, attr, name, value)) {
             timer.cancel();
             return false;
         }
@@ -279,17 +274,18 @@ bool remove_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::st
     std::string lowered;
     const std::string_view name = ascii_lower_name(given_name, lowered);
     std::string old_value;
-    if (!read_attribute(element, name, old_value)) return false;
+    lxb_dom_attr_t* attr = read_attribute(element, name, old_value);
+    if (attr == nullptr) return false;
 
-    MutationTraceTimer timer("remove", name);
-    if (write_waits_for_settle(doc)) {
-        if (!remove_attribute(doc, element, name)) return false;
+    if (write_waits_for_settle(doc, element)) {
+        if (!remove_attribute(doc, element, attr)) return false;
         note_pending_write(doc, element, name, old_value, {}, false);
         refresh_pending_block(doc, element, name, {}, false);
         return true;
     }
+    MutationTraceTimer timer("remove", name);
     const EagerWrite w = eager_write_scope(doc, element, name, old_value, {}, false);
-    if (!remove_attribute(doc, element, name)) return false;
+    if (!remove_attribute(doc, element, attr)) return false;
     return settle_written(doc, w, false, false);
 }
 

@@ -1,8 +1,8 @@
 // Live attribute and text changes: the DOM is written at once. Inside a
 // view-mutation batch an attribute write is queued for the batch's settle;
-// under a DeferredWrites scope, while nothing holds the journal, it is left
-// in the write journal for the next settle (document/settle.hpp), which
-// every read runs first; else it is settled before the call returns.
+// while a scope holds the journal (a pass, a dock surgery) it is settled
+// before the call returns; otherwise it is left in the write journal for the
+// next settle (document/settle.hpp), which every read runs first.
 #pragma once
 
 #include "core/trace_timer.hpp"
@@ -35,23 +35,6 @@ private:
     const char* op_;
     std::string_view name_;
     TraceStopwatch watch_;
-};
-
-// While one lives, eager attribute writes to `doc` outside a batch and a
-// held journal only record themselves for the next settle (the write
-// journal's pending writes) instead of settling before they return: the
-// input router holds one over each event and settles once as it ends.
-class DeferredWrites {
-public:
-    explicit DeferredWrites(const DocumentImpl& doc);
-    ~DeferredWrites();
-    DeferredWrites(const DeferredWrites&) = delete;
-    DeferredWrites& operator=(const DeferredWrites&) = delete;
-
-    static bool active(const DocumentImpl& doc);
-
-private:
-    const DocumentImpl* outer_;
 };
 
 // Attribute names are taken in ASCII lower case, as lexbor stores them; a

@@ -224,16 +224,20 @@ bool attached(lxb_dom_element_t* element) { return element != nullptr && in_docu
 bool settle_pending_writes(DocumentImpl& doc) {
     if (doc.journal.pending_writes.empty()) return true;
     // The records leave the journal first, so that a settle the strategy may
-    // cause finds them gone.
-    const std::vector<PendingWrite> writes = std::move(doc.journal.pending_writes);
-    doc.journal.pending_writes.clear();
+    // cause finds them gone; their storage goes back to it afterwards, so
+    // that the next writes find room.
+    std::vector<PendingWrite> writes;
+    writes.swap(doc.journal.pending_writes);
     bool rematched = true;
     for (const PendingWrite& p : writes) {
         if (!attached(p.element)) continue;
+        const MutationTraceTimer timer(p.is_set ? "set" : "remove", p.name);
         EagerWrite w = eager_write_scope(doc, p.element, p.name, p.old_value, p.value, p.is_set, p.gen_hit);
         w.refreshed = true;
         rematched = settle_eager_write(doc, w) && rematched;
     }
+    writes.clear();
+    if (doc.journal.pending_writes.empty()) writes.swap(doc.journal.pending_writes);
     return rematched;
 }
 

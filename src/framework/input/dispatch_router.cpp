@@ -4,14 +4,11 @@
 #include "input/input_state.hpp"
 
 #include "document/block_recollection.hpp"
-#include "document/live_mutation.hpp"
 #include "document/settle.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/hit_index.hpp"
 #include "input/pointer_state.hpp"
-
-#include <optional>
 
 namespace orvaneui {
 
@@ -24,27 +21,21 @@ DispatchResult Document::dispatch_impl(const Event& event, Painter* painter) {
     // Hit tests and handlers read styles: the writes before the event are
     // settled first, and those the event made once it is handled.
     detail::settle(*impl);
-    DispatchResult result;
-    {
-        // A press's writes (a checkbox's input, label and wrapper) wait for
-        // the one settle after it.
-        std::optional<detail::DeferredWrites> deferred;
-        if (event.type == EventType::MouseDown) deferred.emplace(*impl);
-        detail::DispatchContext ctx{*this, *impl, event, painter};
-        switch (event.type) {
-        case EventType::MouseMove: detail::dispatch_mouse_move(ctx); break;
-        case EventType::MouseDown: detail::dispatch_mouse_down(ctx); break;
-        case EventType::MouseUp: detail::dispatch_mouse_up(ctx); break;
-        case EventType::MouseWheel: detail::dispatch_mouse_wheel(ctx); break;
-        case EventType::KeyDown: detail::dispatch_key_down(ctx); break;
-        case EventType::TextInput: detail::dispatch_text_input(ctx); break;
-        case EventType::Composition: detail::dispatch_composition(ctx); break;
-        default: break;
-        }
-        result = ctx.result;
+    // The event's writes (a checkbox's input, label and wrapper) wait in the
+    // journal for the one settle after it, or for a read on the way.
+    detail::DispatchContext ctx{*this, *impl, event, painter};
+    switch (event.type) {
+    case EventType::MouseMove: detail::dispatch_mouse_move(ctx); break;
+    case EventType::MouseDown: detail::dispatch_mouse_down(ctx); break;
+    case EventType::MouseUp: detail::dispatch_mouse_up(ctx); break;
+    case EventType::MouseWheel: detail::dispatch_mouse_wheel(ctx); break;
+    case EventType::KeyDown: detail::dispatch_key_down(ctx); break;
+    case EventType::TextInput: detail::dispatch_text_input(ctx); break;
+    case EventType::Composition: detail::dispatch_composition(ctx); break;
+    default: break;
     }
     detail::settle(*impl);
-    return result;
+    return ctx.result;
 }
 
 namespace detail {

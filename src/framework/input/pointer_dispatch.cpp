@@ -8,6 +8,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/hit_index.hpp"
+#include "document/settle.hpp"
 #include "editing/editing_state.hpp"
 #include "editing/text_editing.hpp"
 #include "input/pointer_state.hpp"
@@ -23,6 +24,13 @@ namespace orvaneui::detail {
 namespace {
 
 bool left(const Event& e) { return e.button == MouseButton::Left; }
+
+// The block under the point. A hit test reads styles: what a gesture wrote
+// on the way is settled first, so that the index is built once, on them.
+int settled_hit(DocumentImpl& doc, Point p) {
+    settle(doc);
+    return doc.hit_index.hit(doc, p.x, p.y);
+}
 
 // The hover step shared by the paths that re-hit-test: refresh the chain,
 // rebuild after a reveal.
@@ -80,7 +88,7 @@ void dispatch_mouse_move(DispatchContext& ctx) {
         return;
     }
 
-    int hit = doc.hit_index.hit(doc, pos.x, pos.y);
+    int hit = settled_hit(doc, pos);
     int scrollbar = -1;
     ScrollbarGeometry g;
     if (find_vertical_scrollbar_indexed(doc, pos, scrollbar, g)) hit = -1;
@@ -167,7 +175,7 @@ void dispatch_mouse_up(DispatchContext& ctx) {
         break;
     }
 
-    input.hovered_block = doc.hit_index.hit(doc, e.pos.x, e.pos.y);
+    input.hovered_block = settled_hit(doc, e.pos);
     editing_state(doc).text_drag.block = -1;
     input.active_block = -1;
     bool reveal = false;

@@ -126,22 +126,23 @@ TEST(LiveMutation, TheCountOfTransformedSlotsFollowsRestyles) {
     Document document;
     document.set_html(html);
     document.layout(800, 600, nullptr);
-    const detail::StyleStore& store = probe::styles(document).style_store;
+    // Read through the probe each time: a read settles the waiting writes.
+    const auto slots = [&] { return probe::styles(document).style_store.transformed_slots(); };
     const auto leaf_shift = [&] { return effective_transform_for(*probe::record_of(document), block_index(document, "leaf")).e; };
-    EXPECT_EQ(store.transformed_slots(), 1u);
+    EXPECT_EQ(slots(), 1u);
     EXPECT_EQ(leaf_shift(), 30.0f);
     EXPECT_TRUE(set_attr(document, "leaf", "class", "t"));
-    EXPECT_EQ(store.transformed_slots(), 2u);
+    EXPECT_EQ(slots(), 2u);
     EXPECT_EQ(leaf_shift(), 60.0f);
     EXPECT_TRUE(set_attr(document, "top", "class", ""));
     EXPECT_TRUE(set_attr(document, "leaf", "class", ""));
-    EXPECT_EQ(store.transformed_slots(), 0u);
+    EXPECT_EQ(slots(), 0u);
     EXPECT_EQ(leaf_shift(), 0.0f);
     EXPECT_TRUE(set_attr(document, "leaf", "style", "transform:scale(2)"));
-    EXPECT_EQ(store.transformed_slots(), 1u);
+    EXPECT_EQ(slots(), 1u);
     EXPECT_NE(effective_transform_for(*probe::record_of(document), block_index(document, "leaf")).a, 1.0f);
     document.set_html("<div id=leaf>x</div>");
-    EXPECT_EQ(store.transformed_slots(), 0u);
+    EXPECT_EQ(slots(), 0u);
 }
 
 TEST(LiveMutation, SettingTheSameValueDoesNothing) {

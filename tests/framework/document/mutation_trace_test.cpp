@@ -61,6 +61,8 @@ TEST(MutationTrace, TheRoadIsReadFromTheAttrLines) {
             const bool done = std::string_view(step.op) == "set"
                                   ? detail::set_attribute_on_element(*probe::record_of(document), big, step.name, step.value)
                                   : detail::remove_attribute_on_element(*probe::record_of(document), big, step.name);
+            // The write waits for the next read, whose settle traces its road.
+            (void)document.content_size();
             std::ofstream(dir + "/" + step.label) << (done ? "" : "refused\n") << capture.text();
         }
         return 0;

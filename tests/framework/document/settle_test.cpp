@@ -92,11 +92,28 @@ TEST_F(Settled, PicksTheStrategyFromTheJournalAndLeavesTheDomAsWritten) {
     }
 }
 
-TEST_F(Settled, EagerWritesAndPassesAreSettledBeforeTheyReturn) {
+// An eager write marks and waits for the next read; a pass, and a write
+// while a scope holds the journal, are settled before they return.
+TEST_F(Settled, EagerWritesWaitForTheNextReadAndPassesAreSettledBeforeTheyReturn) {
     ASSERT_TRUE(detail::set_attribute_on_element(*doc, el("a"), "class", "wide"));
+    EXPECT_EQ(detail::settle_strategy(*doc), SettleStrategy::ExactRestyle);
+    EXPECT_EQ(block("a")->classes, std::vector<std::string>{"wide"}) << "the block takes the value at once";
+    const std::uint64_t settles = detail::settle_count(*doc);
+    ASSERT_TRUE(detail::set_attribute_on_element(*doc, el("b"), "class", "wide"));
+    (void)document.content_size(); // a read
+    EXPECT_EQ(detail::settle_count(*doc) - settles, 1u) << "both writes take one settle";
     EXPECT_EQ(detail::settle_strategy(*doc), SettleStrategy::Nothing);
     EXPECT_EQ(style("a").width, 120);
+    EXPECT_EQ(style("b").width, 120);
     EXPECT_TRUE(doc->layout_dirty);
+    {
+        const detail::JournalScope held(doc->journal);
+        ASSERT_TRUE(detail::set_attribute_on_element(*doc, el("a"), "class", ""));
+        EXPECT_EQ(detail::settle_strategy(*doc), SettleStrategy::Nothing);
+        EXPECT_EQ(style("a").width, -1) << "settled before it returned";
+    }
+    ASSERT_TRUE(detail::set_attribute_on_element(*doc, el("b"), "class", ""));
+    (void)document.content_size();
 
     {
         detail::AttributePass pass(*doc, el("list"));
