@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <lexbor/css/rule.h>
@@ -142,8 +143,18 @@ void refresh_written_block(DocumentImpl& doc, const EagerWrite& w) {
     if (w.exact >= 0 && std::size_t(w.exact) < doc.blocks.size()) {
         // The written value is the one in the DOM: only its entry is copied
         // unless other fields derive from the name.
-        refresh_block_attribute(doc.blocks[std::size_t(w.exact)], w.element, w.name,
+        Block& block = doc.blocks[std::size_t(w.exact)];
+        // An image's source and a text control's placeholder are content the
+        // layout measures.
+        const bool content = w.name == "src" || w.name == "placeholder";
+        std::optional<BlockControl> before;
+        if (content) before = block.control();
+        refresh_block_attribute(block, w.element, w.name,
                                 w.is_set ? std::optional<std::string_view>(w.value) : std::nullopt);
+        if (before && (before->img_src != block.control().img_src ||
+                       before->placeholder != block.control().placeholder)) {
+            doc.changed_blocks().note(w.exact, BlockChange::Text);
+        }
         if (attribute_decides_hit_skips(w.name)) doc.hit_index.invalidate();
     }
 }
@@ -347,14 +358,18 @@ bool set_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_vie
     Block& block = doc.blocks[std::size_t(own)];
     bool relayout = true;
     if (stopped || text_block < 0) {
+        if (block.text != text) doc.changed_blocks().note(own, BlockChange::Text);
         block.text.assign(text);
     } else {
         // Shown as collection shows it: white space collapsed or kept and
         // the text transformed by the text block's style.
         Block& shown = doc.blocks[std::size_t(text_block)];
         const ComputedStyle& style = doc.styles.style_store.computed(shown.element);
-        shown.text = apply_text_transform(node_text(lxb_dom_interface_node(element), style.white_space),
-                                          style.text_transform);
+        std::string shown_text = apply_text_transform(node_text(lxb_dom_interface_node(element), style.white_space),
+                                                      style.text_transform);
+        if (!block.text.empty()) doc.changed_blocks().note(own, BlockChange::Text);
+        if (shown.text != shown_text) doc.changed_blocks().note(text_block, BlockChange::Text);
+        shown.text = std::move(shown_text);
         doc.blocks[std::size_t(own)].text.clear();
     }
     if (!stopped) {

@@ -201,6 +201,30 @@ bool context_for_children_differs(const ComputedStyle& old_c, const AnimatedStyl
     return !same_custom_properties(old_props, new_props);
 }
 
+template <class T>
+bool same_shared_list(const std::shared_ptr<const std::vector<T>>& a, const std::shared_ptr<const std::vector<T>>& b) {
+    if (a == b) return true;
+    const bool a_empty = a == nullptr || a->empty();
+    const bool b_empty = b == nullptr || b->empty();
+    if (a_empty || b_empty) return a_empty && b_empty;
+    return *a == *b;
+}
+
+// How a restyle changes the block's style, for the changed-blocks record:
+// `layout` is what the restyle found already (its layout fields or grid
+// tracks differ); only without it are the fields that change the drawing
+// alone compared. `block` still holds the old lists.
+BlockChange style_change(bool layout, const ComputedStyle& old_c, const AnimatedStyle& old_a, const Block& block,
+                         const ResolvedStyle& style) {
+    if (layout) return BlockChange::LayoutStyle;
+    const bool paint = !(old_a == style.animated) || paint_fields_differ(old_c, style.computed) ||
+                       !same_shared_list(block.box_shadows, style.box_shadows) ||
+                       !same_shared_list(block.gradient_stops, style.gradient_stops) ||
+                       !same_shared_list(block.background_layers, style.background_layers) ||
+                       !(block.animation() == style.animation);
+    return paint ? BlockChange::PaintStyle : BlockChange::None;
+}
+
 void count_animation_change(DocumentImpl& doc, Block& block, const ResolvedStyle::CssAnimation& old_anim,
                             const ResolvedStyle::CssAnimation& new_anim) {
     if (old_anim == new_anim) return;
@@ -252,6 +276,7 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     if (old_c.white_space != style.computed.white_space || old_c.text_transform != style.computed.text_transform) {
         doc.collected_text_stale = true;
     }
+    doc.changed_blocks().note(index, style_change(changed || !same_grid, old_c, old_a, block, style));
     store_element_style(doc, block, style, tracks);
     // Overflow moves no box, so it needs no layout pass, but layout keeps a
     // scroll offset only where overflow scrolls: drop one it no longer does.
@@ -281,12 +306,18 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         c.justify_content = justify_for_text_align(p.text_align);
         stored_c = c;
         AnimatedStyle a = doc.styles.style_store.animated(block.element);
+        const bool recoloured = a.color != parent.animated.color ||
+                                a.text_decoration_color != parent.animated.text_decoration_color;
         a.color = parent.animated.color;
         a.text_decoration_color = parent.animated.text_decoration_color;
         doc.styles.style_store.set_animated(block.element, a);
         block.custom_props = parent.custom_properties;
         block.set_animation(block.animation(), a);
-        return layout_style_changed(old_c, c);
+        const bool relayout = layout_style_changed(old_c, c);
+        doc.changed_blocks().note(index, relayout                              ? BlockChange::LayoutStyle
+                                         : recoloured || paint_fields_differ(old_c, c) ? BlockChange::PaintStyle
+                                                                                        : BlockChange::None);
+        return relayout;
     }
 
     ResolvedStyle style = anonymous_text_style(parent);
@@ -298,23 +329,36 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         apply_merged_inline_steps(doc, source, style_context_block(doc, index), own);
         style = anonymous_text_style(own);
     }
+    const AnimatedStyle& old_a = doc.styles.style_store.animated(block.element);
     if (block.tag == "#text") {
+        const bool relayout = layout_style_changed(old_c, style.computed);
+        const bool repaint = !(old_a == style.animated) || paint_fields_differ(old_c, style.computed) ||
+                             !same_shared_list(block.box_shadows, style.box_shadows) ||
+                             !(block.animation() == style.animation);
+        doc.changed_blocks().note(index, relayout  ? BlockChange::LayoutStyle
+                                         : repaint ? BlockChange::PaintStyle
+                                                   : BlockChange::None);
         stored_c = style.computed;
         doc.styles.style_store.set_animated(block.element, style.animated);
         block.custom_props = style.custom_properties;
         block.box_shadows = style.box_shadows;
         block.set_animation(style.animation, style.animated);
-        return layout_style_changed(old_c, style.computed);
+        return relayout;
     }
     // Generated content: its rule set the side paddings and maybe the colour.
     style.computed.padding_left = old_c.padding_left;
     style.computed.padding_right = old_c.padding_right;
     if (block.explicit_color) style.animated.color = doc.styles.style_store.animated(block.element).color;
+    const bool relayout = layout_style_changed(old_c, style.computed);
+    const bool repaint = !(old_a == style.animated) || paint_fields_differ(old_c, style.computed);
+    doc.changed_blocks().note(index, relayout  ? BlockChange::LayoutStyle
+                                     : repaint ? BlockChange::PaintStyle
+                                               : BlockChange::None);
     stored_c = style.computed;
     doc.styles.style_store.set_animated(block.element, style.animated);
     block.custom_props = style.custom_properties;
     block.set_animation(block.animation(), style.animated);
-    return layout_style_changed(old_c, style.computed);
+    return relayout;
 }
 
 } // namespace

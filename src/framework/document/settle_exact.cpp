@@ -241,7 +241,17 @@ bool plan_reached(DocumentImpl& doc, const PassRecord& pass, std::vector<BlockRa
 
 void settle_pass(DocumentImpl& doc, const PassRecord& pass) {
     for (const PassRecord::Written& w : pass.written) {
-        refresh_block_attribute(doc.blocks[std::size_t(w.block)], w.element, w.name);
+        Block& block = doc.blocks[std::size_t(w.block)];
+        // An image's source and a text control's placeholder are content the
+        // layout measures.
+        const bool content = w.name == "src" || w.name == "placeholder";
+        std::optional<BlockControl> before;
+        if (content) before = block.control();
+        refresh_block_attribute(block, w.element, w.name);
+        if (before && (before->img_src != block.control().img_src ||
+                       before->placeholder != block.control().placeholder)) {
+            doc.changed_blocks().note(w.block, BlockChange::Text);
+        }
     }
     // The pass dropped the hit index where it wrote what hit testing reads;
     // a restyle, a rebuild or a layout it causes drops the index itself.
