@@ -268,15 +268,20 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
     const bool same_grid = same_grid_tracks(block, tracks);
     const bool changed = layout_style_changed(old_c, style.computed);
+    const BlockChange kinds = style_change(changed || !same_grid, old_c, old_a, block, style);
     if (children_see_change != nullptr) {
-        *children_see_change = context_for_children_differs(old_c, old_a, block.custom_props, style.computed,
-                                                            style.animated, style.custom_properties);
+        // Records found equal field by field leave the custom properties
+        // alone to tell.
+        *children_see_change = kinds == BlockChange::None
+                                   ? !same_custom_properties(block.custom_props, style.custom_properties)
+                                   : context_for_children_differs(old_c, old_a, block.custom_props, style.computed,
+                                                                  style.animated, style.custom_properties);
     }
 
     if (old_c.white_space != style.computed.white_space || old_c.text_transform != style.computed.text_transform) {
         doc.collected_text_stale = true;
     }
-    doc.changed_blocks().note(index, style_change(changed || !same_grid, old_c, old_a, block, style));
+    doc.changed_blocks().note(index, kinds);
     store_element_style(doc, block, style, tracks);
     // Overflow moves no box, so it needs no layout pass, but layout keeps a
     // scroll offset only where overflow scrolls: drop one it no longer does.
