@@ -41,9 +41,8 @@ std::vector<ChangedBlocks::Entry> ChangedBlocks::entries() const {
     for (const RebuiltRange& r : ranges_) {
         for (std::size_t i = r.begin; i < r.end; ++i) out.push_back(Entry{int(i), BlockChange::Structure});
     }
-    if (!sorted_ || !ranges_.empty()) {
-        std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.block < b.block; });
-    }
+    const auto by_block = [](const Entry& a, const Entry& b) { return a.block < b.block; };
+    if (!std::is_sorted(out.begin(), out.end(), by_block)) std::stable_sort(out.begin(), out.end(), by_block);
     std::vector<Entry> out_merged;
     out_merged.reserve(out.size());
     for (const Entry& e : out) {
@@ -54,6 +53,22 @@ std::vector<ChangedBlocks::Entry> ChangedBlocks::entries() const {
         }
     }
     return out_merged;
+}
+
+void ChangedBlocks::compact() {
+    const auto by_block = [](const Entry& a, const Entry& b) { return a.block < b.block; };
+    std::stable_sort(entries_.begin(), entries_.end(), by_block);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (kept > 0 && entries_[kept - 1].block == entries_[i].block) {
+            entries_[kept - 1].kinds = merged(entries_[kept - 1].kinds, entries_[i].kinds);
+        } else {
+            entries_[kept++] = entries_[i];
+        }
+    }
+    entries_.resize(kept);
+    // Room for as many again before the next compaction.
+    if (kept > entries_.capacity() / 2) entries_.reserve(entries_.capacity() * 2);
 }
 
 BlockChange ChangedBlocks::kinds_of(int block) const {

@@ -9,8 +9,9 @@
 //   or an animation sample set them: a kind is noted only when the fields it
 //   names differ before and after. A block whose layout fields changed is
 //   noted LayoutStyle alone (its paint is redone with its box anyway), never
-//   also PaintStyle. Kinds gather over the settles before the layout takes
-//   the record: a field changed and changed back stays noted.
+//   also PaintStyle. Kinds gather over the writes and settles before the
+//   layout takes the record: a field changed and changed back (two text
+//   writes in one view batch, two settles) stays noted.
 // - A rebuilt range is a superset: every block in it is Structure, whether
 //   or not it came out different, and so is the block it hangs from (its
 //   children changed). Entries inside the range are dropped.
@@ -63,8 +64,10 @@ public:
             entries_.back().kinds = merged(entries_.back().kinds, kinds);
             return;
         }
+        // A document written again and again between layouts keeps about
+        // one entry per block.
+        if (entries_.size() == entries_.capacity() && entries_.size() >= kCompactFrom) compact();
         entries_.push_back(Entry{block, merged(kinds, BlockChange::None)});
-        sorted_ = sorted_ && (entries_.size() < 2 || entries_[entries_.size() - 2].block < block);
     }
 
     // Blocks [begin, old_end) were replaced by [begin, new_end), hanging from
@@ -76,7 +79,6 @@ public:
         whole_ = true;
         entries_.clear();
         ranges_.clear();
-        sorted_ = true;
     }
 
     bool whole() const { return whole_; }
@@ -94,7 +96,6 @@ public:
         entries_.clear();
         ranges_.clear();
         whole_ = false;
-        sorted_ = true;
     }
     // Hands the record to `into` (emptied first) and clears this one, both
     // keeping their storage.
@@ -103,14 +104,16 @@ public:
         entries_.swap(into.entries_);
         ranges_.swap(into.ranges_);
         std::swap(whole_, into.whole_);
-        std::swap(sorted_, into.sorted_);
     }
 
 private:
-    std::vector<Entry> entries_;
+    static constexpr std::size_t kCompactFrom = 256;
+    // Sorts the entries by block and merges those of one block.
+    void compact();
+
+    std::vector<Entry> entries_; // in the order noted, a block maybe more than once
     std::vector<RebuiltRange> ranges_;
     bool whole_ = false;
-    bool sorted_ = true; // entries_ strictly ascending by block
 };
 
 } // namespace orvaneui::detail

@@ -9,6 +9,7 @@
 #include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
+#include "document/content_attributes.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/element_styles_rematch.hpp"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <lexbor/css/rule.h>
@@ -143,17 +143,11 @@ void refresh_written_block(DocumentImpl& doc, const EagerWrite& w) {
     if (w.exact >= 0 && std::size_t(w.exact) < doc.blocks.size()) {
         // The written value is the one in the DOM: only its entry is copied
         // unless other fields derive from the name.
-        Block& block = doc.blocks[std::size_t(w.exact)];
-        // An image's source and a text control's placeholder are content the
-        // layout measures.
-        const bool content = w.name == "src" || w.name == "placeholder";
-        std::optional<BlockControl> before;
-        if (content) before = block.control();
-        refresh_block_attribute(block, w.element, w.name,
-                                w.is_set ? std::optional<std::string_view>(w.value) : std::nullopt);
-        if (before && (before->img_src != block.control().img_src ||
-                       before->placeholder != block.control().placeholder)) {
-            doc.changed_blocks().note(w.exact, BlockChange::Text);
+        if (content_attribute(w.name)) {
+            refresh_block_content_attribute(doc, w.exact, w.element, w.name);
+        } else {
+            refresh_block_attribute(doc.blocks[std::size_t(w.exact)], w.element, w.name,
+                                    w.is_set ? std::optional<std::string_view>(w.value) : std::nullopt);
         }
         if (attribute_decides_hit_skips(w.name)) doc.hit_index.invalidate();
     }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvaneui::detail {
@@ -253,9 +254,10 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
                            RestyleShare* share = nullptr) {
     Block& block = doc.blocks[std::size_t(index)];
     const int context = share != nullptr ? style_context_block(doc, index) : -1;
-    ResolvedStyle own_parent;
-    if (share == nullptr) own_parent = parent_style_context(doc, index);
-    const ResolvedStyle& parent = share != nullptr ? share->parent_style(doc, index, context) : own_parent;
+    // Made only without a share, which holds the parent style itself.
+    std::optional<ResolvedStyle> own_parent;
+    if (share == nullptr) own_parent.emplace(parent_style_context(doc, index));
+    const ResolvedStyle& parent = share != nullptr ? share->parent_style(doc, index, context) : *own_parent;
     ResolvedStyle style = share != nullptr ? share->resolve(doc, element, context, parent)
                                            : doc.styles.resolver->resolve(element, parent);
     const std::uint8_t state = doc.styles.style_store.state_bits(block.element);

@@ -9,6 +9,7 @@
 #include "css/cascade/style_resolver.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
+#include "document/content_attributes.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -241,16 +242,10 @@ bool plan_reached(DocumentImpl& doc, const PassRecord& pass, std::vector<BlockRa
 
 void settle_pass(DocumentImpl& doc, const PassRecord& pass) {
     for (const PassRecord::Written& w : pass.written) {
-        Block& block = doc.blocks[std::size_t(w.block)];
-        // An image's source and a text control's placeholder are content the
-        // layout measures.
-        const bool content = w.name == "src" || w.name == "placeholder";
-        std::optional<BlockControl> before;
-        if (content) before = block.control();
-        refresh_block_attribute(block, w.element, w.name);
-        if (before && (before->img_src != block.control().img_src ||
-                       before->placeholder != block.control().placeholder)) {
-            doc.changed_blocks().note(w.block, BlockChange::Text);
+        if (content_attribute(w.name)) {
+            refresh_block_content_attribute(doc, w.block, w.element, w.name);
+        } else {
+            refresh_block_attribute(doc.blocks[std::size_t(w.block)], w.element, w.name);
         }
     }
     // The pass dropped the hit index where it wrote what hit testing reads;

@@ -196,6 +196,19 @@ TEST(ChangedBlocksRecord, RebuiltRangesMoveTheEntriesAfterThem) {
     EXPECT_TRUE(r.entries().empty());
 }
 
+// Notes of the same blocks again and again, with no layout to take them,
+// merge into one entry per block (and the record compacts itself as it goes).
+TEST(ChangedBlocksRecord, RepeatedNotesMergeIntoOneEntryPerBlock) {
+    detail::ChangedBlocks r;
+    for (int round = 0; round < 200; ++round) {
+        for (int b = 0; b < 300; ++b) r.note(b, round % 2 != 0 ? BlockChange::PaintStyle : BlockChange::Text);
+    }
+    const auto entries = r.entries();
+    ASSERT_EQ(entries.size(), 300u);
+    EXPECT_EQ(test::kinds_text(entries[17].kinds), "paint text");
+    EXPECT_EQ(test::kinds_text(r.kinds_of(299)), "paint text");
+}
+
 // A load gives an anonymous inline run its parent's text colours, as a
 // restyle of the run does: restyling it then changes nothing.
 TEST(ChangedBlocksRecord, ALoadedRunTakesItsParentsColours) {

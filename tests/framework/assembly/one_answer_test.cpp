@@ -202,13 +202,14 @@ private:
         doc.changed_blocks().clear();
         const std::vector<test::BlockSnapshot> before = test::snapshot_blocks(document_);
         const std::uint64_t settles = detail::settle_count(doc);
+        several_writes_ = false;
         step();
         detail::settle(doc);
         if (!record_fault_.empty()) return;
         const std::vector<test::BlockSnapshot> after = test::snapshot_blocks(document_);
         const std::string difference =
             test::record_difference(doc.changed_blocks(), after, test::reference_kinds(before, after),
-                                    detail::settle_count(doc) <= settles + 1);
+                                    detail::settle_count(doc) <= settles + 1 && !several_writes_);
         ++recorded_;
         if (!difference.empty()) record_fault_ = "record after step " + std::to_string(recorded_) + ": " + difference;
     }
@@ -303,7 +304,11 @@ private:
         ViewSink* sink = document_.begin_view_mutations();
         if (sink == nullptr) return;
         log_ += "view {\n";
-        for (std::size_t n = 1 + pick(3); n > 0; --n) {
+        const std::size_t writes = 1 + pick(3);
+        // A text write in a batch changes the blocks at once: one changed
+        // back by a later write stays in the record.
+        several_writes_ = writes > 1;
+        for (std::size_t n = writes; n > 0; --n) {
             const std::size_t what = live_.empty() ? 0 : pick(4);
             if (what == 0) {
                 const std::size_t serial = next_serial_++;
@@ -421,6 +426,7 @@ private:
     std::string log_;
     std::string record_fault_;
     int recorded_ = 0;
+    bool several_writes_ = false; // the step wrote more than once: its record may hold more than the diff
 };
 
 // The rect of every element block of the fresh load, found by id in the
