@@ -14,9 +14,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace orvaneui::detail {
 
@@ -211,14 +213,26 @@ bool same_shared_list(const std::shared_ptr<const std::vector<T>>& a, const std:
     return *a == *b;
 }
 
+// Records copied from one another are equal byte for byte, which is cheaper
+// to see than field by field; only records that differ in some byte (a
+// padding byte, a -0) are compared by field. (A NaN copied along counts as
+// no change.)
+template <class T>
+bool same_record(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0 || a == b;
+}
+
 // How a restyle changes the block's style, for the changed-blocks record:
 // `layout` is what the restyle found already (its layout fields or grid
 // tracks differ); only without it are the fields that change the drawing
-// alone compared. `block` still holds the old lists.
-BlockChange style_change(bool layout, const ComputedStyle& old_c, const AnimatedStyle& old_a, const Block& block,
-                         const ResolvedStyle& style) {
+// alone compared (none of them when the computed records are byte-equal).
+// `block` still holds the old lists.
+BlockChange style_change(bool layout, bool same_computed, const ComputedStyle& old_c, const AnimatedStyle& old_a,
+                         const Block& block, const ResolvedStyle& style) {
     if (layout) return BlockChange::LayoutStyle;
-    const bool paint = !(old_a == style.animated) || paint_fields_differ(old_c, style.computed) ||
+    const bool paint = !same_record(old_a, style.animated) ||
+                       (!same_computed && paint_fields_differ(old_c, style.computed)) ||
                        !same_shared_list(block.box_shadows, style.box_shadows) ||
                        !same_shared_list(block.gradient_stops, style.gradient_stops) ||
                        !same_shared_list(block.background_layers, style.background_layers) ||
@@ -269,8 +283,10 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     const AnimatedStyle old_a = doc.styles.style_store.animated(block.element);
     if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
     const bool same_grid = same_grid_tracks(block, tracks);
-    const bool changed = layout_style_changed(old_c, style.computed);
-    const BlockChange kinds = style_change(changed || !same_grid, old_c, old_a, block, style);
+    // Byte-equal records spare both field scans.
+    const bool same_computed = std::memcmp(&old_c, &style.computed, sizeof(ComputedStyle)) == 0;
+    const bool changed = !same_computed && layout_style_changed(old_c, style.computed);
+    const BlockChange kinds = style_change(changed || !same_grid, same_computed, old_c, old_a, block, style);
     if (children_see_change != nullptr) {
         // Records found equal field by field leave the custom properties
         // alone to tell.
@@ -283,7 +299,7 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     if (old_c.white_space != style.computed.white_space || old_c.text_transform != style.computed.text_transform) {
         doc.collected_text_stale = true;
     }
-    doc.changed_blocks().note(index, kinds);
+    if (kinds != BlockChange::None) doc.changed_blocks().note(index, kinds);
     store_element_style(doc, block, style, tracks);
     // Overflow moves no box, so it needs no layout pass, but layout keeps a
     // scroll offset only where overflow scrolls: drop one it no longer does.
@@ -320,10 +336,13 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         doc.styles.style_store.set_animated(block.element, a);
         block.custom_props = parent.custom_properties;
         block.set_animation(block.animation(), a);
-        const bool relayout = layout_style_changed(old_c, c);
-        doc.changed_blocks().note(index, relayout                              ? BlockChange::LayoutStyle
-                                         : recoloured || paint_fields_differ(old_c, c) ? BlockChange::PaintStyle
-                                                                                        : BlockChange::None);
+        // Mostly the copy it was: byte-equal records spare both field scans.
+        const bool same = std::memcmp(&old_c, &c, sizeof(ComputedStyle)) == 0;
+        const bool relayout = !same && layout_style_changed(old_c, c);
+        const bool repaint = recoloured || (!same && paint_fields_differ(old_c, c));
+        if (relayout || repaint) {
+            doc.changed_blocks().note(index, relayout ? BlockChange::LayoutStyle : BlockChange::PaintStyle);
+        }
         return relayout;
     }
 
@@ -338,13 +357,14 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     }
     const AnimatedStyle& old_a = doc.styles.style_store.animated(block.element);
     if (block.tag == "#text") {
-        const bool relayout = layout_style_changed(old_c, style.computed);
-        const bool repaint = !(old_a == style.animated) || paint_fields_differ(old_c, style.computed) ||
+        const bool same = std::memcmp(&old_c, &style.computed, sizeof(ComputedStyle)) == 0;
+        const bool relayout = !same && layout_style_changed(old_c, style.computed);
+        const bool repaint = !same_record(old_a, style.animated) || (!same && paint_fields_differ(old_c, style.computed)) ||
                              !same_shared_list(block.box_shadows, style.box_shadows) ||
                              !(block.animation() == style.animation);
-        doc.changed_blocks().note(index, relayout  ? BlockChange::LayoutStyle
-                                         : repaint ? BlockChange::PaintStyle
-                                                   : BlockChange::None);
+        if (relayout || repaint) {
+            doc.changed_blocks().note(index, relayout ? BlockChange::LayoutStyle : BlockChange::PaintStyle);
+        }
         stored_c = style.computed;
         doc.styles.style_store.set_animated(block.element, style.animated);
         block.custom_props = style.custom_properties;
@@ -357,10 +377,10 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
     style.computed.padding_right = old_c.padding_right;
     if (block.explicit_color) style.animated.color = doc.styles.style_store.animated(block.element).color;
     const bool relayout = layout_style_changed(old_c, style.computed);
-    const bool repaint = !(old_a == style.animated) || paint_fields_differ(old_c, style.computed);
-    doc.changed_blocks().note(index, relayout  ? BlockChange::LayoutStyle
-                                     : repaint ? BlockChange::PaintStyle
-                                               : BlockChange::None);
+    const bool repaint = !same_record(old_a, style.animated) || paint_fields_differ(old_c, style.computed);
+    if (relayout || repaint) {
+        doc.changed_blocks().note(index, relayout ? BlockChange::LayoutStyle : BlockChange::PaintStyle);
+    }
     stored_c = style.computed;
     doc.styles.style_store.set_animated(block.element, style.animated);
     block.custom_props = style.custom_properties;
