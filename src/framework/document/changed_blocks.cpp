@@ -56,19 +56,20 @@ std::vector<ChangedBlocks::Entry> ChangedBlocks::entries() const {
 }
 
 void ChangedBlocks::compact() {
-    const auto by_block = [](const Entry& a, const Entry& b) { return a.block < b.block; };
-    std::stable_sort(entries_.begin(), entries_.end(), by_block);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (kept > 0 && entries_[kept - 1].block == entries_[i].block) {
-            entries_[kept - 1].kinds = merged(entries_[kept - 1].kinds, entries_[i].kinds);
-        } else {
-            entries_[kept++] = entries_[i];
-        }
+    // By counting: one pass gathers each block's kinds, one walks the blocks
+    // in order (the blocks, not the notes, bound both).
+    int last = -1;
+    for (const Entry& e : entries_) last = std::max(last, e.block);
+    std::vector<std::uint8_t> kinds(std::size_t(last) + 1, 0);
+    for (const Entry& e : entries_) {
+        kinds[std::size_t(e.block)] = std::uint8_t(merged(BlockChange(kinds[std::size_t(e.block)]), e.kinds));
     }
-    entries_.resize(kept);
-    // Room for as many again before the next compaction.
-    if (kept > entries_.capacity() / 2) entries_.reserve(entries_.capacity() * 2);
+    entries_.clear();
+    for (std::size_t b = 0; b < kinds.size(); ++b) {
+        if (kinds[b] != 0) entries_.push_back(Entry{int(b), BlockChange(kinds[b])});
+    }
+    // Room for three times as many notes again before the next compaction.
+    if (entries_.size() > entries_.capacity() / 4) entries_.reserve(entries_.capacity() * 4);
 }
 
 BlockChange ChangedBlocks::kinds_of(int block) const {

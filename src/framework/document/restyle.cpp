@@ -283,9 +283,19 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     const AnimatedStyle old_a = doc.styles.style_store.animated(block.element);
     if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
     const bool same_grid = same_grid_tracks(block, tracks);
-    // Byte-equal records spare both field scans.
-    const bool same_computed = std::memcmp(&old_c, &style.computed, sizeof(ComputedStyle)) == 0;
-    const bool changed = !same_computed && layout_style_changed(old_c, style.computed);
+    // Byte-equal records spare both field scans. A block restyled below a
+    // change (children_see_change asked) mostly comes out different, and
+    // its layout fields are scanned first; one of a subtree restyled whole
+    // mostly comes out the same, and byte equality is asked first.
+    bool same_computed = false;
+    bool changed = false;
+    if (children_see_change != nullptr) {
+        changed = layout_style_changed(old_c, style.computed);
+        same_computed = !changed && std::memcmp(&old_c, &style.computed, sizeof(ComputedStyle)) == 0;
+    } else {
+        same_computed = std::memcmp(&old_c, &style.computed, sizeof(ComputedStyle)) == 0;
+        changed = !same_computed && layout_style_changed(old_c, style.computed);
+    }
     const BlockChange kinds = style_change(changed || !same_grid, same_computed, old_c, old_a, block, style);
     if (children_see_change != nullptr) {
         // Records found equal field by field leave the custom properties
