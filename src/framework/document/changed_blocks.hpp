@@ -29,7 +29,7 @@ enum class BlockChange : std::uint8_t {
     None = 0,
     LayoutStyle = 1, // a style field that can move or resize boxes (or the grid tracks)
     PaintStyle = 2,  // a style field that only changes how the box is drawn
-    Text = 4,        // the text it shows (its text or its control's value)
+    Text = 4,        // the content it shows (its text, an image source, a placeholder)
     Structure = 8,   // made by a rebuild, or its children were
 };
 
