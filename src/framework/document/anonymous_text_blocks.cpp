@@ -21,6 +21,12 @@ int ensure_inline_run(DocumentImpl& doc, const ResolvedStyle& parent, int parent
     c.flex_wrap = ComputedStyle::FlexWrap::Wrap;
     c.align_items = ComputedStyle::AlignItems::Baseline;
     c.justify_content = justify_for_text_align(parent.computed.text_align);
+    // The parent's text colours too, as a restyle gives them: a run made by a
+    // load or a rebuild then holds what one restyled holds.
+    AnimatedStyle a = doc.styles.style_store.animated(slot);
+    a.color = parent.animated.color;
+    a.text_decoration_color = parent.animated.text_decoration_color;
+    doc.styles.style_store.set_animated(slot, a);
     Block b;
     b.element = slot;
     b.parent = parent_index;

@@ -52,6 +52,7 @@ int BlockIndex::find_near(const DocumentImpl& doc, const lxb_dom_element* elemen
 
 void clear_blocks(DocumentImpl& doc) {
     doc.blocks.clear();
+    doc.changed_blocks().rebuilt_whole();
     doc.merged_inline_elements.clear();
     doc.block_index.invalidate();
     doc.hit_index.invalidate();

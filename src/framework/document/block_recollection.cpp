@@ -78,6 +78,7 @@ bool splice_subtree(DocumentImpl& doc, lxb_dom_element_t* element, int b) {
     for (std::size_t i = after; i < blocks.size(); ++i) {
         if (blocks[i].parent >= int(end)) blocks[i].parent += int(grown);
     }
+    doc.changed_blocks().rebuilt(std::size_t(b), end, after, parent);
     return true;
 }
 
@@ -91,6 +92,7 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     const auto saved = doc.styles.style_store.element_states();
 
     while (!doc.blocks.empty()) doc.blocks.pop_back();
+    doc.changed_blocks().rebuilt_whole();
     doc.merged_inline_elements.clear();
     doc.block_index.invalidate();
     doc.hit_index.invalidate();

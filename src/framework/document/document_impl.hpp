@@ -17,6 +17,7 @@
 #include "css/cascade/style_sources.hpp"
 #include "document/block.hpp"
 #include "document/block_index.hpp"
+#include "document/changed_blocks.hpp"
 #include "document/hit_index.hpp"
 #include "document/id_map.hpp"
 #include "document/scroll_state.hpp"
@@ -164,6 +165,12 @@ struct DocumentImpl {
     std::vector<Document::WidgetChange> widget_changes;
     std::vector<Document::WidgetChange> widget_scrolls;
 
+    // Which blocks the settles since the last layout changed, and how: the
+    // settle roads (restyle, rebuilds, text writes) and the animation samples
+    // fill it, the layout takes it as its input.
+    ChangedBlocks& changed_blocks() { return changed_blocks_; }
+    const ChangedBlocks& changed_blocks() const { return changed_blocks_; }
+
     // --- view-mutation batch -------------------------------------------------------
     ForeignOwned<DocumentViewSink> view_sink;
     bool batch_active = false;
@@ -224,6 +231,9 @@ struct DocumentImpl {
     // the members the DOM's hooks touch, it is destroyed after the destructor
     // body has dropped the lexbor document.
     Extensions extensions;
+
+private:
+    ChangedBlocks changed_blocks_;
 };
 
 // The content size as the document shows it: {0, 0} while a layout is

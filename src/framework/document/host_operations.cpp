@@ -141,12 +141,18 @@ bool Document::set_text_by_id(std::string_view id, std::string_view given_text) 
         detail::mark_live_mutation_dirty(doc, -1, old_rect, true);
         return true;
     }
-    Block& target = doc.blocks[std::size_t(text_block >= 0 ? text_block : own)];
+    const int target_index = text_block >= 0 ? text_block : own;
+    Block& target = doc.blocks[std::size_t(target_index)];
     const detail::ComputedStyle& style = doc.styles.style_store.computed(target.element);
-    target.text = detail::apply_text_transform(
+    std::string shown_text = detail::apply_text_transform(
         detail::node_text(lxb_dom_interface_node(element), style.white_space), style.text_transform);
+    if (target.text != shown_text) doc.changed_blocks().note(target_index, detail::BlockChange::Text);
+    target.text = std::move(shown_text);
     if (text_block >= 0) {
-        for (int i : later_texts) doc.blocks[std::size_t(i)].text.clear();
+        for (int i : later_texts) {
+            if (!doc.blocks[std::size_t(i)].text.empty()) doc.changed_blocks().note(i, detail::BlockChange::Text);
+            doc.blocks[std::size_t(i)].text.clear();
+        }
     } else {
         target.placeholder_shown = false;
     }

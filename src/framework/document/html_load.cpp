@@ -182,6 +182,7 @@ void Document::set_html(std::string_view html) {
     detail::refresh_root_style(doc);
     // Every block is new and unscrolled until the restore.
     doc.any_block_scrolled = false;
+    doc.changed_blocks().rebuilt_whole();
     detail::collect_blocks(doc, detail::block_list_start(doc), doc.styles.root_style, -1);
     doc.block_index.build_now(doc);
     doc.reload_scrolls = detail::restore_scroll_state(doc, snapshot);

@@ -9,6 +9,7 @@
 #include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
+#include "document/content_attributes.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/element_styles_rematch.hpp"
@@ -143,8 +144,12 @@ void refresh_written_block(DocumentImpl& doc, const EagerWrite& w) {
     if (w.exact >= 0 && std::size_t(w.exact) < doc.blocks.size()) {
         // The written value is the one in the DOM: only its entry is copied
         // unless other fields derive from the name.
-        refresh_block_attribute(doc.blocks[std::size_t(w.exact)], w.element, w.name,
-                                w.is_set ? std::optional<std::string_view>(w.value) : std::nullopt);
+        if (content_attribute(w.name)) {
+            refresh_block_content_attribute(doc, w.exact, w.element, w.name);
+        } else {
+            refresh_block_attribute(doc.blocks[std::size_t(w.exact)], w.element, w.name,
+                                    w.is_set ? std::optional<std::string_view>(w.value) : std::nullopt);
+        }
         if (attribute_decides_hit_skips(w.name)) doc.hit_index.invalidate();
     }
 }
@@ -343,14 +348,18 @@ bool set_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_vie
     Block& block = doc.blocks[std::size_t(own)];
     bool relayout = true;
     if (stopped || text_block < 0) {
+        if (block.text != text) doc.changed_blocks().note(own, BlockChange::Text);
         block.text.assign(text);
     } else {
         // Shown as collection shows it: white space collapsed or kept and
         // the text transformed by the text block's style.
         Block& shown = doc.blocks[std::size_t(text_block)];
         const ComputedStyle& style = doc.styles.style_store.computed(shown.element);
-        shown.text = apply_text_transform(node_text(lxb_dom_interface_node(element), style.white_space),
-                                          style.text_transform);
+        std::string shown_text = apply_text_transform(node_text(lxb_dom_interface_node(element), style.white_space),
+                                                      style.text_transform);
+        if (!block.text.empty()) doc.changed_blocks().note(own, BlockChange::Text);
+        if (shown.text != shown_text) doc.changed_blocks().note(text_block, BlockChange::Text);
+        shown.text = std::move(shown_text);
         doc.blocks[std::size_t(own)].text.clear();
     }
     if (!stopped) {

@@ -14,8 +14,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 namespace orvaneui::detail {
 
@@ -201,6 +204,42 @@ bool context_for_children_differs(const ComputedStyle& old_c, const AnimatedStyl
     return !same_custom_properties(old_props, new_props);
 }
 
+template <class T>
+bool same_shared_list(const std::shared_ptr<const std::vector<T>>& a, const std::shared_ptr<const std::vector<T>>& b) {
+    if (a == b) return true;
+    const bool a_empty = a == nullptr || a->empty();
+    const bool b_empty = b == nullptr || b->empty();
+    if (a_empty || b_empty) return a_empty && b_empty;
+    return *a == *b;
+}
+
+// Records copied from one another are equal byte for byte, which is cheaper
+// to see than field by field; only records that differ in some byte (a
+// padding byte, a -0) are compared by field. (A NaN copied along counts as
+// no change.)
+template <class T>
+bool same_record(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0 || a == b;
+}
+
+// How a restyle changes the block's style, for the changed-blocks record:
+// `layout` is what the restyle found already (its layout fields or grid
+// tracks differ); only without it are the fields that change the drawing
+// alone compared (none of them when the computed records are byte-equal).
+// `block` still holds the old lists.
+BlockChange style_change(bool layout, bool same_computed, const ComputedStyle& old_c, const AnimatedStyle& old_a,
+                         const Block& block, const ResolvedStyle& style) {
+    if (layout) return BlockChange::LayoutStyle;
+    const bool paint = !same_record(old_a, style.animated) ||
+                       (!same_computed && paint_fields_differ(old_c, style.computed)) ||
+                       !same_shared_list(block.box_shadows, style.box_shadows) ||
+                       !same_shared_list(block.gradient_stops, style.gradient_stops) ||
+                       !same_shared_list(block.background_layers, style.background_layers) ||
+                       !(block.animation() == style.animation);
+    return paint ? BlockChange::PaintStyle : BlockChange::None;
+}
+
 void count_animation_change(DocumentImpl& doc, Block& block, const ResolvedStyle::CssAnimation& old_anim,
                             const ResolvedStyle::CssAnimation& new_anim) {
     if (old_anim == new_anim) return;
@@ -229,9 +268,10 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
                            RestyleShare* share = nullptr) {
     Block& block = doc.blocks[std::size_t(index)];
     const int context = share != nullptr ? style_context_block(doc, index) : -1;
-    ResolvedStyle own_parent;
-    if (share == nullptr) own_parent = parent_style_context(doc, index);
-    const ResolvedStyle& parent = share != nullptr ? share->parent_style(doc, index, context) : own_parent;
+    // Made only without a share, which holds the parent style itself.
+    std::optional<ResolvedStyle> own_parent;
+    if (share == nullptr) own_parent.emplace(parent_style_context(doc, index));
+    const ResolvedStyle& parent = share != nullptr ? share->parent_style(doc, index, context) : *own_parent;
     ResolvedStyle style = share != nullptr ? share->resolve(doc, element, context, parent)
                                            : doc.styles.resolver->resolve(element, parent);
     const std::uint8_t state = doc.styles.style_store.state_bits(block.element);
@@ -243,15 +283,33 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     const AnimatedStyle old_a = doc.styles.style_store.animated(block.element);
     if (hit_geometry_changed(old_c, old_a, style.computed, style.animated)) doc.hit_index.invalidate();
     const bool same_grid = same_grid_tracks(block, tracks);
-    const bool changed = layout_style_changed(old_c, style.computed);
+    // Byte-equal records spare both field scans. A block restyled below a
+    // change (children_see_change asked) mostly comes out different, and
+    // its layout fields are scanned first; one of a subtree restyled whole
+    // mostly comes out the same, and byte equality is asked first.
+    bool same_computed = false;
+    bool changed = false;
     if (children_see_change != nullptr) {
-        *children_see_change = context_for_children_differs(old_c, old_a, block.custom_props, style.computed,
-                                                            style.animated, style.custom_properties);
+        changed = layout_style_changed(old_c, style.computed);
+        same_computed = !changed && std::memcmp(&old_c, &style.computed, sizeof(ComputedStyle)) == 0;
+    } else {
+        same_computed = std::memcmp(&old_c, &style.computed, sizeof(ComputedStyle)) == 0;
+        changed = !same_computed && layout_style_changed(old_c, style.computed);
+    }
+    const BlockChange kinds = style_change(changed || !same_grid, same_computed, old_c, old_a, block, style);
+    if (children_see_change != nullptr) {
+        // Records found equal field by field leave the custom properties
+        // alone to tell.
+        *children_see_change = kinds == BlockChange::None
+                                   ? !same_custom_properties(block.custom_props, style.custom_properties)
+                                   : context_for_children_differs(old_c, old_a, block.custom_props, style.computed,
+                                                                  style.animated, style.custom_properties);
     }
 
     if (old_c.white_space != style.computed.white_space || old_c.text_transform != style.computed.text_transform) {
         doc.collected_text_stale = true;
     }
+    if (kinds != BlockChange::None) doc.changed_blocks().note(index, kinds);
     store_element_style(doc, block, style, tracks);
     // Overflow moves no box, so it needs no layout pass, but layout keeps a
     // scroll offset only where overflow scrolls: drop one it no longer does.
@@ -281,12 +339,21 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         c.justify_content = justify_for_text_align(p.text_align);
         stored_c = c;
         AnimatedStyle a = doc.styles.style_store.animated(block.element);
+        const bool recoloured = a.color != parent.animated.color ||
+                                a.text_decoration_color != parent.animated.text_decoration_color;
         a.color = parent.animated.color;
         a.text_decoration_color = parent.animated.text_decoration_color;
         doc.styles.style_store.set_animated(block.element, a);
         block.custom_props = parent.custom_properties;
         block.set_animation(block.animation(), a);
-        return layout_style_changed(old_c, c);
+        // Mostly the copy it was: byte-equal records spare both field scans.
+        const bool same = std::memcmp(&old_c, &c, sizeof(ComputedStyle)) == 0;
+        const bool relayout = !same && layout_style_changed(old_c, c);
+        const bool repaint = recoloured || (!same && paint_fields_differ(old_c, c));
+        if (relayout || repaint) {
+            doc.changed_blocks().note(index, relayout ? BlockChange::LayoutStyle : BlockChange::PaintStyle);
+        }
+        return relayout;
     }
 
     ResolvedStyle style = anonymous_text_style(parent);
@@ -298,23 +365,37 @@ bool restyle_anonymous_block(DocumentImpl& doc, int index) {
         apply_merged_inline_steps(doc, source, style_context_block(doc, index), own);
         style = anonymous_text_style(own);
     }
+    const AnimatedStyle& old_a = doc.styles.style_store.animated(block.element);
     if (block.tag == "#text") {
+        const bool same = std::memcmp(&old_c, &style.computed, sizeof(ComputedStyle)) == 0;
+        const bool relayout = !same && layout_style_changed(old_c, style.computed);
+        const bool repaint = !same_record(old_a, style.animated) || (!same && paint_fields_differ(old_c, style.computed)) ||
+                             !same_shared_list(block.box_shadows, style.box_shadows) ||
+                             !(block.animation() == style.animation);
+        if (relayout || repaint) {
+            doc.changed_blocks().note(index, relayout ? BlockChange::LayoutStyle : BlockChange::PaintStyle);
+        }
         stored_c = style.computed;
         doc.styles.style_store.set_animated(block.element, style.animated);
         block.custom_props = style.custom_properties;
         block.box_shadows = style.box_shadows;
         block.set_animation(style.animation, style.animated);
-        return layout_style_changed(old_c, style.computed);
+        return relayout;
     }
     // Generated content: its rule set the side paddings and maybe the colour.
     style.computed.padding_left = old_c.padding_left;
     style.computed.padding_right = old_c.padding_right;
     if (block.explicit_color) style.animated.color = doc.styles.style_store.animated(block.element).color;
+    const bool relayout = layout_style_changed(old_c, style.computed);
+    const bool repaint = !same_record(old_a, style.animated) || paint_fields_differ(old_c, style.computed);
+    if (relayout || repaint) {
+        doc.changed_blocks().note(index, relayout ? BlockChange::LayoutStyle : BlockChange::PaintStyle);
+    }
     stored_c = style.computed;
     doc.styles.style_store.set_animated(block.element, style.animated);
     block.custom_props = style.custom_properties;
     block.set_animation(block.animation(), style.animated);
-    return layout_style_changed(old_c, style.computed);
+    return relayout;
 }
 
 } // namespace

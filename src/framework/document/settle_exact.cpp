@@ -9,6 +9,7 @@
 #include "css/cascade/style_resolver.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
+#include "document/content_attributes.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -241,7 +242,11 @@ bool plan_reached(DocumentImpl& doc, const PassRecord& pass, std::vector<BlockRa
 
 void settle_pass(DocumentImpl& doc, const PassRecord& pass) {
     for (const PassRecord::Written& w : pass.written) {
-        refresh_block_attribute(doc.blocks[std::size_t(w.block)], w.element, w.name);
+        if (content_attribute(w.name)) {
+            refresh_block_content_attribute(doc, w.block, w.element, w.name);
+        } else {
+            refresh_block_attribute(doc.blocks[std::size_t(w.block)], w.element, w.name);
+        }
     }
     // The pass dropped the hit index where it wrote what hit testing reads;
     // a restyle, a rebuild or a layout it causes drops the index itself.

@@ -94,12 +94,12 @@ void sample_running_animations(DocumentImpl& doc, std::chrono::steady_clock::tim
             const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now - b.animation_start).count();
             animation_progress_at(b.animation(), double(nanos) / 1e9, progress, active);
         }
+        if (!active && base == nullptr) continue;
         StyleStore& store = doc.styles.style_store;
-        if (active) {
-            store.set_animated(b.element, sample_keyframes(doc, int(i), progress));
-        } else if (base != nullptr) {
-            store.set_animated(b.element, *base);
-        }
+        const AnimatedStyle next = active ? sample_keyframes(doc, int(i), progress) : *base;
+        // A frame that moved the style is a change the next layout hears of.
+        if (!(store.animated(b.element) == next)) doc.changed_blocks().note(int(i), BlockChange::PaintStyle);
+        store.set_animated(b.element, next);
     }
 }
 

@@ -174,6 +174,9 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     if (painter != nullptr) ensure_font_faces_registered(doc, *painter);
 
     LayoutRun& run = kept_run(doc);
+    // The run takes what changed (a re-run keeps what its first run took);
+    // a pass that stands as it was has nothing of it to lay out.
+    if (may_rerun) doc.changed_blocks().move_to(run.changes);
     if (may_rerun && last_pass_stands(doc, run, width, height, painter, fonts_waiting)) {
         ++run.work.passes_skipped;
         // The layers' hook sees every pass; what it reports changed without one.

@@ -5,6 +5,7 @@
 
 #include "css/compute/computed_style.hpp"
 #include "document/block.hpp"
+#include "document/changed_blocks.hpp"
 #include "document/child_lists.hpp"
 #include "layout/block_layout_input.hpp"
 #include "layout/layout_work.hpp"
@@ -28,6 +29,9 @@ struct DocumentImpl;
 
 struct LayoutRun {
     Painter* painter = nullptr;
+    // What the settles since the last run changed (document/changed_blocks.hpp),
+    // taken from the document as the run starts; the steps do not read it yet.
+    ChangedBlocks changes;
     int width = 0;  // viewport
     int height = 0;
     int layout_width = 0; // viewport width less the body's side paddings

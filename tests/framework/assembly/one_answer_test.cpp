@@ -4,16 +4,20 @@
 // every element's block has the rect that a fresh load of the resulting
 // markup, scrolled the same way and laid out at the same viewport, gives;
 // with text estimated, and measured through a real font as a window does.
+// After every step the changed-blocks record the layout takes equals the
+// diff of the blocks before and after the step.
 #include "controls/row_controls.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
+#include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/view.hpp"
 #include "orvaneui/view_sink.hpp"
 #include "paint/font_registry.hpp"
 #include "paint/nanovg_painter.hpp"
+#include "support/changed_blocks_diff.hpp"
 #include "support/null_nanovg.hpp"
 #include "support/document_markup.hpp"
 #include "support/document_probe.hpp"
@@ -154,11 +158,15 @@ public:
 
     void run(int steps) {
         for (int i = 0; i < steps; ++i) {
-            step();
+            recorded_step();
             if (pick(3) == 0) layout();
         }
         layout();
     }
+
+    // The first step whose changed-blocks record differs from the diff of
+    // the blocks before and after it; "" when none.
+    const std::string& record_fault() const { return record_fault_; }
 
     Document& document() { return document_; }
     int width() const { return width_; }
@@ -185,6 +193,25 @@ private:
         std::string cls;
         for (std::size_t n = pick(3); n > 0; --n) cls += std::string(cls.empty() ? "" : " ") + words_.classes[pick(words_.classes.size())];
         return cls;
+    }
+
+    // A step between settles, its record against the blocks' diff.
+    void recorded_step() {
+        detail::DocumentImpl& doc = *probe::record_of(document_);
+        detail::settle(doc);
+        doc.changed_blocks().clear();
+        const std::vector<test::BlockSnapshot> before = test::snapshot_blocks(document_);
+        const std::uint64_t settles = detail::settle_count(doc);
+        several_writes_ = false;
+        step();
+        detail::settle(doc);
+        if (!record_fault_.empty()) return;
+        const std::vector<test::BlockSnapshot> after = test::snapshot_blocks(document_);
+        const std::string difference =
+            test::record_difference(doc.changed_blocks(), after, test::reference_kinds(before, after),
+                                    detail::settle_count(doc) <= settles + 1 && !several_writes_);
+        ++recorded_;
+        if (!difference.empty()) record_fault_ = "record after step " + std::to_string(recorded_) + ": " + difference;
     }
 
     void step() {
@@ -277,7 +304,11 @@ private:
         ViewSink* sink = document_.begin_view_mutations();
         if (sink == nullptr) return;
         log_ += "view {\n";
-        for (std::size_t n = 1 + pick(3); n > 0; --n) {
+        const std::size_t writes = 1 + pick(3);
+        // A text write in a batch changes the blocks at once: one changed
+        // back by a later write stays in the record.
+        several_writes_ = writes > 1;
+        for (std::size_t n = writes; n > 0; --n) {
             const std::size_t what = live_.empty() ? 0 : pick(4);
             if (what == 0) {
                 const std::size_t serial = next_serial_++;
@@ -393,6 +424,9 @@ private:
     std::map<std::string, std::string> parents_;
     std::size_t next_serial_ = 1;
     std::string log_;
+    std::string record_fault_;
+    int recorded_ = 0;
+    bool several_writes_ = false; // the step wrote more than once: its record may hold more than the diff
 };
 
 // The rect of every element block of the fresh load, found by id in the
@@ -438,6 +472,7 @@ void expect_one_answer(unsigned seed, const Vocabulary& words, Painter* painter 
         detail::restore_scroll_state(*probe::record_of(fresh), scrolls);
         fresh.layout(sequence.width(), sequence.height(), painter);
     }
+    EXPECT_EQ(sequence.record_fault(), "") << "seed " << seed << "\n" << sequence.log();
     const std::string difference = first_difference(sequence.document(), fresh);
     ASSERT_EQ(difference, "") << "seed " << seed << (painter != nullptr ? " measured" : "") << " at "
                               << sequence.width() << "x" << sequence.height()

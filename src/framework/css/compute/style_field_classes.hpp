@@ -93,4 +93,12 @@ inline bool layout_fields_differ(const ComputedStyle& a, const ComputedStyle& b)
 #undef ORV_STYLE_FIELD_DIFFERS
 }
 
+// Whether a field that changes only how a box is drawn differs (the fields
+// layout_fields_differ leaves out).
+inline bool paint_fields_differ(const ComputedStyle& a, const ComputedStyle& b) {
+#define ORV_STYLE_FIELD_PAINT_DIFFERS(field, inherited, layout) || (layout == 0 && a.field != b.field)
+    return false ORV_COMPUTED_STYLE_FIELDS(ORV_STYLE_FIELD_PAINT_DIFFERS);
+#undef ORV_STYLE_FIELD_PAINT_DIFFERS
+}
+
 } // namespace orvaneui::detail

@@ -1,0 +1,20 @@
+// The attributes whose value is content the layout measures: an image's
+// source and a text control's placeholder. A write of one is copied into its
+// block here, and a changed block is noted in the changed-blocks record as a
+// text change.
+#pragma once
+
+#include <lexbor/dom/interfaces/element.h>
+
+#include <string_view>
+
+namespace orvaneui::detail {
+
+struct DocumentImpl;
+
+inline bool content_attribute(std::string_view name) { return name == "src" || name == "placeholder"; }
+// refresh_block_attribute (live_mutation.hpp) for such an attribute of block
+// `index`, noting the change when the block's content changed.
+void refresh_block_content_attribute(DocumentImpl& doc, int index, lxb_dom_element_t* element, std::string_view name);
+
+} // namespace orvaneui::detail
