@@ -11,6 +11,9 @@ namespace orvaneui::detail {
 namespace {
 
 constexpr std::size_t kMaxNames = 32;
+// Class writes waiting to be looked at; beyond this they are looked at at
+// once, so that forgetting an element searches a short list.
+constexpr std::size_t kMaxWaiting = 32;
 
 std::string_view view(const lexbor_str_t* s) {
     return s != nullptr && s->data != nullptr ? std::string_view(reinterpret_cast<const char*>(s->data), s->length)
@@ -32,6 +35,12 @@ void WatchedElements::watch(std::span<const std::string_view> classes, std::span
     if (classes_.size() + attributes_.size() + classes.size() + attributes.size() > kMaxNames) {
         std::fputs("orvaneui: too many watched names\n", stderr);
         std::abort();
+    }
+    for (std::string_view name : attributes) {
+        if (!name.starts_with("data-")) {
+            std::fputs("orvaneui: a watched attribute name must begin with data-\n", stderr);
+            std::abort();
+        }
     }
     // Attribute bits follow the class bits; no element is held yet, so
     // none was recorded under the bits this moves.
@@ -81,18 +90,29 @@ void WatchedElements::look_at(lxb_dom_element_t* element) {
     }
 }
 
-void WatchedElements::attribute_written(lxb_dom_element_t* element, const lxb_dom_attr_t* attr) {
-    if (attr == nullptr || (classes_.empty() && attributes_.empty())) return;
-    if (attr->node.local_name != LXB_DOM_ATTR_CLASS) {
-        if (attributes_.empty()) return;
-        std::size_t length = 0;
-        const lxb_char_t* name = lxb_dom_attr_local_name(attr, &length);
-        if (name == nullptr || attribute_bit({reinterpret_cast<const char*>(name), length}) == 0) return;
+void WatchedElements::class_written(lxb_dom_element_t* element) {
+    if (element == nullptr) return;
+    if (waiting_.size() >= kMaxWaiting) look_at_waiting();
+    waiting_.push_back(element);
+}
+
+void WatchedElements::custom_written(lxb_dom_element_t* element, const lxb_dom_attr_t* attr) {
+    std::size_t length = 0;
+    const lxb_char_t* name = lxb_dom_attr_local_name(attr, &length);
+    if (name == nullptr || attribute_bit({reinterpret_cast<const char*>(name), length}) == 0) {
+        passed_over_ = attr->node.local_name;
+        return;
     }
     look_at(element);
 }
 
+void WatchedElements::look_at_waiting() {
+    for (lxb_dom_element_t* e : waiting_) look_at(e);
+    waiting_.clear();
+}
+
 void WatchedElements::forget(const lxb_dom_element_t* element) {
+    if (!waiting_.empty()) std::erase(waiting_, element);
     if (slot_of_.empty()) return;
     const auto found = slot_of_.find(element);
     if (found == slot_of_.end()) return;
@@ -108,14 +128,17 @@ void WatchedElements::compact() {
 }
 
 void WatchedElements::clear() {
+    waiting_.clear();
+    passed_over_ = 0;
     entries_.clear();
     slot_of_.clear();
     dropped_ = 0;
 }
 
-std::vector<lxb_dom_element_t*> WatchedElements::candidates(std::uint32_t bits) const {
+std::vector<lxb_dom_element_t*> WatchedElements::candidates(std::uint32_t bits) {
     std::vector<lxb_dom_element_t*> out;
     if (bits == 0) return out;
+    look_at_waiting();
     for (const Entry& e : entries_) {
         if (e.element != nullptr && (e.bits & bits) != 0) out.push_back(e.element);
     }

@@ -13,8 +13,13 @@
 // Kept by the DOM hooks (dom_node_hooks.hpp: every inserted element is
 // looked at, every destroyed one dropped) and by the attribute writes
 // (writes.hpp), which look at the element again after a write of its class
-// or of a watched attribute. Candidates come in the order their elements
-// were first seen, which for a parsed page is tree order.
+// or of a watched attribute; after a class write it is looked at when the
+// candidates are next asked for (or once a few such writes wait), so that a
+// class write costs next to nothing. Watched attribute names begin with
+// "data-": lexbor counts none of them among its built-in attributes, so a
+// write of any built-in attribute but class is passed over by its id alone.
+// Candidates come in the order their elements were first seen, which for a
+// parsed page is tree order.
 #pragma once
 
 #include <lexbor/dom/interfaces/attr.h>
@@ -45,13 +50,22 @@ public:
     void look_at(lxb_dom_element_t* element);
     // After a write of the attribute: looks at the element again when it was
     // its class or a watched attribute.
-    void attribute_written(lxb_dom_element_t* element, const lxb_dom_attr_t* attr);
+    void attribute_written(lxb_dom_element_t* element, const lxb_dom_attr_t* attr) {
+        if (attr == nullptr) return;
+        const lxb_dom_attr_id_t id = attr->node.local_name;
+        if (id == LXB_DOM_ATTR_CLASS) {
+            if (!classes_.empty()) class_written(element);
+            return;
+        }
+        if (id < LXB_DOM_ATTR__LAST_ENTRY || id == passed_over_ || attributes_.empty()) return;
+        custom_written(element, attr);
+    }
     void forget(const lxb_dom_element_t* element);
     // Every element goes (the document is dropped).
     void clear();
 
     // The elements held with any of the bits, in the order first seen.
-    std::vector<lxb_dom_element_t*> candidates(std::uint32_t bits) const;
+    std::vector<lxb_dom_element_t*> candidates(std::uint32_t bits);
     std::size_t size() const { return slot_of_.size(); }
 
 private:
@@ -61,12 +75,20 @@ private:
     };
     std::uint32_t bits_of(const lxb_dom_element_t* element) const;
     void compact();
+    void class_written(lxb_dom_element_t* element);
+    void custom_written(lxb_dom_element_t* element, const lxb_dom_attr_t* attr);
+    void look_at_waiting();
 
     std::vector<std::string_view> classes_;    // bit i: classes_[i]
     std::vector<std::string_view> attributes_; // bit classes_.size() + i
     std::vector<Entry> entries_;
     std::unordered_map<const lxb_dom_element_t*, std::size_t> slot_of_;
     std::size_t dropped_ = 0;
+    // Elements whose class was written since the candidates were last asked.
+    std::vector<lxb_dom_element_t*> waiting_;
+    // A custom attribute id last found not watched (ids name the current
+    // lexbor document's attributes: clear() forgets it).
+    lxb_dom_attr_id_t passed_over_ = 0;
 };
 
 } // namespace orvaneui::detail
