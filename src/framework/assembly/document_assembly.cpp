@@ -99,7 +99,10 @@ Document::Document() {
     // Every lexbor allocation of this document goes through the memory front.
     mem::install_lexbor_hooks();
     impl = std::make_unique<detail::DocumentImpl>();
-    for (const detail::Layer& layer : detail::kLayers) impl->extensions.install(*layer.extension, layer.context);
+    for (const detail::Layer& layer : detail::kLayers) {
+        impl->extensions.install(*layer.extension, layer.context);
+        impl->watched.watch(layer.extension->watched_classes, layer.extension->watched_attributes);
+    }
 }
 
 } // namespace orvaneui

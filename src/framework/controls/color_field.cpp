@@ -2,6 +2,7 @@
 // a field, and the pointer drags on its chip, square and hue bar.
 #include "controls/color_field.hpp"
 #include "controls/controls_state.hpp"
+#include "controls/watched_candidates.hpp"
 #include "core/tavrin_classes.hpp"
 
 #include "css/text/declaration_text.hpp"
@@ -248,24 +249,28 @@ bool begin_tvr_colorfield_drag(DocumentImpl& doc, int block, const Event& event)
     if (field == nullptr) {
         // The press missed every part on its chain (an overlay above the
         // picker, say): the last part whose box holds the point.
+        // The document lists the parts: only their blocks are measured.
         part = nullptr;
         part_block = -1;
-        // Measured once a part turns up: a page without a picker pays no rects.
-        std::vector<Rect> rects;
-        for (int i = count - 1; i >= 0 && field == nullptr; --i) {
+        auto consider = [&](int i) {
+            if (i <= part_block) return false;
             lxb_dom_element_t* e = element_for_block(doc, i);
-            if (colorfield_drag_part(e) == ColorFieldPart::None) continue;
-            if (rects.empty()) rects = block_border_visual_rects(doc);
-            const Rect& r = rects[std::size_t(i)];
+            if (colorfield_drag_part(e) == ColorFieldPart::None) return false;
+            const Rect r = block_border_visual_rect(doc, i);
             if (r.w <= 0 || r.h <= 0 || event.pos.x < r.x || event.pos.y < r.y ||
                 event.pos.x >= std::int64_t(r.x) + r.w || event.pos.y >= std::int64_t(r.y) + r.h) {
-                continue;
+                return false;
             }
             if (lxb_dom_element_t* f = nearest_ancestor_with_class(e, tvr::kColorfield)) {
                 field = f;
                 part = e;
                 part_block = i;
             }
+            return false;
+        };
+        for (lxb_dom_element_t* e :
+             watched_candidates(doc, {tvr::kColorfieldChip, tvr::kColorSquare, tvr::kHueBar}, {}, false)) {
+            if (colorfield_drag_part(e) != ColorFieldPart::None) visit_subtree_blocks(doc, e, consider);
         }
         if (field == nullptr) return false;
     }

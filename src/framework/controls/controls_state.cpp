@@ -3,6 +3,7 @@
 #include "controls/controls_state.hpp"
 
 #include "controls/vector_compression.hpp"
+#include "controls/watched_candidates.hpp"
 
 namespace orvaneui::detail {
 namespace {
@@ -70,6 +71,8 @@ const DocumentExtension ControlsState::kExtension{
     .holds_elements = holds_elements,
     .element_leaving = element_leaving,
     .layout_step = update_tvr_vec_compression_now,
+    .watched_classes = kControlsWatchedClasses,
+    .watched_attributes = kControlsWatchedAttributes,
 };
 
 } // namespace orvaneui::detail

@@ -1,14 +1,13 @@
 // Whether a click keeps the open layers, and closing them all but one.
 #include "controls/transient_layers.hpp"
 
-#include "controls/document_root.hpp"
 #include "controls/transient_triggers.hpp"
+#include "controls/watched_candidates.hpp"
 #include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
 #include "document/control_attributes.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
-#include "document/dom_walk.hpp"
 #include "document/live_mutation.hpp"
 
 #include <vector>
@@ -39,12 +38,14 @@ bool contains(const Rect& r, Point p) {
            p.y < std::int64_t(r.y) + r.h;
 }
 
+// Elements that may be dropdown lists, menus or popovers.
+std::vector<lxb_dom_element_t*> layer_candidates(DocumentImpl& doc, bool below_root) {
+    return watched_candidates(doc, {"orv-select__menu", tvr::kMenu, tvr::kPopover}, {}, below_root);
+}
+
 bool document_has_open_layer(DocumentImpl& doc) {
-    lxb_dom_element_t* root_element = document_dom_root(doc);
-    if (root_element == nullptr) return false;
-    const lxb_dom_node_t* root = lxb_dom_interface_node(root_element);
-    for (lxb_dom_node_t* n = lxb_dom_interface_node(root_element); n != nullptr; n = next_in_subtree(n, root)) {
-        if (is_element_node(n) && open_layer(lxb_dom_interface_element(n))) return true;
+    for (lxb_dom_element_t* e : layer_candidates(doc, true)) {
+        if (open_layer(e)) return true;
     }
     return false;
 }
@@ -68,31 +69,31 @@ bool click_preserves_transient_layers(DocumentImpl& doc, int block, Point pos) {
     // pass through. Only an open layer or an element inside one keeps them,
     // so without an open layer no block's rect is measured.
     if (!document_has_open_layer(doc)) return false;
-    const std::vector<Rect> rects = block_border_visual_rects(doc);
-    for (int i = count - 1; i >= 0; --i) {
+    // A block that keeps them is an open layer's or lies inside one (the
+    // nearest layer of a kind around it is open): only the blocks below the
+    // open layers are measured.
+    auto keeps = [&](int i) {
         lxb_dom_element_t* element = element_for_block(doc, i);
-        if (element == nullptr) continue;
-        const Rect& r = rects[std::size_t(i)];
-        if (r.w <= 0 || r.h <= 0 || !contains(r, pos)) continue;
-        if (open_layer(element) || inside_open(element, tvr::kPopover) || inside_open(element, tvr::kMenu) ||
-            inside_open(element, "orv-select__menu")) {
-            return true;
-        }
+        if (element == nullptr) return false;
+        const Rect r = block_border_visual_rect(doc, i);
+        if (r.w <= 0 || r.h <= 0 || !contains(r, pos)) return false;
+        return open_layer(element) || inside_open(element, tvr::kPopover) || inside_open(element, tvr::kMenu) ||
+               inside_open(element, "orv-select__menu");
+    };
+    for (lxb_dom_element_t* layer : layer_candidates(doc, false)) {
+        if (open_layer(layer) && visit_subtree_blocks(doc, layer, keeps)) return true;
     }
     return false;
 }
 
 bool close_transient_layers(DocumentImpl& doc, lxb_dom_element_t* keep) {
-    lxb_dom_element_t* root_element = document_dom_root(doc);
-    if (root_element == nullptr) return false;
     std::vector<lxb_dom_element_t*> lists;
     std::vector<lxb_dom_element_t*> menus;
     std::vector<lxb_dom_element_t*> popovers;
     std::vector<lxb_dom_element_t*> popover_triggers;
-    const lxb_dom_node_t* root = lxb_dom_interface_node(root_element);
-    for (lxb_dom_node_t* n = lxb_dom_interface_node(root_element); n != nullptr; n = next_in_subtree(n, root)) {
-        if (!is_element_node(n)) continue;
-        lxb_dom_element_t* e = lxb_dom_interface_element(n);
+    // Candidates listed by the document, below the root, first seen first.
+    for (lxb_dom_element_t* e :
+         watched_candidates(doc, {"orv-select__menu", tvr::kMenu, tvr::kPopover}, {"data-tvr-toggle"}, true)) {
         if (is_tvr_popover_trigger(e)) popover_triggers.push_back(e);
         if (e == keep || has_attr(e, "hidden")) continue;
         if (class_list_contains(e, "orv-select__menu")) lists.push_back(e);

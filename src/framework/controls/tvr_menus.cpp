@@ -11,11 +11,11 @@
 #include "document/live_mutation.hpp"
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
-#include "controls/document_root.hpp"
 #include "controls/controls_state.hpp"
 #include "controls/overlay_placement.hpp"
 #include "controls/row_on_chain.hpp"
 #include "controls/transient_triggers.hpp"
+#include "controls/watched_candidates.hpp"
 #include "document/widget_changes.hpp"
 
 #include <algorithm>
@@ -157,15 +157,8 @@ bool activate_tvr_menu_item(DocumentImpl& doc, lxb_dom_element_t* menu, lxb_dom_
 }
 
 bool set_menu_triggers_expanded(DocumentImpl& doc, std::string_view value) {
-    lxb_dom_element_t* root_element = document_dom_root(doc);
-    if (root_element == nullptr) return false;
-    std::vector<lxb_dom_element_t*> triggers;
-    const lxb_dom_node_t* root = lxb_dom_interface_node(root_element);
-    for (lxb_dom_node_t* n = lxb_dom_interface_node(root_element); n != nullptr; n = next_in_subtree(n, root)) {
-        if (is_element_node(n) && is_tvr_menu_trigger(lxb_dom_interface_element(n))) {
-            triggers.push_back(lxb_dom_interface_element(n));
-        }
-    }
+    std::vector<lxb_dom_element_t*> triggers = watched_candidates(doc, {}, {"data-tvr-toggle"}, true);
+    std::erase_if(triggers, [](lxb_dom_element_t* e) { return !is_tvr_menu_trigger(e); });
     bool changed = false;
     for (lxb_dom_element_t* t : triggers) {
         const std::string_view expanded = attr_view(t, "aria-expanded");

@@ -30,6 +30,7 @@ void destroy_html_document(DocumentImpl& doc) {
     doc.styles.generated_content_index.clear();
     // Every element goes; dropping them one by one from the map would be waste.
     doc.id_map.clear();
+    doc.watched.clear();
     // Likewise the journal's entries, which name elements of the old tree.
     doc.journal.drop_entries();
     if (doc.html_document != nullptr) {

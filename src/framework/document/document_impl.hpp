@@ -23,6 +23,7 @@
 #include "document/scroll_state.hpp"
 #include "document/extension.hpp"
 #include "document/text_layout_entry.hpp"
+#include "document/watched_elements.hpp"
 #include "document/write_journal.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/transform_2d.hpp"
@@ -202,6 +203,9 @@ struct DocumentImpl {
     std::vector<lxb_dom_element_t*> parsed_selects;
     // Elements by id, kept by the hooks above and by every change of an id.
     IdMap id_map;
+    // Elements with the class tokens and attributes the layers watch, kept
+    // the same way.
+    WatchedElements watched;
     // --- control values the blocks show (editing and the controls write them, block
     // building reads them; entries go when their element leaves the DOM) ---------
     std::unordered_map<const lxb_dom_element_t*, std::string> live_text_values;

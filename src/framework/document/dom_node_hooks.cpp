@@ -93,7 +93,10 @@ lxb_status_t orvaneui_dom_event_insert(lxb_dom_node_t* node) {
     DocumentImpl* doc = document_impl_from_node(node);
     if (doc == nullptr) return LXB_STATUS_OK;
     // lexbor reports every node of an inserted subtree, parsed ones included.
-    if (is_element_node(node)) doc->id_map.add(as_element(node));
+    if (is_element_node(node)) {
+        doc->id_map.add(as_element(node));
+        doc->watched.look_at(as_element(node));
+    }
     if (option_steps_deferred(*doc, node)) return LXB_STATUS_OK;
     // lexbor's own reaction to inserted nodes stays off during a view batch.
     if (doc->batch_active || doc->saved_insert_hook == nullptr) return LXB_STATUS_OK;
@@ -118,7 +121,10 @@ lxb_status_t orvaneui_dom_event_destroy(lxb_dom_node_t* node) {
     if (doc == nullptr) return LXB_STATUS_OK;
     // Only a node really going leaves the id map: the map may hold detached
     // nodes, never freed ones.
-    if (is_element_node(node)) doc->id_map.forget(as_element(node));
+    if (is_element_node(node)) {
+        doc->id_map.forget(as_element(node));
+        doc->watched.forget(as_element(node));
+    }
     invalidate_dom_node_on_destroy(*doc, node);
     if (doc->saved_destroy_hook != nullptr) return doc->saved_destroy_hook(node);
     return LXB_STATUS_OK;

@@ -27,7 +27,8 @@ void defer_option_steps(DocumentImpl& doc);
 void settle_parsed_selects(DocumentImpl& doc);
 
 // The hooks, with lexbor's signatures. The insertion hook records ids
-// (id_map.hpp) and then calls lexbor's, except during a view batch.
+// (id_map.hpp) and watched elements (watched_elements.hpp) and then calls
+// lexbor's, except during a view batch.
 lxb_status_t orvaneui_dom_event_insert(lxb_dom_node_t* node);
 lxb_status_t orvaneui_dom_event_remove(lxb_dom_node_t* node, lxb_dom_node_t* old_parent);
 lxb_status_t orvaneui_dom_event_destroy(lxb_dom_node_t* node);

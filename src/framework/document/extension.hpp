@@ -108,6 +108,13 @@ struct DocumentExtension {
     // The caret and composition marks of the control; false when the layer
     // does not decide them.
     bool (*caret_marks)(const DocumentImpl& doc, int block, const Block& control, TextCaretMarks& marks) = nullptr;
+
+    // --- elements the document keeps listed ---------------------------------------
+    // Class tokens and attribute names whose elements the document lists for
+    // the layer (document/watched_elements.hpp), so that finding them all
+    // needs no walk of the DOM.
+    std::span<const std::string_view> watched_classes = {};
+    std::span<const std::string_view> watched_attributes = {};
 };
 
 // Where a layer's extension sits in every document's table. The assembly,

@@ -19,6 +19,10 @@ constexpr std::int64_t kBandHeight = 32;
 // A box crossing more bands than this is tested at every point instead.
 constexpr std::int64_t kMaxBandsPerEntry = 256;
 
+// skips_ per block: asked only of a block whose box holds a queried point, so
+// a build does not ask every block.
+constexpr std::uint8_t kSkipUnknown = 2;
+
 std::int64_t floor_band(std::int64_t y, std::int64_t origin) {
     const std::int64_t d = y - origin;
     return d >= 0 ? d / kBandHeight : -((-d + kBandHeight - 1) / kBandHeight);
@@ -33,12 +37,12 @@ bool HitIndex::usable(const DocumentImpl& doc) {
 
 void HitIndex::build_statics(const DocumentImpl& doc) const {
     const std::size_t n = doc.blocks.size();
-    skips_.assign(n, 0);
+    skips_.assign(n, kSkipUnknown);
     scrollers_.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        const Block& b = doc.blocks[i];
-        if (overflow_scrolls(doc.styles.style_store.computed(b.element).overflow)) scrollers_.push_back(int(i));
-        skips_[i] = hit_test_skips(doc, b) ? 1 : 0;
+        if (overflow_scrolls(doc.styles.style_store.computed(doc.blocks[i].element).overflow)) {
+            scrollers_.push_back(int(i));
+        }
     }
     statics_built_ = true;
 }
@@ -107,7 +111,9 @@ void HitIndex::build(const DocumentImpl& doc) const {
         }
         group_of_block[i] = group;
 
-        if (skips_[i] != 0 || b.rect.w <= 0 || b.rect.h <= 0) continue;
+        // Blocks that skip hit testing take an entry too; a query passes
+        // over them (see hit()).
+        if (b.rect.w <= 0 || b.rect.h <= 0) continue;
         Entry e;
         e.z = own.z_index;
         e.clip = clip_of_block[i];
@@ -263,6 +269,9 @@ int HitIndex::hit(const DocumentImpl& doc, int x, int y) const {
     auto consider = [&](int entry, std::int64_t gy) {
         const Entry& e = entries_[std::size_t(entry)];
         if (!hits(e, x, y, gy)) return;
+        const std::size_t block = std::size_t(block_of_[std::size_t(entry)]);
+        if (skips_[block] == kSkipUnknown) skips_[block] = hit_test_skips(doc, doc.blocks[block]) ? 1 : 0;
+        if (skips_[block] != 0) return;
         if (best_entry < 0 || e.z > entries_[std::size_t(best_entry)].z ||
             (e.z == entries_[std::size_t(best_entry)].z && entry > best_entry)) {
             best_entry = entry;

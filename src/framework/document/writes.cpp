@@ -38,6 +38,7 @@ bool write_attribute(DocumentImpl& doc, lxb_dom_element_t* element, std::string_
     lxb_dom_attr_t* attr = lxb_dom_element_set_attribute(element, bytes(name), name.size(), bytes(value), value.size());
     if (is_id) doc.id_map.add(element);
     if (attr == nullptr) return false;
+    doc.watched.attribute_written(element, attr);
     note(doc, element, WriteKind::Attribute, attr->node.local_name);
     return true;
 }
@@ -50,6 +51,7 @@ bool write_attribute(DocumentImpl& doc, lxb_dom_element_t* element, lxb_dom_attr
     const bool set = lxb_dom_attr_set_value(attr, bytes(value), value.size()) == LXB_STATUS_OK;
     if (is_id) doc.id_map.add(element);
     if (!set) return false;
+    doc.watched.attribute_written(element, attr);
     note(doc, element, WriteKind::Attribute, attr->node.local_name);
     return true;
 }

@@ -5,7 +5,8 @@
 // (write_journal.hpp); none restyles, invalidates or dirties anything: that
 // is the settle's work. The id map follows every write of an id. While an
 // attribute pass is open its scope stands for its writes: it is noted once,
-// as the pass closes.
+// as the pass closes. The watched elements follow every write of a class or
+// of a watched attribute.
 //
 // Writes to a node of no document (`document_impl_from_node` null) go to
 // lexbor alone.

@@ -101,6 +101,27 @@ TEST_F(ColorFieldDrags, PressUnderAnOverlayFindsThePartByItsBox) {
     EXPECT_EQ(changes(), (Changes{{"accent", "#000000", true}, {"accent", "#000000", false}}));
 }
 
+// The document lists the parts for the search under an overlay: a square
+// that takes its class after the load is found, one that lost it is not.
+TEST_F(ColorFieldDrags, UnderAnOverlayAPartIsFoundByItsClassAsItStandsNow) {
+    std::string html = field("<div id=cover style='position:absolute;left:0;top:0;width:400px;height:300px'></div>");
+    const std::string square = "id=square class=tvr-color-square";
+    html.replace(html.find(square), square.size(), "id=square class=pending");
+    load_controls(html);
+    const Rect sq = rect("square");
+    EXPECT_EQ(test::flags(down(sq.x + 70, sq.y + 50)).find('C'), std::string::npos) << "not a part yet";
+    up(sq.x + 70, sq.y + 50);
+    ASSERT_TRUE(document.set_attribute_by_id("square", "class", "tvr-color-square"));
+    relayout();
+    EXPECT_EQ(test::flags(down(sq.x + 70, sq.y + 50)), "R.C..");
+    EXPECT_EQ(attr("owner", "data-value"), "#804040") << "the square's centre";
+    up(sq.x + 70, sq.y + 50);
+    changes();
+    ASSERT_TRUE(document.set_attribute_by_id("square", "class", "pending"));
+    relayout();
+    EXPECT_EQ(test::flags(down(sq.x + 70, sq.y + 50)).find('C'), std::string::npos) << "no longer a part";
+}
+
 TEST_F(ColorFieldDrags, PressesOutsideEveryPartStartNothing) {
     load_controls(field("<div id=other style='width:50px;height:50px'></div>"));
     EXPECT_EQ(test::flags(down(centre("other").x, centre("other").y)).find('C'), std::string::npos);

@@ -6,6 +6,7 @@
 #include "controls/transient_layers.hpp"
 #include "input/input_state.hpp"
 #include "support/document_probe.hpp"
+#include "orvaneui/view.hpp"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +340,90 @@ TEST_F(TransientLayers, ColourMenuWritesItsField) {
     EXPECT_EQ(changes(), (std::vector<Change>{{"accent", "#FF0000", false}}));
     EXPECT_TRUE(has("cm", "hidden"));
     EXPECT_EQ(attr("ct", "aria-expanded"), "false");
+}
+
+// Layers and triggers that come after the load: made by a view pass (as
+// elements and as verbatim markup) or given their class or trigger attribute
+// by a later write. The document lists them as they come, so an outside
+// click still finds and closes them.
+class LateLayers : public test::ControlsPage {
+protected:
+    void page(View& v, bool layers) {
+        v.element("div").attr("id", "plain").attr("style", "height:40px").text("plain");
+        v.element("div").attr("id", "late").attr("style", "height:20px").text("late");
+        v.element("div").attr("id", "tlate").attr("style", "height:20px").text("t");
+        if (!layers) return;
+        v.element("div").attr("id", "vt").attr("style", "height:20px").attr("data-tvr-toggle", "menu")
+            .attr("data-tvr-target", "#vm").attr("aria-expanded", "true").text("menu");
+        {
+            View::Scope menu = v.element("div");
+            menu.attr("id", "vm").attr("class", "tvr-menu").attr("style", "position:fixed;left:600px;top:500px;"
+                                                                          "width:100px;height:50px");
+            v.element("div").attr("id", "vitem").attr("style", "height:20px").text("item");
+        }
+        v.html("<div id=vpop class=tvr-popover style='height:20px'>pop</div>", "markup");
+    }
+    void pass(bool layers) {
+        view.begin(document.begin_view_mutations());
+        page(view, layers);
+        view.end();
+        document.end_view_mutations();
+    }
+    void start() {
+        view.begin(nullptr);
+        page(view, false);
+        view.end();
+        load_controls(view.to_html_shell());
+        view.clear();
+        pass(false);
+        relayout();
+    }
+
+    View view{ViewTheme::Plain};
+};
+
+TEST_F(LateLayers, LayersFromAViewPassCloseOnAnOutsideClick) {
+    start();
+    pass(true);
+    relayout();
+    ASSERT_NE(test::by_id_in(document, "vm"), nullptr);
+    ASSERT_NE(test::by_id_in(document, "vpop"), nullptr);
+    ASSERT_FALSE(has("vm", "hidden"));
+    // The fixed menu lies outside every hit chain but its own.
+    EXPECT_TRUE(detail::click_preserves_transient_layers(doc(), -1, centre("vitem")));
+    EXPECT_TRUE(detail::click_preserves_transient_layers(doc(), -1, centre("vpop")));
+    EXPECT_FALSE(detail::click_preserves_transient_layers(doc(), -1, {790, 590}));
+    click("plain");
+    EXPECT_EQ(attr("vm", "hidden"), "");
+    EXPECT_FALSE(has("vm", "style"));
+    EXPECT_EQ(attr("vpop", "hidden"), "");
+    EXPECT_EQ(attr("vt", "aria-expanded"), "false");
+}
+
+TEST_F(LateLayers, ALaterClassOrTriggerAttributeIsFollowed) {
+    start();
+    ASSERT_TRUE(document.set_attribute_by_id("late", "class", "x tvr-popover"));
+    ASSERT_TRUE(document.set_attribute_by_id("tlate", "data-tvr-toggle", "menu"));
+    ASSERT_TRUE(document.set_attribute_by_id("tlate", "aria-expanded", "true"));
+    relayout();
+    EXPECT_TRUE(detail::click_preserves_transient_layers(doc(), -1, centre("late")));
+    EXPECT_FALSE(detail::click_preserves_transient_layers(doc(), -1, centre("plain")));
+    click("plain");
+    EXPECT_EQ(attr("late", "hidden"), "");
+    EXPECT_EQ(attr("tlate", "aria-expanded"), "false");
+}
+
+TEST_F(LateLayers, AnElementThatLostItsClassIsLeftAlone) {
+    start();
+    ASSERT_TRUE(document.set_attribute_by_id("late", "class", "tvr-popover"));
+    ASSERT_TRUE(document.set_attribute_by_id("late", "class", "plain"));
+    ASSERT_TRUE(document.set_attribute_by_id("tlate", "data-tvr-toggle", "menu"));
+    ASSERT_TRUE(document.set_attribute_by_id("tlate", "data-tvr-toggle", "other"));
+    ASSERT_TRUE(document.set_attribute_by_id("tlate", "aria-expanded", "true"));
+    relayout();
+    EXPECT_FALSE(detail::close_transient_layers(doc(), nullptr));
+    EXPECT_FALSE(has("late", "hidden"));
+    EXPECT_EQ(attr("tlate", "aria-expanded"), "true");
 }
 
 } // namespace
