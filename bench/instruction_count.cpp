@@ -9,7 +9,7 @@
 // <op>: load (set_html on a loaded document), layout (the layout after a
 // class change; layout-10k the same on the 10,000-element page; either with
 // -measured, text measured through the default font), class (a class change
-// by id), text (a text change by id), press (a mouse down and up on a row's
+// by id and the read after it, which settles it), text (a text change by id), press (a mouse down and up on a row's
 // label), draw (recording one frame); tavrin and tavrin-ua (set_html of the
 // 200-widget Tavrin page with the bundle installed, and with the user-agent
 // sheet only). The total of "Ir" divided by the
@@ -253,6 +253,12 @@ int main(int argc, char** argv) {
     auto nothing = [](int) {};
     auto relayout = [&](int) { document.layout(kWidth, kHeight, nullptr); };
 
+    // A class change that widens a row, settled by the read after it (a write
+    // waits for the next read), so that a layout measured next lays out only.
+    const auto wide_toggle = [&](int i) {
+        document.set_attribute_by_id("e3", "class", i % 2 ? "row wide" : "row");
+        (void)document.take_dirty_rects();
+    };
     if (!std::strcmp(op, "load") || tavrin || tavrin_ua) {
         measure(nothing, [&](int) { document.set_html(html); });
     } else if (measured) {
@@ -260,15 +266,16 @@ int main(int argc, char** argv) {
         (void)orvaneui::detail::register_default_font(vg.get());
         orvaneui::detail::NanoVGPainter painter{vg.get()};
         document.layout(kWidth, kHeight, &painter);
-        measure([&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row wide" : "row"); },
-                [&](int) { document.layout(kWidth, kHeight, &painter); });
+        measure([&](int i) { wide_toggle(i); }, [&](int) { document.layout(kWidth, kHeight, &painter); });
     } else if (!std::strcmp(op, "layout") || layout_10k) {
-        measure([&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row wide" : "row"); },
-                [&](int) { document.layout(kWidth, kHeight, nullptr); });
+        measure([&](int i) { wide_toggle(i); }, [&](int) { document.layout(kWidth, kHeight, nullptr); });
     } else if (unchanged) {
         measure(nothing, relayout);
     } else if (!std::strcmp(op, "class")) {
-        measure(relayout, [&](int i) { document.set_attribute_by_id("e3", "class", i % 2 ? "row c3" : "row c8"); });
+        measure(relayout, [&](int i) {
+            document.set_attribute_by_id("e3", "class", i % 2 ? "row c3" : "row c8");
+            (void)document.take_dirty_rects();
+        });
     } else if (!std::strcmp(op, "text")) {
         measure(relayout, [&](int i) { document.set_text_by_id("status", i % 2 ? "ready" : "busy"); });
     } else if (!std::strcmp(op, "press")) {

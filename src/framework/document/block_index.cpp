@@ -50,6 +50,13 @@ int BlockIndex::find_near(const DocumentImpl& doc, const lxb_dom_element* elemen
     return find(doc, element);
 }
 
+int BlockIndex::find(const DocumentImpl& doc, const lxb_dom_element* element, const BlockHint& hint) const {
+    if (hint.epoch == epoch_ && hint.count == doc.blocks.size()) return hint.block;
+    return find(doc, element);
+}
+
+BlockHint BlockIndex::hint(const DocumentImpl& doc, int block) const { return BlockHint{block, epoch_, doc.blocks.size()}; }
+
 void clear_blocks(DocumentImpl& doc) {
     doc.blocks.clear();
     doc.changed_blocks().rebuilt_whole();

@@ -65,7 +65,7 @@ bool is_html_element(lxb_dom_element_t* element) { return lxb_dom_interface_node
 
 EagerWrite eager_write_scope(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
                              std::string_view old_value, std::string_view new_value, bool is_set,
-                             std::optional<bool> gen_hit) {
+                             std::optional<bool> gen_hit, const BlockHint* block) {
     const char* op = is_set ? "set" : "remove";
     TraceStopwatch watch(MutationTraceTimer::enabled());
     EagerWrite s;
@@ -74,7 +74,7 @@ EagerWrite eager_write_scope(DocumentImpl& doc, lxb_dom_element_t* element, std:
     s.old_value = old_value;
     s.value = new_value;
     s.is_set = is_set;
-    s.exact = exact_block_of(doc, element);
+    s.exact = block != nullptr ? doc.block_index.find(doc, element, *block) : exact_block_of(doc, element);
     s.owner = s.exact;
     if (s.owner < 0) {
         for (lxb_dom_node_t* n = lxb_dom_interface_node(element); n != nullptr && s.owner < 0; n = n->parent) {
@@ -198,17 +198,13 @@ bool write_waits_for_settle(const DocumentImpl& doc, lxb_dom_element_t* element)
 
 // After the write: whether it reached generated content is asked now, as
 // only the values on either side of this write tell it (the match ignores
-// the written name); the element's block takes the value at once
-// (refresh_pending_block), as controls and hit tests read blocks' attributes.
+// the written name); the element's block takes the value at once, as
+// controls and hit tests read blocks' attributes, and the journal keeps
+// which block that was for the settle.
 void note_pending_write(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
                         std::string_view old_value, std::string_view value, bool is_set) {
     const bool gen_hit =
         attribute_affects_selectors(name) && attribute_change_hits_generated_content(doc, name, element, old_value, value);
-    doc.journal.note_pending(element, name, old_value, value, is_set, gen_hit);
-}
-
-void refresh_pending_block(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
-                           std::string_view value, bool is_set) {
     EagerWrite w;
     w.element = element;
     w.name = name;
@@ -216,6 +212,7 @@ void refresh_pending_block(DocumentImpl& doc, lxb_dom_element_t* element, std::s
     w.is_set = is_set;
     w.exact = exact_block_of(doc, element);
     refresh_written_block(doc, w);
+    doc.journal.note_pending(element, name, old_value, value, is_set, gen_hit, doc.block_index.hint(doc, w.exact));
 }
 
 // A write that changed the DOM: inside a batch it is queued for the batch's
@@ -246,7 +243,6 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
     if (write_waits_for_settle(doc, element)) {
         if (!write_attribute(doc, element, attr, name, value)) return false;
         note_pending_write(doc, element, name, old_value, value, true);
-        refresh_pending_block(doc, element, name, value, true);
         return true;
     }
     MutationTraceTimer timer("set", name);
@@ -285,7 +281,6 @@ bool remove_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::st
     if (write_waits_for_settle(doc, element)) {
         if (!remove_attribute(doc, element, attr)) return false;
         note_pending_write(doc, element, name, old_value, {}, false);
-        refresh_pending_block(doc, element, name, {}, false);
         return true;
     }
     MutationTraceTimer timer("remove", name);

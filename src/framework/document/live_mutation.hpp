@@ -50,10 +50,11 @@ bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::str
 // Where an eager write lands in the block list (its block, the nearest block
 // of it or an ancestor, the block whose subtree the change reaches) and the
 // area that covered before the change was settled. `gen_hit`, when known,
-// spares asking whether the change reaches generated content.
+// spares asking whether the change reaches generated content; `block`, the
+// element's block as it was found at the write, spares finding it again.
 EagerWrite eager_write_scope(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name,
                              std::string_view old_value, std::string_view new_value, bool is_set,
-                             std::optional<bool> gen_hit = std::nullopt);
+                             std::optional<bool> gen_hit = std::nullopt, const BlockHint* block = nullptr);
 // After an eager write, brings its element's block (none when `exact` is
 // negative) up to date with the written attribute and drops the hit index,
 // which classes and style steer.

@@ -232,7 +232,7 @@ bool settle_pending_writes(DocumentImpl& doc) {
     for (const PendingWrite& p : writes) {
         if (!attached(p.element)) continue;
         const MutationTraceTimer timer(p.is_set ? "set" : "remove", p.name);
-        EagerWrite w = eager_write_scope(doc, p.element, p.name, p.old_value, p.value, p.is_set, p.gen_hit);
+        EagerWrite w = eager_write_scope(doc, p.element, p.name, p.old_value, p.value, p.is_set, p.gen_hit, &p.block);
         w.refreshed = true;
         rematched = settle_eager_write(doc, w) && rematched;
     }

@@ -100,7 +100,7 @@ void WatchedElements::custom_written(lxb_dom_element_t* element, const lxb_dom_a
     std::size_t length = 0;
     const lxb_char_t* name = lxb_dom_attr_local_name(attr, &length);
     if (name == nullptr || attribute_bit({reinterpret_cast<const char*>(name), length}) == 0) {
-        passed_over_ = attr->node.local_name;
+        passed_over_[next_passed_over_++ % passed_over_.size()] = attr->node.local_name;
         return;
     }
     look_at(element);
@@ -129,7 +129,8 @@ void WatchedElements::compact() {
 
 void WatchedElements::clear() {
     waiting_.clear();
-    passed_over_ = 0;
+    passed_over_.fill(0);
+    next_passed_over_ = 0;
     entries_.clear();
     slot_of_.clear();
     dropped_ = 0;

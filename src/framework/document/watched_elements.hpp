@@ -25,6 +25,7 @@
 #include <lexbor/dom/interfaces/attr.h>
 #include <lexbor/dom/interfaces/element.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -57,7 +58,10 @@ public:
             if (!classes_.empty()) class_written(element);
             return;
         }
-        if (id < LXB_DOM_ATTR__LAST_ENTRY || id == passed_over_ || attributes_.empty()) return;
+        if (id < LXB_DOM_ATTR__LAST_ENTRY || attributes_.empty()) return;
+        for (const lxb_dom_attr_id_t passed : passed_over_) {
+            if (id == passed) return;
+        }
         custom_written(element, attr);
     }
     void forget(const lxb_dom_element_t* element);
@@ -86,9 +90,11 @@ private:
     std::size_t dropped_ = 0;
     // Elements whose class was written since the candidates were last asked.
     std::vector<lxb_dom_element_t*> waiting_;
-    // A custom attribute id last found not watched (ids name the current
-    // lexbor document's attributes: clear() forgets it).
-    lxb_dom_attr_id_t passed_over_ = 0;
+    // The custom attribute ids last found not watched, a few so that a
+    // control writing several of its own in turn compares no name (ids name
+    // the current lexbor document's attributes: clear() forgets them).
+    std::array<lxb_dom_attr_id_t, 4> passed_over_{};
+    std::size_t next_passed_over_ = 0;
 };
 
 } // namespace orvaneui::detail

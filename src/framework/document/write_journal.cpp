@@ -42,16 +42,17 @@ void WriteJournal::forget(const lxb_dom_element_t* element) {
 }
 
 void WriteJournal::note_pending(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
-                                std::string_view value, bool is_set, bool gen_hit) {
+                                std::string_view value, bool is_set, bool gen_hit, const BlockHint& block) {
     for (PendingWrite& w : pending_writes) {
         if (w.element != element || w.name != name) continue;
         w.value.assign(value);
         w.is_set = is_set;
         w.gen_hit = w.gen_hit || gen_hit;
+        w.block = block;
         return;
     }
     pending_writes.push_back(
-        PendingWrite{element, std::string(name), std::string(old_value), std::string(value), is_set, gen_hit});
+        PendingWrite{element, std::string(name), std::string(old_value), std::string(value), is_set, gen_hit, block});
 }
 
 } // namespace orvaneui::detail

@@ -10,6 +10,7 @@
 // goes (forget), and a settle empties the journal when no scope holds it.
 #pragma once
 
+#include "document/block_index.hpp"
 #include "orvaneui/types.hpp"
 
 #include <lexbor/dom/interfaces/attr.h>
@@ -54,6 +55,7 @@ struct PendingWrite {
     std::string value; // the latest value; empty for a removal
     bool is_set = true;
     bool gen_hit = false;
+    BlockHint block; // the element's block when it was written
 };
 
 // One eager attribute write as the settle sees it: where it lands in the
@@ -149,7 +151,7 @@ public:
     // Records an eager write for the next settle; a later write of the same
     // element and name updates the earlier record.
     void note_pending(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,
-                      std::string_view value, bool is_set, bool gen_hit);
+                      std::string_view value, bool is_set, bool gen_hit, const BlockHint& block);
 
     // --- what the writers owe the settle -----------------------------------
     // The whole document: structure changed where no narrower road applies.
