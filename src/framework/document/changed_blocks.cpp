@@ -9,11 +9,15 @@ namespace orvaneui::detail {
 void ChangedBlocks::rebuilt(std::size_t begin, std::size_t old_end, std::size_t new_end, int parent) {
     if (whole_) return;
     const std::ptrdiff_t grown = std::ptrdiff_t(new_end) - std::ptrdiff_t(old_end);
-    std::erase_if(entries_, [&](const Entry& e) {
-        return std::size_t(e.block) >= begin && std::size_t(e.block) < old_end;
-    });
-    for (Entry& e : entries_) {
-        if (std::size_t(e.block) >= old_end) e.block = int(std::ptrdiff_t(e.block) + grown);
+    std::erase_if(noted_, [&](int b) { return std::size_t(b) >= begin && std::size_t(b) < old_end; });
+    for (int& b : noted_) {
+        if (std::size_t(b) >= old_end) b = int(std::ptrdiff_t(b) + grown);
+    }
+    // The kinds move with their blocks: those of the range go, the range's
+    // new blocks start with none.
+    if (kinds_.size() > begin) {
+        kinds_.erase(kinds_.begin() + std::ptrdiff_t(begin), kinds_.begin() + std::ptrdiff_t(std::min(old_end, kinds_.size())));
+        if (kinds_.size() > begin) kinds_.insert(kinds_.begin() + std::ptrdiff_t(begin), new_end - begin, 0);
     }
     // Subtrees nest or lie apart: a kept range holds the new one, lies
     // inside it (and goes), or lies before or after it.
@@ -37,7 +41,9 @@ void ChangedBlocks::rebuilt(std::size_t begin, std::size_t old_end, std::size_t 
 }
 
 std::vector<ChangedBlocks::Entry> ChangedBlocks::entries() const {
-    std::vector<Entry> out = entries_;
+    std::vector<Entry> out;
+    out.reserve(noted_.size());
+    for (const int b : noted_) out.push_back(Entry{b, BlockChange(kinds_[std::size_t(b)])});
     for (const RebuiltRange& r : ranges_) {
         for (std::size_t i = r.begin; i < r.end; ++i) out.push_back(Entry{int(i), BlockChange::Structure});
     }
@@ -55,31 +61,12 @@ std::vector<ChangedBlocks::Entry> ChangedBlocks::entries() const {
     return out_merged;
 }
 
-void ChangedBlocks::compact() {
-    // By counting: one pass gathers each block's kinds, one walks the blocks
-    // in order (the blocks, not the notes, bound both).
-    int last = -1;
-    for (const Entry& e : entries_) last = std::max(last, e.block);
-    std::vector<std::uint8_t> kinds(std::size_t(last) + 1, 0);
-    for (const Entry& e : entries_) {
-        kinds[std::size_t(e.block)] = std::uint8_t(merged(BlockChange(kinds[std::size_t(e.block)]), e.kinds));
-    }
-    entries_.clear();
-    for (std::size_t b = 0; b < kinds.size(); ++b) {
-        if (kinds[b] != 0) entries_.push_back(Entry{int(b), BlockChange(kinds[b])});
-    }
-    // Room for three times as many notes again before the next compaction.
-    if (entries_.size() > entries_.capacity() / 4) entries_.reserve(entries_.capacity() * 4);
-}
-
 BlockChange ChangedBlocks::kinds_of(int block) const {
     if (whole_) {
         return BlockChange::LayoutStyle | BlockChange::PaintStyle | BlockChange::Text | BlockChange::Structure;
     }
-    BlockChange kinds = BlockChange::None;
-    for (const Entry& e : entries_) {
-        if (e.block == block) kinds = merged(kinds, e.kinds);
-    }
+    BlockChange kinds = block >= 0 && std::size_t(block) < kinds_.size() ? BlockChange(kinds_[std::size_t(block)])
+                                                                          : BlockChange::None;
     for (const RebuiltRange& r : ranges_) {
         if (block >= 0 && std::size_t(block) >= r.begin && std::size_t(block) < r.end) {
             kinds = kinds | BlockChange::Structure;

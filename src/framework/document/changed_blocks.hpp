@@ -56,18 +56,14 @@ public:
         BlockChange kinds = BlockChange::None;
     };
 
-    // Notes kinds of one block; cheap enough for every restyled block (a
-    // run of notes of one block takes one entry).
+    // Notes kinds of one block; cheap enough for every restyled block, and a
+    // block noted again and again between layouts keeps one entry.
     void note(int block, BlockChange kinds) {
         if (whole_ || block < 0 || kinds == BlockChange::None) return;
-        if (!entries_.empty() && entries_.back().block == block) {
-            entries_.back().kinds = merged(entries_.back().kinds, kinds);
-            return;
-        }
-        // A document written again and again between layouts keeps about
-        // one entry per block.
-        if (entries_.size() == entries_.capacity() && entries_.size() >= kCompactFrom) compact();
-        entries_.push_back(Entry{block, merged(kinds, BlockChange::None)});
+        if (std::size_t(block) >= kinds_.size()) kinds_.resize(std::size_t(block) + 1, 0);
+        std::uint8_t& k = kinds_[std::size_t(block)];
+        if (k == 0) noted_.push_back(block);
+        k = std::uint8_t(merged(BlockChange(k), kinds));
     }
 
     // Blocks [begin, old_end) were replaced by [begin, new_end), hanging from
@@ -76,13 +72,12 @@ public:
 
     // Every block was rebuilt.
     void rebuilt_whole() {
+        clear();
         whole_ = true;
-        entries_.clear();
-        ranges_.clear();
     }
 
     bool whole() const { return whole_; }
-    bool empty() const { return !whole_ && entries_.empty() && ranges_.empty(); }
+    bool empty() const { return !whole_ && noted_.empty() && ranges_.empty(); }
 
     // One entry per block, by block index, kinds merged; the blocks of the
     // rebuilt ranges included (Structure).
@@ -93,7 +88,8 @@ public:
     BlockChange kinds_of(int block) const;
 
     void clear() {
-        entries_.clear();
+        for (const int b : noted_) kinds_[std::size_t(b)] = 0;
+        noted_.clear();
         ranges_.clear();
         whole_ = false;
     }
@@ -101,17 +97,17 @@ public:
     // keeping their storage.
     void move_to(ChangedBlocks& into) {
         into.clear();
-        entries_.swap(into.entries_);
+        kinds_.swap(into.kinds_);
+        noted_.swap(into.noted_);
         ranges_.swap(into.ranges_);
         std::swap(whole_, into.whole_);
     }
 
 private:
-    static constexpr std::size_t kCompactFrom = 256;
-    // Sorts the entries by block and merges those of one block.
-    void compact();
-
-    std::vector<Entry> entries_; // in the order noted, a block maybe more than once
+    // The kinds noted of each block by index (0: none), and the blocks with
+    // kinds, each once, in the order first noted; clear() zeroes only those.
+    std::vector<std::uint8_t> kinds_;
+    std::vector<int> noted_;
     std::vector<RebuiltRange> ranges_;
     bool whole_ = false;
 };
