@@ -5,6 +5,7 @@
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
+#include "document/settle.hpp"
 #include "input/input_state.hpp"
 
 #include <cstddef>
@@ -54,6 +55,8 @@ Document::HoverInfo snapshot(const DocumentImpl& doc, int block) {
 
 int Document::hovered_cursor() const {
     if (!impl) return int(CursorCode::Default);
+    // It reads computed styles, which a waiting write may still change.
+    detail::settle(*impl);
     const DocumentImpl& doc = *impl;
     const int running = gesture_cursor(doc, -1);
     if (running >= 0) return running;

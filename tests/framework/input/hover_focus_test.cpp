@@ -147,6 +147,9 @@ TEST_F(HoverState, CursorRuleOrder) {
     EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Text)) << "the nearest CSS cursor wins";
     move_to("inner");
     EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Pointer)) << "inherited from an ancestor";
+    // A write waits for the next read, and asking for the cursor is one.
+    document.set_attribute_by_id("inner", "style", "cursor:text;height:20px;width:50px");
+    EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Text)) << "written, and asked before any layout";
     move_to("none");
     EXPECT_EQ(document.hovered_cursor(), int(CursorCode::Default));
     // On the scroller's scrollbar nothing is hovered; over its edge inside
