@@ -7,6 +7,7 @@
 #include "support/call_log_painter.hpp"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace orvaneui::test {
@@ -48,5 +49,17 @@ struct Recorder {
     detail::DisplayList& list() { return builder.list(); }
     const detail::DisplayCommand& last() { return builder.list().commands.back(); }
 };
+
+// One 200x200 frame recorded at scale 1; unmeasured text when `measured` is
+// false, as a builder without a font delegate records it.
+inline detail::DisplayList record_frame(const std::function<void(detail::DisplayListBuilder&)>& paint,
+                                        bool measured = true) {
+    CallLogPainter fonts;
+    detail::DisplayListBuilder b(measured ? &fonts : nullptr);
+    b.begin_frame(200, 200, 1);
+    paint(b);
+    b.end_frame();
+    return std::move(b.list());
+}
 
 } // namespace orvaneui::test

@@ -6,6 +6,7 @@
 #include "document/live_mutation.hpp"
 #include "support/document_fixture.hpp"
 #include "support/loaded_document.hpp"
+#include "support/view_mutation_walk.hpp"
 
 #include "orvaneui/document.hpp"
 #include "orvaneui/view_sink.hpp"
@@ -135,49 +136,31 @@ TEST(IdMap, AgreesWithAScanThroughRandomMutations) {
     document.set_html(html + "</div></body>");
     expect_map_matches_scan(document, "load");
 
-    std::uint32_t seed = 12345;
-    auto next = [&seed](std::uint32_t bound) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % bound;
-    };
-    ViewSink* sink = document.begin_view_mutations();
-    std::vector<WidgetNode> made;
+    test::ViewMutationWalk walk(document, 12345);
     for (int step = 0; step < 300; ++step) {
-        // Every element below the view root, in pre-order.
-        std::vector<lxb_dom_element_t*> elements;
-        lxb_dom_node_t* root = lxb_dom_interface_node(by_id_in(document, "orv-root"));
-        for (lxb_dom_node_t* n = root->first_child; n != nullptr; n = detail::next_in_subtree(n, root)) {
-            if (detail::is_element_node(n)) elements.push_back(lxb_dom_interface_element(n));
-        }
-        const std::uint32_t op = next(5);
+        const std::vector<lxb_dom_element_t*> elements = walk.elements();
+        const std::uint32_t op = walk.next(5);
         std::string what;
         if (op == 0 && !elements.empty()) {
-            lxb_dom_element_t* e = elements[next(std::uint32_t(elements.size()))];
-            detail::set_attribute_on_element(*probe::record_of(document), e, "id", kIds[next(5)]);
+            detail::set_attribute_on_element(*probe::record_of(document), walk.pick(elements), "id", kIds[walk.next(5)]);
             what = "set id";
         } else if (op == 1 && !elements.empty()) {
-            detail::remove_attribute_on_element(*probe::record_of(document), elements[next(std::uint32_t(elements.size()))], "id");
+            detail::remove_attribute_on_element(*probe::record_of(document), walk.pick(elements), "id");
             what = "remove id";
-        } else if (op == 2 || made.empty()) {
-            // By index: the push may move the nodes.
-            const std::size_t parent = made.empty() || next(2) == 0 ? made.size() : next(std::uint32_t(made.size()));
-            made.push_back(view_element("orv-m" + std::to_string(step), kIds[next(6)], "made"));
-            sink->create_element(made.back(), parent + 1 < made.size() ? &made[parent] : nullptr, next(4));
+        } else if (op == 2 || !walk.has_made()) {
+            const std::string id = kIds[walk.next(6)];
+            walk.create(view_element("orv-m" + std::to_string(step), id, "made"));
             what = "create";
         } else if (op == 3) {
-            const std::size_t victim = next(std::uint32_t(made.size()));
-            sink->remove(made[victim]);
-            made.erase(made.begin() + std::ptrdiff_t(victim));
+            walk.remove_made();
             what = "remove";
         } else {
-            document.end_view_mutations();
-            sink = document.begin_view_mutations();
+            walk.settle();
             what = "settle";
         }
         expect_map_matches_scan(document, "step " + std::to_string(step) + " (" + what + ")");
         if (::testing::Test::HasFailure()) break;
     }
-    document.end_view_mutations();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "document/live_mutation.hpp"
 #include "support/document_fixture.hpp"
 #include "support/loaded_document.hpp"
+#include "support/view_mutation_walk.hpp"
 
 #include "orvaneui/document.hpp"
 #include "orvaneui/view_sink.hpp"
@@ -99,60 +100,44 @@ TEST(WatchedElements, HoldsEveryWatchedElementThroughRandomMutations) {
     document.set_html(html + "</div></body>");
     expect_listed(document, "load");
 
-    std::uint32_t seed = 777;
-    auto next = [&seed](std::uint32_t bound) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % bound;
-    };
-    ViewSink* sink = document.begin_view_mutations();
-    std::vector<WidgetNode> made;
+    test::ViewMutationWalk walk(document, 777);
     for (int step = 0; step < 300; ++step) {
-        std::vector<lxb_dom_element_t*> elements;
-        lxb_dom_node_t* root = lxb_dom_interface_node(by_id_in(document, "orv-root"));
-        for (lxb_dom_node_t* n = root->first_child; n != nullptr; n = detail::next_in_subtree(n, root)) {
-            if (detail::is_element_node(n)) elements.push_back(lxb_dom_interface_element(n));
-        }
-        const std::uint32_t op = next(6);
+        const std::vector<lxb_dom_element_t*> elements = walk.elements();
+        const std::uint32_t op = walk.next(6);
         std::string what;
         if (op == 0 && !elements.empty()) {
-            lxb_dom_element_t* e = elements[next(std::uint32_t(elements.size()))];
-            detail::set_attribute_on_element(record(document), e, "class", classes[next(5)]);
+            detail::set_attribute_on_element(record(document), walk.pick(elements), "class", classes[walk.next(5)]);
             what = "set class";
         } else if (op == 1 && !elements.empty()) {
-            lxb_dom_element_t* e = elements[next(std::uint32_t(elements.size()))];
-            if (next(2) == 0) {
+            lxb_dom_element_t* e = walk.pick(elements);
+            if (walk.next(2) == 0) {
                 detail::set_attribute_on_element(record(document), e, "data-tvr-toggle", "popover");
             } else {
                 detail::remove_attribute_on_element(record(document), e, "data-tvr-toggle");
             }
             what = "trigger";
-        } else if (op == 2 || made.empty()) {
-            const std::size_t parent = made.empty() || next(2) == 0 ? made.size() : next(std::uint32_t(made.size()));
-            made.push_back(view_element("orv-m" + std::to_string(step), classes[next(5)], next(3) == 0));
-            sink->create_element(made.back(), parent + 1 < made.size() ? &made[parent] : nullptr, next(4));
+        } else if (op == 2 || !walk.has_made()) {
+            const std::string cls = classes[walk.next(5)];
+            walk.create(view_element("orv-m" + std::to_string(step), cls, walk.next(3) == 0));
             what = "create";
         } else if (op == 3) {
             WidgetNode raw;
             raw.kind = WidgetKind::RawHtml;
             raw.tag = "#html";
             raw.dom_id = "orv-r" + std::to_string(step);
-            sink->create_raw_html(raw, nullptr, next(4));
-            sink->set_raw_html(raw, "<span class=tvr-popover><i data-tvr-toggle=menu></i></span>");
+            walk.sink().create_raw_html(raw, nullptr, walk.next(4));
+            walk.sink().set_raw_html(raw, "<span class=tvr-popover><i data-tvr-toggle=menu></i></span>");
             what = "raw";
         } else if (op == 4) {
-            const std::size_t victim = next(std::uint32_t(made.size()));
-            sink->remove(made[victim]);
-            made.erase(made.begin() + std::ptrdiff_t(victim));
+            walk.remove_made();
             what = "remove";
         } else {
-            document.end_view_mutations();
-            sink = document.begin_view_mutations();
+            walk.settle();
             what = "settle";
         }
         expect_listed(document, "step " + std::to_string(step) + " (" + what + ")");
         if (::testing::Test::HasFailure()) break;
     }
-    document.end_view_mutations();
 }
 
 } // namespace

@@ -21,14 +21,7 @@ constexpr Color kBlue{0, 0, 255, 255};
 
 using Paint = std::function<void(detail::DisplayListBuilder&)>;
 
-DisplayList record(const Paint& paint, bool measured = true) {
-    test::CallLogPainter fonts;
-    DisplayListBuilder b(measured ? &fonts : nullptr);
-    b.begin_frame(200, 200, 1);
-    paint(b);
-    b.end_frame();
-    return std::move(b.list());
-}
+DisplayList record(const Paint& paint, bool measured = true) { return test::record_frame(paint, measured); }
 
 DisplayListDiff diff(const Paint& before, const Paint& after, bool measured = true) {
     const DisplayList p = record(before, measured);

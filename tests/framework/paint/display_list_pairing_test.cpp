@@ -27,14 +27,7 @@ constexpr std::uint32_t kFont = 0x0001000du;
 
 using Paint = std::function<void(DisplayListBuilder&)>;
 
-DisplayList record(const Paint& paint) {
-    test::CallLogPainter fonts;
-    DisplayListBuilder b(&fonts);
-    b.begin_frame(200, 200, 1);
-    paint(b);
-    b.end_frame();
-    return std::move(b.list());
-}
+DisplayList record(const Paint& paint) { return test::record_frame(paint); }
 
 // A page: paper, a header `header` tall, an optional badge under it that
 // pushes the rows down, then rows (a fill and a label each) 20 apart; row
