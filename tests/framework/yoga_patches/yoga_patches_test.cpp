@@ -722,3 +722,70 @@ TEST(YogaPatches, SqueezedNestingMeasuresEachBoxAFewTimes) {
         EXPECT_LT(counter.measures, 18 * depth) << depth;
     }
 }
+
+// --- 0007: the widths measured alone sit behind one pointer ---
+
+// A clone copies the widths its node measured alone, and each then keeps
+// its own: the clone, laid out at another width (cloning the children it
+// lays out), and the node it came from, laid out again, each equal a fresh
+// tree.
+TEST(YogaPatches, ACloneAndItsOriginalKeepTheirOwnWidthsMeasuredAlone) {
+    Config config = unrounded();
+    Tree original = alternating(config.get(), 24, 60);
+    layout(original.get());
+    Tree clone(YGNodeClone(original.get()));
+    for (float width : {80.0f, 50.0f}) {
+        YGNodeStyleSetWidth(clone.get(), width);
+        layout(clone.get());
+        Tree fresh = alternating(config.get(), 24, width);
+        layout(fresh.get());
+        EXPECT_EQ(layouts(clone.get()), layouts(fresh.get())) << width;
+    }
+    YGNodeStyleSetWidth(original.get(), 70);
+    layout(original.get());
+    Tree fresh = alternating(config.get(), 24, 70);
+    layout(fresh.get());
+    EXPECT_EQ(layouts(original.get()), layouts(fresh.get()));
+}
+
+// --- 0008: a node's layout results packed without holes ---
+
+namespace {
+
+// At most `width` wide, and 28 px when that fits; 20 px high.
+YGSize fit_28(YGNodeConstRef, float width, YGMeasureMode mode, float, YGMeasureMode) {
+    if (mode == YGMeasureModeExactly) return {width, 20.0f};
+    if (mode == YGMeasureModeAtMost) return {std::min(width, 28.0f), 20.0f};
+    return {28.0f, 20.0f};
+}
+
+} // namespace
+
+// A text in a column of 100 px is asked 100 px exactly while the column
+// stretches it and at most 100 px while it does not: the cache tells the
+// two questions apart (one byte holds each sizing mode) and answers each
+// again without measuring.
+TEST(YogaPatches, TheCacheTellsSizingModesApart) {
+    Config config = unrounded();
+    Tree column(YGNodeNewWithConfig(config.get()));
+    YGNodeStyleSetWidth(column.get(), 100);
+    YGNodeRef text = add(column.get(), config.get());
+    YGNodeSetMeasureFunc(text, fit_28);
+    const struct {
+        YGAlign align;
+        float width;
+        bool measured;
+    } passes[] = {{YGAlignStretch, 100, true},
+                  {YGAlignFlexStart, 28, true},
+                  {YGAlignStretch, 100, false},
+                  {YGAlignFlexStart, 28, false}};
+    LayoutCounter counter;
+    for (const auto& p : passes) {
+        const int before = counter.measures;
+        YGNodeStyleSetAlignItems(column.get(), p.align);
+        layout(column.get());
+        EXPECT_EQ(YGNodeLayoutGetWidth(text), p.width) << p.align;
+        EXPECT_EQ(YGNodeLayoutGetHeight(text), 20.0f) << p.align;
+        EXPECT_EQ(counter.measures > before, p.measured) << p.align;
+    }
+}
