@@ -795,20 +795,85 @@ TEST(YogaPatches, ABoxHeldBelowItsTextsLineIsAsWideAsTheLinesItWraps) {
     }
 }
 
+// Rows aligned on baselines, each item holding a box: an item's ascent is its
+// first child's, read from the sizes that child was given for this question,
+// so its flex basis is measured whole rather than from its width alone (a
+// harsh random tree, reduced). The text sits 38 px down, as when every
+// question is measured in full; it sat at 1 px.
+TEST(YogaPatches, ABaselineItemsAscentComesFromTheQuestionAsked) {
+    Config config = unrounded();
+    Tree root(YGNodeNewWithConfig(config.get()));
+    YGNodeStyleSetWidth(root.get(), 411);
+    YGNodeStyleSetHeight(root.get(), 234);
+    YGNodeRef outer = add(root.get(), config.get());
+    YGNodeStyleSetFlexDirection(outer, YGFlexDirectionRowReverse);
+    YGNodeStyleSetPadding(outer, YGEdgeAll, 1);
+    YGNodeStyleSetHeightPercent(outer, 52);
+    YGNodeStyleSetMaxHeight(outer, 85);
+    YGNodeStyleSetAlignItems(outer, YGAlignBaseline);
+    YGNodeStyleSetJustifyContent(outer, YGJustifySpaceAround);
+    YGNodeStyleSetFlexShrink(outer, 1);
+    YGNodeRef row = add(outer, config.get());
+    YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+    YGNodeStyleSetPadding(row, YGEdgeAll, 3);
+    YGNodeStyleSetAlignItems(row, YGAlignBaseline);
+    YGNodeStyleSetFlexShrink(row, 1);
+    YGNodeRef column = add(row, config.get());
+    YGNodeStyleSetPadding(column, YGEdgeAll, 3);
+    YGNodeStyleSetMaxWidth(column, 20);
+    YGNodeStyleSetFlexShrink(column, 1);
+    YGNodeRef box = add(column, config.get());
+    YGNodeStyleSetFlexWrap(box, YGWrapWrap);
+    YGNodeStyleSetPadding(box, YGEdgeAll, 1);
+    YGNodeStyleSetMargin(box, YGEdgeLeft, 4);
+    YGNodeStyleSetFlexBasis(box, 44);
+    YGNodeStyleSetMaxHeight(box, 73);
+    YGNodeStyleSetFlexShrink(box, 1);
+    YGNodeRef text = add(outer, config.get());
+    YGNodeSetMeasureFunc(text, text_words);
+    YGNodeSetBaselineFunc(text, baseline_13);
+    YGNodeStyleSetFlexShrink(text, 0);
+    YGNodeStyleSetFlexBasisPercent(text, 6);
+    YGNodeStyleSetAlignItems(text, YGAlignCenter);
+    layout(root.get());
+    EXPECT_EQ(YGNodeLayoutGetTop(row), 1);
+    EXPECT_EQ(YGNodeLayoutGetHeight(row), 56);
+    EXPECT_EQ(YGNodeLayoutGetHeight(column), 50);
+    EXPECT_EQ(YGNodeLayoutGetHeight(box), 44);
+    EXPECT_EQ(YGNodeLayoutGetTop(text), 38);
+    EXPECT_EQ(YGNodeLayoutGetHeight(text), 51);
+}
+
 // Harsh random trees (seeds 1 to 2,000, each laid out at its own width, then
-// kept and laid out at 90, 250, 37 and 160) where our patches and the code
-// before the bound and the widths alone answer differently, at a pass where
-// ours equals the layout with no measurement kept at all (each question
-// measured in full, so no answer depends on the questions before it) and
-// the earlier code's cache gave another. Digests of every node's layout.
+// kept and laid out at 90, 250, 37 and 160), at passes where our patches and
+// the code before the bound and the widths alone answered differently: each
+// now lays out as with no measurement kept at all (every question measured
+// in full, so that no answer depends on the questions before it). Digests of
+// every node's layout.
 TEST(YogaPatches, HarshRandomTreesLayOutAsWithNoMeasurementKept) {
     const float widths[] = {0.0f, 90.0f, 250.0f, 37.0f, 160.0f};
     const struct {
         unsigned seed;
         int pass;
         std::uint64_t digest;
-    } cases[] = {{550, 0, 0x2ac20d412814db02u},  {550, 2, 0x44186cf1327133d7u}, {636, 3, 0x86c428ad1c9888bbu},
-                 {1565, 0, 0xbe4e3c64fe5f6edfu}, {1620, 3, 0x6844d14030dd2751u}, {1620, 4, 0x63fee70393686c81u}};
+    } cases[] = {
+        // The earlier code's cache answered otherwise; ours did not.
+        {550, 0, 0x2ac20d412814db02u},
+        {550, 2, 0x44186cf1327133d7u},
+        {636, 3, 0x86c428ad1c9888bbu},
+        {1565, 0, 0xbe4e3c64fe5f6edfu},
+        {1620, 3, 0x6844d14030dd2751u},
+        {1620, 4, 0x63fee70393686c81u},
+        // The earlier code answered so, ours did not: a box with a maximum
+        // width answered by its clamped max-content width (747, 913), an
+        // item aligned on baselines whose ascent came from its children's
+        // sizes at another question (89, and 1493 once the first was mended).
+        {89, 0, 0x59b5a89b77a48f33u},
+        {747, 0, 0xa9f4278532bc8810u},
+        {913, 0, 0xa11cb61fbba725f0u},
+        {913, 3, 0xb0c978297de7f299u},
+        {1493, 3, 0x5d932e7d4ea63c6eu},
+    };
     Config config = unrounded();
     for (const auto& c : cases) {
         Tree root = random_tree(config.get(), c.seed, true);
