@@ -507,28 +507,58 @@ Config unbounded() {
     return c;
 }
 
+// Three words of 20 px, 4 px apart, on lines of 17 px: as many on a line as
+// the width given holds.
+YGSize text_words(YGNodeConstRef, float width, YGMeasureMode mode, float, YGMeasureMode) {
+    float line = 0, widest = 0;
+    int lines = 1;
+    for (int word = 0; word < 3; ++word) {
+        const float next = line == 0 ? 20.0f : line + 24.0f;
+        if (mode != YGMeasureModeUndefined && line > 0 && next > width) {
+            widest = std::max(widest, line);
+            line = 20.0f;
+            ++lines;
+        } else {
+            line = next;
+        }
+    }
+    widest = std::max(widest, line);
+    return {mode == YGMeasureModeExactly ? width : widest, 17.0f * float(lines)};
+}
+
+float baseline_13(YGNodeConstRef, float, float) { return 13.0f; }
+
 // A tree of boxes and texts drawn from `seed`, the same for the same seed:
 // directions, wrapping, paddings, margins, flex factors and bases, sizes and
-// their limits in points and percent, alignments.
-void grow_random(YGNodeRef parent, YGConfigRef config, std::mt19937& rng, int depth) {
+// their limits in points and percent, alignments. A harsh tree adds wrapping
+// texts with baselines, maximum widths, minimum and percent heights, gaps,
+// baseline alignment, every justification, and a level.
+void grow_random(YGNodeRef parent, YGConfigRef config, std::mt19937& rng, int depth, bool harsh) {
     const auto pick = [&](unsigned n) { return unsigned(rng() % n); };
-    const unsigned children = depth == 0 ? 0 : pick(4);
+    const unsigned children = depth == 0 ? 0 : pick(harsh ? 5 : 4);
     for (unsigned i = 0; i < children; ++i) {
         YGNodeRef n = add(parent, config);
         if (pick(3) == 0 || depth == 1) {
-            if (pick(2) == 0) {
-                YGNodeSetMeasureFunc(n, text_28);
-            } else {
+            switch (pick(harsh ? 4 : 2)) {
+            case 0: YGNodeSetMeasureFunc(n, text_28); break;
+            case 1:
                 YGNodeStyleSetWidth(n, float(10 + pick(60)));
                 YGNodeStyleSetHeight(n, float(5 + pick(30)));
+                break;
+            case 2: YGNodeSetMeasureFunc(n, text_words); break;
+            default:
+                YGNodeSetMeasureFunc(n, text_words);
+                YGNodeSetBaselineFunc(n, baseline_13);
+                break;
             }
         }
         const YGFlexDirection directions[] = {YGFlexDirectionRow, YGFlexDirectionColumn, YGFlexDirectionRowReverse,
                                               YGFlexDirectionColumn};
         YGNodeStyleSetFlexDirection(n, directions[pick(4)]);
-        if (pick(5) == 0) YGNodeStyleSetFlexWrap(n, YGWrapWrap);
+        if (pick(harsh ? 3 : 5) == 0) YGNodeStyleSetFlexWrap(n, YGWrapWrap);
         YGNodeStyleSetPadding(n, YGEdgeAll, float(pick(4)));
         if (pick(4) == 0) YGNodeStyleSetMargin(n, YGEdgeLeft, float(pick(6)));
+        if (harsh && pick(5) == 0) YGNodeStyleSetMargin(n, YGEdgeTop, float(pick(6)));
         if (pick(3) == 0) YGNodeStyleSetFlexGrow(n, float(pick(3)));
         YGNodeStyleSetFlexShrink(n, float(pick(2)));
         switch (pick(6)) {
@@ -539,40 +569,53 @@ void grow_random(YGNodeRef parent, YGConfigRef config, std::mt19937& rng, int de
         if (pick(5) == 0) YGNodeStyleSetWidthPercent(n, float(20 + pick(60)));
         if (pick(6) == 0) YGNodeStyleSetMinWidth(n, float(pick(50)));
         if (pick(6) == 0) YGNodeStyleSetMaxHeight(n, float(20 + pick(80)));
-        const YGAlign aligns[] = {YGAlignStretch, YGAlignFlexStart, YGAlignCenter, YGAlignFlexEnd};
-        YGNodeStyleSetAlignItems(n, aligns[pick(4)]);
-        if (pick(4) == 0) YGNodeStyleSetJustifyContent(n, YGJustifySpaceBetween);
-        if (YGNodeGetChildCount(n) == 0 && !YGNodeHasMeasureFunc(n)) grow_random(n, config, rng, depth - 1);
+        if (harsh) {
+            if (pick(6) == 0) YGNodeStyleSetMaxWidth(n, float(20 + pick(100)));
+            if (pick(8) == 0) YGNodeStyleSetMinHeight(n, float(pick(40)));
+            if (pick(8) == 0) YGNodeStyleSetHeightPercent(n, float(20 + pick(60)));
+            if (pick(8) == 0) YGNodeStyleSetGap(n, YGGutterAll, float(pick(5)));
+        }
+        const YGAlign aligns[] = {YGAlignStretch, YGAlignFlexStart, YGAlignCenter, YGAlignFlexEnd, YGAlignBaseline};
+        YGNodeStyleSetAlignItems(n, aligns[pick(harsh ? 5 : 4)]);
+        if (harsh && pick(5) == 0) YGNodeStyleSetAlignSelf(n, aligns[pick(5)]);
+        if (pick(4) == 0) {
+            const YGJustify justify[] = {YGJustifySpaceBetween, YGJustifyCenter, YGJustifyFlexEnd,
+                                         YGJustifySpaceAround};
+            YGNodeStyleSetJustifyContent(n, harsh ? justify[pick(4)] : YGJustifySpaceBetween);
+        }
+        if (YGNodeGetChildCount(n) == 0 && !YGNodeHasMeasureFunc(n)) grow_random(n, config, rng, depth - 1, harsh);
     }
 }
 
-Tree random_tree(YGConfigRef config, unsigned seed) {
+Tree random_tree(YGConfigRef config, unsigned seed, bool harsh = false) {
     std::mt19937 rng(seed);
     Tree root(YGNodeNewWithConfig(config));
     YGNodeStyleSetWidth(root.get(), float(40 + rng() % 400));
     if (rng() % 2 == 0) YGNodeStyleSetHeight(root.get(), float(30 + rng() % 300));
-    grow_random(root.get(), config, rng, 5);
+    grow_random(root.get(), config, rng, harsh ? 6 : 5, harsh);
     return root;
 }
 
 } // namespace
 
-// Ordinary trees never reach the bound: laid out, resized and laid out
-// again, each gives what it gives with every question measured.
+// Ordinary trees, and harsh ones, never reach the bound: laid out, resized
+// and laid out again, each gives what it gives with every question measured.
 TEST(YogaPatches, RandomTreesLayOutAsWithoutTheBound) {
     Config bounded = unrounded();
     Config exact = unbounded();
-    for (unsigned seed = 1; seed <= 300; ++seed) {
-        Tree a = random_tree(bounded.get(), seed);
-        Tree b = random_tree(exact.get(), seed);
-        for (float width : {0.0f, 90.0f, 250.0f}) {
-            if (width > 0) {
-                YGNodeStyleSetWidth(a.get(), width);
-                YGNodeStyleSetWidth(b.get(), width);
+    for (bool harsh : {false, true}) {
+        for (unsigned seed = 1; seed <= 300; ++seed) {
+            Tree a = random_tree(bounded.get(), seed, harsh);
+            Tree b = random_tree(exact.get(), seed, harsh);
+            for (float width : {0.0f, 90.0f, 250.0f}) {
+                if (width > 0) {
+                    YGNodeStyleSetWidth(a.get(), width);
+                    YGNodeStyleSetWidth(b.get(), width);
+                }
+                layout(a.get());
+                layout(b.get());
+                ASSERT_EQ(layouts(a.get()), layouts(b.get())) << "seed " << seed << " width " << width << " harsh " << harsh;
             }
-            layout(a.get());
-            layout(b.get());
-            ASSERT_EQ(layouts(a.get()), layouts(b.get())) << "seed " << seed << " width " << width;
         }
     }
 }
@@ -787,5 +830,124 @@ TEST(YogaPatches, TheCacheTellsSizingModesApart) {
         EXPECT_EQ(YGNodeLayoutGetWidth(text), p.width) << p.align;
         EXPECT_EQ(YGNodeLayoutGetHeight(text), 20.0f) << p.align;
         EXPECT_EQ(counter.measures > before, p.measured) << p.align;
+    }
+}
+
+// A box held to a maximum width below its text's one line is as wide as the
+// lines the text wraps to at that maximum, as measuring it in full gives; its
+// max-content width, clamped to the maximum, fits the bound but is not its
+// width. Row items, sized by their widths alone.
+TEST(YogaPatches, ABoxHeldBelowItsTextsLineIsAsWideAsTheLinesItWraps) {
+    const struct {
+        float max_width, padding, row_width; // a row width of 0: none given
+        float box_width, box_height, text_width;
+    } cases[] = {{60, 0, 200, 44, 34, 44}, {67, 1, 200, 46, 36, 44}, {60, 0, 0, 44, 34, 44},
+                 {30, 0, 200, 20, 51, 20}, {50, 3, 200, 50, 40, 44}};
+    Config config = unrounded();
+    for (const auto& c : cases) {
+        Tree row(YGNodeNewWithConfig(config.get()));
+        YGNodeStyleSetFlexDirection(row.get(), YGFlexDirectionRow);
+        YGNodeStyleSetAlignItems(row.get(), YGAlignFlexStart);
+        if (c.row_width > 0) YGNodeStyleSetWidth(row.get(), c.row_width);
+        YGNodeRef box = add(row.get(), config.get());
+        YGNodeStyleSetMaxWidth(box, c.max_width);
+        YGNodeStyleSetPadding(box, YGEdgeAll, c.padding);
+        YGNodeStyleSetFlexShrink(box, 0);
+        YGNodeRef text = add(box, config.get());
+        YGNodeSetMeasureFunc(text, text_words);
+        layout(row.get());
+        EXPECT_EQ(YGNodeLayoutGetWidth(box), c.box_width) << c.max_width << " " << c.padding;
+        EXPECT_EQ(YGNodeLayoutGetHeight(box), c.box_height) << c.max_width << " " << c.padding;
+        EXPECT_EQ(YGNodeLayoutGetWidth(text), c.text_width) << c.max_width << " " << c.padding;
+    }
+}
+
+// Rows aligned on baselines, each item holding a box: an item's ascent is its
+// first child's, read from the sizes that child was given for this question,
+// so its flex basis is measured whole rather than from its width alone (a
+// harsh random tree, reduced). The text sits 38 px down, as when every
+// question is measured in full; it sat at 1 px.
+TEST(YogaPatches, ABaselineItemsAscentComesFromTheQuestionAsked) {
+    Config config = unrounded();
+    Tree root(YGNodeNewWithConfig(config.get()));
+    YGNodeStyleSetWidth(root.get(), 411);
+    YGNodeStyleSetHeight(root.get(), 234);
+    YGNodeRef outer = add(root.get(), config.get());
+    YGNodeStyleSetFlexDirection(outer, YGFlexDirectionRowReverse);
+    YGNodeStyleSetPadding(outer, YGEdgeAll, 1);
+    YGNodeStyleSetHeightPercent(outer, 52);
+    YGNodeStyleSetMaxHeight(outer, 85);
+    YGNodeStyleSetAlignItems(outer, YGAlignBaseline);
+    YGNodeStyleSetJustifyContent(outer, YGJustifySpaceAround);
+    YGNodeStyleSetFlexShrink(outer, 1);
+    YGNodeRef row = add(outer, config.get());
+    YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+    YGNodeStyleSetPadding(row, YGEdgeAll, 3);
+    YGNodeStyleSetAlignItems(row, YGAlignBaseline);
+    YGNodeStyleSetFlexShrink(row, 1);
+    YGNodeRef column = add(row, config.get());
+    YGNodeStyleSetPadding(column, YGEdgeAll, 3);
+    YGNodeStyleSetMaxWidth(column, 20);
+    YGNodeStyleSetFlexShrink(column, 1);
+    YGNodeRef box = add(column, config.get());
+    YGNodeStyleSetFlexWrap(box, YGWrapWrap);
+    YGNodeStyleSetPadding(box, YGEdgeAll, 1);
+    YGNodeStyleSetMargin(box, YGEdgeLeft, 4);
+    YGNodeStyleSetFlexBasis(box, 44);
+    YGNodeStyleSetMaxHeight(box, 73);
+    YGNodeStyleSetFlexShrink(box, 1);
+    YGNodeRef text = add(outer, config.get());
+    YGNodeSetMeasureFunc(text, text_words);
+    YGNodeSetBaselineFunc(text, baseline_13);
+    YGNodeStyleSetFlexShrink(text, 0);
+    YGNodeStyleSetFlexBasisPercent(text, 6);
+    YGNodeStyleSetAlignItems(text, YGAlignCenter);
+    layout(root.get());
+    EXPECT_EQ(YGNodeLayoutGetTop(row), 1);
+    EXPECT_EQ(YGNodeLayoutGetHeight(row), 56);
+    EXPECT_EQ(YGNodeLayoutGetHeight(column), 50);
+    EXPECT_EQ(YGNodeLayoutGetHeight(box), 44);
+    EXPECT_EQ(YGNodeLayoutGetTop(text), 38);
+    EXPECT_EQ(YGNodeLayoutGetHeight(text), 51);
+}
+
+// Harsh random trees (seeds 1 to 2,000, each laid out at its own width, then
+// kept and laid out at 90, 250, 37 and 160), at passes where our patches and
+// the code before the bound and the widths alone answered differently: each
+// now lays out as with no measurement kept at all (every question measured
+// in full, so that no answer depends on the questions before it). Digests of
+// every node's layout.
+TEST(YogaPatches, HarshRandomTreesLayOutAsWithNoMeasurementKept) {
+    const float widths[] = {0.0f, 90.0f, 250.0f, 37.0f, 160.0f};
+    const struct {
+        unsigned seed;
+        int pass;
+        std::uint64_t digest;
+    } cases[] = {
+        // The earlier code's cache answered otherwise; ours did not.
+        {550, 0, 0x2ac20d412814db02u},
+        {550, 2, 0x44186cf1327133d7u},
+        {636, 3, 0x86c428ad1c9888bbu},
+        {1565, 0, 0xbe4e3c64fe5f6edfu},
+        {1620, 3, 0x6844d14030dd2751u},
+        {1620, 4, 0x63fee70393686c81u},
+        // The earlier code answered so, ours did not: a box with a maximum
+        // width answered by its clamped max-content width (747, 913), an
+        // item aligned on baselines whose ascent came from its children's
+        // sizes at another question (89, and 1493 once the first was mended).
+        {89, 0, 0x59b5a89b77a48f33u},
+        {747, 0, 0xa9f4278532bc8810u},
+        {913, 0, 0xa11cb61fbba725f0u},
+        {913, 3, 0xb0c978297de7f299u},
+        {1493, 3, 0x5d932e7d4ea63c6eu},
+    };
+    Config config = unrounded();
+    for (const auto& c : cases) {
+        Tree root = random_tree(config.get(), c.seed, true);
+        for (int pass = 0; pass <= c.pass; ++pass) {
+            if (widths[pass] > 0) YGNodeStyleSetWidth(root.get(), widths[pass]);
+            layout(root.get());
+        }
+        EXPECT_EQ(layout_digest(root.get()), c.digest) << c.seed << " pass " << c.pass;
     }
 }
