@@ -22,10 +22,11 @@ constexpr std::int64_t kMaxBandsPerEntry = 256;
 // a build does not ask every block.
 constexpr std::uint8_t kSkipUnknown = 2;
 
-std::int64_t floor_band(std::int64_t y, std::int64_t origin) {
-    const std::int64_t d = y - origin;
-    return d >= 0 ? d / kBandHeight : -((-d + kBandHeight - 1) / kBandHeight);
-}
+constexpr int kBandShift = 5;
+static_assert(kBandHeight == std::int64_t(1) << kBandShift);
+
+// The band holding y, rounded down: an arithmetic shift floors negatives too.
+std::int64_t floor_band(std::int64_t y, std::int64_t origin) { return (y - origin) >> kBandShift; }
 
 } // namespace
 
