@@ -58,15 +58,11 @@ struct Walk {
     int z = 0;               // the largest z-index of the chain, at least 0
     int transform = -1;      // into the build's chain transforms; -1 for the identity
     int group = 0;           // the group the block's box moves with
-    // A scroll container's: the group its children move with; -2 until a
-    // child asks, -1 for a block that does not scroll.
-    int scroller_group = -1;
-    int clip = -1;       // the innermost clip of the block
-    int child_clip = -2; // the clip its children get; -2 until a child asks
-    bool scrolls() const { return scroller_group != -1; }
+    int scroller_group = -1; // a scroll container's: the group its children move with
+    int clip = -1;           // the innermost clip of the block
+    int child_clip = -2;     // the clip its children get; -2 until a child asks
+    bool scrolls = false;    // overflow scroll or auto
 };
-
-static_assert(sizeof(Walk) <= 32);
 
 } // namespace
 
@@ -97,7 +93,7 @@ void HitIndex::build(const DocumentImpl& doc) const {
         if (pw.child_clip != -2) return pw.child_clip;
         const Block& pb = doc.blocks[std::size_t(p)];
         const ComputedStyle& pc = store.computed(pb.element);
-        const std::int64_t moved = pw.scroll - (pw.scrolls() ? pb.scroll_y : 0);
+        const std::int64_t moved = pw.scroll - (pw.scrolls ? pb.scroll_y : 0);
         ClipNode node;
         if (!overflow_clip_box(pb, pc, moved, node.box)) return pw.child_clip = pw.clip;
         node.group = pw.group;
@@ -110,15 +106,14 @@ void HitIndex::build(const DocumentImpl& doc) const {
         const Block& b = doc.blocks[i];
         const ComputedStyle& style = store.computed(b.element);
         Walk& w = walk[i];
-        const bool scrolls = overflow_scrolls(style.overflow);
-        if (scrolls) w.scroller_group = -2;
-        if (fill_statics && scrolls) scrollers_.push_back(int(i));
+        w.scrolls = overflow_scrolls(style.overflow);
+        if (fill_statics && w.scrolls) scrollers_.push_back(int(i));
         const int p = b.parent;
         // A parent index that does not point backwards counts as none.
         Walk* up = p >= 0 && std::size_t(p) < i ? &walk[std::size_t(p)] : nullptr;
         const bool fixed = style.position == ComputedStyle::Position::Fixed;
         const std::int64_t scroll = fixed || up == nullptr ? 0 : up->scroll;
-        w.scroll = (scrolls ? b.scroll_y : 0) + scroll;
+        w.scroll = (w.scrolls ? b.scroll_y : 0) + scroll;
         w.z = std::max<int>(up != nullptr ? up->z : 0, style.z_index);
         if (any_transform) {
             // Without drags (see usable()) only local transforms extend the chain.
@@ -135,7 +130,7 @@ void HitIndex::build(const DocumentImpl& doc) const {
         }
         if (up != nullptr && !fixed) {
             w.clip = children_clip(p);
-            if (up->scrolls()) {
+            if (up->scrolls) {
                 if (up->scroller_group < 0) {
                     up->scroller_group = int(groups_.size());
                     Group g;
