@@ -17,6 +17,7 @@
 
 #include <malloc.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,19 @@ std::size_t heap_bytes() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
 }
+
+// The process's resident peak in bytes ("VmHWM"), and its reset to the
+// current size, so that a peak can be taken over one step (Linux only; 0
+// where /proc does not tell).
+double resident_peak() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
+    }
+    return 0;
+}
+void reset_resident_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void click(Document& document, int row) {
     Event e;
@@ -69,20 +83,31 @@ void BM_SelectRowBytes(benchmark::State& s) { row_bytes(s, true); }
 BENCHMARK(BM_PlainRowBytes)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectRowBytes)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Also the resident peak over the click, above the loaded document
+// ("click_peak_bytes": what the click's temporaries and the state it builds
+// take at their height) and in all ("peak_bytes").
 void BM_SelectRowFirstClick(benchmark::State& state) {
     const std::string html = rows_page(int(state.range(0)), true);
+    double click_peak = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<Document>();
         document->attach_script(DocumentScript::UiControls);
         document->set_html(html);
         document->layout(kWidth, kHeight, nullptr);
+        malloc_trim(0);
+        reset_resident_peak();
+        const double loaded = resident_peak();
         state.ResumeTiming();
         click(*document, 1);
         state.PauseTiming();
+        peak = resident_peak();
+        click_peak = peak - loaded;
         document.reset();
         state.ResumeTiming();
     }
+    state.counters["click_peak_bytes"] = click_peak;
+    state.counters["peak_bytes"] = peak;
 }
 BENCHMARK(BM_SelectRowFirstClick)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

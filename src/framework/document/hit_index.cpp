@@ -3,7 +3,6 @@
 
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
-#include "document/hit_inheritance.hpp"
 #include "document/hit_test.hpp"
 #include "document/overflow_clip.hpp"
 
@@ -23,10 +22,11 @@ constexpr std::int64_t kMaxBandsPerEntry = 256;
 // a build does not ask every block.
 constexpr std::uint8_t kSkipUnknown = 2;
 
-std::int64_t floor_band(std::int64_t y, std::int64_t origin) {
-    const std::int64_t d = y - origin;
-    return d >= 0 ? d / kBandHeight : -((-d + kBandHeight - 1) / kBandHeight);
-}
+constexpr int kBandShift = 5;
+static_assert(kBandHeight == std::int64_t(1) << kBandShift);
+
+// The band holding y, rounded down: an arithmetic shift floors negatives too.
+std::int64_t floor_band(std::int64_t y, std::int64_t origin) { return (y - origin) >> kBandShift; }
 
 } // namespace
 
@@ -47,86 +47,121 @@ void HitIndex::build_statics(const DocumentImpl& doc) const {
     statics_built_ = true;
 }
 
+namespace {
+
+// What the build carries down from a block to its descendants, in one
+// forward pass over the list (parents come first): the values of
+// inherit_for_hit without the clip rectangle, which the index keeps as a
+// chain of clip nodes instead.
+struct Walk {
+    std::int64_t scroll = 0; // scroll offsets of the block and its scrolling ancestors
+    int z = 0;               // the largest z-index of the chain, at least 0
+    int transform = -1;      // into the build's chain transforms; -1 for the identity
+    int group = 0;           // the group the block's box moves with
+    int scroller_group = -1; // a scroll container's: the group its children move with
+    int clip = -1;           // the innermost clip of the block
+    int child_clip = -2;     // the clip its children get; -2 until a child asks
+    bool scrolls = false;    // overflow scroll or auto
+};
+
+} // namespace
+
 void HitIndex::build(const DocumentImpl& doc) const {
     const std::size_t n = doc.blocks.size();
-    if (!statics_built_ || skips_.size() != n) build_statics(doc);
-    block_of_.clear();
+    const bool fill_statics = !statics_built_ || skips_.size() != n;
+    if (fill_statics) {
+        skips_.assign(n, kSkipUnknown);
+        scrollers_.clear();
+    }
     entries_.clear();
+    entries_.reserve(n);
     transforms_.clear();
     clips_.clear();
     groups_.assign(1, Group{}); // group 0: boxes no scroll container moves
-    std::vector<HitInheritance> inherited(n);
-    // The group each block's box moves with, and the group a scroll
-    // container's children move with (-1 until one is seen).
-    std::vector<int> group_of_block(n, 0);
-    std::vector<int> group_of_scroller(n, -1);
-    std::vector<std::vector<int>> members(1);
-    // The innermost clip of each block, and the one its children get (-2
-    // until a child asks).
-    std::vector<int> clip_of_block(n, -1);
-    std::vector<int> clip_of_children(n, -2);
+    std::vector<Walk> walk(n);
+    std::vector<Transform2D> chain; // the non-identity effective transforms
+    // Per entry, its group; ~group for one tested at every point.
+    std::vector<int> group_of_entry;
+    group_of_entry.reserve(n);
     const StyleStore& store = doc.styles.style_store;
+    // No slot transforms its box: every effective transform is the identity.
+    const bool any_transform = store.transformed_slots() != 0;
     // A clipping block's padding box sits where the scrolling above it put
     // it at the build, and moves with the group the block moves with.
     auto children_clip = [&](int p) {
-        int& made = clip_of_children[std::size_t(p)];
-        if (made != -2) return made;
+        Walk& pw = walk[std::size_t(p)];
+        if (pw.child_clip != -2) return pw.child_clip;
         const Block& pb = doc.blocks[std::size_t(p)];
         const ComputedStyle& pc = store.computed(pb.element);
-        const std::int64_t moved =
-            inherited[std::size_t(p)].scroll_from_here - (overflow_scrolls(pc.overflow) ? pb.scroll_y : 0);
+        const std::int64_t moved = pw.scroll - (pw.scrolls ? pb.scroll_y : 0);
         ClipNode node;
-        if (!overflow_clip_box(pb, pc, moved, node.box)) return made = clip_of_block[std::size_t(p)];
-        node.group = group_of_block[std::size_t(p)];
-        node.outer = clip_of_block[std::size_t(p)];
-        made = int(clips_.size());
+        if (!overflow_clip_box(pb, pc, moved, node.box)) return pw.child_clip = pw.clip;
+        node.group = pw.group;
+        node.outer = pw.clip;
+        pw.child_clip = int(clips_.size());
         clips_.push_back(node);
-        return made;
+        return pw.child_clip;
     };
     for (std::size_t i = 0; i < n; ++i) {
         const Block& b = doc.blocks[i];
-        // Without drags (see usable()) only local transforms extend the chain.
-        const std::int64_t scroll = inherit_for_hit(doc, i, inherited, false);
-        const HitInheritance& own = inherited[i];
+        const ComputedStyle& style = store.computed(b.element);
+        Walk& w = walk[i];
+        w.scrolls = overflow_scrolls(style.overflow);
+        if (fill_statics && w.scrolls) scrollers_.push_back(int(i));
         const int p = b.parent;
-        int group = 0;
-        const bool fixed = store.computed(b.element).position == ComputedStyle::Position::Fixed;
-        if (p >= 0 && std::size_t(p) < i && !fixed) {
-            clip_of_block[i] = children_clip(p);
-            if (overflow_scrolls(store.computed(doc.blocks[std::size_t(p)].element).overflow)) {
-                int& made = group_of_scroller[std::size_t(p)];
-                if (made < 0) {
-                    made = int(groups_.size());
-                    Group g;
-                    g.block = p;
-                    g.parent = group_of_block[std::size_t(p)];
-                    g.built_scroll = inherited[std::size_t(p)].scroll_from_here;
-                    groups_.push_back(std::move(g));
-                    members.emplace_back();
+        // A parent index that does not point backwards counts as none.
+        Walk* up = p >= 0 && std::size_t(p) < i ? &walk[std::size_t(p)] : nullptr;
+        const bool fixed = style.position == ComputedStyle::Position::Fixed;
+        const std::int64_t scroll = fixed || up == nullptr ? 0 : up->scroll;
+        w.scroll = (w.scrolls ? b.scroll_y : 0) + scroll;
+        w.z = std::max<int>(up != nullptr ? up->z : 0, style.z_index);
+        if (any_transform) {
+            // Without drags (see usable()) only local transforms extend the chain.
+            const bool local = has_local_transform(store.animated(b.element));
+            const int outer = up != nullptr ? up->transform : -1;
+            if (local || outer >= 0) {
+                const Transform2D m = extend_transform(doc, int(i), outer >= 0 ? chain[std::size_t(outer)] : Transform2D{},
+                                                       local ? float(scroll) : 0.0f);
+                if (!m.is_identity()) {
+                    w.transform = int(chain.size());
+                    chain.push_back(m);
                 }
-                group = made;
-            } else {
-                group = group_of_block[std::size_t(p)];
             }
         }
-        group_of_block[i] = group;
+        if (up != nullptr && !fixed) {
+            w.clip = children_clip(p);
+            if (up->scrolls) {
+                if (up->scroller_group < 0) {
+                    up->scroller_group = int(groups_.size());
+                    Group g;
+                    g.block = p;
+                    g.parent = up->group;
+                    g.built_scroll = up->scroll;
+                    groups_.push_back(std::move(g));
+                }
+                w.group = up->scroller_group;
+            } else {
+                w.group = up->group;
+            }
+        }
 
         // Blocks that skip hit testing take an entry too; a query passes
         // over them (see hit()).
         if (b.rect.w <= 0 || b.rect.h <= 0) continue;
         Entry e;
-        e.z = own.z_index;
-        e.clip = clip_of_block[i];
+        e.z = w.z;
+        e.clip = w.clip;
+        e.block = int(i);
         const std::int64_t top = std::int64_t(b.rect.y) - scroll;
         bool finite = true;
-        if (own.transform.is_identity()) {
+        if (w.transform < 0) {
             e.x0 = b.rect.x;
             e.x1 = std::int64_t(b.rect.x) + b.rect.w;
             e.y0 = top;
             e.y1 = top + b.rect.h;
         } else {
-            groups_[std::size_t(group)].transformed = true;
-            const Transform2D& m = own.transform;
+            groups_[std::size_t(w.group)].transformed = true;
+            const Transform2D& m = chain[std::size_t(w.transform)];
             e.transform = int(transforms_.size());
             transforms_.push_back({m, b.rect.x, top, b.rect.w, b.rect.h});
             // The bounds of the mapped corners, widened so that rounding in
@@ -158,60 +193,75 @@ void HitIndex::build(const DocumentImpl& doc) const {
                 e.x1 = std::int64_t(std::ceil(x1)) + 2;
                 e.y0 = std::int64_t(std::floor(y0)) - 2;
                 e.y1 = std::int64_t(std::ceil(y1)) + 2;
+            } else {
+                // Tested exactly at every point; the bounds say nothing.
+                e.x0 = INT64_MIN;
+                e.x1 = INT64_MAX;
             }
         }
-        const int entry = int(entries_.size());
-        block_of_.push_back(int(i));
         entries_.push_back(e);
         if (!finite) {
-            // Tested exactly at every point; the bounds say nothing.
-            entries_.back().x0 = INT64_MIN;
-            entries_.back().x1 = INT64_MAX;
-            groups_[std::size_t(group)].tall.push_back(entry);
+            group_of_entry.push_back(~w.group);
             continue;
         }
-        members[std::size_t(group)].push_back(entry);
+        group_of_entry.push_back(w.group);
+        Group& g = groups_[std::size_t(w.group)];
+        g.lo = std::min(g.lo, e.y0);
+        g.hi = std::max(g.hi, e.y1);
     }
-    for (std::size_t g = 0; g < groups_.size(); ++g) band_group(groups_[g], members[g], n);
+    if (fill_statics) statics_built_ = true;
+    band(group_of_entry, n);
     built_ = true;
 }
 
-void HitIndex::band_group(Group& g, const std::vector<int>& banded, std::size_t blocks) const {
-    std::int64_t lo = 0, hi = 0;
-    for (std::size_t k = 0; k < banded.size(); ++k) {
-        const Entry& e = entries_[std::size_t(banded[k])];
-        lo = k == 0 ? e.y0 : std::min(lo, e.y0);
-        hi = k == 0 ? e.y1 : std::max(hi, e.y1);
+void HitIndex::band(std::vector<int>& group_of_entry, std::size_t blocks) const {
+    // Each group's bands follow the previous group's in the shared arrays.
+    std::size_t total = 0;
+    for (Group& g : groups_) {
+        g.band_first = int(total);
+        g.band_count = 0;
+        if (g.lo > g.hi) continue;
+        g.band_origin = g.lo;
+        const std::int64_t bands = floor_band(g.hi - 1, g.lo) + 1;
+        // Too many bands for the extent: everything becomes tall, still exact.
+        g.band_count = int(std::min<std::int64_t>(bands, std::int64_t(4) * std::int64_t(blocks) + 1024));
+        total += std::size_t(g.band_count);
     }
-    g.band_origin = lo;
-    const std::int64_t bands = banded.empty() ? 0 : floor_band(hi - 1, lo) + 1;
-    // Too many bands for the extent: everything becomes tall, still exact.
-    const std::int64_t band_count = std::min<std::int64_t>(bands, std::int64_t(4) * std::int64_t(blocks) + 1024);
-    g.band_start.assign(std::size_t(band_count) + 1, 0);
-    auto band_span = [&](const Entry& e, std::int64_t& first, std::int64_t& last) {
-        first = floor_band(e.y0, g.band_origin);
-        last = floor_band(e.y1 - 1, g.band_origin);
-        return last - first + 1 <= kMaxBandsPerEntry && last < band_count;
-    };
-    std::vector<int> into_bands;
-    into_bands.reserve(banded.size());
-    for (int entry : banded) {
-        std::int64_t first = 0, last = 0;
-        if (!band_span(entries_[std::size_t(entry)], first, last)) {
-            g.tall.push_back(entry);
+    // Counts per band (band_start_[k] counts band k), then the running sums:
+    // band_start_[k] is where band k ends.
+    band_start_.assign(total + 1, 0);
+    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+        const int gi = group_of_entry[entry];
+        if (gi < 0) {
+            groups_[std::size_t(~gi)].tall.push_back(int(entry));
             continue;
         }
-        into_bands.push_back(entry);
-        for (std::int64_t k = first; k <= last; ++k) ++g.band_start[std::size_t(k) + 1];
+        Group& g = groups_[std::size_t(gi)];
+        const Entry& e = entries_[entry];
+        const std::int64_t first = floor_band(e.y0, g.band_origin);
+        const std::int64_t last = floor_band(e.y1 - 1, g.band_origin);
+        if (last - first + 1 > kMaxBandsPerEntry || last >= g.band_count) {
+            g.tall.push_back(int(entry));
+            group_of_entry[entry] = ~gi;
+            continue;
+        }
+        int* count = band_start_.data() + g.band_first;
+        for (std::int64_t k = first; k <= last; ++k) ++count[k];
     }
-    std::sort(g.tall.begin(), g.tall.end());
-    for (std::size_t k = 1; k < g.band_start.size(); ++k) g.band_start[k] += g.band_start[k - 1];
-    g.band_items.resize(std::size_t(g.band_start.back()));
-    std::vector<int> fill(g.band_start.begin(), g.band_start.end() - 1);
-    for (int entry : into_bands) {
-        std::int64_t first = 0, last = 0;
-        band_span(entries_[std::size_t(entry)], first, last);
-        for (std::int64_t k = first; k <= last; ++k) g.band_items[std::size_t(fill[std::size_t(k)]++)] = entry;
+    for (std::size_t k = 1; k < total; ++k) band_start_[k] += band_start_[k - 1];
+    if (total > 0) band_start_[total] = band_start_[total - 1];
+    band_items_.resize(std::size_t(band_start_[total]));
+    // Filled from the last entry back, each band from its end: a band's
+    // entries stay in entry order and band_start_[k] ends where band k starts.
+    for (std::size_t entry = entries_.size(); entry-- > 0;) {
+        const int gi = group_of_entry[entry];
+        if (gi < 0) continue;
+        const Group& g = groups_[std::size_t(gi)];
+        const Entry& e = entries_[entry];
+        const std::int64_t first = floor_band(e.y0, g.band_origin);
+        const std::int64_t last = floor_band(e.y1 - 1, g.band_origin);
+        int* start = band_start_.data() + g.band_first;
+        for (std::int64_t k = first; k <= last; ++k) band_items_[std::size_t(--start[k])] = int(entry);
     }
 }
 
@@ -269,7 +319,7 @@ int HitIndex::hit(const DocumentImpl& doc, int x, int y) const {
     auto consider = [&](int entry, std::int64_t gy) {
         const Entry& e = entries_[std::size_t(entry)];
         if (!hits(e, x, y, gy)) return;
-        const std::size_t block = std::size_t(block_of_[std::size_t(entry)]);
+        const std::size_t block = std::size_t(e.block);
         if (skips_[block] == kSkipUnknown) skips_[block] = hit_test_skips(doc, doc.blocks[block]) ? 1 : 0;
         if (skips_[block] != 0) return;
         if (best_entry < 0 || e.z > entries_[std::size_t(best_entry)].z ||
@@ -282,13 +332,12 @@ int HitIndex::hit(const DocumentImpl& doc, int x, int y) const {
         const std::int64_t gy = std::int64_t(y) + shifts_[g];
         for (int entry : group.tall) consider(entry, gy);
         const std::int64_t band = floor_band(gy, group.band_origin);
-        if (band >= 0 && band + 1 < std::int64_t(group.band_start.size())) {
-            for (int k = group.band_start[std::size_t(band)]; k < group.band_start[std::size_t(band) + 1]; ++k) {
-                consider(group.band_items[std::size_t(k)], gy);
-            }
+        if (band >= 0 && band < group.band_count) {
+            const std::size_t k = std::size_t(group.band_first + band);
+            for (int j = band_start_[k]; j < band_start_[k + 1]; ++j) consider(band_items_[std::size_t(j)], gy);
         }
     }
-    return best_entry < 0 ? -1 : block_of_[std::size_t(best_entry)];
+    return best_entry < 0 ? -1 : entries_[std::size_t(best_entry)].block;
 }
 
 const std::vector<int>& HitIndex::scroll_containers(const DocumentImpl& doc) const {

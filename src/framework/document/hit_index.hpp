@@ -53,6 +53,7 @@ private:
         int z = 0;
         int transform = -1; // into transforms_; -1 for the identity
         int clip = -1;      // into clips_: the innermost clip of the box; -1 for none
+        int block = 0;
     };
     // One clipping block's padding box where it was at the build, the group
     // it moves with and the clip around it (-1: none).
@@ -67,22 +68,29 @@ private:
     };
 
     // The entries that move with one scroll container (block -1: with none).
+    // Its bands are band_first .. band_first + band_count - 1 of the shared
+    // band arrays: the entries of band k are
+    // band_items_[band_start_[k] .. band_start_[k + 1]).
     struct Group {
         int block = -1;
         int parent = 0;                // the group the container itself moves with
         std::int64_t built_scroll = 0; // how far its boxes were scrolled at the build
         bool transformed = false;      // holds a transformed entry: a shift is not exact
-        std::vector<int> band_start;   // entries of band k: band_items[band_start[k] .. band_start[k+1])
-        std::vector<int> band_items;
-        std::vector<int> tall;         // entries tested at every point
         std::int64_t band_origin = 0;
+        std::int64_t lo = INT64_MAX, hi = INT64_MIN; // the banded entries' extent (lo > hi: none)
+        int band_first = 0;
+        int band_count = 0;
+        std::vector<int> tall; // entries tested at every point, in entry order
     };
     // Beyond this many groups a query would visit too many: scrolling rebuilds.
     static constexpr std::size_t kMaxGroups = 32;
 
     void build(const DocumentImpl& doc) const;
     void build_statics(const DocumentImpl& doc) const;
-    void band_group(Group& g, const std::vector<int>& members, std::size_t blocks) const;
+    // Sorts the entries into their groups' bands. group_of_entry: per entry,
+    // its group, or ~group for one tested at every point (the entries this
+    // finds too tall are marked so).
+    void band(std::vector<int>& group_of_entry, std::size_t blocks) const;
     // Whether the entry holds the point, `gy` being y moved into the entry's
     // group as built; its clips are tested at y moved into theirs.
     bool hits(const Entry& e, int x, int y, std::int64_t gy) const;
@@ -91,11 +99,12 @@ private:
     // when a group holding a transformed box moved (the index must be rebuilt).
     bool measure_shifts(const DocumentImpl& doc) const;
 
-    mutable std::vector<int> block_of_;      // entry -> block
-    mutable std::vector<Entry> entries_;     // blocks that can be hit, in block order
+    mutable std::vector<Entry> entries_; // blocks that can be hit, in block order
     mutable std::vector<Transformed> transforms_;
     mutable std::vector<ClipNode> clips_;
     mutable std::vector<Group> groups_;
+    mutable std::vector<int> band_start_; // every group's bands, one after another, and an end
+    mutable std::vector<int> band_items_;
     mutable std::vector<std::int64_t> scrolls_; // per group, how far its boxes are scrolled now
     mutable std::vector<std::int64_t> shifts_;  // and how much further than at the build
     mutable std::vector<int> scrollers_;

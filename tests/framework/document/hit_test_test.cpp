@@ -390,19 +390,22 @@ protected:
     }
 
     // A random list of boxes: nested, scrolled, fixed, layered and (unless
-    // `flat`) transformed.
-    void random_tree(bool flat = false) {
+    // `flat`) transformed; `count` boxes (0: a few dozen) over a page of
+    // `extent` pixels, of which one in eight is up to the page's height.
+    void random_tree(bool flat = false, int count = 0, int extent = 200) {
         orvaneui::detail::clear_blocks(doc);
         doc.styles.style_store.reset();
         doc.hit_index.invalidate();
-        const int count = 5 + next(60);
+        if (count == 0) count = 5 + next(60);
+        const std::uint32_t span = std::uint32_t(extent);
         for (int i = 0; i < count; ++i) {
             Block b;
             b.element = doc.styles.style_store.acquire_synthetic();
             b.parent = i == 0 ? -1 : next(3) == 0 ? -1 : next(std::uint32_t(i));
-            b.rect = {next(200), next(200), next(120), next(120)};
+            const int h = extent > 200 && next(8) == 0 ? next(span) : next(120);
+            b.rect = {next(200), next(span) - extent / 10, next(120), h};
             b.rectf = {float(b.rect.x), float(b.rect.y), float(b.rect.w), float(b.rect.h)};
-            b.scroll_y = next(4) == 0 ? next(80) : 0;
+            b.scroll_y = next(4) == 0 ? next(extent > 200 ? span / 4 : 80) : 0;
             if (next(8) == 0) b.attrs.push_back({"style", "pointer-events:none"});
             detail::ComputedStyle& c = doc.styles.style_store.computed(b.element);
             c.overflow = detail::ComputedStyle::Overflow(next(5));
@@ -454,6 +457,27 @@ TEST_F(HitTestAgainstTheRules, ScrolledIndexAgrees) {
                 ASSERT_EQ(doc.hit_index.hit(doc, px, py), naive(px, py))
                     << round << "/" << step << ": " << px << "," << py;
             }
+        }
+    }
+}
+
+// Long random pages: many boxes across many bands, boxes taller than a band
+// can hold, offsets above the page; the index answers as the rules do
+// before and after scrolling.
+TEST_F(HitTestAgainstTheRules, LongRandomPagesAgree) {
+    for (int round = 0; round < 12; ++round) {
+        random_tree(round % 3 != 0, 300 + next(500), 20000);
+        for (int step = 0; step < 3; ++step) {
+            for (int k = 0; k < 200; ++k) {
+                const int px = next(340) - 20;
+                const int py = next(22000) - 2000;
+                ASSERT_EQ(doc.hit_index.hit(doc, px, py), naive(px, py))
+                    << round << "/" << step << ": " << px << "," << py;
+            }
+            for (Block& b : doc.blocks) {
+                if (next(4) == 0) b.scroll_y = next(3000);
+            }
+            doc.hit_index.scrolled();
         }
     }
 }
