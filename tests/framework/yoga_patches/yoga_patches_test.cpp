@@ -932,6 +932,9 @@ TEST(YogaPatches, HarshRandomTreesLayOutAsWithNoMeasurementKept) {
         {913, 0, 0xa11cb61fbba725f0u},
         {913, 3, 0xb0c978297de7f299u},
         {1493, 3, 0x5d932e7d4ea63c6eu},
+        // Ours answered otherwise: a box below a baseline line's item gave
+        // that item's ascent from its children's sizes at another question.
+        {836, 3, 0x7594838213d262b4u},
     };
     Config config = unrounded();
     for (const auto& c : cases) {
