@@ -911,6 +911,65 @@ TEST(YogaPatches, ABaselineItemsAscentComesFromTheQuestionAsked) {
     EXPECT_EQ(YGNodeLayoutGetHeight(text), 51);
 }
 
+// The same, the ascent read further down: a baseline item (a stretching row)
+// gives the ascent of its first child (a row), which gives that of its first
+// (a column, above a box). Each box on that chain is measured whole for its
+// flex basis (a harsh random tree, reduced). The item aligned on baselines
+// beside it sits 22 px down, as when every question is measured in full; it
+// sat at 1 px.
+TEST(YogaPatches, AnAscentReadThroughFirstChildrenComesFromTheQuestionAsked) {
+    Config config = unrounded();
+    Tree root(YGNodeNewWithConfig(config.get()));
+    YGNodeStyleSetWidth(root.get(), 37);
+    YGNodeStyleSetHeight(root.get(), 76);
+    YGNodeRef wrap = add(root.get(), config.get());
+    YGNodeStyleSetFlexDirection(wrap, YGFlexDirectionRowReverse);
+    YGNodeStyleSetFlexWrap(wrap, YGWrapWrap);
+    YGNodeStyleSetPadding(wrap, YGEdgeAll, 1);
+    YGNodeStyleSetMargin(wrap, YGEdgeTop, 1);
+    YGNodeStyleSetFlexShrink(wrap, 1);
+    YGNodeStyleSetAlignItems(wrap, YGAlignFlexStart);
+    YGNodeRef line = add(wrap, config.get());
+    YGNodeStyleSetFlexDirection(line, YGFlexDirectionRowReverse);
+    YGNodeStyleSetPadding(line, YGEdgeAll, 1);
+    YGNodeStyleSetFlexBasisPercent(line, 56);
+    YGNodeStyleSetWidthPercent(line, 55);
+    YGNodeStyleSetMinWidth(line, 14);
+    YGNodeStyleSetAlignItems(line, YGAlignBaseline);
+    YGNodeStyleSetAlignSelf(line, YGAlignStretch);
+    YGNodeRef item = add(line, config.get());
+    YGNodeStyleSetFlexDirection(item, YGFlexDirectionRow);
+    YGNodeStyleSetPadding(item, YGEdgeAll, 3);
+    YGNodeStyleSetFlexShrink(item, 1);
+    YGNodeRef row = add(item, config.get());
+    YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+    YGNodeStyleSetHeightPercent(row, 27);
+    YGNodeStyleSetMaxWidth(row, 110);
+    YGNodeStyleSetMinHeight(row, 19);
+    YGNodeStyleSetAlignItems(row, YGAlignFlexEnd);
+    YGNodeRef column = add(row, config.get());
+    YGNodeStyleSetMargin(column, YGEdgeLeft, 2);
+    YGNodeRef box = add(column, config.get());
+    YGNodeStyleSetFlexDirection(box, YGFlexDirectionRow);
+    YGNodeStyleSetFlexWrap(box, YGWrapWrap);
+    YGNodeStyleSetPadding(box, YGEdgeAll, 1);
+    YGNodeStyleSetFlexGrow(box, 1);
+    YGNodeStyleSetWidth(box, 26);
+    YGNodeStyleSetHeight(box, 24);
+    YGNodeRef beside = add(line, config.get());
+    YGNodeStyleSetFlexDirection(beside, YGFlexDirectionRowReverse);
+    YGNodeStyleSetPadding(beside, YGEdgeAll, 3);
+    YGNodeStyleSetFlexBasisPercent(beside, 0);
+    YGNodeStyleSetMaxHeight(beside, 55);
+    YGNodeStyleSetAlignItems(beside, YGAlignFlexStart);
+    layout(root.get());
+    EXPECT_EQ(YGNodeLayoutGetHeight(line), 32);
+    EXPECT_EQ(YGNodeLayoutGetTop(item), 1);
+    EXPECT_EQ(YGNodeLayoutGetHeight(item), 30);
+    EXPECT_EQ(YGNodeLayoutGetHeight(box), 24);
+    EXPECT_EQ(YGNodeLayoutGetTop(beside), 22);
+}
+
 // Harsh random trees (seeds 1 to 2,000, each laid out at its own width, then
 // kept and laid out at 90, 250, 37 and 160), at passes where our patches and
 // the code before the bound and the widths alone answered differently: each
@@ -940,6 +999,9 @@ TEST(YogaPatches, HarshRandomTreesLayOutAsWithNoMeasurementKept) {
         {913, 0, 0xa11cb61fbba725f0u},
         {913, 3, 0xb0c978297de7f299u},
         {1493, 3, 0x5d932e7d4ea63c6eu},
+        // Ours answered otherwise: a box below a baseline line's item gave
+        // that item's ascent from its children's sizes at another question.
+        {836, 3, 0x7594838213d262b4u},
     };
     Config config = unrounded();
     for (const auto& c : cases) {
