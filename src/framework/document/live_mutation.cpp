@@ -357,10 +357,10 @@ bool set_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_vie
         shown.text = std::move(shown_text);
         doc.blocks[std::size_t(own)].text.clear();
     }
-    if (!stopped) {
-        using Position = ComputedStyle::Position;
-        const Position position = doc.styles.style_store.computed(block.element).position;
-        relayout = position != Position::Absolute && position != Position::Fixed;
+    // A positioned box keeps its rect where its styles alone size it and it
+    // holds the text itself; a text block inside takes the text's lines.
+    if (!stopped && text_block < 0) {
+        relayout = !positioned_size_from_styles(doc.styles.style_store.computed(block.element));
     }
     mark_live_mutation_dirty(doc, own, old_rect, relayout);
     return true;

@@ -65,6 +65,34 @@ bool hit_geometry_changed(const ComputedStyle& a, const AnimatedStyle& at, const
            at.origin_y_percent != bt.origin_y_percent;
 }
 
+constexpr unsigned kAcross = kLeft | kRight, kDown = kTop | kBottom;
+
+bool width_from_styles(const ComputedStyle& s) {
+    return s.width_percent >= 0 || s.width >= 0 || (s.inset_set & kAcross) == kAcross;
+}
+
+bool height_from_styles(const ComputedStyle& s) {
+    return s.height_percent != 255 || s.height >= 0 || (s.inset_set & kDown) == kDown;
+}
+
+// Whether the box's new width and height can be had without laying out its
+// content. A size from the content stays only where it came from the content
+// before too, and a width only from the same room between the insets (a
+// height needs the same width, which move_in_place checks once it has it).
+// A box that loses the insets of an axis goes back to where it would sit in
+// flow, which only a layout finds.
+bool size_kept_in_place(const ComputedStyle& old_c, const ComputedStyle& c) {
+    if ((c.inset_set & kAcross) == 0 && (old_c.inset_set & kAcross) != 0) return false;
+    if ((c.inset_set & kDown) == 0 && (old_c.inset_set & kDown) != 0) return false;
+    if (!width_from_styles(c)) {
+        const bool same_room = ((old_c.inset_set ^ c.inset_set) & kAcross) == 0 &&
+                               ((old_c.inset_percent ^ c.inset_percent) & kAcross) == 0 &&
+                               old_c.inset_left == c.inset_left && old_c.inset_right == c.inset_right;
+        if (width_from_styles(old_c) || !same_room) return false;
+    }
+    return height_from_styles(c) || !height_from_styles(old_c);
+}
+
 // Moves and resizes an absolutely or fixed positioned block whose change is
 // confined to its size and insets. False when a layout pass is needed instead.
 bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, const ComputedStyle& c) {
@@ -97,6 +125,7 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
 
     const bool width_given = c.width_percent >= 0 || c.width >= 0;
     const bool height_given = c.height_percent != 255 || c.height >= 0;
+    if (!size_kept_in_place(old_c, c)) return false;
     int w = block.rect.w;
     if (c.width_percent >= 0) {
         w = int(std::lround(double(c.width_percent) / 10000.0 * cw));
@@ -119,6 +148,8 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
              side_width(c, kBottom, c.border_bottom_width);
     }
     h = std::max(0, h);
+    // A height from the content follows the width it is laid out in.
+    if (!height_from_styles(c) && w != block.rect.w) return false;
 
     const auto inset = [&](unsigned bit, int value, int extent) {
         return (c.inset_percent & bit) != 0 ? int(std::lround(double(value) / 10000.0 * extent)) : value;
@@ -427,6 +458,12 @@ ResolvedStyle parent_style_context(DocumentImpl& doc, int index) {
 }
 
 bool layout_style_changed(const ComputedStyle& a, const ComputedStyle& b) { return layout_fields_differ(a, b); }
+
+bool positioned_size_from_styles(const ComputedStyle& c) {
+    using Position = ComputedStyle::Position;
+    return (c.position == Position::Absolute || c.position == Position::Fixed) && width_from_styles(c) &&
+           height_from_styles(c);
+}
 
 bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int ancestor) {
     if (index < 0 || ancestor < 0) return false;

@@ -29,6 +29,11 @@ ResolvedStyle parent_style_context(DocumentImpl& doc, int index);
 // css/compute/style_field_classes.inc).
 bool layout_style_changed(const ComputedStyle& old_style, const ComputedStyle& new_style);
 
+// Whether an absolutely or fixed positioned box's width and height come
+// from its styles (a length, or insets on both sides), not its content:
+// only then does new content leave its rect as it is.
+bool positioned_size_from_styles(const ComputedStyle& c);
+
 bool is_descendant_of_or_self(const std::vector<Block>& blocks, int index, int ancestor);
 // One past the last block of the root's subtree, which is the run of blocks
 // after it whose parents lie inside the run; one step per block.

@@ -11,6 +11,7 @@
 #include "editing/text_editing.hpp"
 #include "editing/text_selection.hpp"
 #include "editing/editing_state.hpp"
+#include "editing/text_control_value.hpp"
 
 #include <algorithm>
 
@@ -27,21 +28,24 @@ std::uint64_t insertion_point(const Block& b) {
     return std::min<std::uint64_t>(b.control().caret, b.control().value.size());
 }
 
+// The block's index when it is one of the document's blocks, else -1.
+int index_of(const DocumentImpl& doc, const Block& b) {
+    const Block* first = doc.blocks.data();
+    return &b >= first && &b < first + doc.blocks.size() ? int(&b - first) : -1;
+}
+
 void show_composed(DocumentImpl& doc, Block& b) {
     EditingState::Composition& c = editing_state(doc).composition;
     c.composed = b.control().value;
     c.composed.insert(insertion_point(b), c.marked);
-    b.text = text_control_display_value(b, c.composed);
+    std::string shown = text_control_display_value(b, c.composed);
+    if (shown != b.text) doc.changed_blocks().note(index_of(doc, b), BlockChange::Text);
+    b.text = std::move(shown);
     b.placeholder_shown = false;
 }
 
-void show_value(Block& b) {
-    b.text = text_control_display_value(b, b.control().value);
-    b.placeholder_shown = false;
-    if (b.text.empty() && !b.control().placeholder.empty()) {
-        b.text = b.control().placeholder;
-        b.placeholder_shown = true;
-    }
+void show_value(DocumentImpl& doc, int block, Block& b) {
+    set_shown_text(doc, block, b, text_control_display_value(b, b.control().value));
 }
 
 } // namespace
@@ -111,7 +115,7 @@ bool clear_text_composition(DocumentImpl& doc, int focused) {
     if (focused < 0 || std::size_t(focused) >= doc.blocks.size()) return true;
     Block& b = doc.blocks[std::size_t(focused)];
     if (!b.text_entry || element_for_block(doc, focused) != element) return true;
-    show_value(b);
+    show_value(doc, focused, b);
     if (shown) note_laid_out_text_change(doc, element, before, laid_out_text(doc, focused, b));
     reset_caret_blink(doc, focused);
     add_dirty_rect(doc, block_visual_rect(doc, focused));

@@ -12,6 +12,14 @@
 
 namespace orvaneui::detail {
 
+void set_shown_text(DocumentImpl& doc, int block, Block& b, std::string shown) {
+    const bool placeholder = shown.empty() && !b.control().placeholder.empty();
+    if (placeholder) shown = b.control().placeholder;
+    if (shown != b.text) doc.changed_blocks().note(block, BlockChange::Text);
+    b.text = std::move(shown);
+    b.placeholder_shown = placeholder;
+}
+
 void set_live_text_state(DocumentImpl& doc, int block, Block& b, std::string value, std::uint64_t caret) {
     lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);
     note_laid_out_text_change(doc, element, laid_out_text(doc, block, b), value);
@@ -24,12 +32,7 @@ void set_live_text_state(DocumentImpl& doc, int block, Block& b, std::string val
     b.edit_control().caret = caret;
     b.edit_control().sel_start = caret;
     b.edit_control().sel_end = caret;
-    b.text = text_control_display_value(b, value);
-    b.placeholder_shown = false;
-    if (b.text.empty() && !b.control().placeholder.empty()) {
-        b.text = b.control().placeholder;
-        b.placeholder_shown = true;
-    }
+    set_shown_text(doc, block, b, text_control_display_value(b, value));
     if (element != nullptr) {
         doc.live_text_values[element] = value;
         doc.text_carets[element] = caret;

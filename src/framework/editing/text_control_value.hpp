@@ -20,6 +20,9 @@ struct DocumentImpl;
 // current (the next one re-breaks only the lines the change reached).
 // No undo entry, no widget change, nothing marked dirty.
 void set_live_text_state(DocumentImpl& doc, int block, Block& b, std::string value, std::uint64_t caret);
+// Shows `shown` in the control's block, or its placeholder when that is
+// empty, noting the block's text changed (for the layout) when it did.
+void set_shown_text(DocumentImpl& doc, int block, Block& b, std::string shown);
 // set_live_text_state with the caret at the end of the value.
 void set_live_text_value(DocumentImpl& doc, int block, Block& b, std::string value);
 

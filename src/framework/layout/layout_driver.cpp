@@ -174,15 +174,23 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     if (painter != nullptr) ensure_font_faces_registered(doc, *painter);
 
     LayoutRun& run = kept_run(doc);
-    // The run takes what changed (a re-run keeps what its first run took);
-    // a pass that stands as it was has nothing of it to lay out.
-    if (may_rerun) doc.changed_blocks().move_to(run.changes);
+    // A pass that stands as it was leaves what was noted with the document,
+    // where later notes gather onto it for the next pass that runs.
     if (may_rerun && last_pass_stands(doc, run, width, height, painter, fonts_waiting)) {
         ++run.work.passes_skipped;
         // The layers' hook sees every pass; what it reports changed without one.
         doc.extensions.after_layout_pass(doc);
         return;
     }
+    // The run takes what changed; a re-run keeps what its first run took.
+    if (may_rerun) doc.changed_blocks().move_to(run.changes);
+    // The record names every block that differs from the last pass when
+    // that pass saw the same viewport, painter and fonts; a re-run may follow
+    // restyles its record does not hold.
+    const bool changes_exact = may_rerun && run.work.passes_run > 0 && !run.changes.whole() && !run.changes.dropped() &&
+                               run.width == width &&
+                               run.height == height && doc.layout_painter == painter && !fonts_waiting;
+    const ChangedBlocks* changes = changes_exact ? &run.changes : nullptr;
     doc.hit_index.invalidate();
     ++doc.layout_passes;
     ++run.work.passes_run;
@@ -215,10 +223,11 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     }
     KeptYogaTree& tree = kept_tree(doc);
     layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
-                            rects_kept);
+                            rects_kept, changes);
     ++walks;
     if (size_table_columns(doc, run)) {
-        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
+        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true,
+                                changes);
         walks += 2;
     }
     place_blocks(doc, run);
@@ -257,6 +266,11 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
 } // namespace
 
 LayoutWork layout_work(const DocumentImpl& doc) { return doc.layout_run ? doc.layout_run->work : LayoutWork{}; }
+
+const ChangedBlocks& laid_out_changes(const DocumentImpl& doc) {
+    static const ChangedBlocks none;
+    return doc.layout_run ? doc.layout_run->changes : none;
+}
 
 } // namespace detail
 

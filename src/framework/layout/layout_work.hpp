@@ -7,6 +7,7 @@
 namespace orvaneui::detail {
 
 struct DocumentImpl;
+class ChangedBlocks;
 
 struct LayoutWork {
     // Passes that ran their steps, and passes that found nothing changed
@@ -19,5 +20,7 @@ struct LayoutWork {
 
 // The counts of the document's passes so far (zero before its first).
 LayoutWork layout_work(const DocumentImpl& doc);
+// What the last pass that ran took as changed (empty before the first).
+const ChangedBlocks& laid_out_changes(const DocumentImpl& doc);
 
 } // namespace orvaneui::detail

@@ -7,6 +7,7 @@
 
 #include "css/compute/computed_style.hpp"
 #include "layout/block_layout_input.hpp"
+#include "document/changed_blocks.hpp"
 #include "layout/kept_yoga_tree.hpp"
 
 #include <span>
@@ -19,9 +20,10 @@ namespace detail {
 
 // Fills tree.bridge_buffers() for these blocks (slots, grid rows and tracks,
 // fixed blocks, offset parents, subtree runs), which the read-back uses.
-// `width`, `height`, `painter` and `root` are those of layout_blocks_with_yoga().
+// `width`, `height`, `painter`, `root` and `changes` are those of
+// layout_blocks_with_yoga().
 void sync_yoga_tree(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
-                    Painter* painter, const ComputedStyle* root);
+                    Painter* painter, const ComputedStyle* root, const ChangedBlocks* changes);
 
 } // namespace detail
 } // namespace orvaneui

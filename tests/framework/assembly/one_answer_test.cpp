@@ -10,6 +10,7 @@
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
+#include "document/live_mutation.hpp"
 #include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
@@ -162,6 +163,18 @@ public:
             if (pick(3) == 0) layout();
         }
         layout();
+    }
+
+    // The steps as a window takes them, a layout after each: the record is
+    // left to the layout (checking it clears it, which makes a layout
+    // compare every block), so each pass lays out only what it names.
+    void run_laying_out_each(int steps) {
+        detail::DocumentImpl& doc = *probe::record_of(document_);
+        for (int i = 0; i < steps; ++i) {
+            step();
+            detail::settle(doc);
+            layout();
+        }
     }
 
     // The first step whose changed-blocks record differs from the diff of
@@ -458,9 +471,14 @@ constexpr int kStepsPerSequence = 6;
 // A shard's index and whether its text is measured through a font.
 class OneAnswer : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
-void expect_one_answer(unsigned seed, const Vocabulary& words, Painter* painter = nullptr) {
+void expect_one_answer(unsigned seed, const Vocabulary& words, Painter* painter = nullptr,
+                       bool layout_each_step = false) {
     Sequence sequence(seed, words, painter);
-    sequence.run(kStepsPerSequence);
+    if (layout_each_step) {
+        sequence.run_laying_out_each(kStepsPerSequence);
+    } else {
+        sequence.run(kStepsPerSequence);
+    }
 
     Document fresh;
     fresh.attach_script(DocumentScript::UiControls);
@@ -488,6 +506,85 @@ TEST_P(OneAnswer, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
     }
 }
 
+using OneAnswerEachStep = OneAnswer;
+
+// Two sequences of these shards once ended with another height than a fresh
+// load: an absolutely positioned box that lost its height, and one whose new
+// text was longer, kept the size they had, laid out by no pass.
+constexpr std::array<unsigned, 2> kEachStepFaults = {500283u, 500507u};
+
+TEST_P(OneAnswerEachStep, LaidOutAfterEveryStepEqualsAFreshLoad) {
+    const auto [shard, measured] = GetParam();
+    Painter* painter = measured ? measuring_painter() : nullptr;
+    for (int s = 0; s < kSequencesPerShard; ++s) {
+        expect_one_answer(unsigned(500000 + shard * kSequencesPerShard + s), kEveryKind, painter, true);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(OneAnswerEachStepFaults, WheelThenRestyleEqualsAFreshLoad) {
+    for (const unsigned seed : kEachStepFaults) {
+        expect_one_answer(seed, kEveryKind, nullptr, true);
+        expect_one_answer(seed, kEveryKind, measuring_painter(), true);
+    }
+}
+
+// One write to an absolutely positioned box, laid out before and after, and
+// the box where a fresh load of the result puts it (the two seeds above
+// reduced: the wheel in them plays no part). A box whose size or place
+// then comes from its content or its place in flow needs a layout; one its
+// styles alone size keeps it without.
+struct PositionedWrite {
+    const char* name;
+    const char* markup;
+    const char* attribute; // "" sets the text
+    const char* value;
+};
+
+TEST(OneAnswerPositioned, WriteToAPositionedBoxEqualsAFreshLoad) {
+    constexpr PositionedWrite kWrites[] = {
+        {"height given, then from the text", "<div id=e class='abs tall'>abs</div>", "class", "abs"},
+        {"overflow and height dropped", "<div id=e class='abs scroll'>abs</div>", "class", "abs"},
+        {"width given, then from the text", "<div id=e class='abs w'>a few words of text</div>", "class", "abs"},
+        {"top inset dropped", "<p>x</p><div id=e style='position:absolute;top:30px'>abs</div>", "style",
+         "position:absolute"},
+        {"width narrower, height from the text", "<div id=e class=abs style='width:80px'>two words here</div>",
+         "style", "width:20px"},
+        {"longer text, height from it", "<div id=e class='abs p'>y</div>", "", "line break"},
+        {"shorter text, height from it", "<div id=e class=abs>a somewhat longer line of text</div>", "", "x"},
+        {"text into a box its styles size", "<div id=e class=abs style='height:20px'>y</div>", "",
+         "a somewhat longer line of text"},
+        {"height given both ways", "<div id=e class='abs tall'>abs</div>", "style", "height:17px"},
+    };
+    // Each write alone and inside a view batch, which settle by other roads.
+    for (const PositionedWrite& w : kWrites) {
+        for (const bool in_batch : {false, true}) {
+            for (Painter* painter : {static_cast<Painter*>(nullptr), measuring_painter()}) {
+                Document doc;
+                doc.attach_script(DocumentScript::UiControls);
+                doc.set_html(std::string(kSheet) + "<div id=a class=rel>" + w.markup + "</div><div id=orv-root></div>");
+                doc.layout(200, 300, painter);
+                if (in_batch) (void)doc.begin_view_mutations();
+                if (*w.attribute == '\0') {
+                    // As a view's text write lands on the element.
+                    detail::DocumentImpl& impl = *probe::record_of(doc);
+                    detail::set_text_on_element(impl, detail::find_dom_element_by_id(impl, "e"), w.value);
+                } else {
+                    doc.set_attribute_by_id("e", w.attribute, w.value);
+                }
+                if (in_batch) doc.end_view_mutations();
+                doc.layout(200, 300, painter);
+                Document fresh;
+                fresh.attach_script(DocumentScript::UiControls);
+                fresh.set_html(test::serialized_markup(doc));
+                fresh.layout(200, 300, painter);
+                EXPECT_EQ(first_difference(doc, fresh), "")
+                    << w.name << (in_batch ? ", in a batch" : "") << (painter != nullptr ? ", measured" : "");
+            }
+        }
+    }
+}
+
 // Sequences that once went wrong in a relayout: a block left with the
 // flex-item sizing of the parent it had before a view insert (its own style
 // and its new parent's unchanged), and flex items whose given flex basis was
@@ -512,6 +609,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswer, ::testing::Combine(::testing::Range(0
                              return "Shard" + std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "Measured" : "FixedRule");
                          });
+// Ten shards laid out after every step, on seeds of their own.
+INSTANTIATE_TEST_SUITE_P(Seeds, OneAnswerEachStep, ::testing::Combine(::testing::Range(0, 10), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return "Shard" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "Measured" : "FixedRule");
+                         });
+
 
 } // namespace
 } // namespace orvaneui

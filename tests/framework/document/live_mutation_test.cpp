@@ -245,13 +245,28 @@ TEST(LiveMutation, TextChangeMovesTextIntoTheBlock) {
     EXPECT_FALSE(probe::relayout_roots(document).empty());
 }
 
-TEST(LiveMutation, TextOnAnAbsoluteElementNeedsNoRelayout) {
-    Document document;
-    document.set_html("<span id=s style='position:absolute'>x</span>");
-    probe::relayout_roots(document).clear();
-    EXPECT_TRUE(detail::set_text_on_element(*probe::record_of(document), by_id_in(document, "s"), "y"));
-    EXPECT_TRUE(probe::relayout_roots(document).empty());
-    EXPECT_FALSE(probe::dirty_rects(document).empty() && !probe::paint_dirty(document));
+// New text leaves a positioned box's rect as it is only where its styles
+// alone size it and it holds the text itself: text sized by its content, or
+// in a text block of its own, is laid out again.
+TEST(LiveMutation, TextOnAnAbsoluteElementRelayoutsOnlyWhereItsTextCanMoveABox) {
+    const struct {
+        const char* markup;
+        bool relayout;
+    } cases[] = {
+        {"<span id=s style='position:absolute'>x</span>", true},
+        {"<span id=s style='position:absolute;width:40px;height:20px'>x</span>", true},
+        {"<input id=s value=x style='position:absolute;width:40px;height:20px'>", false},
+        {"<input id=s value=x style='position:absolute;left:0;right:9px;top:0;bottom:9px'>", false},
+        {"<input id=s value=x style='position:absolute;width:40px'>", true},
+    };
+    for (const auto& c : cases) {
+        Document document;
+        document.set_html(c.markup);
+        probe::relayout_roots(document).clear();
+        EXPECT_TRUE(detail::set_text_on_element(*probe::record_of(document), by_id_in(document, "s"), "y")) << c.markup;
+        EXPECT_EQ(!probe::relayout_roots(document).empty(), c.relayout) << c.markup;
+        EXPECT_FALSE(probe::dirty_rects(document).empty() && !probe::paint_dirty(document)) << c.markup;
+    }
 }
 
 // New text shows as a load shows it: white space collapsed or kept, and

@@ -7,6 +7,7 @@
 #include "document/document_impl.hpp"
 #include "document/extension.hpp"
 #include "layout/layout_work.hpp"
+#include "support/changed_blocks_diff.hpp"
 #include "support/call_log_painter.hpp"
 #include "support/child_process.hpp"
 #include "support/document_probe.hpp"
@@ -194,6 +195,27 @@ TEST_F(LayoutDriver, ARepeatedPassAfterAChangeRunsNothing) {
     EXPECT_EQ(after.whole_list_walks, before.whole_list_walks);
     EXPECT_EQ(document.content_size().height, size.height);
     EXPECT_FALSE(doc().layout_dirty);
+}
+
+// A pass that stands leaves what was noted for the next pass that runs: a
+// colour change (no layout) before it is still in what that pass takes.
+TEST_F(LayoutDriver, APassThatStandsKeepsTheNotedChangesForTheNext) {
+    load("<style>.wide{padding:4px}</style><p id=a>one</p><p id=b>two</p>", 320, 200);
+    const int a = index("a");
+    const int b = index("b");
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    document.set_attribute_by_id("a", "style", "color:red");
+    const detail::LayoutWork before = detail::layout_work(doc());
+    document.layout(320, 200, nullptr);
+    EXPECT_EQ(detail::layout_work(doc()).passes_skipped, before.passes_skipped + 1);
+    document.set_attribute_by_id("b", "class", "wide");
+    document.layout(320, 200, nullptr);
+    EXPECT_EQ(detail::layout_work(doc()).passes_run, before.passes_run + 1);
+    const detail::ChangedBlocks& taken = detail::laid_out_changes(doc());
+    EXPECT_EQ(test::kinds_text(taken.kinds_of(a)), "paint");
+    EXPECT_EQ(test::kinds_text(taken.kinds_of(b)), "layout");
+    EXPECT_TRUE(doc().changed_blocks().empty());
 }
 
 TEST_F(LayoutDriver, FindElementRectForms) {
