@@ -1,10 +1,16 @@
 // The one settle: brings styles, blocks, hover state and the dirty
 // rectangles up to date with the DOM writes the document's write journal
 // holds, by the cheapest strategy that covers them. Writers write through
-// document/writes.hpp and say in the journal what they owe; nothing but the
-// settle restyles, rebuilds blocks or dirties after a write. The settle
-// never writes the DOM (it renews lexbor's parsed inline declarations and
-// stylesheet matches, which are no DOM).
+// document/writes.hpp and say in the journal what they owe, and the settle
+// restyles, rebuilds blocks and dirties after their writes; two writers still
+// do that themselves, as they read the blocks again right after each write:
+// the vector fields' compression (controls/vector_compression.cpp, a class
+// token per row, restyled before the next row is measured) and the router's
+// reveal (input/dispatch_router.cpp, which rebuilds the blocks carrying the
+// pressed and focused elements across). State that is no DOM (hover,
+// active, focus, a typed value, a resize grip) restyles and dirties its own
+// blocks. The settle never writes the DOM (it renews lexbor's parsed inline
+// declarations and stylesheet matches, which are no DOM).
 //
 // The strategy follows from what the journal holds, widest first:
 //   whole document  needs_global_settle (a structure change no narrower road

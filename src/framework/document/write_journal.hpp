@@ -45,9 +45,10 @@ std::string_view journal_entry_name(const JournalEntry& entry);
 
 // One eager attribute write waiting for the next settle: what the element's
 // attribute was before the first such write since the last settle, what it
-// is now, and whether a write reached generated content (asked before each
-// write, as only the values before and after tell it). Strings are owned and
-// no block index is kept: a rebuild before the settle would make one stale.
+// is now, and whether a write reached generated content (asked as each write
+// is made, as only the values on either side of it tell it). Strings are
+// owned. The element's block is kept as a hint, checked when it is used: a
+// rebuild before the settle may have moved it.
 struct PendingWrite {
     lxb_dom_element_t* element = nullptr; // null once the element was destroyed
     std::string name;
@@ -137,11 +138,18 @@ public:
         if (holds_ == 0 && !entries_.empty()) entries_.clear();
     }
 
-    // Empties the entries and pending writes whatever holds the journal: the
-    // whole tree goes.
+    // Empties the entries and every record that names an element, a block
+    // or an entry, whatever holds the journal: the whole tree goes. (A
+    // whole-document request stays; it names nothing.)
     void drop_entries() {
         entries_.clear();
         pending_writes.clear();
+        below_entries_from.reset();
+        eager_write.reset();
+        pass.reset();
+        attr_ops.clear();
+        structure_roots.clear();
+        pass_scope = nullptr;
     }
 
     // Blanks the entries and pending writes of an element that is being
