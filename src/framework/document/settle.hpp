@@ -16,13 +16,16 @@
 //   whole document  needs_global_settle (a structure change no narrower road
 //                   covers: a view batch's, a tree drop's, the dock's)
 //   below roots     below_entries_from (raw writes such as a dock surgery:
-//                   matched again below the roots of their entries) or a
-//                   view batch's structure_roots (blocks rebuilt there)
-//   exact restyle   the eager writes waiting for a settle (each in turn), an
-//                   eager write under a held journal, a closing attribute
-//                   pass, or a view batch's queued attribute writes: only
-//                   what the written names' selectors can reach is matched
-//                   again and restyled
+//                   matched again below the roots of their entries), a
+//                   view batch's structure_roots (blocks rebuilt there) or
+//                   rebuild_blocks (new nodes that ask no rematch, the tab
+//                   ghost's or an immediate-mode run's: the blocks
+//                   rebuilt, nothing matched again)
+//   exact restyle   the eager writes waiting for a settle (each in turn), the
+//                   text writes (their blocks take the text), an eager write
+//                   under a held journal, a closing attribute pass, or a view
+//                   batch's queued attribute writes: only what the written
+//                   names' selectors can reach is matched again and restyled
 // Every read of styles, blocks, layout or the dirty rectangles settles
 // first; eager writes outside a batch only record themselves for it.
 // The selector-relevance checks (selector_relevance.hpp) narrow the exact
