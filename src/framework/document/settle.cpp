@@ -259,7 +259,12 @@ void settle_pending_texts(DocumentImpl& doc) {
 bool settle_journal(DocumentImpl& doc, bool whole_requested) {
     WriteJournal& j = doc.journal;
     const SettleStrategy strategy = strategy_for(j);
-    if (strategy != SettleStrategy::Nothing) ++doc.settles;
+    // Most reads find nothing to settle.
+    if (strategy == SettleStrategy::Nothing) {
+        j.settled();
+        return true;
+    }
+    ++doc.settles;
     // Pending writes came before whatever a wider strategy settles (every
     // scope that writes past them settles first as it opens). A waiting text
     // came before the attribute writes waiting with it: each text write
