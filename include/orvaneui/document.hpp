@@ -136,9 +136,9 @@ public:
 
     // Lays the document out for a viewport of width x height CSS px: every
     // block's rectangle, the content size and the scroll clamps. Without a
-    // painter text is measured by a fixed rule. Invalidates block indices.
-    // With nothing changed since the last layout (the same viewport and
-    // painter) it returns at once and changes nothing.
+    // painter text is measured by a fixed rule. When it runs it invalidates
+    // block indices; with nothing changed since the last layout (the same
+    // viewport and painter) it returns at once and changes nothing.
     void layout(int width, int height, Painter* painter);
     // Paints the laid-out document into the painter: the body background,
     // then every block in paint order (z-index runs, boxes before contents,

@@ -57,14 +57,6 @@ std::vector<lxb_dom_element_t*> watched_candidates(DocumentImpl& doc, std::initi
     return out;
 }
 
-int block_subtree_end(const DocumentImpl& doc, int block) {
-    const int count = int(doc.blocks.size());
-    int end = block + 1;
-    // A later block whose parent lies before `block` starts outside the run.
-    while (end < count && doc.blocks[std::size_t(end)].parent >= block) ++end;
-    return end;
-}
-
 std::vector<int> subtree_top_blocks(const DocumentImpl& doc, lxb_dom_element_t* element) {
     std::vector<int> tops;
     if (element == nullptr) return tops;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/tavrin_classes.hpp"
+#include "document/restyle.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -35,9 +36,6 @@ std::vector<lxb_dom_element_t*> watched_candidates(DocumentImpl& doc, std::initi
                                                    std::initializer_list<std::string_view> attributes,
                                                    bool below_root);
 
-// The end of the run of blocks below `block`: the first later block that is
-// not its descendant.
-int block_subtree_end(const DocumentImpl& doc, int block);
 // The first blocks of the outermost elements with a block in the element's
 // subtree (the element's own block when it has one).
 std::vector<int> subtree_top_blocks(const DocumentImpl& doc, lxb_dom_element_t* element);
@@ -46,11 +44,12 @@ std::vector<int> subtree_top_blocks(const DocumentImpl& doc, lxb_dom_element_t* 
 // subtree (the element included), in block order: the run of the element's
 // own block, or of each outermost descendant with a block when it has none.
 // visit answers true to stop; the answer is whether it stopped.
-template <class Visit>
-bool visit_subtree_blocks(const DocumentImpl& doc, lxb_dom_element_t* element, Visit&& visit) {
+// (A template over the document, whose blocks only its callers see.)
+template <class Doc, class Visit>
+bool visit_subtree_blocks(const Doc& doc, lxb_dom_element_t* element, Visit&& visit) {
     for (const int top : subtree_top_blocks(doc, element)) {
-        const int end = block_subtree_end(doc, top);
-        for (int i = top; i < end; ++i) {
+        const std::size_t end = subtree_end(doc.blocks, top);
+        for (int i = top; std::size_t(i) < end; ++i) {
             if (visit(i)) return true;
         }
     }

@@ -5,7 +5,6 @@
 #include "css/text/css_whitespace.hpp"
 #include "dock/dock_state.hpp"
 #include "document/block_helpers.hpp"
-#include "document/block_recollection.hpp"
 #include "document/dom_queries.hpp"
 #include "document/html_load.hpp"
 #include "document/live_mutation.hpp"
@@ -86,6 +85,8 @@ bool update_tab_drag_ghost(DocumentImpl& doc, std::string_view title, Point poin
     if (ghost == nullptr) return false;
     // The blocks are rebuilt from the DOM below: what waits for a settle first.
     settle_before_scope(doc);
+    // Its inline style is parsed here and it asks no rematch: the settle
+    // only rebuilds the blocks, leaving every other match as it is.
     write_attribute(doc, ghost, "id", kGhostId);
     write_attribute(doc, ghost, "class", tvr::kDockpaneTabGhost);
     write_attribute(doc, ghost, "style", style);
@@ -93,8 +94,8 @@ bool update_tab_drag_ghost(DocumentImpl& doc, std::string_view title, Point poin
     // The insertion hook records the ghost's id.
     insert_node(doc, lxb_dom_interface_element(body), lxb_dom_interface_node(ghost));
     parse_inline_styles_deep(lxb_dom_interface_node(ghost));
-    recollect_blocks_from_current_dom(doc);
-    doc.journal.settled();
+    doc.journal.rebuild_blocks = true;
+    settle(doc);
     point_ghost_at(doc, ghost, pointer);
     doc.paint_dirty = true;
     return true;

@@ -98,66 +98,12 @@ bool Document::set_body_attribute(std::string_view name, std::string_view value)
     return detail::set_attribute_on_element(doc, lxb_dom_interface_element(body), name, value);
 }
 
-bool Document::set_text_by_id(std::string_view id, std::string_view given_text) {
+bool Document::set_text_by_id(std::string_view id, std::string_view text) {
     if (!impl) return false;
-    std::string valid;
-    const std::string_view text = detail::valid_utf8_text(given_text, valid);
     detail::DocumentImpl& doc = *impl;
     if (doc.html_document == nullptr) return false;
     lxb_dom_element_t* element = detail::find_dom_element_by_id(doc, id);
-    if (element == nullptr || detail::element_has_element_child(element)) return false;
-    // It reads the blocks' styles and may rebuild them.
-    detail::settle_before_scope(doc);
-    const int own = detail::block_index_for_exact_element(doc, element);
-    if (own < 0) return false;
-
-    // Only plain text may stand below the element: generated content or other
-    // boxes refuse the change.
-    int text_block = -1;
-    std::vector<int> later_texts;
-    const std::size_t end = detail::subtree_end(doc.blocks, own);
-    for (std::size_t i = std::size_t(own) + 1; i < end; ++i) {
-        const Block& b = doc.blocks[i];
-        if (b.anonymous_run) continue;
-        if (b.tag != "#text") return false;
-        if (text_block < 0) {
-            text_block = int(i);
-        } else {
-            later_texts.push_back(int(i));
-        }
-    }
-    const Block& shown = doc.blocks[std::size_t(text_block >= 0 ? text_block : own)];
-    if (shown.text == text) return true;
-
-    const Rect old_rect = detail::subtree_visual_rect(doc, own);
-    if (!detail::write_text(doc, lxb_dom_interface_node(element), text)) return false;
-    // Settled below, at once.
-    if (!doc.batch_active) doc.journal.settled();
-    // Text coming into an empty element is a run and a text block in a
-    // load, not the element's own text: the blocks change shape.
-    const std::string_view tag = doc.blocks[std::size_t(own)].tag;
-    if (text_block < 0 && !text.empty() && tag != "input" && tag != "textarea" && tag != "select" && tag != "img") {
-        detail::recollect_blocks_from_current_dom(doc);
-        detail::mark_live_mutation_dirty(doc, -1, old_rect, true);
-        return true;
-    }
-    const int target_index = text_block >= 0 ? text_block : own;
-    Block& target = doc.blocks[std::size_t(target_index)];
-    const detail::ComputedStyle& style = doc.styles.style_store.computed(target.element);
-    std::string shown_text = detail::apply_text_transform(
-        detail::node_text(lxb_dom_interface_node(element), style.white_space), style.text_transform);
-    if (target.text != shown_text) doc.changed_blocks().note(target_index, detail::BlockChange::Text);
-    target.text = std::move(shown_text);
-    if (text_block >= 0) {
-        for (int i : later_texts) {
-            if (!doc.blocks[std::size_t(i)].text.empty()) doc.changed_blocks().note(i, detail::BlockChange::Text);
-            doc.blocks[std::size_t(i)].text.clear();
-        }
-    } else {
-        target.placeholder_shown = false;
-    }
-    detail::mark_live_mutation_dirty(doc, own, old_rect, true);
-    return true;
+    return element != nullptr && detail::set_text_by_id_on_element(doc, element, text);
 }
 
 // --- queries --------------------------------------------------------------------------

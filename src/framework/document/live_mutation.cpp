@@ -298,78 +298,78 @@ bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, 
 
 namespace {
 
-bool set_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
+// The one road of a text write, in the two forms its callers ask
+// (`by_id`: Document::set_text_by_id's, see PendingText). The blocks are read
+// as they stand to tell what the text changes, so what waits settles first;
+// the DOM is written at once and the blocks are left to the settle: the next
+// read's, the batch's, or at once while a scope holds the journal.
+bool write_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text, bool by_id) {
     if (element == nullptr) return false;
-    // It reads the blocks' styles and may rebuild them.
-    settle_before_scope(doc);
     std::string valid;
     const std::string_view text = valid_utf8_text(given_text, valid);
-    if (node_text(lxb_dom_interface_node(element), ComputedStyle::WhiteSpace::Normal) == text) return false;
+    if (by_id && element_has_element_child(element)) return false;
+    settle_before_scope(doc);
+    if (!by_id && node_text(lxb_dom_interface_node(element), ComputedStyle::WhiteSpace::Normal) == text) return false;
     const int own = exact_block_of(doc, element);
     if (own < 0) return false;
 
     int text_block = -1;
     bool stopped = false;
     const std::size_t end = subtree_end(doc.blocks, own);
-    for (std::size_t i = std::size_t(own) + 1; i < end; ++i) {
+    for (std::size_t i = std::size_t(own) + 1; i < end && !stopped; ++i) {
         const Block& b = doc.blocks[i];
         if (b.tag == "#text") {
-            if (text_block >= 0) {
+            // By id, later text blocks are emptied; else they reshape.
+            if (text_block < 0) {
+                text_block = int(i);
+            } else if (!by_id) {
                 stopped = true;
-                break;
             }
-            text_block = int(i);
         } else if (!b.anonymous_run) {
+            // By id, only plain text may stand below the element: other
+            // boxes (generated content among them) refuse the change.
+            if (by_id) return false;
             stopped = true;
-            break;
         }
     }
+    if (by_id && doc.blocks[std::size_t(text_block >= 0 ? text_block : own)].text == text) return true;
     // Text replacing other boxes, or coming into an empty element (which a
     // load gives a run and a text block), changes the blocks themselves.
     const std::string_view tag = doc.blocks[std::size_t(own)].tag;
     const bool plain_leaf = tag != "input" && tag != "textarea" && tag != "select" && tag != "img";
     const bool reshaped = stopped || (text_block < 0 && !text.empty() && plain_leaf);
     // Inside a batch the caller records the structure change for the settle.
-    if (reshaped && doc.batch_active) return false;
+    if (reshaped && doc.batch_active && !by_id) return false;
 
-    const Rect old_rect = subtree_visual_rect(doc, own);
+    PendingText pending;
+    pending.element = element;
+    pending.block = doc.block_index.hint(doc, own);
+    pending.old_rect = subtree_visual_rect(doc, own);
+    pending.reshaped = reshaped;
+    pending.by_id = by_id;
+    if (!by_id && !reshaped) {
+        if (text_block < 0) pending.text.assign(text);
+        // A positioned box keeps its rect where its styles alone size it and
+        // it holds the text itself; a text block inside takes the text's lines.
+        pending.relayout =
+            text_block >= 0 ||
+            !positioned_size_from_styles(doc.styles.style_store.computed(doc.blocks[std::size_t(own)].element));
+    }
     if (!write_text(doc, lxb_dom_interface_node(element), text)) return false;
-    if (reshaped) {
-        recollect_blocks_from_current_dom(doc);
-        mark_live_mutation_dirty(doc, -1, old_rect, true);
-        return true;
-    }
-
-    Block& block = doc.blocks[std::size_t(own)];
-    bool relayout = true;
-    if (stopped || text_block < 0) {
-        if (block.text != text) doc.changed_blocks().note(own, BlockChange::Text);
-        block.text.assign(text);
-    } else {
-        // Shown as collection shows it: white space collapsed or kept and
-        // the text transformed by the text block's style.
-        Block& shown = doc.blocks[std::size_t(text_block)];
-        const ComputedStyle& style = doc.styles.style_store.computed(shown.element);
-        std::string shown_text = apply_text_transform(node_text(lxb_dom_interface_node(element), style.white_space),
-                                                      style.text_transform);
-        if (!block.text.empty()) doc.changed_blocks().note(own, BlockChange::Text);
-        if (shown.text != shown_text) doc.changed_blocks().note(text_block, BlockChange::Text);
-        shown.text = std::move(shown_text);
-        doc.blocks[std::size_t(own)].text.clear();
-    }
-    // A positioned box keeps its rect where its styles alone size it and it
-    // holds the text itself; a text block inside takes the text's lines.
-    if (!stopped && text_block < 0) {
-        relayout = !positioned_size_from_styles(doc.styles.style_store.computed(block.element));
-    }
-    mark_live_mutation_dirty(doc, own, old_rect, relayout);
+    doc.journal.pending_texts.push_back(std::move(pending));
+    if (!doc.batch_active && !write_waits_for_settle(doc, element)) settle(doc);
     return true;
 }
 
 } // namespace
 
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
-    const bool changed = set_text_now(doc, element, given_text);
+    const bool changed = write_text_now(doc, element, given_text, false);
+    return settled_outside_batch(doc, changed);
+}
+
+bool set_text_by_id_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view given_text) {
+    const bool changed = write_text_now(doc, element, given_text, true);
     return settled_outside_batch(doc, changed);
 }
 

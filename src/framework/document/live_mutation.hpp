@@ -43,10 +43,18 @@ bool set_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std
                               std::string_view value);
 bool remove_attribute_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name);
 // The text is stored as valid UTF-8 without NUL (see core/utf8_text.hpp).
-// Text that replaces other boxes, or comes into an empty element, rebuilds
-// the block list; inside a view batch such a change answers false and leaves
-// the DOM as it was, for the caller to record as a structure change.
+// A text write waits in the journal as an attribute write does (inside a
+// view batch for the batch's settle). Text that replaces other boxes, or
+// comes into an empty element, rebuilds the block list; inside a view batch
+// such a change answers false and leaves the DOM as it was, for the caller to
+// record as a structure change. False too when the element has no block or
+// already holds the text.
 bool set_text_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
+// The same road in Document::set_text_by_id's form: false when an element
+// or another box stands below the element, true without a write when its
+// text shows already; text coming into an empty element rebuilds the blocks
+// inside a batch too.
+bool set_text_by_id_on_element(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view text);
 // Where an eager write lands in the block list (its block, the nearest block
 // of it or an ancestor, the block whose subtree the change reaches) and the
 // area that covered before the change was settled. `gen_hit`, when known,

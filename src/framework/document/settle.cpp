@@ -183,6 +183,8 @@ void settle_below_blocks(DocumentImpl& doc) {
 // Empties every record the journal holds for a settle.
 void clear_records(WriteJournal& journal) {
     journal.pending_writes.clear();
+    journal.pending_texts.clear();
+    journal.rebuild_blocks = false;
     journal.needs_global_settle = false;
     journal.below_entries_from.reset();
     journal.eager_write.reset();
@@ -199,8 +201,8 @@ namespace {
 
 SettleStrategy strategy_for(const WriteJournal& j) {
     if (j.needs_global_settle) return SettleStrategy::WholeDocument;
-    if (j.below_entries_from || !j.structure_roots.empty()) return SettleStrategy::BelowRoots;
-    if (!j.pending_writes.empty() || j.eager_write || j.pass || !j.attr_ops.empty()) {
+    if (j.below_entries_from || !j.structure_roots.empty() || j.rebuild_blocks) return SettleStrategy::BelowRoots;
+    if (!j.pending_writes.empty() || !j.pending_texts.empty() || j.eager_write || j.pass || !j.attr_ops.empty()) {
         return SettleStrategy::ExactRestyle;
     }
     return SettleStrategy::Nothing;
@@ -241,14 +243,37 @@ bool settle_pending_writes(DocumentImpl& doc) {
     return rematched;
 }
 
+// The text writes left for this settle, in order. A write to an element that
+// left the document changes nothing: the blocks lost it with the removal.
+void settle_pending_texts(DocumentImpl& doc) {
+    if (doc.journal.pending_texts.empty()) return;
+    // The records leave the journal first, as the pending writes do.
+    std::vector<PendingText> texts;
+    texts.swap(doc.journal.pending_texts);
+    for (const PendingText& t : texts) {
+        if (attached(t.element)) settle_text_write(doc, t);
+    }
+}
+
 // `whole_requested`: a writer asked for the whole document outside a batch.
 bool settle_journal(DocumentImpl& doc, bool whole_requested) {
     WriteJournal& j = doc.journal;
     const SettleStrategy strategy = strategy_for(j);
-    if (strategy != SettleStrategy::Nothing) ++doc.settles;
-    // Pending eager writes came before whatever a wider strategy settles
-    // (every scope that writes past them settles first as it opens).
-    bool rematched = strategy == SettleStrategy::WholeDocument || settle_pending_writes(doc);
+    // Most reads find nothing to settle.
+    if (strategy == SettleStrategy::Nothing) {
+        j.settled();
+        return true;
+    }
+    ++doc.settles;
+    // Pending writes came before whatever a wider strategy settles (every
+    // scope that writes past them settles first as it opens). A waiting text
+    // came before the attribute writes waiting with it: each text write
+    // settles what waits before it.
+    bool rematched = true;
+    if (strategy != SettleStrategy::WholeDocument) {
+        settle_pending_texts(doc);
+        rematched = settle_pending_writes(doc);
+    }
     switch (strategy) {
     case SettleStrategy::WholeDocument:
         // It covers whatever else the journal holds.
@@ -260,8 +285,14 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
             const std::vector<lxb_dom_element_t*> roots = j.roots_since(*j.below_entries_from);
             j.below_entries_from.reset();
             settle_below_elements(doc, roots);
-        } else {
+            // A splice below the roots may have left the new nodes out.
+            if (j.rebuild_blocks) recollect_blocks_from_current_dom(doc);
+        } else if (!j.structure_roots.empty()) {
             settle_below_blocks(doc);
+        } else {
+            // Only the blocks: the writer asked for no rematch.
+            TraceSpan span("settle.blocks");
+            recollect_blocks_from_current_dom(doc);
         }
         clear_records(j);
         break;
@@ -296,7 +327,9 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
 bool settle(DocumentImpl& doc) { return settle_journal(doc, false); }
 
 void settle_before_scope(DocumentImpl& doc) {
-    if (!doc.journal.pending_writes.empty()) settle(doc);
+    // A batch's texts wait for the batch's own settle.
+    const WriteJournal& j = doc.journal;
+    if (!j.pending_writes.empty() || (!j.pending_texts.empty() && !doc.batch_active)) settle(doc);
 }
 
 std::uint64_t settle_count(const DocumentImpl& doc) { return doc.settles; }

@@ -1,22 +1,31 @@
 // The one settle: brings styles, blocks, hover state and the dirty
 // rectangles up to date with the DOM writes the document's write journal
 // holds, by the cheapest strategy that covers them. Writers write through
-// document/writes.hpp and say in the journal what they owe; nothing but the
-// settle restyles, rebuilds blocks or dirties after a write. The settle
-// never writes the DOM (it renews lexbor's parsed inline declarations and
-// stylesheet matches, which are no DOM).
+// document/writes.hpp and say in the journal what they owe, and the settle
+// restyles, rebuilds blocks and dirties after their writes; two writers still
+// do that themselves, as they read the blocks again right after each write:
+// the vector fields' compression (controls/vector_compression.cpp, a class
+// token per row, restyled before the next row is measured) and the router's
+// reveal (input/dispatch_router.cpp, which rebuilds the blocks carrying the
+// pressed and focused elements across). State that is no DOM (hover,
+// active, focus, a typed value, a resize grip) restyles and dirties its own
+// blocks. The settle never writes the DOM (it renews lexbor's parsed inline
+// declarations and stylesheet matches, which are no DOM).
 //
 // The strategy follows from what the journal holds, widest first:
 //   whole document  needs_global_settle (a structure change no narrower road
 //                   covers: a view batch's, a tree drop's, the dock's)
 //   below roots     below_entries_from (raw writes such as a dock surgery:
-//                   matched again below the roots of their entries) or a
-//                   view batch's structure_roots (blocks rebuilt there)
-//   exact restyle   the eager writes waiting for a settle (each in turn), an
-//                   eager write under a held journal, a closing attribute
-//                   pass, or a view batch's queued attribute writes: only
-//                   what the written names' selectors can reach is matched
-//                   again and restyled
+//                   matched again below the roots of their entries), a
+//                   view batch's structure_roots (blocks rebuilt there) or
+//                   rebuild_blocks (new nodes that ask no rematch, the tab
+//                   ghost's or an immediate-mode run's: the blocks
+//                   rebuilt, nothing matched again)
+//   exact restyle   the eager writes waiting for a settle (each in turn), the
+//                   text writes (their blocks take the text), an eager write
+//                   under a held journal, a closing attribute pass, or a view
+//                   batch's queued attribute writes: only what the written
+//                   names' selectors can reach is matched again and restyled
 // Every read of styles, blocks, layout or the dirty rectangles settles
 // first; eager writes outside a batch only record themselves for it.
 // The selector-relevance checks (selector_relevance.hpp) narrow the exact

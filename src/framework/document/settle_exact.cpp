@@ -7,6 +7,7 @@
 #include "core/trace_line.hpp"
 #include "core/trace_timer.hpp"
 #include "css/cascade/style_resolver.hpp"
+#include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_recollection.hpp"
 #include "document/content_attributes.hpp"
@@ -324,6 +325,60 @@ void settle_pass(DocumentImpl& doc, const PassRecord& pass) {
         return;
     }
     mark_live_mutation_dirty(doc, pass.root, pass.old_rect, relayout);
+}
+
+// --- a text write ----------------------------------------------------------------------
+
+void settle_text_write(DocumentImpl& doc, const PendingText& t) {
+    if (t.reshaped) {
+        recollect_blocks_from_current_dom(doc);
+        mark_live_mutation_dirty(doc, -1, t.old_rect, true);
+        return;
+    }
+    const int own = doc.block_index.find(doc, t.element, t.block);
+    if (own < 0) return;
+    // Its first text block shows the text; a plain leaf without one holds it
+    // itself (a load would have made one for text that came into it).
+    int text_block = -1;
+    const std::size_t end = subtree_end(doc.blocks, own);
+    for (std::size_t i = std::size_t(own) + 1; i < end; ++i) {
+        Block& b = doc.blocks[i];
+        if (b.anonymous_run || b.tag != "#text") continue;
+        if (text_block < 0) {
+            text_block = int(i);
+            continue;
+        }
+        if (!b.text.empty()) doc.changed_blocks().note(int(i), BlockChange::Text);
+        b.text.clear();
+    }
+    Block& block = doc.blocks[std::size_t(own)];
+    lxb_dom_node_t* node = lxb_dom_interface_node(t.element);
+    if (text_block < 0) {
+        if (t.by_id) {
+            const ComputedStyle& style = doc.styles.style_store.computed(block.element);
+            std::string shown = apply_text_transform(node_text(node, style.white_space), style.text_transform);
+            if (block.text != shown) doc.changed_blocks().note(own, BlockChange::Text);
+            block.text = std::move(shown);
+            block.placeholder_shown = false;
+        } else {
+            if (block.text != t.text) doc.changed_blocks().note(own, BlockChange::Text);
+            block.text.assign(t.text);
+        }
+    } else {
+        // Shown as collection shows it: white space collapsed or kept and
+        // the text transformed by the text block's style.
+        Block& shown_block = doc.blocks[std::size_t(text_block)];
+        const ComputedStyle& style = doc.styles.style_store.computed(shown_block.element);
+        std::string shown = apply_text_transform(node_text(node, style.white_space), style.text_transform);
+        if (shown_block.text != shown) doc.changed_blocks().note(text_block, BlockChange::Text);
+        shown_block.text = std::move(shown);
+        if (!t.by_id) {
+            Block& own_block = doc.blocks[std::size_t(own)];
+            if (!own_block.text.empty()) doc.changed_blocks().note(own, BlockChange::Text);
+            own_block.text.clear();
+        }
+    }
+    mark_live_mutation_dirty(doc, own, t.old_rect, t.relayout);
 }
 
 // --- a view batch's attribute writes -------------------------------------------------

@@ -17,6 +17,9 @@ bool settle_eager_write(DocumentImpl& doc, const EagerWrite& write);
 // testing the written names can reach below its scope, and dirties the
 // scope once.
 void settle_pass(DocumentImpl& doc, const PassRecord& pass);
+// One text write: its blocks take the text the DOM holds, or are rebuilt
+// when it changed their shape; its subtree's old area is dirtied.
+void settle_text_write(DocumentImpl& doc, const PendingText& text);
 // The attribute writes a view batch queued: each folded into its outermost
 // changed ancestor, rematched where asked and restyled.
 void settle_batch_attributes(DocumentImpl& doc);

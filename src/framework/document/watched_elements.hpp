@@ -70,7 +70,6 @@ public:
 
     // The elements held with any of the bits, in the order first seen.
     std::vector<lxb_dom_element_t*> candidates(std::uint32_t bits);
-    std::size_t size() const { return slot_of_.size(); }
 
 private:
     struct Entry {

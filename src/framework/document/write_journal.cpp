@@ -39,6 +39,9 @@ void WriteJournal::forget(const lxb_dom_element_t* element) {
     for (PendingWrite& w : pending_writes) {
         if (w.element == element) w.element = nullptr;
     }
+    for (PendingText& t : pending_texts) {
+        if (t.element == element) t.element = nullptr;
+    }
 }
 
 void WriteJournal::note_pending(lxb_dom_element_t* element, std::string_view name, std::string_view old_value,

@@ -45,9 +45,10 @@ std::string_view journal_entry_name(const JournalEntry& entry);
 
 // One eager attribute write waiting for the next settle: what the element's
 // attribute was before the first such write since the last settle, what it
-// is now, and whether a write reached generated content (asked before each
-// write, as only the values before and after tell it). Strings are owned and
-// no block index is kept: a rebuild before the settle would make one stale.
+// is now, and whether a write reached generated content (asked as each write
+// is made, as only the values on either side of it tell it). Strings are
+// owned. The element's block is kept as a hint, checked when it is used: a
+// rebuild before the settle may have moved it.
 struct PendingWrite {
     lxb_dom_element_t* element = nullptr; // null once the element was destroyed
     std::string name;
@@ -56,6 +57,25 @@ struct PendingWrite {
     bool is_set = true;
     bool gen_hit = false;
     BlockHint block; // the element's block when it was written
+};
+
+// One text write waiting for a settle: the next read's, or the view batch's
+// it was made in. The DOM holds the text already; the settle brings the
+// blocks to it. Text that changes the blocks' shape rebuilds them; other text
+// goes to the element's first text block (later ones emptied) or, without
+// one, to the element's own block.
+struct PendingText {
+    lxb_dom_element_t* element = nullptr; // null once the element was destroyed
+    BlockHint block;                      // the element's block when it was written
+    Rect old_rect;                        // the area of its subtree then
+    std::string text;                     // as written
+    bool reshaped = false;                // the blocks change shape: rebuilt
+    bool relayout = true;
+    // Document::set_text_by_id's form: its own block takes the text as shown
+    // (its white space and transform) and its placeholder goes, and a text
+    // block leaves its own text as it is. Else the own block takes the text
+    // as written, and gives up its own text to a text block.
+    bool by_id = false;
 };
 
 // One eager attribute write as the settle sees it: where it lands in the
@@ -137,11 +157,20 @@ public:
         if (holds_ == 0 && !entries_.empty()) entries_.clear();
     }
 
-    // Empties the entries and pending writes whatever holds the journal: the
-    // whole tree goes.
+    // Empties the entries and every record that names an element, a block
+    // or an entry, whatever holds the journal: the whole tree goes. (A
+    // whole-document request stays; it names nothing.)
     void drop_entries() {
         entries_.clear();
         pending_writes.clear();
+        pending_texts.clear();
+        rebuild_blocks = false;
+        below_entries_from.reset();
+        eager_write.reset();
+        pass.reset();
+        attr_ops.clear();
+        structure_roots.clear();
+        pass_scope = nullptr;
     }
 
     // Blanks the entries and pending writes of an element that is being
@@ -162,6 +191,14 @@ public:
     // Eager writes made while nothing held the journal, in order, one per
     // element and name (note_pending); the next settle restyles them all.
     std::vector<PendingWrite> pending_writes;
+    // Text writes, in order: outside a batch at most one (each text write
+    // settles what waits before it); inside one, all the batch made.
+    std::vector<PendingText> pending_texts;
+    // The block list is to be rebuilt from the DOM as it stands, with no
+    // stylesheet rematch: for writers whose new nodes ask none and who parsed
+    // their inline styles themselves (the dock's tab ghost, an
+    // immediate-mode run).
+    bool rebuild_blocks = false;
     // An eager write made while a scope held the journal, settled at once.
     std::optional<EagerWrite> eager_write;
     // A closing attribute pass's writes.

@@ -1,12 +1,14 @@
 // Every road to a layout gives one answer: after a random, seeded sequence of
 // mutations (classes, styles, text, view-batch inserts and removes, hidden,
 // tree-row and range-selection passes, scrolling) with layouts in between,
+// (and text set by id inside a batch, the dock's tab ghost shown and hidden)
 // every element's block has the rect that a fresh load of the resulting
 // markup, scrolled the same way and laid out at the same viewport, gives;
 // with text estimated, and measured through a real font as a window does.
 // After every step the changed-blocks record the layout takes equals the
 // diff of the blocks before and after the step.
 #include "controls/row_controls.hpp"
+#include "dock/tab_drag_ghost.hpp"
 #include "document/block_helpers.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -108,17 +110,21 @@ constexpr std::array<const char*, 9> kStyles = {"",
 constexpr std::array<const char*, 5> kTexts = {"", "x", "two words", "a somewhat longer line of text to wrap",
                                                "line\nbreak"};
 
-// The classes and styles a sequence toggles, and whether it sets text into
-// empty elements. The sequences that once went wrong were found with the
-// first ten classes and six styles, which change no box's kind, and text
-// set only where text was; their seeds replay the same steps only so.
+// The classes and styles a sequence toggles, whether it sets text into
+// empty elements, and whether it takes the steps added later (text by id in
+// a batch, the tab ghost). The sequences that once went wrong were found
+// with the first ten classes and six styles, which change no box's kind, and
+// text set only where text was; their seeds replay the same steps only so,
+// and the shards' only without the later steps.
 struct Vocabulary {
     std::span<const char* const> classes;
     std::span<const char* const> styles;
     bool text_into_empty = false;
+    bool later_steps = false;
 };
 constexpr Vocabulary kSizesOnly{std::span(kClasses).first(10), std::span(kStyles).first(6), false};
 constexpr Vocabulary kEveryKind{kClasses, kStyles, true};
+constexpr Vocabulary kEveryStep{kClasses, kStyles, true, true};
 
 WidgetNode view_element(std::string dom_id, std::string id, std::string cls, std::string text) {
     WidgetNode n;
@@ -228,7 +234,7 @@ private:
     }
 
     void step() {
-        switch (pick(9)) {
+        switch (pick(words_.later_steps ? 11 : 9)) {
         case 0: {
             const std::string& id = any_id();
             const std::string cls = toggled_class(id);
@@ -281,7 +287,43 @@ private:
             log_ += "}\n";
             break;
         }
+        case 9: text_in_batch(); break;
+        case 10: ghost(); break;
         }
+    }
+
+    // Text set by id and a class written in one batch, settled together.
+    void text_in_batch() {
+        const std::string& id = any_id();
+        if (!text_settable(id)) return;
+        const std::string& other = any_id();
+        const std::string cls = toggled_class(other);
+        const char* text = kTexts[1 + pick(kTexts.size() - 1)];
+        document_.begin_view_mutations();
+        const bool class_first = pick(2) == 0;
+        if (class_first) document_.set_attribute_by_id(other, "class", cls);
+        document_.set_text_by_id(id, text);
+        if (!class_first) document_.set_attribute_by_id(other, "class", cls);
+        document_.end_view_mutations();
+        several_writes_ = other == id;
+        log_ += "batch {\n" + std::string(class_first ? "  class " + other + " '" + cls + "'\n" : "") + "  text " + id +
+                " '" + text + "'\n" + std::string(class_first ? "" : "  class " + other + " '" + cls + "'\n") + "}\n";
+    }
+
+    // The dock's tab-drag ghost: made under the body the first time, moved,
+    // hidden and shown again.
+    void ghost() {
+        detail::DocumentImpl& doc = *probe::record_of(document_);
+        if (pick(3) == 0) {
+            detail::remove_tab_drag_ghost(doc);
+            log_ += "ghost hidden\n";
+        } else {
+            const Point at{int(pick(std::size_t(width_))), int(pick(std::size_t(height_)))};
+            const std::string title = "tab " + any_id();
+            detail::update_tab_drag_ghost(doc, title, at);
+            log_ += "ghost '" + title + "' at " + std::to_string(at.x) + "," + std::to_string(at.y) + "\n";
+        }
+        collect_ids();
     }
 
     // The element's class attribute with one token of the vocabulary's
@@ -596,6 +638,17 @@ TEST(OneAnswerSeeds, SequencesThatOnceWentWrong) {
                                 116221u, 134288u, 148926u, 215110u, 224428u, 270372u}) {
         expect_one_answer(seed, kSizesOnly);
         if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// The steps added later (text by id in a batch, the tab ghost) among all the
+// others, over sequences of their own.
+TEST(OneAnswerLaterSteps, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
+    for (const bool measured : {false, true}) {
+        for (unsigned s = 0; s < 150; ++s) {
+            expect_one_answer(900000u + s, kEveryStep, measured ? measuring_painter() : nullptr);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
     }
 }
 

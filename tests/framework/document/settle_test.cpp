@@ -11,6 +11,7 @@
 #include "support/document_record_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <lexbor/dom/interfaces/document.h>
 
 #include <functional>
 #include <string>
@@ -29,6 +30,15 @@ struct Settled : test::DocumentRecordFixture {
     const Block* block(const char* id) {
         const int i = doc->block_index.find(*doc, el(id));
         return i >= 0 ? &doc->blocks[std::size_t(i)] : nullptr;
+    }
+    // The text its first text block shows ("" without one).
+    std::string shown_text(const char* id) {
+        const int i = doc->block_index.find(*doc, el(id));
+        if (i < 0) return {};
+        for (std::size_t k = std::size_t(i) + 1; k < doc->blocks.size() && doc->blocks[k].parent >= i; ++k) {
+            if (doc->blocks[k].tag == "#text") return doc->blocks[k].text;
+        }
+        return {};
     }
     // The style of the element's block (which it must have).
     const detail::ComputedStyle& style(const char* id) {
@@ -76,6 +86,36 @@ TEST_F(Settled, PicksTheStrategyFromTheJournalAndLeavesTheDomAsWritten) {
          },
          SettleStrategy::ExactRestyle, [](Settled& t) {
              EXPECT_EQ(t.style("a").width, 120);
+         }},
+        {"a text write waits: its blocks take the text",
+         [](Settled& t) {
+             ASSERT_TRUE(detail::set_text_on_element(*t.doc, t.el("a"), "uno"));
+             EXPECT_EQ(t.shown_text("a"), "one") << "the blocks wait for the settle";
+         },
+         SettleStrategy::ExactRestyle, [](Settled& t) { EXPECT_EQ(t.shown_text("a"), "uno"); }},
+        {"a batch's text writes, by both roads",
+         [](Settled& t) {
+             t.doc->batch_active = true;
+             ASSERT_TRUE(detail::set_text_on_element(*t.doc, t.el("a"), "uno"));
+             ASSERT_TRUE(detail::set_text_by_id_on_element(*t.doc, t.el("b"), "dos"));
+             t.doc->batch_active = false;
+         },
+         SettleStrategy::ExactRestyle, [](Settled& t) {
+             EXPECT_EQ(t.shown_text("a"), "uno");
+             EXPECT_EQ(t.shown_text("b"), "dos");
+         }},
+        {"new nodes that need no rematch: the blocks rebuilt",
+         [](Settled& t) {
+             lxb_dom_element_t* made = lxb_dom_document_create_element(
+                 lxb_dom_interface_node(t.el("a"))->owner_document, reinterpret_cast<const lxb_char_t*>("p"), 1,
+                 nullptr);
+             detail::write_attribute(*t.doc, made, "id", "made");
+             detail::insert_node(*t.doc, t.el("other"), lxb_dom_interface_node(made));
+             t.doc->journal.rebuild_blocks = true;
+         },
+         SettleStrategy::BelowRoots, [](Settled& t) {
+             ASSERT_NE(t.block("made"), nullptr);
+             EXPECT_EQ(t.block("made")->parent, t.doc->block_index.find(*t.doc, t.el("other")));
          }},
     };
     for (const Case& c : cases) {

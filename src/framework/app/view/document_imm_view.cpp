@@ -3,7 +3,6 @@
 #include "orvaneui/document.hpp"
 
 #include "app/view/imm_runtime.hpp"
-#include "document/block_recollection.hpp"
 #include "document/document_impl.hpp"
 #include "document/settle.hpp"
 
@@ -39,12 +38,13 @@ void Document::tick_imm() {
     // settle goes first.
     detail::settle_before_scope(doc);
     // The blocks follow the DOM also when the function throws: the run may
-    // have removed elements they name.
+    // have removed elements they name. The settle rebuilds the blocks alone,
+    // with no rematch, as the runtime's writes ask.
     struct Recollect {
         detail::DocumentImpl& doc;
         ~Recollect() {
-            detail::recollect_blocks_from_current_dom(doc);
-            doc.journal.settled();
+            doc.journal.rebuild_blocks = true;
+            detail::settle(doc);
         }
     } recollect{doc};
     detail::existing_imm_runtime(doc)->run_view_fn();
