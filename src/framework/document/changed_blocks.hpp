@@ -17,8 +17,6 @@
 //   children changed). Entries inside the range are dropped.
 // - After a rebuild of the whole list (whole()) the entries say nothing:
 //   every block may have changed.
-// - A record cleared by hand (clear()) since the layout last took it has
-//   lost notes: dropped() tells, and the layout then compares every block.
 #pragma once
 
 #include <cstddef>
@@ -74,7 +72,7 @@ public:
 
     // Every block was rebuilt.
     void rebuilt_whole() {
-        reset();
+        clear();
         whole_ = true;
     }
 
@@ -89,39 +87,29 @@ public:
     // The kinds of one block (all of them after a whole rebuild).
     BlockChange kinds_of(int block) const;
 
-    // Forgets the notes: the record then no longer names every change.
     void clear() {
-        reset();
-        dropped_ = true;
-    }
-    bool dropped() const { return dropped_; }
-    // Hands the record to `into` (emptied first) and empties this one, both
-    // keeping their storage; this one starts again naming every change.
-    void move_to(ChangedBlocks& into) {
-        into.reset();
-        kinds_.swap(into.kinds_);
-        noted_.swap(into.noted_);
-        ranges_.swap(into.ranges_);
-        std::swap(whole_, into.whole_);
-        std::swap(dropped_, into.dropped_);
-    }
-
-private:
-    void reset() {
         for (const int b : noted_) kinds_[std::size_t(b)] = 0;
         noted_.clear();
         ranges_.clear();
         whole_ = false;
-        dropped_ = false;
+    }
+    // Hands the record to `into` (emptied first) and clears this one, both
+    // keeping their storage.
+    void move_to(ChangedBlocks& into) {
+        into.clear();
+        kinds_.swap(into.kinds_);
+        noted_.swap(into.noted_);
+        ranges_.swap(into.ranges_);
+        std::swap(whole_, into.whole_);
     }
 
+private:
     // The kinds noted of each block by index (0: none), and the blocks with
     // kinds, each once, in the order first noted; clear() zeroes only those.
     std::vector<std::uint8_t> kinds_;
     std::vector<int> noted_;
     std::vector<RebuiltRange> ranges_;
     bool whole_ = false;
-    bool dropped_ = false;
 };
 
 } // namespace orvaneui::detail

@@ -306,15 +306,6 @@ void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::stri
     requests_.push_back(MeasureRequest{index, params, text});
 }
 
-bool KeptYogaTree::keep_measure(int index, bool measures, bool baseline) {
-    Slot& slot = slots_[static_cast<std::size_t>(index)];
-    const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
-    if (wanted == 0 || !slot.kept_entry || (slot.callbacks & (kMeasures | kBaseline)) != wanted) return false;
-    slot.wanted = wanted;
-    pass_data_slots_.push_back(index);
-    return true;
-}
-
 void KeptYogaTree::drop_measure(Slot& slot) {
     Entry& e = *slot.entry;
     if (!e.measures) return;

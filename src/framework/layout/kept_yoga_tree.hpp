@@ -208,11 +208,6 @@ public:
     void finish(int slot);
     // `text` must live until commit(). At most once per slot and pass.
     void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
-    // In place of set_measure() for a slot whose caller knows the data is
-    // what the last pass gave the same record: keeps it without reading it
-    // (a cache miss per measured node). False when the record's callbacks
-    // differ, or it is not the slot's last record: set_measure() then.
-    bool keep_measure(int slot, bool measures, bool baseline);
     void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
 
     YGNodeRef node(int slot) const { return slots_[static_cast<std::size_t>(slot)].kept; }

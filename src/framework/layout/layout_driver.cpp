@@ -184,13 +184,6 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     }
     // The run takes what changed; a re-run keeps what its first run took.
     if (may_rerun) doc.changed_blocks().move_to(run.changes);
-    // The record names every block that differs from the last pass when
-    // that pass saw the same viewport, painter and fonts; a re-run may follow
-    // restyles its record does not hold.
-    const bool changes_exact = may_rerun && run.work.passes_run > 0 && !run.changes.whole() && !run.changes.dropped() &&
-                               run.width == width &&
-                               run.height == height && doc.layout_painter == painter && !fonts_waiting;
-    const ChangedBlocks* changes = changes_exact ? &run.changes : nullptr;
     doc.hit_index.invalidate();
     ++doc.layout_passes;
     ++run.work.passes_run;
@@ -223,11 +216,10 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     }
     KeptYogaTree& tree = kept_tree(doc);
     layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
-                            rects_kept, changes);
+                            rects_kept);
     ++walks;
     if (size_table_columns(doc, run)) {
-        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true,
-                                changes);
+        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
         walks += 2;
     }
     place_blocks(doc, run);

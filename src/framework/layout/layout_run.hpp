@@ -31,9 +31,7 @@ struct LayoutRun {
     Painter* painter = nullptr;
     // What the settles since the last run changed (document/changed_blocks.hpp),
     // taken from the document as the run starts (a pass that stands leaves it
-    // there). The Yoga sync reads it when it names every change since the
-    // last pass (see run_layout): a text leaf outside it keeps its measure
-    // data unread.
+    // there, where later notes gather); the steps do not read it yet.
     ChangedBlocks changes;
     int width = 0;  // viewport
     int height = 0;

@@ -61,8 +61,8 @@ void calculate(KeptYogaTree& tree, int width) {
 
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root, bool rects_kept, const ChangedBlocks* changes) {
-    sync_yoga_tree(tree, width, height, inputs, painter, root, changes);
+                             const ComputedStyle* root, bool rects_kept) {
+    sync_yoga_tree(tree, width, height, inputs, painter, root);
     calculate(tree, width);
     // A block that became fixed or stopped being so is placed afresh even
     // where Yoga kept its node (absolute and fixed boxes can share a style).

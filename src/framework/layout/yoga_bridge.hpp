@@ -4,7 +4,6 @@
 #pragma once
 
 #include "css/compute/computed_style.hpp"
-#include "document/changed_blocks.hpp"
 #include "layout/block_layout_input.hpp"
 #include "orvaneui/types.hpp"
 
@@ -29,12 +28,10 @@ class KeptYogaTree;
 // nodes whose description changed; the result is that of a fresh tree.
 // `rects_kept`: the spans hold what the last call with this tree wrote, so
 // the rects of a subtree Yoga left alone under an unmoved parent stay as
-// they are. `changes`, when not null, holds every block whose style, text or
-// children differ from the last call with this tree (same painter, same
-// viewport); the blocks outside it keep what they can without a compare.
+// they are.
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root, bool rects_kept, const ChangedBlocks* changes = nullptr);
+                             const ComputedStyle* root, bool rects_kept);
 
 } // namespace detail
 } // namespace orvaneui

@@ -65,9 +65,8 @@ bool height_free_children(std::span<const BlockLayoutInput> inputs, int index, c
 class YogaTreeSync {
 public:
     YogaTreeSync(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
-                 Painter* painter, const ComputedStyle* root, const ChangedBlocks* changes)
+                 Painter* painter, const ComputedStyle* root)
         : tree_(tree), width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
-          changes_(changes),
           buffers_(tree.bridge_buffers()), nodes_(buffers_.nodes), grid_row_(buffers_.grid_row),
           grid_track_(buffers_.grid_track), margin_auto_kept_(buffers_.margin_auto_kept), grid_(buffers_.grid),
           pending_(buffers_.pending), style_changed_(buffers_.style_changed), height_free_(buffers_.height_free) {
@@ -140,7 +139,6 @@ private:
     std::span<const BlockLayoutInput> inputs_;
     Painter* painter_;
     const ComputedStyle* root_;
-    const ChangedBlocks* changes_; // null: any block may differ from the last pass
     BridgeBuffers& buffers_;
     // Slots of the kept tree; the root is slot 0.
     std::vector<int>& nodes_;
@@ -363,21 +361,14 @@ void YogaTreeSync::set_measure_and_offset(std::size_t i) {
     const bool box_in_line = in.in_anonymous_run && has_children && !items_give_baseline;
     const bool baseline = in.first_baseline > 0 || box_in_line;
     if (!measures && !baseline) return;
-    // A text leaf's measure data comes from its own style and text and its
-    // place among its parent's children: with neither block changed since
-    // the last pass, its node keeps the data it has.
-    if (measures && changes_ != nullptr && changes_->kinds_of(static_cast<int>(i)) == BlockChange::None &&
-        (p < 0 || changes_->kinds_of(p) == BlockChange::None) && tree_.keep_measure(nodes_[i], measures, baseline)) {
-        return;
-    }
     tree_.set_measure(nodes_[i], measure_params_of(in, painter_), in.text, measures, baseline);
 }
 
 } // namespace
 
 void sync_yoga_tree(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
-                    Painter* painter, const ComputedStyle* root, const ChangedBlocks* changes) {
-    YogaTreeSync sync(tree, width, height, inputs, painter, root, changes);
+                    Painter* painter, const ComputedStyle* root) {
+    YogaTreeSync sync(tree, width, height, inputs, painter, root);
     sync.build();
 }
 

@@ -7,7 +7,6 @@
 
 #include "css/compute/computed_style.hpp"
 #include "layout/block_layout_input.hpp"
-#include "document/changed_blocks.hpp"
 #include "layout/kept_yoga_tree.hpp"
 
 #include <span>
@@ -20,10 +19,9 @@ namespace detail {
 
 // Fills tree.bridge_buffers() for these blocks (slots, grid rows and tracks,
 // fixed blocks, offset parents, subtree runs), which the read-back uses.
-// `width`, `height`, `painter`, `root` and `changes` are those of
-// layout_blocks_with_yoga().
+// `width`, `height`, `painter` and `root` are those of layout_blocks_with_yoga().
 void sync_yoga_tree(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
-                    Painter* painter, const ComputedStyle* root, const ChangedBlocks* changes);
+                    Painter* painter, const ComputedStyle* root);
 
 } // namespace detail
 } // namespace orvaneui
