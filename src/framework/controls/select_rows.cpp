@@ -22,18 +22,10 @@
 namespace orvaneui::detail {
 namespace {
 
-// What makes a row, and a disabled one, from what the element holds: one
-// answer for the look-ups by name and for the one walk of read_row.
-bool row_classes(std::string_view classes) {
+bool is_row(lxb_dom_element_t* element) {
+    const std::string_view classes = class_attr_view(element);
     return class_tokens_contain(classes, tvr::kListItem) || class_tokens_contain(classes, tvr::kTreeRow);
 }
-
-bool row_disabled(std::string_view classes, bool disabled, std::string_view aria_disabled) {
-    return disabled || aria_disabled == "true" || class_tokens_contain(classes, tvr::kListItemDisabled) ||
-           class_tokens_contain(classes, tvr::kTreeRowDisabled);
-}
-
-bool is_row(lxb_dom_element_t* element) { return row_classes(class_attr_view(element)); }
 
 enum class SelectMode { Replace, Toggle, Range };
 
@@ -103,7 +95,10 @@ RowRead read_row(lxb_dom_element_t* element) {
         }
     }
     RowRead read;
-    read.enabled_row = row_classes(classes) && !row_disabled(classes, disabled, aria_disabled);
+    const bool row = class_tokens_contain(classes, tvr::kListItem) || class_tokens_contain(classes, tvr::kTreeRow);
+    read.enabled_row = row && !disabled && aria_disabled != "true" &&
+                       !class_tokens_contain(classes, tvr::kListItemDisabled) &&
+                       !class_tokens_contain(classes, tvr::kTreeRowDisabled);
     read.mark = mark_of(aria_selected);
     return read;
 }
@@ -148,7 +143,8 @@ int first_on_chain(DocumentImpl& doc, int block, Test test) {
 } // namespace
 
 bool select_row_disabled(lxb_dom_element_t* row) {
-    return row_disabled(class_attr_view(row), has_attr(row, "disabled"), attr_view(row, "aria-disabled"));
+    return has_attr(row, "disabled") || attr_view(row, "aria-disabled") == "true" ||
+           class_list_contains(row, tvr::kListItemDisabled) || class_list_contains(row, tvr::kTreeRowDisabled);
 }
 
 bool find_tvr_select_row_at(DocumentImpl& doc, int block, lxb_dom_element_t*& container, lxb_dom_element_t*& row) {
