@@ -161,7 +161,8 @@ void invalidate_dom_node_on_destroy(DocumentImpl& doc, lxb_dom_node_t* node) {
     if (!doc.merged_inline_elements.empty() && node->type == LXB_DOM_NODE_TYPE_ELEMENT) {
         doc.merged_inline_elements.erase(lxb_dom_interface_element(node));
     }
-    const bool journal_names_elements = doc.journal.size() != 0 || !doc.journal.pending_writes.empty();
+    const bool journal_names_elements =
+        doc.journal.size() != 0 || !doc.journal.pending_writes.empty() || !doc.journal.pending_texts.empty();
     if (journal_names_elements && is_element_node(node)) doc.journal.forget(lxb_dom_interface_element(node));
     invalidate_dom_weak_slot(doc, node);
     release_style_slot(doc, node);

@@ -1,4 +1,6 @@
-// The per-block walk that hit testing and the hit index share.
+// The per-block walk of hit testing. The hit index keeps its own compact
+// copy of these rules (hit_index.cpp); the two must agree, which the hit
+// tests check against each other.
 #include "document/hit_inheritance.hpp"
 
 #include "document/block_helpers.hpp"

@@ -332,14 +332,24 @@ bool write_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_v
             stopped = true;
         }
     }
-    if (by_id && doc.blocks[std::size_t(text_block >= 0 ? text_block : own)].text == text) return true;
+    // Inside a batch the blocks show the text from before the batch's writes.
+    if (by_id && !doc.batch_active && doc.blocks[std::size_t(text_block >= 0 ? text_block : own)].text == text) {
+        return true;
+    }
     // Text replacing other boxes, or coming into an empty element (which a
     // load gives a run and a text block), changes the blocks themselves.
     const std::string_view tag = doc.blocks[std::size_t(own)].tag;
     const bool plain_leaf = tag != "input" && tag != "textarea" && tag != "select" && tag != "img";
     const bool reshaped = stopped || (text_block < 0 && !text.empty() && plain_leaf);
-    // Inside a batch the caller records the structure change for the settle.
-    if (reshaped && doc.batch_active && !by_id) return false;
+    // Inside a batch the caller records the structure change for the settle;
+    // a write by id names its element as a root of it, so that the blocks
+    // keep the indices the batch's other records hold until then.
+    if (reshaped && doc.batch_active) {
+        if (!by_id) return false;
+        if (!write_text(doc, lxb_dom_interface_node(element), text)) return false;
+        doc.journal.structure_roots.push_back(own);
+        return true;
+    }
 
     PendingText pending;
     pending.element = element;

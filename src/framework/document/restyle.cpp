@@ -148,8 +148,6 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
              side_width(c, kBottom, c.border_bottom_width);
     }
     h = std::max(0, h);
-    // A height from the content follows the width it is laid out in.
-    if (!height_from_styles(c) && w != block.rect.w) return false;
 
     const auto inset = [&](unsigned bit, int value, int extent) {
         return (c.inset_percent & bit) != 0 ? int(std::lround(double(value) / 10000.0 * extent)) : value;
@@ -160,6 +158,8 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     const int top = inset(kTop, c.inset_top, ch), bottom = inset(kBottom, c.inset_bottom, ch);
     if (has_left && has_right && !width_given) w = std::max(0, cw - left - right);
     if (has_top && has_bottom && !height_given) h = std::max(0, ch - top - bottom);
+    // A height from the content follows the width it is laid out in.
+    if (!height_from_styles(c) && w != block.rect.w) return false;
 
     int x = block.rect.x;
     if (has_left) {

@@ -22,7 +22,8 @@
 //                   ghost's or an immediate-mode run's: the blocks
 //                   rebuilt, nothing matched again)
 //   exact restyle   the eager writes waiting for a settle (each in turn), the
-//                   text writes (their blocks take the text), an eager write
+//                   text writes (their blocks take the text; a text that
+//                   reshapes them rebuilds the list), an eager write
 //                   under a held journal, a closing attribute pass, or a view
 //                   batch's queued attribute writes: only what the written
 //                   names' selectors can reach is matched again and restyled

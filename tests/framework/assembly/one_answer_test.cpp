@@ -597,6 +597,9 @@ TEST(OneAnswerPositioned, WriteToAPositionedBoxEqualsAFreshLoad) {
         {"text into a box its styles size", "<div id=e class=abs style='height:20px'>y</div>", "",
          "a somewhat longer line of text"},
         {"height given both ways", "<div id=e class='abs tall'>abs</div>", "style", "height:17px"},
+        {"narrower between the insets, height from the text",
+         "<div id=e style='position:absolute;left:0;right:0'>a somewhat longer line of text</div>", "style",
+         "position:absolute;left:0;right:120px"},
     };
     // Each write alone and inside a view batch, which settle by other roads.
     for (const PositionedWrite& w : kWrites) {

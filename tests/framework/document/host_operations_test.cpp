@@ -1,6 +1,7 @@
 // The host's operations on a live document: queues, changes by id, queries,
 // custom painters and the immediate-mode view.
 #include "support/loaded_document.hpp"
+#include "support/fresh_load_blocks.hpp"
 
 #include "css/cascade/style_text.hpp"
 #include "orvaneui/imm_runtime.hpp"
@@ -188,6 +189,31 @@ TEST(HostOperations, TextIntoAnEmptyElementLaysOutAsALoad) {
     EXPECT_EQ(got.w, want.w);
     EXPECT_EQ(got.h, want.h);
     EXPECT_LE(got.w, 120);
+}
+
+// Inside a view batch, text set by id waits for the batch's settle with the
+// batch's other writes, and the document ends as a load of the markup they
+// leave: text coming into an empty element (new blocks) before a class
+// written on a later element, which a descendant's rule reads, and a text
+// set and set back.
+TEST(HostOperations, TextByIdInsideABatchEndsAsALoad) {
+    const std::string sheet = "<style>.on{padding:3px}.on span{padding-top:5px}</style>";
+    Document changed;
+    changed.set_html(sheet + "<div id=orv-root><p id=e></p><p id=t>old</p><p id=later>x<span id=s>y</span></p></div>");
+    changed.begin_view_mutations();
+    ASSERT_TRUE(changed.set_text_by_id("e", "now"));
+    ASSERT_TRUE(changed.set_attribute_by_id("later", "class", "on"));
+    ASSERT_TRUE(changed.set_text_by_id("t", "new"));
+    ASSERT_TRUE(changed.set_text_by_id("t", "old"));
+    changed.end_view_mutations();
+
+    Document fresh;
+    fresh.set_html(sheet + "<div id=orv-root><p id=e>now</p><p id=t>old</p><p id=later class=on>x<span id=s>y</span></p></div>");
+    EXPECT_EQ(test::first_block_difference(changed, fresh, {.attributes = true}), "");
+    EXPECT_EQ(shown_text(changed, "e"), "now");
+    EXPECT_EQ(shown_text(changed, "t"), "old");
+    EXPECT_EQ(computed_of(changed, "later").padding_top, 3);
+    EXPECT_EQ(computed_of(changed, "s").padding_top, 5);
 }
 
 // Text from the host or a view is stored as the HTML parser stores text: NUL
