@@ -35,24 +35,14 @@ bool HitIndex::usable(const DocumentImpl& doc) {
     return doc.active_animation_count == 0 && !doc.extensions.displacing();
 }
 
-void HitIndex::build_statics(const DocumentImpl& doc) const {
-    const std::size_t n = doc.blocks.size();
-    skips_.assign(n, kSkipUnknown);
-    scrollers_.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (overflow_scrolls(doc.styles.style_store.computed(doc.blocks[i].element).overflow)) {
-            scrollers_.push_back(int(i));
-        }
-    }
-    statics_built_ = true;
-}
-
 namespace {
 
 // What the build carries down from a block to its descendants, in one
 // forward pass over the list (parents come first): the values of
 // inherit_for_hit without the clip rectangle, which the index keeps as a
-// chain of clip nodes instead.
+// chain of clip nodes instead. The rules are written again here rather than
+// shared with inherit_for_hit: called through one shared step, the build cost
+// two instructions more per block.
 struct Walk {
     std::int64_t scroll = 0; // scroll offsets of the block and its scrolling ancestors
     int z = 0;               // the largest z-index of the chain, at least 0
@@ -341,7 +331,9 @@ int HitIndex::hit(const DocumentImpl& doc, int x, int y) const {
 }
 
 const std::vector<int>& HitIndex::scroll_containers(const DocumentImpl& doc) const {
-    if (!statics_built_ || skips_.size() != doc.blocks.size()) build_statics(doc);
+    // The build collects them; a hit test at the same point (every caller
+    // makes one) then finds the index built.
+    if (!statics_built_ || skips_.size() != doc.blocks.size()) build(doc);
     return scrollers_;
 }
 

@@ -85,8 +85,8 @@ private:
     // Beyond this many groups a query would visit too many: scrolling rebuilds.
     static constexpr std::size_t kMaxGroups = 32;
 
+    // Also collects the statics when an invalidate() dropped them.
     void build(const DocumentImpl& doc) const;
-    void build_statics(const DocumentImpl& doc) const;
     // Sorts the entries into their groups' bands. group_of_entry: per entry,
     // its group, or ~group for one tested at every point (the entries this
     // finds too tall are marked so).
