@@ -2,6 +2,7 @@
 
 #include "document/element_styles_rematch.hpp"
 #include "document/restyle.hpp"
+#include "support/document_markup.hpp"
 #include "support/document_probe.hpp"
 #include "document/block_helpers.hpp"
 
@@ -189,6 +190,56 @@ TEST(Restyle, InsetChangeTogetherWithDisplayNeedsLayoutAndMovesNothing) {
     EXPECT_TRUE(restyle(document, "abs"));
     EXPECT_EQ(block_of(document, "abs").rect.x, 110);
     EXPECT_EQ(block_of(document, "kid").rect.x, 110);
+}
+
+// A positioned box between a left and a right inset; the class narrows it.
+constexpr const char* kBetweenInsets =
+    "<style>body{margin:0}#p{position:relative;width:200px;height:100px}"
+    "#abs{position:absolute;left:10px;right:10px;top:5px}#abs.narrow{right:150px}</style>";
+
+// A box between a left and a right inset, narrowed by a class, lands where a
+// fresh load of the new markup puts it: its height from its content follows
+// its new width, and a text field or an image keeps its own width between
+// the insets, which only the layout pass knows.
+TEST(Restyle, ABoxBetweenInsetsNarrowedInPlaceLandsAsAFreshLoad) {
+    const char* boxes[] = {
+        "<input id=abs value='some words'>",
+        "<input id=abs value='some words' style='height:20px'>",
+        "<textarea id=abs style='height:40px'>some words</textarea>",
+        "<div id=abs style='height:20px'></div>",
+        "<div id=abs>words that wrap into more lines</div>",
+    };
+    for (const char* box : boxes) {
+        Document document;
+        document.set_html(std::string(kBetweenInsets) + "<div id=p>" + box + "</div>");
+        document.layout(400, 300, nullptr);
+        ASSERT_TRUE(document.set_attribute_by_id("abs", "class", "narrow")) << box;
+        document.layout(400, 300, nullptr);
+        Document fresh;
+        fresh.set_html(test::serialized_markup(document));
+        fresh.layout(400, 300, nullptr);
+        const Rect got = block_of(document, "abs").rect;
+        const Rect want = block_of(fresh, "abs").rect;
+        EXPECT_EQ(got.x, want.x) << box;
+        EXPECT_EQ(got.y, want.y) << box;
+        EXPECT_EQ(got.w, want.w) << box;
+        EXPECT_EQ(got.h, want.h) << box;
+    }
+}
+
+// A select holds its text itself (no block inside it) and wraps it to its
+// width: narrowed between its insets, its height is the layout pass's to find.
+TEST(Restyle, AWrappedSelectNarrowedBetweenInsetsNeedsTheLayoutPass) {
+    Document document;
+    document.set_html(std::string(kBetweenInsets) +
+                      "<div id=p><select id=abs><option>words that wrap into more lines</option></select></div>");
+    document.layout(400, 300, nullptr);
+    const Rect laid_out = block_of(document, "abs").rect;
+    ASSERT_EQ(laid_out.w, 180);
+    set_class(document, "abs", "narrow");
+    EXPECT_TRUE(restyle(document, "abs"));
+    EXPECT_EQ(block_of(document, "abs").rect.w, 180) << "left to the layout pass";
+    EXPECT_EQ(block_of(document, "abs").rect.h, laid_out.h);
 }
 
 constexpr const char* kFixed = "<style>#p{width:300px;height:40px}"
