@@ -156,14 +156,14 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     const bool has_top = (c.inset_set & kTop) != 0, has_bottom = (c.inset_set & kBottom) != 0;
     const int left = inset(kLeft, c.inset_left, cw), right = inset(kRight, c.inset_right, cw);
     const int top = inset(kTop, c.inset_top, ch), bottom = inset(kBottom, c.inset_bottom, ch);
-    if (has_left && has_right && !width_given) {
-        // A text field or an image is as wide as its own content, not as the
-        // room between its insets: only the layout pass measures that.
-        const bool own_width = block.text_entry || (block.control_record.present() && !block.control().img_src.empty());
-        if (own_width) return false;
-        w = std::max(0, cw - left - right);
-    }
-    if (has_top && has_bottom && !height_given) h = std::max(0, ch - top - bottom);
+    // A text field or an image is as large as its own content, not as the
+    // room between its insets: only the layout pass measures that.
+    const bool own_size = block.text_entry || (block.control_record.present() && !block.control().img_src.empty());
+    const bool width_between = has_left && has_right && !width_given;
+    const bool height_between = has_top && has_bottom && !height_given;
+    if (own_size && (width_between || height_between)) return false;
+    if (width_between) w = std::max(0, cw - left - right);
+    if (height_between) h = std::max(0, ch - top - bottom);
     // A height from the content follows the width it is laid out in.
     if (!height_from_styles(c) && w != block.rect.w) return false;
 

@@ -199,13 +199,14 @@ constexpr const char* kBetweenInsets =
 
 // A box between a left and a right inset, narrowed by a class, lands where a
 // fresh load of the new markup puts it: its height from its content follows
-// its new width, and a text field or an image keeps its own width between
+// its new width, and a text field or an image keeps its own size between
 // the insets, which only the layout pass knows.
 TEST(Restyle, ABoxBetweenInsetsNarrowedInPlaceLandsAsAFreshLoad) {
     const char* boxes[] = {
         "<input id=abs value='some words'>",
         "<input id=abs value='some words' style='height:20px'>",
         "<textarea id=abs style='height:40px'>some words</textarea>",
+        "<textarea id=abs style='width:30px;bottom:50px'>some words</textarea>",
         "<div id=abs style='height:20px'></div>",
         "<div id=abs>words that wrap into more lines</div>",
     };
