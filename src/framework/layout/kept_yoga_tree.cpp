@@ -294,15 +294,13 @@ void grow_to(std::vector<T>& list, std::size_t size) {
 // Data the slot's record already holds, with the callbacks it already has,
 // needs no request: applying it would change nothing. Records are written
 // in slot order, so an unchanged page reads and writes both arrays straight
-// through.
-void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::string_view text, bool measures,
-                               bool baseline) {
+// through (set_measure() takes the slots whose data stayed in place).
+void KeptYogaTree::set_changed_measure(int index, const MeasureParams& params, std::string_view text,
+                                       std::uint8_t wanted) {
     const std::size_t i = static_cast<std::size_t>(index);
     Slot& slot = slots_[i];
-    const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
     slot.wanted = wanted;
     if (wanted == 0) return;
-    pass_data_slots_.push_back(index);
     const std::uint8_t had = slot.kept_entry ? (slot.callbacks & (kMeasures | kBaseline)) : 0;
     const std::uint8_t text_bit = text.empty() ? 0 : kText;
     if (had != 0 && !spilled_ && slot.record == written_ && records_[written_].text_at == text_written_ &&
@@ -324,6 +322,7 @@ void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::stri
         return;
     }
     spill_records();
+    pass_data_slots_.push_back(index);
     // The entry's last data: the slot's, or for a node new to the slot, the
     // node's own. Every record before the spill was read by the slot that
     // kept it, so any other lies in the spill.
@@ -365,6 +364,7 @@ void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::stri
 void KeptYogaTree::spill_records() {
     if (spilled_) return;
     spilled_ = true;
+    pass_data_slots_.assign(data_slots_.begin(), data_slots_.begin() + static_cast<std::ptrdiff_t>(written_));
     spill_base_ = written_;
     spill_text_base_ = text_written_;
     if (written_ < record_count_) {
@@ -583,7 +583,12 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
         reads_kept_ = false;
         apply_measures(measure, baseline);
     }
-    data_slots_.swap(pass_data_slots_);
+    if (spilled_) {
+        data_slots_.swap(pass_data_slots_);
+        release_if_large(pass_data_slots_);
+    } else {
+        data_slots_.resize(written_);
+    }
     free_stale();
     last_count_ = count_;
     record_count_ = written_;

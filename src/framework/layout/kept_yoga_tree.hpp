@@ -211,7 +211,26 @@ public:
     // and hands the scratch back.
     void finish(int slot);
     // Slots in increasing order, at most once per slot and pass.
-    void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
+    void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline) {
+        // The common case, the slot's data unchanged and next in place,
+        // costs no call but the text's compare.
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
+        if (wanted != 0 && s.kept_entry && (s.callbacks & (kMeasures | kBaseline)) == wanted && !spilled_ &&
+            s.record == written_) {
+            const MeasureRecord& r = records_[written_];
+            if (r.text_at == text_written_ && r.text_size == text.size() && r.params == params &&
+                same_bytes(texts_.data() + text_written_, text.data(), text.size())) {
+                // data_slots_ lists the slot at this place already.
+                s.wanted = wanted;
+                s.callbacks = static_cast<std::uint8_t>(wanted | (text.empty() ? 0 : kText));
+                ++written_;
+                text_written_ += text.size();
+                return;
+            }
+        }
+        set_changed_measure(slot, params, text, wanted);
+    }
     void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
     // What a kept node's callbacks read, as the last commit() left it: its
     // params (null when it has no callback) and its text.
@@ -297,6 +316,25 @@ private:
         // descriptions_[slot] is the one the node's style was written from.
         bool described = false;
     };
+    // Equal bytes; texts are mostly short, and a call costs more than the
+    // compare.
+    static bool same_bytes(const char* a, const char* b, std::size_t n) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        if (n >= 8) return load<std::uint64_t>(a) == load<std::uint64_t>(b) &&
+                           load<std::uint64_t>(a + n - 8) == load<std::uint64_t>(b + n - 8);
+        if (n >= 4) return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+                           load<std::uint32_t>(a + n - 4) == load<std::uint32_t>(b + n - 4);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (a[k] != b[k]) return false;
+        }
+        return true;
+    }
+    template <class T>
+    static T load(const char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof(T));
+        return v;
+    }
     // A slot whose callbacks or measure data (already written to its
     // record) differ from its entry's last ones.
     struct MeasureRequest {
@@ -316,6 +354,7 @@ private:
     void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
     void apply_measure_data(Slot& slot, const MeasureRequest* request, YGMeasureFunc measure,
                             YGBaselineFunc baseline);
+    void set_changed_measure(int slot, const MeasureParams& params, std::string_view text, std::uint8_t wanted);
     void drop_measure(Slot& slot);
     // The last pass's records not yet read, moved aside before this pass's
     // records may overwrite them.
@@ -356,8 +395,9 @@ private:
     std::size_t spill_text_base_ = 0;
     std::vector<MeasureRecord> spill_records_;
     std::vector<char> spill_texts_;
-    // The slots the last commit() left callbacks with, and those this pass
-    // asks callbacks for.
+    // The slots the last commit() left callbacks with, by their records;
+    // once this pass moved records (spilled_), those this pass asks
+    // callbacks for (until then they are data_slots_'s first written_).
     std::vector<int> data_slots_;
     std::vector<int> pass_data_slots_;
     // Slots given a scratch node in this pass.
