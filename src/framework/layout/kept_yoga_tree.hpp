@@ -210,7 +210,8 @@ public:
     // Copies the scratch style into the kept node (dirtying it on a change)
     // and hands the scratch back.
     void finish(int slot);
-    // Slots in increasing order, at most once per slot and pass.
+    // At most once per slot and pass; the text is copied. Slots given in
+    // increasing order (as passes make them) find unchanged data in place.
     void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline) {
         // The common case, the slot's data unchanged and next in place,
         // costs no call but the text's compare.
