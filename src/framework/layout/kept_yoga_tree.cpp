@@ -15,16 +15,6 @@ namespace orvaneui::detail {
 
 namespace {
 
-// One configuration for every kept node: no rounding, the bridge rounds.
-YGConfigRef shared_config() {
-    static const YGConfigRef config = [] {
-        YGConfigRef c = YGConfigNew();
-        YGConfigSetPointScaleFactor(c, 0.0f);
-        return c;
-    }();
-    return config;
-}
-
 KeptYogaTree::Entry* entry_of(YGNodeConstRef node) {
     return static_cast<KeptYogaTree::Entry*>(YGNodeGetContext(node));
 }
@@ -61,8 +51,11 @@ constexpr std::size_t kSingleRemovals = 8;
 
 } // namespace
 
-KeptYogaTree::KeptYogaTree() {
-    root_.node = YGNodeNewWithConfig(shared_config());
+// One configuration for all the tree's nodes: no rounding, the bridge rounds.
+KeptYogaTree::KeptYogaTree() : config_(YGConfigNew()) {
+    YGConfigSetPointScaleFactor(config_, 0.0f);
+    YGConfigSetContext(config_, this);
+    root_.node = YGNodeNewWithConfig(config_);
     YGNodeSetContext(root_.node, &root_);
 }
 
@@ -72,6 +65,7 @@ KeptYogaTree::~KeptYogaTree() {
     for (auto& [key, entry] : nodes_) YGNodeFree(entry.node);
     YGNodeFree(root_.node);
     for (YGNodeRef scratch : all_scratch_) YGNodeFree(scratch);
+    YGConfigFree(config_);
 }
 
 std::size_t BridgeBuffers::bytes() const {
@@ -82,20 +76,15 @@ std::size_t BridgeBuffers::bytes() const {
            height_free.capacity() + fixed.capacity() + moved.capacity() + has_children.capacity();
 }
 
-namespace {
-std::size_t text_bytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
-} // namespace
-
 KeptYogaTree::MemorySplit KeptYogaTree::memory_split() const {
     MemorySplit m;
     // A hash-map node holds the pair, a next pointer and the cached hash.
     m.entries = nodes_.bucket_count() * sizeof(void*) +
                 nodes_.size() * (sizeof(std::pair<const KeptNodeKey, Entry>) + 2 * sizeof(void*));
     m.yoga_nodes = (nodes_.size() + 1) * sizeof(facebook::yoga::Node);
-    for (const auto& [key, entry] : nodes_) {
-        if (entry.context) m.measure_data += sizeof(MeasureContext) + text_bytes(entry.context->text);
-        m.yoga_nodes += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
-    }
+    for (const auto& [key, entry] : nodes_) m.yoga_nodes += YGNodeGetChildCount(entry.node) * sizeof(YGNodeRef);
+    m.measure_data = (records_.capacity() + spill_records_.capacity()) * sizeof(MeasureRecord) +
+                     texts_.capacity() + spill_texts_.capacity();
     m.slots = slots_.capacity() * sizeof(Slot);
     m.reads = reads_.capacity() * sizeof(ReadLayout);
     m.descriptions = descriptions_.capacity() * sizeof(NodeDescription) +
@@ -118,6 +107,9 @@ void KeptYogaTree::begin() {
     changed_ = 0;
     same_structure_ = false;
     requests_.clear();
+    written_ = 0;
+    text_written_ = 0;
+    spilled_ = false;
     pass_data_slots_.clear();
     open_scratch_.clear();
     root_.stamp = stamp_;
@@ -138,7 +130,7 @@ void KeptYogaTree::begin() {
 
 YGNodeRef KeptYogaTree::take_scratch() {
     if (free_scratch_.empty()) {
-        YGNodeRef node = YGNodeNewWithConfig(shared_config());
+        YGNodeRef node = YGNodeNewWithConfig(config_);
         all_scratch_.push_back(node);
         return node;
     }
@@ -173,7 +165,7 @@ KeptYogaTree::Entry* KeptYogaTree::claim(KeptNodeKey& key, bool& fresh) {
             continue;
         }
         if (inserted) {
-            entry.node = YGNodeNewWithConfig(shared_config());
+            entry.node = YGNodeNewWithConfig(config_);
             YGNodeSetContext(entry.node, &entry);
         }
         fresh = inserted;
@@ -289,21 +281,131 @@ void KeptYogaTree::finish(int index) {
     slot.scratch = nullptr;
 }
 
+namespace {
+// At least `size` entries: first the storage already there, then twice as
+// much.
+template <class T>
+void grow_to(std::vector<T>& list, std::size_t size) {
+    if (list.size() >= size) return;
+    list.resize(std::max(size, list.capacity() > list.size() ? list.capacity() : 2 * list.size()));
+}
+} // namespace
+
 // Data the slot's record already holds, with the callbacks it already has,
-// needs no request: applying it would change nothing.
-void KeptYogaTree::set_measure(int index, const MeasureParams& params, std::string_view text, bool measures,
-                               bool baseline) {
+// needs no request: applying it would change nothing. Records are written
+// in slot order, so an unchanged page reads and writes both arrays straight
+// through (set_measure() takes the slots whose data stayed in place).
+void KeptYogaTree::set_changed_measure(int index, const MeasureParams& params, std::string_view text,
+                                       std::uint8_t wanted) {
     const std::size_t i = static_cast<std::size_t>(index);
     Slot& slot = slots_[i];
-    const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
     slot.wanted = wanted;
-    if (wanted != 0) pass_data_slots_.push_back(index);
-    if (wanted != 0 && slot.kept_entry && (slot.callbacks & (kMeasures | kBaseline)) == wanted &&
-        slot.entry->context->params == params && slot.entry->context->text == text) {
-        slot.callbacks = static_cast<std::uint8_t>(wanted | (text.empty() ? 0 : kText));
+    if (wanted == 0) return;
+    const std::uint8_t had = slot.kept_entry ? (slot.callbacks & (kMeasures | kBaseline)) : 0;
+    const std::uint8_t text_bit = text.empty() ? 0 : kText;
+    if (had != 0 && !spilled_ && slot.record == written_ && records_[written_].text_at == text_written_ &&
+        records_[written_].text_size == text.size()) {
+        MeasureRecord& r = records_[written_];
+        char* const at = texts_.data() + text_written_;
+        const bool same = r.params == params && (text.empty() || std::memcmp(at, text.data(), text.size()) == 0);
+        ++written_;
+        text_written_ += text.size();
+        if (same && had == wanted) {
+            slot.callbacks = static_cast<std::uint8_t>(wanted | text_bit);
+            return;
+        }
+        if (!same) {
+            r.params = params;
+            if (!text.empty()) std::memcpy(at, text.data(), text.size());
+        }
+        requests_.push_back(MeasureRequest{index, !same});
         return;
     }
-    requests_.push_back(MeasureRequest{index, params, text});
+    spill_records();
+    pass_data_slots_.push_back(index);
+    // The entry's last data: the slot's, or for a node new to the slot, the
+    // node's own. Every record before the spill was read by the slot that
+    // kept it, so any other lies in the spill.
+    std::size_t last = record_count_;
+    if (had != 0) {
+        last = slot.record;
+    } else if (!slot.fresh && (slot.entry->measures || slot.entry->baseline)) {
+        last = slot.entry->measure;
+    }
+    bool same = false;
+    if (last >= spill_base_ && last < record_count_) {
+        const MeasureRecord& r = spill_records_[last - spill_base_];
+        same = r.params == params && r.text_size == text.size() &&
+               (text.empty() ||
+                std::memcmp(spill_texts_.data() + (r.text_at - spill_text_base_), text.data(), text.size()) == 0);
+    }
+    grow_to(records_, written_ + 1);
+    grow_to(texts_, text_written_ + text.size());
+    MeasureRecord& r = records_[written_];
+    r.params = params;
+    r.text_at = static_cast<std::uint32_t>(text_written_);
+    r.text_size = static_cast<std::uint32_t>(text.size());
+    if (!text.empty()) std::memcpy(texts_.data() + text_written_, text.data(), text.size());
+    if (had == 0 || slot.record != written_) {
+        slot.record = static_cast<std::uint32_t>(written_);
+        slot.entry->measure = slot.record;
+    }
+    ++written_;
+    text_written_ += text.size();
+    if (same && had == wanted) {
+        slot.callbacks = static_cast<std::uint8_t>(wanted | text_bit);
+        return;
+    }
+    requests_.push_back(MeasureRequest{index, !same});
+}
+
+// Once per pass, before the first record written out of place: the rest of
+// the last pass's records and texts go aside.
+void KeptYogaTree::spill_records() {
+    if (spilled_) return;
+    spilled_ = true;
+    pass_data_slots_.assign(data_slots_.begin(), data_slots_.begin() + static_cast<std::ptrdiff_t>(written_));
+    spill_base_ = written_;
+    spill_text_base_ = text_written_;
+    if (written_ < record_count_) {
+        spill_records_.assign(records_.begin() + static_cast<std::ptrdiff_t>(written_),
+                              records_.begin() + static_cast<std::ptrdiff_t>(record_count_));
+        spill_texts_.assign(texts_.begin() + static_cast<std::ptrdiff_t>(text_written_),
+                            texts_.begin() + static_cast<std::ptrdiff_t>(text_end_));
+    } else {
+        spill_records_.clear();
+        spill_texts_.clear();
+    }
+}
+
+namespace {
+// Storage grown by doubling within a pass is cut back to a little over what
+// the pass used (none for a page without measured text).
+template <class T>
+void fit(std::vector<T>& list, std::size_t used) {
+    if (used > 0 && list.capacity() <= used + used / 8 + 16) return;
+    std::vector<T> fitted;
+    if (used > 0) {
+        fitted.reserve(used + used / 16);
+        fitted.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(used));
+    }
+    list.swap(fitted);
+}
+} // namespace
+
+void KeptYogaTree::fit_records() {
+    fit(records_, record_count_);
+    fit(texts_, text_end_);
+}
+
+const MeasureParams* KeptYogaTree::measure_data(YGNodeConstRef node, std::string_view& text) {
+    const Entry* e = entry_of(node);
+    if (e == nullptr || !(e->measures || e->baseline)) return nullptr;
+    const auto* tree =
+        static_cast<const KeptYogaTree*>(YGConfigGetContext(YGNodeGetConfig(const_cast<YGNodeRef>(node))));
+    const MeasureRecord& r = tree->records_[e->measure];
+    text = std::string_view(tree->texts_.data() + r.text_at, r.text_size);
+    return &r.params;
 }
 
 void KeptYogaTree::drop_measure(Slot& slot) {
@@ -401,16 +503,10 @@ void KeptYogaTree::apply_measure_data(Slot& slot, const MeasureRequest* request,
     const bool want_baseline = (slot.wanted & kBaseline) != 0;
     const bool wants_data = want_measure || want_baseline;
     Entry& e = *slot.entry;
-    // A record without data had no callback, so wanting data now dirties
+    // set_measure() wrote the data and compared it with the entry's last;
+    // an entry without data had no callback, so wanting data now dirties
     // its node whatever the data.
-    const bool data_changed =
-        wants_data && !(e.context && e.context->params == request->params && e.context->text == request->text);
-    if (data_changed) {
-        if (!e.context) e.context = std::make_unique<MeasureContext>();
-        e.context->params = request->params;
-        e.context->text.assign(request->text);
-    }
-    if (!wants_data) e.context.reset();
+    const bool data_changed = wants_data && request->data_changed;
     bool dirty = false;
     if (want_measure && !e.measures) {
         YGNodeSetMeasureFunc(e.node, measure);
@@ -428,7 +524,7 @@ void KeptYogaTree::apply_measure_data(Slot& slot, const MeasureRequest* request,
     }
     if (dirty) force_dirty(e.node);
     // What the record is left with.
-    const bool text = wants_data && !request->text.empty();
+    const bool text = wants_data && records_[slot.record].text_size != 0;
     slot.callbacks = static_cast<std::uint8_t>(slot.wanted | (text ? kText : 0));
 }
 
@@ -487,9 +583,20 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
         reads_kept_ = false;
         apply_measures(measure, baseline);
     }
-    data_slots_.swap(pass_data_slots_);
+    if (spilled_) {
+        data_slots_.swap(pass_data_slots_);
+        release_if_large(pass_data_slots_);
+    } else {
+        data_slots_.resize(written_);
+    }
     free_stale();
     last_count_ = count_;
+    record_count_ = written_;
+    text_end_ = text_written_;
+    // The spill is only needed within a pass that moved records.
+    std::vector<MeasureRecord>().swap(spill_records_);
+    std::vector<char>().swap(spill_texts_);
+    fit_records();
     // A first pass asks for every node, later ones for the changed ones:
     // storage for a whole page is not worth keeping between passes.
     release_if_large(requests_);

@@ -19,8 +19,10 @@
 // baseline functions and data are those of the pass, and no node outside the
 // pass is left; each slot of the pass still holds its key, record and owner
 // slot and the callbacks its record was left with, so that the next pass
-// compares against the slots in order; a record holds measure data exactly
-// while its node has either callback; and while reads_kept(), each slot's read layout is the one
+// compares against the slots in order; the measure data of the nodes with
+// either callback, and only theirs, lie in one array in slot order with
+// their texts packed in one buffer in the same order, each node's record and
+// slot naming its entry there; and while reads_kept(), each slot's read layout is the one
 // its node had when last read, and a node whose layout Yoga has changed since
 // has Yoga's new-layout mark set (Yoga sets it on every node it lays out and
 // reading clears it).
@@ -61,10 +63,12 @@ struct MeasureParams {
     bool operator==(const MeasureParams&) const = default;
 };
 
-// A kept node's measure data; the text is the node's own copy.
-struct MeasureContext {
+// A kept node's measure data: its params and where its text lies in the
+// tree's text buffer.
+struct MeasureRecord {
     MeasureParams params;
-    std::string text;
+    std::uint32_t text_at = 0;
+    std::uint32_t text_size = 0;
 };
 
 // What a block's node style is made from, besides its parent's and
@@ -206,9 +210,32 @@ public:
     // Copies the scratch style into the kept node (dirtying it on a change)
     // and hands the scratch back.
     void finish(int slot);
-    // `text` must live until commit(). At most once per slot and pass.
-    void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
+    // At most once per slot and pass; the text is copied. Slots given in
+    // increasing order (as passes make them) find unchanged data in place.
+    void set_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline) {
+        // The common case, the slot's data unchanged and next in place,
+        // costs no call but the text's compare.
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
+        if (wanted != 0 && s.kept_entry && (s.callbacks & (kMeasures | kBaseline)) == wanted && !spilled_ &&
+            s.record == written_) {
+            const MeasureRecord& r = records_[written_];
+            if (r.text_at == text_written_ && r.text_size == text.size() && r.params == params &&
+                same_bytes(texts_.data() + text_written_, text.data(), text.size())) {
+                // data_slots_ lists the slot at this place already.
+                s.wanted = wanted;
+                s.callbacks = static_cast<std::uint8_t>(wanted | (text.empty() ? 0 : kText));
+                ++written_;
+                text_written_ += text.size();
+                return;
+            }
+        }
+        set_changed_measure(slot, params, text, wanted);
+    }
     void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
+    // What a kept node's callbacks read, as the last commit() left it: its
+    // params (null when it has no callback) and its text.
+    static const MeasureParams* measure_data(YGNodeConstRef node, std::string_view& text);
 
     YGNodeRef node(int slot) const { return slots_[static_cast<std::size_t>(slot)].kept; }
 
@@ -252,15 +279,13 @@ public:
     std::size_t shared_style_count() const { return shared_styles_.size(); }
     std::size_t bytes() const { return memory_split().total(); }
 
-    // The record behind each kept node's context; the measure data only
-    // while the node has a measure or baseline function (most have neither).
-    // Kept small: with its key and the map's link it fills a 64-byte heap
-    // block.
+    // The record behind each kept node's context. Kept small: with its key
+    // and the map's link it fills a 64-byte heap block.
     struct Entry {
         YGNodeRef node = nullptr;
         YGNodeRef desired_owner = nullptr;
-        std::unique_ptr<MeasureContext> context;
-        std::uint32_t stamp = 0; // the pass that last claimed it (see begin())
+        std::uint32_t stamp = 0;   // the pass that last claimed it (see begin())
+        std::uint32_t measure = 0; // its measure record, while it has a callback
         bool measures = false;
         bool baseline = false;
     };
@@ -280,6 +305,9 @@ private:
         // flags are these. And those this pass asks for.
         std::uint8_t callbacks = 0;
         std::uint8_t wanted = 0;
+        // The measure record of the last commit() (while `callbacks` has
+        // either callback), then of this pass once set_measure() ran.
+        std::uint32_t record = 0;
         // The node was made in this pass.
         bool fresh = false;
         // The slot holds the record it held in the last pass; unchanged:
@@ -289,11 +317,30 @@ private:
         // descriptions_[slot] is the one the node's style was written from.
         bool described = false;
     };
-    // This pass's measure data of a slot.
+    // Equal bytes; texts are mostly short, and a call costs more than the
+    // compare.
+    static bool same_bytes(const char* a, const char* b, std::size_t n) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        if (n >= 8) return load<std::uint64_t>(a) == load<std::uint64_t>(b) &&
+                           load<std::uint64_t>(a + n - 8) == load<std::uint64_t>(b + n - 8);
+        if (n >= 4) return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+                           load<std::uint32_t>(a + n - 4) == load<std::uint32_t>(b + n - 4);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (a[k] != b[k]) return false;
+        }
+        return true;
+    }
+    template <class T>
+    static T load(const char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof(T));
+        return v;
+    }
+    // A slot whose callbacks or measure data (already written to its
+    // record) differ from its entry's last ones.
     struct MeasureRequest {
         int slot;
-        MeasureParams params;
-        std::string_view text;
+        bool data_changed;
     };
     // The record of `key`, or of the first later ordinal not claimed in this
     // pass (written back to `key`); `fresh` tells whether it was made now.
@@ -308,10 +355,18 @@ private:
     void apply_measures(YGMeasureFunc measure, YGBaselineFunc baseline);
     void apply_measure_data(Slot& slot, const MeasureRequest* request, YGMeasureFunc measure,
                             YGBaselineFunc baseline);
+    void set_changed_measure(int slot, const MeasureParams& params, std::string_view text, std::uint8_t wanted);
     void drop_measure(Slot& slot);
+    // The last pass's records not yet read, moved aside before this pass's
+    // records may overwrite them.
+    void spill_records();
+    void fit_records();
     void free_stale();
 
     std::uint32_t stamp_ = 0; // never 0 once a pass began
+    // Every kept node's configuration; its context is the tree, for the
+    // callbacks' data.
+    YGConfigRef config_;
     Entry root_;
     std::unordered_map<KeptNodeKey, Entry, KeptNodeKeyHash> nodes_;
     std::vector<Slot> slots_;
@@ -323,8 +378,27 @@ private:
     // Records are stamped as slots claim them (see add_slot).
     bool stamping_ = false;
     std::vector<MeasureRequest> requests_;
-    // The slots the last commit() left callbacks with, and those this pass
-    // asks callbacks for.
+    // The measure records and their texts (see the invariant): the first
+    // record_count_ and text_end_ as the last commit() left them. A pass
+    // rewrites them in place from the start (written_ records, text_written_
+    // bytes so far); while each slot with data finds its record at the next
+    // place with its text of the same length, nothing is moved; the first
+    // that does not moves the unread rest to the spill, from which later
+    // slots read (see spill_records()).
+    std::vector<MeasureRecord> records_;
+    std::vector<char> texts_;
+    std::size_t record_count_ = 0;
+    std::size_t text_end_ = 0;
+    std::size_t written_ = 0;
+    std::size_t text_written_ = 0;
+    bool spilled_ = false;
+    std::size_t spill_base_ = 0; // the index of the first spilled record
+    std::size_t spill_text_base_ = 0;
+    std::vector<MeasureRecord> spill_records_;
+    std::vector<char> spill_texts_;
+    // The slots the last commit() left callbacks with, by their records;
+    // once this pass moved records (spilled_), those this pass asks
+    // callbacks for (until then they are data_slots_'s first written_).
     std::vector<int> data_slots_;
     std::vector<int> pass_data_slots_;
     // Slots given a scratch node in this pass.

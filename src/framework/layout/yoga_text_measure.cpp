@@ -12,15 +12,14 @@
 namespace orvaneui::detail {
 
 YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mode, float, YGMeasureMode) {
-    const auto* entry = static_cast<const KeptYogaTree::Entry*>(YGNodeGetContext(node));
-    if (entry == nullptr || !entry->context) return {0, 0};
-    const MeasureParams* ctx = &entry->context->params;
+    std::string_view text;
+    const MeasureParams* ctx = KeptYogaTree::measure_data(node, text);
+    if (ctx == nullptr) return {0, 0};
     if (ctx->painter != nullptr && ctx->font == 0) return {0, 0};
     const float available =
         (width_mode != YGMeasureModeUndefined && !ctx->nowrap && width > 0) ? width : 1000000.0f;
     const float indent = std::max(0.0f, ctx->text_indent);
     const float max = std::max(1.0f, available - indent);
-    const std::string_view text(entry->context->text);
     if (ctx->painter != nullptr) {
         const float whole = text_wrap_width(available - indent);
         const Size s = ctx->painter->measure_text_box(ctx->font, text, whole, ctx->line_height_factor, ctx->letter_spacing);
@@ -39,10 +38,9 @@ YGSize measure_text_cb(YGNodeConstRef node, float width, YGMeasureMode width_mod
 }
 
 float baseline_cb(YGNodeConstRef node, float, float height) {
-    const auto* entry = static_cast<const KeptYogaTree::Entry*>(YGNodeGetContext(node));
-    if (entry != nullptr && entry->context && entry->context->params.first_baseline > 0) {
-        return std::min(entry->context->params.first_baseline, height);
-    }
+    std::string_view text;
+    const MeasureParams* ctx = KeptYogaTree::measure_data(node, text);
+    if (ctx != nullptr && ctx->first_baseline > 0) return std::min(ctx->first_baseline, height);
     return height;
 }
 

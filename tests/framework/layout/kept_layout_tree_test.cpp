@@ -340,5 +340,78 @@ TEST(KeptLayoutTree, MeasureDataFollowsTheNodeNotTheSlot) {
     }
 }
 
+
+// Measure data lies in pass order, so a text that changes length, a slot
+// that drops its data and nodes that move to other slots shift the data of
+// the later nodes: each node still measures its own text and params, and
+// only a node whose data changed is measured again.
+std::vector<std::string> measured_texts;
+YGSize text_measure(YGNodeConstRef node, float, YGMeasureMode, float, YGMeasureMode) {
+    std::string_view text;
+    const detail::MeasureParams* params = detail::KeptYogaTree::measure_data(node, text);
+    if (params == nullptr) return YGSize{-1, -1};
+    measured_texts.emplace_back(text);
+    return YGSize{static_cast<float>(text.size()), params->font_size};
+}
+
+TEST(KeptLayoutTree, ShiftedMeasureDataStaysWithItsNode) {
+    struct Leaf {
+        detail::ElementId element;
+        const char* text; // null: no measure data
+        float size = 13;
+    };
+    struct Step {
+        const char* name;
+        std::vector<Leaf> leaves;
+        std::vector<std::string> measured; // in slot order
+        // Yoga drops the layouts of reordered children, which then measure
+        // again whatever their data.
+        bool reordered = false;
+    };
+    const std::vector<Step> steps = {
+        {"first", {{1, "a"}, {2, "bb"}, {3, "ccc"}, {4, nullptr}, {5, "eeeee"}}, {"a", "bb", "ccc", "eeeee"}},
+        {"unchanged", {{1, "a"}, {2, "bb"}, {3, "ccc"}, {4, nullptr}, {5, "eeeee"}}, {}},
+        {"longer text", {{1, "a"}, {2, "bbbb"}, {3, "ccc"}, {4, nullptr}, {5, "eeeee"}}, {"bbbb"}},
+        {"same length", {{1, "a"}, {2, "bbbb"}, {3, "cxc"}, {4, nullptr}, {5, "eeeee"}}, {"cxc"}},
+        {"first gone", {{2, "bbbb"}, {3, "cxc"}, {4, nullptr}, {5, "eeeee"}}, {}},
+        {"data lost", {{2, nullptr}, {3, "cxc"}, {4, nullptr}, {5, "eeeee"}}, {}},
+        {"inserted", {{6, "ff"}, {2, nullptr}, {3, "cxc"}, {4, "dddd"}, {5, "eeeee"}}, {"ff", "dddd"}},
+        {"params", {{6, "ff"}, {2, nullptr}, {3, "cxc", 20}, {4, "dddd"}, {5, "eeeee"}}, {"cxc"}},
+        {"swapped", {{6, "ff"}, {2, nullptr}, {4, "dddd"}, {3, "cxc", 20}, {5, "eeeee"}}, {}, true},
+        {"empty text", {{6, ""}, {2, nullptr}, {4, "dddd"}, {3, "cxc", 20}, {5, "eeeee"}}, {""}},
+        {"none", {{6, nullptr}, {2, nullptr}, {4, nullptr}, {3, nullptr}, {5, nullptr}}, {}},
+        {"back", {{6, "ff"}, {2, "bb"}, {4, "dddd"}, {3, "cxc", 20}, {5, "eeeee"}}, {"ff", "bb", "dddd", "cxc", "eeeee"}},
+    };
+    detail::KeptYogaTree tree;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        tree.begin();
+        YGNodeStyleSetAlignItems(tree.scratch(0), YGAlignFlexStart);
+        std::vector<int> slots;
+        for (const Leaf& leaf : step.leaves) {
+            const int slot = tree.add_slot(detail::KeptNodeKey{leaf.element, 0, false}, 0);
+            slots.push_back(slot);
+            tree.finish(slot);
+            detail::MeasureParams params;
+            params.font_size = leaf.size;
+            if (leaf.text != nullptr) tree.set_measure(slot, params, leaf.text, true, false);
+        }
+        tree.commit(text_measure, bottom_baseline);
+        measured_texts.clear();
+        YGNodeCalculateLayout(tree.root(), 100, YGUndefined, YGDirectionLTR);
+        if (!step.reordered) {
+            EXPECT_EQ(measured_texts, step.measured);
+        }
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            const Leaf& leaf = step.leaves[k];
+            YGNodeRef node = tree.node(slots[k]);
+            SCOPED_TRACE(testing::Message() << "element " << leaf.element);
+            EXPECT_EQ(YGNodeHasMeasureFunc(node), leaf.text != nullptr);
+            EXPECT_EQ(YGNodeLayoutGetWidth(node), leaf.text != nullptr ? float(std::string_view(leaf.text).size()) : 0.0f);
+            EXPECT_EQ(YGNodeLayoutGetHeight(node), leaf.text != nullptr ? leaf.size : 0.0f);
+        }
+    }
+}
+
 } // namespace
 } // namespace orvaneui
