@@ -298,19 +298,23 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
         // inside a batch.
         // The record leaves the journal first, so that a settle the strategy
         // may cause finds it gone.
+        // Another of them may wait for the next settle.
         if (j.eager_write) {
             const EagerWrite write = *j.eager_write;
             j.eager_write.reset();
             rematched = settle_eager_write(doc, write);
+            j.recheck_exact();
         } else if (j.pass) {
             const PassRecord pass = std::move(*j.pass);
             j.pass.reset();
             settle_pass(doc, pass);
+            j.recheck_exact();
         } else if (!j.attr_ops.empty()) {
             settle_batch_attributes(doc);
+            j.recheck_exact();
+        } else {
+            j.exact_settled();
         }
-        // Another of them may wait for the next settle.
-        j.recheck_exact();
         break;
     case SettleStrategy::Nothing:
         break;

@@ -245,9 +245,11 @@ public:
     // After an exact restyle, which settles the waiting writes and texts and
     // one of the other exact records: whether one of those others is left.
     void recheck_exact() {
-        owed_ &= std::uint8_t(~kOwesExact);
+        exact_settled();
         if (eager_write || pass || !attr_ops.empty()) owed_ |= kOwesExact;
     }
+    // The same when the restyle found none of those others set.
+    void exact_settled() { owed_ &= std::uint8_t(~kOwesExact); }
     // Empties every record a settle takes (root_style_dirty stays with the
     // batch's attribute settle).
     void clear_records() {
