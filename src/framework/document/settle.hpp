@@ -9,9 +9,10 @@
 // (hover, active, focus, a typed value, a resize grip) restyles and dirties
 // its own blocks. The settle never writes the DOM (it renews lexbor's parsed
 // inline declarations and stylesheet matches, which are no DOM). A settle
-// with nothing owed costs one test of the journal's summary (owes()).
+// with nothing owed costs one test of the journal's summary (owed()).
 //
-// The strategy follows from what the journal holds, widest first:
+// The strategy follows from what the journal holds (its summary's widest
+// bit), widest first:
 //   whole document  needs_global_settle (a structure change no narrower road
 //                   covers: a view batch's, a tree drop's, the dock's)
 //   below roots     below_entries_from (raw writes such as a dock surgery:
