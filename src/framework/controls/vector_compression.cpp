@@ -4,16 +4,13 @@
 #include "core/env_switch.hpp"
 #include "core/tavrin_classes.hpp"
 #include "core/trace_line.hpp"
-#include "css/cascade/style_resolver.hpp"
 #include "css/text/css_whitespace.hpp"
+#include "controls/watched_candidates.hpp"
 #include "document/block_helpers.hpp"
-#include "document/block_recollection.hpp"
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
 #include "document/dom_queries.hpp"
-#include "document/element_styles_rematch.hpp"
-#include "document/live_mutation.hpp"
-#include "document/restyle.hpp"
+#include "document/settle.hpp"
 
 #include <lexbor/dom/interfaces/node.h>
 
@@ -21,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace orvaneui::detail {
 namespace {
@@ -65,8 +63,8 @@ double field_room(const DocumentImpl& doc, const ChildLists& children, int field
     return avail;
 }
 
-// Whether the block is a vector row. Every layout pass asks it of every
-// block, so the tokens are compared inline, by length first.
+// Whether the block is a vector row, the tokens compared inline, by length
+// first.
 bool is_vec_row(const Block& block) {
     constexpr std::string_view row_class = tvr::kVec;
     for (const std::string& token : block.classes) {
@@ -79,37 +77,46 @@ std::string class_text(lxb_dom_element_t* element) {
     return element != nullptr ? std::string(attr_view(element, "class")) : std::string();
 }
 
-} // namespace
+struct VecRow {
+    int block;
+    lxb_dom_element_t* element;
+};
 
-bool set_class_token_if_changed(DocumentImpl& doc, int block, lxb_dom_element_t* element, std::string_view token,
-                                bool on) {
-    if (!write_class_token(element, token, on)) return false;
-    const bool has_block = block >= 0 && std::size_t(block) < doc.blocks.size();
-    if (lxb_dom_interface_node(element)->ns == LXB_NS_HTML) {
-        // Rules on the field's classes may select its descendants too.
-        if (has_block) {
-            rematch_stylesheet_matches_for_subtree(doc, block);
-        } else {
-            rematch_element_styles(element, doc.styles.rule_index);
-        }
-        if (doc.styles.resolver) doc.styles.resolver->clear_cache();
+// The vector rows laid out in this pass, in block order: the watched
+// elements listed with the row class (a superset) whose block carries it,
+// rather than a look at every block of every pass.
+std::vector<VecRow> vec_rows(DocumentImpl& doc, const ChildLists& children) {
+    std::vector<VecRow> rows;
+    const std::size_t count = std::min(doc.blocks.size(), children.size());
+    for (lxb_dom_element_t* element : watched_candidates(doc, {tvr::kVec}, {}, false)) {
+        const int block = doc.block_index.find(doc, element);
+        if (block < 0 || std::size_t(block) >= count || !is_vec_row(doc.blocks[std::size_t(block)])) continue;
+        rows.push_back(VecRow{block, element});
     }
-    if (has_block) {
-        refresh_block_metadata_from_element(doc.blocks[std::size_t(block)], element);
-        restyle_subtree(doc, block);
+    // Elements inserted after the page loaded come later in the list than
+    // their place in the tree.
+    if (!std::is_sorted(rows.begin(), rows.end(), [](const VecRow& a, const VecRow& b) { return a.block < b.block; })) {
+        std::sort(rows.begin(), rows.end(), [](const VecRow& a, const VecRow& b) { return a.block < b.block; });
     }
-    return true;
+    return rows;
 }
+
+} // namespace
 
 bool update_tvr_vec_compression_now(DocumentImpl& doc, const ChildLists& children) {
     const bool trace = vec_trace_enabled();
     bool wrote = false;
-    // The bound is read again after every row: a restyle may rebuild the list.
-    const auto bound = [&] { return std::min(doc.blocks.size(), children.size()); };
-    std::size_t count = bound();
-    for (std::size_t i = 0; i < count; ++i) {
+    // The writes wait for the settle that opens the pass run again, so the
+    // rows' blocks stay as they are; only the trace settles at once (its
+    // line after a field's toggles shows the field restyled), and the blocks
+    // are then found again, as that settle may rebuild them.
+    bool settled = false;
+    for (const VecRow& row : vec_rows(doc, children)) {
+        const int found = settled ? doc.block_index.find(doc, row.element) : row.block;
+        const std::size_t count = std::min(doc.blocks.size(), children.size());
+        if (found < 0 || std::size_t(found) >= count || !is_vec_row(doc.blocks[std::size_t(found)])) continue;
+        const std::size_t i = std::size_t(found);
         const Block& block = doc.blocks[i];
-        if (!is_vec_row(block)) continue;
         const int kids = std::max<int>(1, int(children[i].size()));
         const double min = component_min_width(block);
         const double gap = style_of(doc, i).column_gap;
@@ -118,7 +125,7 @@ bool update_tvr_vec_compression_now(DocumentImpl& doc, const ChildLists& childre
         const bool has_parent = parent >= 0 && std::size_t(parent) < count;
         const bool in_field = has_parent && block_has_class(doc.blocks[std::size_t(parent)], tvr::kField);
         const double avail = in_field ? field_room(doc, children, parent, int(i)) : block.rect.w;
-        lxb_dom_element_t* element = element_for_block(doc, int(i));
+        lxb_dom_element_t* element = row.element;
         // A stacked row needs 8 px more before it returns to one line, so it
         // does not flip on every pass at the threshold.
         const bool stacked_now = class_list_contains(element, tvr::kVecStacked);
@@ -133,22 +140,28 @@ bool update_tvr_vec_compression_now(DocumentImpl& doc, const ChildLists& childre
                 .str(" -> ").str(stacked ? "STACKED" : "row")
                 .emit();
         }
+        bool row_wrote = false;
+        lxb_dom_element_t* field = in_field ? element_for_block(doc, parent) : nullptr;
         if (in_field) {
-            lxb_dom_element_t* field = element_for_block(doc, parent);
-            wrote |= set_class_token_if_changed(doc, parent, field, tvr::kFieldVec, true);
-            wrote |= set_class_token_if_changed(doc, parent, field, tvr::kFieldVecStacked, stacked);
+            row_wrote |= set_element_class_token(doc, field, tvr::kFieldVec, true);
+            row_wrote |= set_element_class_token(doc, field, tvr::kFieldVecStacked, stacked);
         }
-        wrote |= set_class_token_if_changed(doc, int(i), element, tvr::kVecStacked, stacked);
+        row_wrote |= set_element_class_token(doc, element, tvr::kVecStacked, stacked);
+        wrote |= row_wrote;
         if (in_field && trace) {
-            const Block& field_block = doc.blocks[std::size_t(parent)];
-            const ComputedStyle& fs = doc.styles.style_store.computed(field_block.element);
+            if (row_wrote) {
+                settle(doc);
+                settled = true;
+            }
+            const int field_block = doc.block_index.find(doc, field);
+            if (field_block < 0) continue;
+            const ComputedStyle& fs = doc.styles.style_store.computed(doc.blocks[std::size_t(field_block)].element);
             TraceLine()
                 .str("[vec ").num(i).str("] post-toggle field style: h=").num(fs.height).str(" minh=")
                 .num(fs.min_height).str(" hpct=").num(int(fs.height_percent))
-                .str(" classes=").str(class_text(element_for_block(doc, parent)))
+                .str(" classes=").str(class_text(field))
                 .emit();
         }
-        count = bound();
     }
     return wrote;
 }

@@ -9,11 +9,6 @@
 #include "css/compute/computed_style.hpp"
 #include "document/document_impl.hpp"
 
-#include <lexbor/dom/interfaces/element.h>
-
-#include <string_view>
-#include <vector>
-
 namespace orvaneui::detail {
 
 // Examines every tvr-vec block of the pass just laid out: the row stacks when
@@ -21,14 +16,12 @@ namespace orvaneui::detail {
 // column gaps) need more than the room left in its field (or its own width
 // outside a field); a stacked row returns only with 8 px to spare. Sets
 // tvr-vec--stacked on the row and tvr-field--vec / tvr-field--vec-stacked on
-// the field. With ORVANEUI_VEC_TRACE set, one trace line per row (two inside
-// a field). True when any class attribute was written.
+// the field, each through the document's write road: the writes wait in the
+// write journal for the settle that opens the pass run again, which
+// restyles them all. The rows come from the watched elements (tvr-vec is
+// among the controls' watched classes). With ORVANEUI_VEC_TRACE set, one
+// trace line per row (two inside a field, the second after a settle of the
+// field's toggles). True when any class attribute was written.
 bool update_tvr_vec_compression_now(DocumentImpl& doc, const ChildLists& children);
-
-// Writes the class token's presence straight into the DOM when it differs
-// from `on` (the repeated layout pass repaints), rematches the element's
-// style rules and restyles the block's subtree; true when written.
-bool set_class_token_if_changed(DocumentImpl& doc, int block, lxb_dom_element_t* element, std::string_view token,
-                                bool on);
 
 } // namespace orvaneui::detail

@@ -19,10 +19,11 @@ namespace orvaneui::detail {
 struct DocumentImpl;
 
 // What ControlsState::kExtension asks the document to list: the classes of
-// the transient layers and of the colour field's drag parts, and
-// data-tvr-toggle (menu and popover triggers).
+// the transient layers, of the colour field's drag parts and of the vector
+// rows (read by every layout pass), and data-tvr-toggle (menu and popover
+// triggers).
 inline constexpr std::string_view kControlsWatchedClasses[] = {
-    "orv-select__menu", tvr::kMenu, tvr::kPopover, tvr::kColorfieldChip, tvr::kColorSquare, tvr::kHueBar,
+    "orv-select__menu", tvr::kMenu, tvr::kPopover, tvr::kColorfieldChip, tvr::kColorSquare, tvr::kHueBar, tvr::kVec,
 };
 inline constexpr std::string_view kControlsWatchedAttributes[] = {"data-tvr-toggle"};
 

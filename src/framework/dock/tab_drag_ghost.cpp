@@ -94,7 +94,7 @@ bool update_tab_drag_ghost(DocumentImpl& doc, std::string_view title, Point poin
     // The insertion hook records the ghost's id.
     insert_node(doc, lxb_dom_interface_element(body), lxb_dom_interface_node(ghost));
     parse_inline_styles_deep(lxb_dom_interface_node(ghost));
-    doc.journal.rebuild_blocks = true;
+    doc.journal.ask_rebuild_blocks();
     settle(doc);
     point_ghost_at(doc, ghost, pointer);
     doc.paint_dirty = true;

@@ -154,7 +154,7 @@ bool AttributePass::finish() {
     close_scope();
     // Writes that show nothing owe no settle.
     if (changed && shown_) {
-        doc_.journal.pass = std::move(record_);
+        doc_.journal.set_pass(std::move(record_));
         settle(doc_);
     }
     return changed;

@@ -319,7 +319,7 @@ void DocumentViewSink::set_raw_html(const WidgetNode& node, std::string_view htm
     if (inside_svg(container)) {
         const int block = block_index_for_element_or_ancestor(*doc, container);
         if (block < 0) {
-            doc->journal.needs_global_settle = true;
+            doc->journal.ask_whole_document();
         } else {
             mark_live_mutation_dirty(*doc, block, subtree_visual_rect(*doc, block), false);
         }
@@ -337,12 +337,12 @@ void note_structure_root(DocumentViewSink& sink, lxb_dom_element_t* element) {
             if (n->type != LXB_DOM_NODE_TYPE_ELEMENT) continue;
             const int block = block_index_for_exact_element(doc, lxb_dom_interface_element(n));
             if (block >= 0) {
-                doc.journal.structure_roots.push_back(block);
+                doc.journal.add_structure_root(block);
                 return;
             }
         }
     }
-    doc.journal.needs_global_settle = true;
+    doc.journal.ask_whole_document();
 }
 
 void invalidate_style_cache_subtree(DocumentImpl& doc, lxb_dom_node_t* node) {
@@ -392,6 +392,7 @@ ViewSink* Document::begin_view_mutations() {
         doc.journal.needs_global_settle = false;
         doc.journal.attr_ops.clear();
         doc.journal.structure_roots.clear();
+        doc.journal.recheck_owed();
         detail::settle_before_scope(doc);
         doc.batch_active = true;
     }

@@ -116,7 +116,7 @@ namespace {
 void queue_batch_op(DocumentImpl& doc, const EagerWrite& s, lxb_dom_element_t* element, std::string_view name,
                     bool relayout, bool trace_rematch) {
     if (s.gen_hit) {
-        doc.journal.needs_global_settle = true;
+        doc.journal.ask_whole_document();
         return;
     }
     bool rematch = false;
@@ -134,7 +134,7 @@ void queue_batch_op(DocumentImpl& doc, const EagerWrite& s, lxb_dom_element_t* e
         }
     }
     refresh_written_block(doc, s);
-    doc.journal.attr_ops.push_back(DocumentImpl::AttrOp{s.root, s.old_rect, rematch, relayout});
+    doc.journal.add_attr_op(DocumentImpl::AttrOp{s.root, s.old_rect, rematch, relayout});
 }
 
 } // namespace
@@ -226,7 +226,7 @@ bool settle_written(DocumentImpl& doc, const EagerWrite& w, bool relayout_in_bat
         queue_batch_op(doc, w, w.element, w.name, relayout_in_batch, trace_rematch);
         return true;
     }
-    doc.journal.eager_write = w;
+    doc.journal.set_eager_write(w);
     return settle(doc);
 }
 
@@ -347,7 +347,7 @@ bool write_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_v
     if (reshaped && doc.batch_active) {
         if (!by_id) return false;
         if (!write_text(doc, lxb_dom_interface_node(element), text)) return false;
-        doc.journal.structure_roots.push_back(own);
+        doc.journal.add_structure_root(own);
         return true;
     }
 
@@ -366,7 +366,7 @@ bool write_text_now(DocumentImpl& doc, lxb_dom_element_t* element, std::string_v
             !positioned_size_from_styles(doc.styles.style_store.computed(doc.blocks[std::size_t(own)].element));
     }
     if (!write_text(doc, lxb_dom_interface_node(element), text)) return false;
-    doc.journal.pending_texts.push_back(std::move(pending));
+    doc.journal.add_pending_text(std::move(pending));
     if (!doc.batch_active && !write_waits_for_settle(doc, element)) settle(doc);
     return true;
 }

@@ -180,19 +180,6 @@ void settle_below_blocks(DocumentImpl& doc) {
     }
 }
 
-// Empties every record the journal holds for a settle.
-void clear_records(WriteJournal& journal) {
-    journal.pending_writes.clear();
-    journal.pending_texts.clear();
-    journal.rebuild_blocks = false;
-    journal.needs_global_settle = false;
-    journal.below_entries_from.reset();
-    journal.eager_write.reset();
-    journal.pass.reset();
-    journal.attr_ops.clear();
-    journal.structure_roots.clear();
-}
-
 } // namespace
 
 bool batch_trace_enabled() { return MutationTraceTimer::enabled(); }
@@ -255,15 +242,23 @@ void settle_pending_texts(DocumentImpl& doc) {
     }
 }
 
+// The strategy the journal's summary asks, widest first.
+SettleStrategy strategy_owed(std::uint8_t owed) {
+    if (owed & WriteJournal::kOwesWhole) return SettleStrategy::WholeDocument;
+    if (owed & WriteJournal::kOwesBelow) return SettleStrategy::BelowRoots;
+    return SettleStrategy::ExactRestyle;
+}
+
 // `whole_requested`: a writer asked for the whole document outside a batch.
 bool settle_journal(DocumentImpl& doc, bool whole_requested) {
     WriteJournal& j = doc.journal;
-    const SettleStrategy strategy = strategy_for(j);
-    // Most reads find nothing to settle.
-    if (strategy == SettleStrategy::Nothing) {
+    // Most reads find nothing to settle: one test of the journal's summary.
+    const std::uint8_t owed = j.owed();
+    if (owed == 0) {
         j.settled();
         return true;
     }
+    const SettleStrategy strategy = strategy_owed(owed);
     ++doc.settles;
     // Pending writes came before whatever a wider strategy settles (every
     // scope that writes past them settles first as it opens). A waiting text
@@ -277,7 +272,7 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
     switch (strategy) {
     case SettleStrategy::WholeDocument:
         // It covers whatever else the journal holds.
-        clear_records(j);
+        j.clear_records();
         settle_whole(doc, !whole_requested);
         break;
     case SettleStrategy::BelowRoots:
@@ -294,7 +289,7 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
             TraceSpan span("settle.blocks");
             recollect_blocks_from_current_dom(doc);
         }
-        clear_records(j);
+        j.clear_records();
         break;
     case SettleStrategy::ExactRestyle:
         // Besides the pending writes, one writer at a time owes an exact
@@ -303,16 +298,22 @@ bool settle_journal(DocumentImpl& doc, bool whole_requested) {
         // inside a batch.
         // The record leaves the journal first, so that a settle the strategy
         // may cause finds it gone.
+        // Another of them may wait for the next settle.
         if (j.eager_write) {
             const EagerWrite write = *j.eager_write;
             j.eager_write.reset();
             rematched = settle_eager_write(doc, write);
+            j.recheck_exact();
         } else if (j.pass) {
             const PassRecord pass = std::move(*j.pass);
             j.pass.reset();
             settle_pass(doc, pass);
+            j.recheck_exact();
         } else if (!j.attr_ops.empty()) {
             settle_batch_attributes(doc);
+            j.recheck_exact();
+        } else {
+            j.exact_settled();
         }
         break;
     case SettleStrategy::Nothing:
@@ -329,18 +330,19 @@ bool settle(DocumentImpl& doc) { return settle_journal(doc, false); }
 void settle_before_scope(DocumentImpl& doc) {
     // A batch's texts wait for the batch's own settle.
     const WriteJournal& j = doc.journal;
+    if ((j.owed() & WriteJournal::kOwesExact) == 0) return;
     if (!j.pending_writes.empty() || (!j.pending_texts.empty() && !doc.batch_active)) settle(doc);
 }
 
 std::uint64_t settle_count(const DocumentImpl& doc) { return doc.settles; }
 
 void settle_whole_document(DocumentImpl& doc) {
-    doc.journal.needs_global_settle = true;
+    doc.journal.ask_whole_document();
     settle_journal(doc, true);
 }
 
 void settle_below_entries(DocumentImpl& doc, std::size_t mark) {
-    doc.journal.below_entries_from = mark;
+    doc.journal.ask_below_entries(mark);
     settle(doc);
 }
 

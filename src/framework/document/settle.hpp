@@ -1,25 +1,26 @@
 // The one settle: brings styles, blocks, hover state and the dirty
 // rectangles up to date with the DOM writes the document's write journal
-// holds, by the cheapest strategy that covers them. Writers write through
-// document/writes.hpp and say in the journal what they owe, and the settle
-// restyles, rebuilds blocks and dirties after their writes; two writers still
-// do that themselves, as they read the blocks again right after each write:
-// the vector fields' compression (controls/vector_compression.cpp, a class
-// token per row, restyled before the next row is measured) and the router's
-// reveal (input/dispatch_router.cpp, which rebuilds the blocks carrying the
-// pressed and focused elements across). State that is no DOM (hover,
-// active, focus, a typed value, a resize grip) restyles and dirties its own
-// blocks. The settle never writes the DOM (it renews lexbor's parsed inline
-// declarations and stylesheet matches, which are no DOM).
+// holds, by the cheapest strategy that covers them. The DOM has one write
+// road and this one settle: every writer writes through document/writes.hpp
+// and says in the journal what it owes, and the settle alone restyles,
+// rebuilds blocks and dirties after the writes (the vector fields' layout
+// step leaves its class writes to the settle that opens the pass run again;
+// the router's reveal asks it for the blocks rebuilt). State that is no DOM
+// (hover, active, focus, a typed value, a resize grip) restyles and dirties
+// its own blocks. The settle never writes the DOM (it renews lexbor's parsed
+// inline declarations and stylesheet matches, which are no DOM). A settle
+// with nothing owed costs one test of the journal's summary (owed()).
 //
-// The strategy follows from what the journal holds, widest first:
+// The strategy follows from what the journal holds (its summary's widest
+// bit), widest first:
 //   whole document  needs_global_settle (a structure change no narrower road
 //                   covers: a view batch's, a tree drop's, the dock's)
 //   below roots     below_entries_from (raw writes such as a dock surgery:
 //                   matched again below the roots of their entries), a
 //                   view batch's structure_roots (blocks rebuilt there) or
 //                   rebuild_blocks (new nodes that ask no rematch, the tab
-//                   ghost's or an immediate-mode run's: the blocks
+//                   ghost's or an immediate-mode run's, or a hidden subtree
+//                   a hover showed, the router's reveal: the blocks
 //                   rebuilt, nothing matched again)
 //   exact restyle   the eager writes waiting for a settle (each in turn), the
 //                   text writes (their blocks take the text; a text that

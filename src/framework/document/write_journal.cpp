@@ -56,6 +56,7 @@ void WriteJournal::note_pending(lxb_dom_element_t* element, std::string_view nam
     }
     pending_writes.push_back(
         PendingWrite{element, std::string(name), std::string(old_value), std::string(value), is_set, gen_hit, block});
+    owed_ |= kOwesExact;
 }
 
 } // namespace orvaneui::detail

@@ -4,7 +4,10 @@
 // always open. Beside the entries it holds what the writers owe the settle:
 // a whole-document request, the roots below which raw writes changed the
 // DOM, what a view-mutation batch queued, the eager write that is being
-// settled and the record of a closing attribute pass.
+// settled and the record of a closing attribute pass, and one summary of
+// them: owed() holds a bit for each width of settle the records set ask
+// (writers set them through the journal's ask_/add_/set_ methods; the
+// settle renews it as it takes them out).
 //
 // Entries name live elements only: the destroy hook forgets an element that
 // goes (forget), and a settle empties the journal when no scope holds it.
@@ -17,9 +20,11 @@
 #include <lexbor/dom/interfaces/element.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -171,6 +176,7 @@ public:
         attr_ops.clear();
         structure_roots.clear();
         pass_scope = nullptr;
+        owed_ = needs_global_settle ? kOwesWhole : 0;
     }
 
     // Blanks the entries and pending writes of an element that is being
@@ -183,6 +189,82 @@ public:
                       std::string_view value, bool is_set, bool gen_hit, const BlockHint& block);
 
     // --- what the writers owe the settle -----------------------------------
+    // Writers set the records below through these, which keep one summary of
+    // them: a bit for each width of settle they ask (kOwesWhole: the whole
+    // document; kOwesBelow: below roots or a block rebuild; kOwesExact: an
+    // exact restyle), so that a settle with nothing owed costs one test and
+    // the settle picks its strategy from the bits. Only the settle (and a
+    // batch as it opens) takes records out, and it renews the summary.
+    // (root_style_dirty goes with an attribute operation.)
+    static constexpr std::uint8_t kOwesWhole = 1;
+    static constexpr std::uint8_t kOwesBelow = 2;
+    static constexpr std::uint8_t kOwesExact = 4;
+    std::uint8_t owed() const { return owed_; }
+    bool owes() const { return owed_ != 0; }
+    void ask_whole_document() {
+        needs_global_settle = true;
+        owed_ |= kOwesWhole;
+    }
+    void ask_below_entries(std::size_t mark) {
+        below_entries_from = mark;
+        owed_ |= kOwesBelow;
+    }
+    void ask_rebuild_blocks() {
+        rebuild_blocks = true;
+        owed_ |= kOwesBelow;
+    }
+    void add_structure_root(int block) {
+        structure_roots.push_back(block);
+        owed_ |= kOwesBelow;
+    }
+    void add_pending_text(PendingText text) {
+        pending_texts.push_back(std::move(text));
+        owed_ |= kOwesExact;
+    }
+    void set_eager_write(const EagerWrite& write) {
+        eager_write = write;
+        owed_ |= kOwesExact;
+    }
+    void set_pass(PassRecord record) {
+        pass = std::move(record);
+        owed_ |= kOwesExact;
+    }
+    void add_attr_op(const AttrOp& op) {
+        attr_ops.push_back(op);
+        owed_ |= kOwesExact;
+    }
+    // After records were taken out: the summary as the records stand.
+    void recheck_owed() {
+        owed_ = 0;
+        if (needs_global_settle) owed_ |= kOwesWhole;
+        if (below_entries_from || !structure_roots.empty() || rebuild_blocks) owed_ |= kOwesBelow;
+        if (!pending_writes.empty() || !pending_texts.empty() || eager_write || pass || !attr_ops.empty()) {
+            owed_ |= kOwesExact;
+        }
+    }
+    // After an exact restyle, which settles the waiting writes and texts and
+    // one of the other exact records: whether one of those others is left.
+    void recheck_exact() {
+        exact_settled();
+        if (eager_write || pass || !attr_ops.empty()) owed_ |= kOwesExact;
+    }
+    // The same when the restyle found none of those others set.
+    void exact_settled() { owed_ &= std::uint8_t(~kOwesExact); }
+    // Empties every record a settle takes (root_style_dirty stays with the
+    // batch's attribute settle).
+    void clear_records() {
+        pending_writes.clear();
+        pending_texts.clear();
+        rebuild_blocks = false;
+        needs_global_settle = false;
+        below_entries_from.reset();
+        eager_write.reset();
+        pass.reset();
+        attr_ops.clear();
+        structure_roots.clear();
+        owed_ = 0;
+    }
+
     // The whole document: structure changed where no narrower road applies.
     bool needs_global_settle = false;
     // Raw writes (dock surgery) to settle below the roots of the entries from
@@ -197,7 +279,8 @@ public:
     // The block list is to be rebuilt from the DOM as it stands, with no
     // stylesheet rematch: for writers whose new nodes ask none and who parsed
     // their inline styles themselves (the dock's tab ghost, an
-    // immediate-mode run).
+    // immediate-mode run), and for the router's reveal (a hover or press
+    // that showed a hidden subtree).
     bool rebuild_blocks = false;
     // An eager write made while a scope held the journal, settled at once.
     std::optional<EagerWrite> eager_write;
@@ -213,6 +296,7 @@ public:
 private:
     std::vector<JournalEntry> entries_;
     int holds_ = 0;
+    std::uint8_t owed_ = 0; // the kOwes bits of the records set
 };
 
 // Holds the journal over writes that are settled together once they are all

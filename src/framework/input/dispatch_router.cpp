@@ -3,7 +3,6 @@
 #include "input/dispatch_context.hpp"
 #include "input/input_state.hpp"
 
-#include "document/block_recollection.hpp"
 #include "document/settle.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -56,8 +55,10 @@ void dispatch_refresh_after_mutation(DispatchContext& ctx, bool reveal) {
     // control that shows the focus.
     lxb_dom_element_t* active = element_for_block(doc, input_state(doc).active_block);
     lxb_dom_element_t* focused = element_for_block(doc, input_state(doc).focused_block);
-    settle_before_scope(doc);
-    recollect_blocks_from_current_dom(doc);
+    // A hover or press that showed a hidden subtree changed no DOM and asks
+    // no rematch: the settle before the layout rebuilds the blocks, after
+    // the writes that wait for it.
+    doc.journal.ask_rebuild_blocks();
     dispatch_ensure_layout(ctx);
     input_state(doc).hovered_block = doc.hit_index.hit(doc, input_state(doc).last_pointer.x, input_state(doc).last_pointer.y);
     input_state(doc).active_block = active != nullptr ? block_index_for_exact_element(doc, active) : -1;

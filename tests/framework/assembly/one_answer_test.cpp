@@ -1,8 +1,9 @@
 // Every road to a layout gives one answer: after a random, seeded sequence of
 // mutations (classes, styles, text, view-batch inserts and removes, hidden,
 // tree-row and range-selection passes, scrolling) with layouts in between,
-// (and text set by id inside a batch, the dock's tab ghost shown and hidden)
-// every element's block has the rect that a fresh load of the resulting
+// (and text set by id inside a batch, the dock's tab ghost shown and hidden,
+// a vector field's width around its stacking threshold, a hover that shows a
+// hidden subtree) every element's block has the rect that a fresh load of the resulting
 // markup, scrolled the same way and laid out at the same viewport, gives;
 // with text estimated, and measured through a real font as a window does.
 // After every step the changed-blocks record the layout takes equals the
@@ -121,10 +122,27 @@ struct Vocabulary {
     std::span<const char* const> styles;
     bool text_into_empty = false;
     bool later_steps = false;
+    // A vector field and a hover-revealed box after the page, and the steps
+    // that drive them (the writes the layout step leaves to the settle, the
+    // router's rebuild asked of the journal).
+    bool journal_roads = false;
 };
 constexpr Vocabulary kSizesOnly{std::span(kClasses).first(10), std::span(kStyles).first(6), false};
 constexpr Vocabulary kEveryKind{kClasses, kStyles, true};
 constexpr Vocabulary kEveryStep{kClasses, kStyles, true, true};
+constexpr Vocabulary kJournalRoads{kClasses, kStyles, true, false, true};
+
+// What kJournalRoads adds after the page: a field whose row of three
+// components needs 224 px beside its 50 px label (stacking changes its
+// height), and a box whose hover shows a child that has no block while
+// hidden.
+constexpr const char* kJournalMarkup =
+    "<style>.tvr-vec--stacked{flex-direction:column} .tvr-field--vec-stacked{padding-bottom:4px}"
+    " .tip{display:none} .hv:hover>.tip{display:block;height:13px}</style>"
+    "<div id=vf class=tvr-field style='display:flex;width:273px'><span id=vl style='display:block;flex:none;"
+    "width:50px'>L</span><div id=vv class=tvr-vec style='display:flex;column-gap:4px'><input id=x1 "
+    "style='width:10px'><input id=x2 style='width:10px'><input id=x3 style='width:10px'></div></div>"
+    "<div id=hv class=hv style='height:15px;width:60px'>hv<div id=tip class=tip>tip</div></div>";
 
 WidgetNode view_element(std::string dom_id, std::string id, std::string cls, std::string text) {
     WidgetNode n;
@@ -158,7 +176,7 @@ public:
         width_ = w;
         height_ = h;
         document_.attach_script(DocumentScript::UiControls);
-        document_.set_html(std::string(kSheet) + kPages[page_]);
+        document_.set_html(std::string(kSheet) + kPages[page_] + (words.journal_roads ? kJournalMarkup : ""));
         collect_ids();
         document_.layout(width_, height_, painter_);
     }
@@ -222,9 +240,10 @@ private:
         const std::vector<test::BlockSnapshot> before = test::snapshot_blocks(document_);
         const std::uint64_t settles = detail::settle_count(doc);
         several_writes_ = false;
+        unrecorded_ = false;
         step();
         detail::settle(doc);
-        if (!record_fault_.empty()) return;
+        if (!record_fault_.empty() || unrecorded_) return;
         const std::vector<test::BlockSnapshot> after = test::snapshot_blocks(document_);
         const std::string difference =
             test::record_difference(doc.changed_blocks(), after, test::reference_kinds(before, after),
@@ -234,7 +253,10 @@ private:
     }
 
     void step() {
-        switch (pick(words_.later_steps ? 11 : 9)) {
+        std::size_t kind = pick(words_.later_steps || words_.journal_roads ? 11 : 9);
+        // The journal's roads take the places of the later steps.
+        if (words_.journal_roads && kind >= 9) kind += 2;
+        switch (kind) {
         case 0: {
             const std::string& id = any_id();
             const std::string cls = toggled_class(id);
@@ -289,7 +311,36 @@ private:
         }
         case 9: text_in_batch(); break;
         case 10: ghost(); break;
+        case 11: {
+            // Around the row's thresholds: it stacks below 224 px of room and
+            // returns at 232.
+            const std::string style = "display:flex;width:" + std::to_string(50 + 218 + pick(18)) + "px";
+            document_.set_attribute_by_id("vf", "style", style);
+            log_ += "style vf '" + style + "'\n";
+            break;
         }
+        case 12: hover_reveal(); break;
+        }
+    }
+
+    // The pointer over the hover box, whose child the hover shows (the
+    // router rebuilds the blocks), then away again. The router lays out on
+    // the way, which takes the changed-blocks record: the step is not
+    // compared with it.
+    void hover_reveal() {
+        document_.layout(width_, height_, painter_);
+        const auto& blocks = probe::blocks(document_);
+        const auto found = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) { return b.id == "hv"; });
+        if (found == blocks.end() || found->rect.w <= 0 || found->rect.h <= 0) return;
+        Event move;
+        move.type = EventType::MouseMove;
+        move.pos = {found->rect.x + found->rect.w / 2, found->rect.y + found->rect.h / 2};
+        const std::string where = std::to_string(move.pos.x) + "," + std::to_string(move.pos.y);
+        document_.dispatch(move);
+        move.pos = {-20, -20};
+        document_.dispatch(move);
+        unrecorded_ = true;
+        log_ += "layout\nhover hv at " + where + " and away\n";
     }
 
     // Text set by id and a class written in one batch, settled together.
@@ -482,6 +533,7 @@ private:
     std::string record_fault_;
     int recorded_ = 0;
     bool several_writes_ = false; // the step wrote more than once: its record may hold more than the diff
+    bool unrecorded_ = false;     // the step laid out, which took the record
 };
 
 // The rect of every element block of the fresh load, found by id in the
@@ -650,6 +702,21 @@ TEST(OneAnswerLaterSteps, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
     for (const bool measured : {false, true}) {
         for (unsigned s = 0; s < 150; ++s) {
             expect_one_answer(900000u + s, kEveryStep, measured ? measuring_painter() : nullptr);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+// The roads the write journal took over (a vector field's class writes left
+// to the settle that opens the layout's second pass, a hover's block rebuild
+// asked of the journal) among all the other steps, over sequences of their
+// own, also laid out after every step.
+TEST(OneAnswerJournalRoads, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
+    for (const bool measured : {false, true}) {
+        for (unsigned s = 0; s < 100; ++s) {
+            Painter* painter = measured ? measuring_painter() : nullptr;
+            expect_one_answer(950000u + s, kJournalRoads, painter);
+            expect_one_answer(960000u + s, kJournalRoads, painter, true);
             if (::testing::Test::HasFatalFailure()) return;
         }
     }

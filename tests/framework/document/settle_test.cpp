@@ -63,7 +63,7 @@ TEST_F(Settled, PicksTheStrategyFromTheJournalAndLeavesTheDomAsWritten) {
          [](Settled& t) {
              const std::size_t mark = t.doc->journal.size();
              detail::move_node(*t.doc, lxb_dom_interface_node(t.el("b")), t.el("other"));
-             t.doc->journal.below_entries_from = mark;
+             t.doc->journal.ask_below_entries(mark);
          },
          SettleStrategy::BelowRoots,
          [](Settled& t) {
@@ -75,7 +75,7 @@ TEST_F(Settled, PicksTheStrategyFromTheJournalAndLeavesTheDomAsWritten) {
         {"structure anywhere: the whole document",
          [](Settled& t) {
              detail::remove_node(*t.doc, lxb_dom_interface_node(t.el("a")), false);
-             t.doc->journal.needs_global_settle = true;
+             t.doc->journal.ask_whole_document();
          },
          SettleStrategy::WholeDocument, [](Settled& t) { EXPECT_EQ(t.block("a"), nullptr); }},
         {"a batch's attribute write: exact restyle",
@@ -111,7 +111,7 @@ TEST_F(Settled, PicksTheStrategyFromTheJournalAndLeavesTheDomAsWritten) {
                  nullptr);
              detail::write_attribute(*t.doc, made, "id", "made");
              detail::insert_node(*t.doc, t.el("other"), lxb_dom_interface_node(made));
-             t.doc->journal.rebuild_blocks = true;
+             t.doc->journal.ask_rebuild_blocks();
          },
          SettleStrategy::BelowRoots, [](Settled& t) {
              ASSERT_NE(t.block("made"), nullptr);
@@ -123,10 +123,12 @@ TEST_F(Settled, PicksTheStrategyFromTheJournalAndLeavesTheDomAsWritten) {
         SetUp();
         c.write(*this);
         EXPECT_EQ(detail::settle_strategy(*doc), c.expected);
+        EXPECT_EQ(doc->journal.owes(), c.expected != SettleStrategy::Nothing) << "the journal's summary";
         const std::string written = test::serialized_markup(document);
         EXPECT_TRUE(detail::settle(*doc));
         EXPECT_EQ(test::serialized_markup(document), written);
         EXPECT_EQ(detail::settle_strategy(*doc), SettleStrategy::Nothing);
+        EXPECT_FALSE(doc->journal.owes());
         EXPECT_EQ(doc->journal.size(), 0u);
         c.check(*this);
     }

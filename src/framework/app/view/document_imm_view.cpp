@@ -43,7 +43,7 @@ void Document::tick_imm() {
     struct Recollect {
         detail::DocumentImpl& doc;
         ~Recollect() {
-            doc.journal.rebuild_blocks = true;
+            doc.journal.ask_rebuild_blocks();
             detail::settle(doc);
         }
     } recollect{doc};
