@@ -202,7 +202,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     compute_first_baselines(doc, run);
     collapse_block_flow_vertical_margins(run.children, run.top_level, run.block_bits, LayoutRun::kAnonymousRun,
                                          run.styles);
-    build_layout_inputs(doc, run);
+    build_layout_inputs(doc, run, may_rerun && !fonts_waiting);
     apply_min_content_widths(doc, run);
     walks += painter != nullptr ? 5 : 3;
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvaneui {
@@ -59,6 +60,32 @@ struct LayoutRun {
     std::vector<float> first_baselines;
     std::vector<int> min_content_widths;
     std::vector<BlockLayoutInput> inputs;
+    // What build_layout_inputs keeps so that a pass may derive again only
+    // the blocks the record names and those that read them. The inputs of
+    // the last pass serve only when it ran over the same block list (no
+    // Structure change since), painter and viewport, with fonts settled, as
+    // a first run (a re-run takes what its first run took, not what the
+    // step between changed), and without a table (whose columns rewrite
+    // inputs).
+    struct KeptInputs {
+        bool valid = false;
+        const Painter* painter = nullptr;
+        int width = 0;
+        int height = 0;
+        // Blocks whose input reads more than the record tells (an image's
+        // loaded size, a control's attributes and value, an empty input's
+        // own style copy), derived again by every pass.
+        std::vector<int> always;
+        // Blocks whose input holds a view of their text: a settle may give a
+        // block the same text in a new string, which no record notes.
+        std::vector<int> texts;
+        // The blocks whose min_w apply_min_content_widths raised, with the
+        // value build_layout_inputs gave: a kept raise would never shrink.
+        std::vector<std::pair<int, int>> raised;
+        // Scratch: the blocks to derive, marked once each.
+        std::vector<std::uint8_t> marks;
+        std::vector<int> marked;
+    } kept_inputs;
     std::vector<Rect> rects;
     std::vector<RectF> rectsf;
     // Single-line widths of block texts by block index, kept between runs
@@ -115,8 +142,12 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
 // Step 7 (painter only): first baselines, last block first.
 void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
 // Step 9: one input per block, with the intrinsic sizes of images, textareas,
-// inputs and text.
-void build_layout_inputs(DocumentImpl& doc, LayoutRun& run);
+// inputs and text. Where the kept inputs serve (KeptInputs) only the blocks
+// the record names, their children (a parent's style gates a flex item's
+// minimum width) and the `always` blocks are derived again; every input is
+// re-pointed at its working style and baseline. `may_keep` is false in the
+// re-run a layout step asked for and while font faces wait to register.
+void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // The painter's single-line width of a block's text in `font`, measured once
 // per font and text (painter only).
 int measured_line_width(LayoutRun& run, int index, std::uint32_t font, std::string_view text);
