@@ -199,6 +199,16 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     }
 }
 
+// The facts build_children_and_styles keeps of a block (LayoutRun::BlockBit).
+std::uint8_t block_facts(const Block& block, const ComputedStyle& c) {
+    const bool fixed = c.position == ComputedStyle::Position::Fixed;
+    return static_cast<std::uint8_t>((block.anonymous_run ? LayoutRun::kAnonymousRun : 0) | (fixed ? LayoutRun::kFixed : 0) |
+                                     (overflow_scrolls(c.overflow) ? LayoutRun::kScrolls : 0) |
+                                     (c.overflow != ComputedStyle::Overflow::Visible ? LayoutRun::kClips : 0) |
+                                     (fixed || c.float_side != ComputedStyle::FloatSide::None ? LayoutRun::kPlaced : 0) |
+                                     (display_is(c, Display::Table) ? LayoutRun::kTable : 0));
+}
+
 // Derives block i's input afresh; true when the block is one whose input
 // reads more than the changed-blocks record tells (KeptInputs::always).
 bool derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool baselines) {
@@ -225,17 +235,10 @@ bool derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool baselin
 }
 
 // Whether the last pass's inputs serve this one (LayoutRun::KeptInputs).
-bool kept_inputs_serve(const LayoutRun& run, std::size_t n, std::span<const ChangedBlocks::Entry> entries) {
+bool kept_inputs_serve(const LayoutRun& run, std::size_t n) {
     const LayoutRun::KeptInputs& kept = run.kept_inputs;
-    const ChangedBlocks& changes = run.changes;
-    if (!kept.valid || run.inputs.size() != n || kept.painter != run.painter || kept.width != run.width ||
-        kept.height != run.height || changes.whole() || !changes.rebuilt_ranges().empty()) {
-        return false;
-    }
-    for (const ChangedBlocks::Entry& e : entries) {
-        if (has(e.kinds, BlockChange::Structure) || e.block < 0 || static_cast<std::size_t>(e.block) >= n) return false;
-    }
-    return true;
+    return run.same_blocks && kept.valid && run.inputs.size() == n && kept.painter == run.painter &&
+           kept.width == run.width && kept.height == run.height;
 }
 
 // The kept road: every input re-pointed at its working style (the pass's
@@ -319,10 +322,36 @@ const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font) {
 
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
+    run.styles.reset(n);
+    const StyleStore& store = doc.styles.style_store;
+    if (run.same_blocks) {
+        // The store's styles stay where they are only while no block comes
+        // or goes, which a pass cannot tell: every entry is pointed again.
+        for (std::size_t i = 0; i < n; ++i) run.styles.point(i, store, doc.blocks[i].element);
+        bool lists_change = false; // some block turned fixed, floated or a table, or stopped
+        for (const ChangedBlocks::Entry& e : run.noted) {
+            const std::size_t i = static_cast<std::size_t>(e.block);
+            const std::uint8_t before = run.block_bits[i];
+            run.block_bits[i] = block_facts(doc.blocks[i], run.styles[i]);
+            lists_change |= ((before ^ run.block_bits[i]) & (LayoutRun::kPlaced | LayoutRun::kTable)) != 0;
+        }
+        if (!lists_change) return;
+        run.placed_by_us.clear();
+        bool any_fixed = false;
+        bool any_table = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t bits = run.block_bits[i];
+            if ((bits & LayoutRun::kPlaced) != 0) run.placed_by_us.push_back(i);
+            any_fixed |= (bits & LayoutRun::kFixed) != 0;
+            any_table |= (bits & LayoutRun::kTable) != 0 && i + 1 < n;
+        }
+        run.any_fixed = any_fixed;
+        run.any_table = any_table;
+        return;
+    }
     // The parents, for the child lists (placement refills this scratch).
     std::vector<int>& parents = run.scratch.parent;
     parents.resize(n);
-    run.styles.reset(n);
     run.block_bits.resize(n);
     run.top_level.clear();
     run.placed_by_us.clear();
@@ -332,15 +361,11 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
         const Block& block = doc.blocks[i];
         parents[i] = block.parent;
         if (block.parent < 0) run.top_level.push_back(static_cast<int>(i));
-        const ComputedStyle& c = run.styles.point(i, doc.styles.style_store, block.element);
-        const bool fixed = c.position == ComputedStyle::Position::Fixed;
-        if (fixed || c.float_side != ComputedStyle::FloatSide::None) run.placed_by_us.push_back(i);
-        any_fixed |= fixed;
-        any_table |= display_is(c, Display::Table) && i + 1 < n;
-        run.block_bits[i] = static_cast<std::uint8_t>((block.anonymous_run ? LayoutRun::kAnonymousRun : 0) |
-                                                      (fixed ? LayoutRun::kFixed : 0) |
-                                                      (overflow_scrolls(c.overflow) ? LayoutRun::kScrolls : 0) |
-                                                      (c.overflow != ComputedStyle::Overflow::Visible ? LayoutRun::kClips : 0));
+        const std::uint8_t bits = block_facts(block, run.styles.point(i, store, block.element));
+        if ((bits & LayoutRun::kPlaced) != 0) run.placed_by_us.push_back(i);
+        any_fixed |= (bits & LayoutRun::kFixed) != 0;
+        any_table |= (bits & LayoutRun::kTable) != 0 && i + 1 < n;
+        run.block_bits[i] = bits;
     }
     run.children.assign(parents);
     run.any_fixed = any_fixed;
@@ -411,11 +436,8 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep) {
     }
     LayoutRun::KeptInputs& kept = run.kept_inputs;
     const bool baselines = !run.first_baselines.empty();
-    // Only asked for when the other conditions hold: it merges the notes.
-    std::vector<ChangedBlocks::Entry> entries;
-    if (may_keep && kept.valid && !run.changes.whole()) entries = run.changes.entries();
-    if (may_keep && kept_inputs_serve(run, n, entries)) {
-        derive_changed_inputs(doc, run, baselines, entries);
+    if (may_keep && kept_inputs_serve(run, n)) {
+        derive_changed_inputs(doc, run, baselines, run.noted);
         run.work.inputs_derived += kept.marked.size();
     } else {
         // Each entry is written whole below; the vector keeps its storage.

@@ -34,6 +34,13 @@ struct LayoutRun {
     // taken from the document as the run starts (a pass that stands leaves it
     // there, where later notes gather); the steps do not read it yet.
     ChangedBlocks changes;
+    // The record's entries (one per block, kinds merged) and whether the
+    // block list is the one the last pass laid out: a first run (a re-run
+    // takes what its first run took, not what the step between changed)
+    // over as many blocks, with no Structure change noted. Set as the run
+    // starts; the steps that keep their last results read them.
+    std::vector<ChangedBlocks::Entry> noted;
+    bool same_blocks = false;
     int width = 0;  // viewport
     int height = 0;
     int layout_width = 0; // viewport width less the body's side paddings
@@ -51,6 +58,8 @@ struct LayoutRun {
         kFixed = 2,        // position: fixed
         kScrolls = 4,      // its overflow scrolls
         kClips = 8,        // its overflow is not visible: its content stays inside
+        kPlaced = 16,      // fixed or floated: placed_by_us lists it
+        kTable = 32,       // display: table
     };
     std::vector<std::uint8_t> block_bits;
     std::vector<int> top_level;           // blocks without a parent, in order
@@ -62,11 +71,9 @@ struct LayoutRun {
     std::vector<BlockLayoutInput> inputs;
     // What build_layout_inputs keeps so that a pass may derive again only
     // the blocks the record names and those that read them. The inputs of
-    // the last pass serve only when it ran over the same block list (no
-    // Structure change since), painter and viewport, with fonts settled, as
-    // a first run (a re-run takes what its first run took, not what the
-    // step between changed), and without a table (whose columns rewrite
-    // inputs).
+    // the last pass serve only over the same blocks (same_blocks), painter
+    // and viewport, with fonts settled, and without a table (whose columns
+    // rewrite inputs).
     struct KeptInputs {
         bool valid = false;
         const Painter* painter = nullptr;
@@ -137,7 +144,9 @@ struct LayoutRun {
 };
 
 // Step 6: children lists, the working styles (the store's, until a step
-// rewrites one) and the block facts above.
+// rewrites one) and the block facts above. Over the same blocks
+// (same_blocks) the child lists and top-level blocks stay and only the
+// noted blocks' facts are read again.
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
 // Step 7 (painter only): first baselines, last block first.
 void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
@@ -145,8 +154,8 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
 // inputs and text. Where the kept inputs serve (KeptInputs) only the blocks
 // the record names, their children (a parent's style gates a flex item's
 // minimum width) and the `always` blocks are derived again; every input is
-// re-pointed at its working style and baseline. `may_keep` is false in the
-// re-run a layout step asked for and while font faces wait to register.
+// re-pointed at its working style and baseline. `may_keep` is false while
+// font faces wait to register.
 void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // The painter's single-line width of a block's text in `font`, measured once
 // per font and text (painter only).

@@ -20,7 +20,9 @@ namespace {
 
 constexpr const char* kSheet =
     "<style>body{margin:0;font-size:14px} .f{display:flex} .big{font-size:24px} .p{padding:4px 6px}"
-    " .w{width:40px} .base{align-items:baseline} .col{flex-direction:column}</style>";
+    " .w{width:40px} .base{align-items:baseline} .col{flex-direction:column}"
+    " .fix{position:fixed;right:4px;bottom:3px;width:25px} .fl{float:right;width:33px;height:12px}"
+    " .scroll{overflow:auto;height:20px} .clip{overflow:hidden;height:20px} .t{display:table}</style>";
 
 struct Case {
     const char* name;
@@ -71,6 +73,25 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
         {"a baseline in a line from a changed descendant",
          "<p>a <span style='display:inline-block;padding-top:3px'><b id=a>x</b></span> c</p>", set_class("a", "big"),
          "<p>a <span style='display:inline-block;padding-top:3px'><b id=a class=big>x</b></span> c</p>"},
+        // The facts a pass keeps of each block: fixed, floated, a table, a
+        // scroller, a clip; and the blocks placed by our own rules.
+        {"a block turns fixed", "<div id=a>box</div><p>after</p>", set_class("a", "fix"),
+         "<div id=a class=fix>box</div><p>after</p>"},
+        {"a fixed block returns to flow", "<div id=a class=fix>box</div><p>after</p>", set_class("a", ""),
+         "<div id=a class=''>box</div><p>after</p>"},
+        {"a block floats", "<div><div id=a>fl</div><p>text beside</p></div>", set_class("a", "fl"),
+         "<div><div id=a class=fl>fl</div><p>text beside</p></div>"},
+        {"a block turns into a scroller", "<p>before</p><div id=a><div style='height:300px'>tall</div></div>",
+         set_class("a", "scroll"), "<p>before</p><div id=a class=scroll><div style='height:300px'>tall</div></div>"},
+        {"a block clips", "<p>before</p><div id=a><div style='height:300px'>tall</div></div>", set_class("a", "clip"),
+         "<p>before</p><div id=a class=clip><div style='height:300px'>tall</div></div>"},
+        {"a clip goes", "<p>before</p><div id=a class=clip><div style='height:300px'>tall</div></div>",
+         set_class("a", ""), "<p>before</p><div id=a class=''><div style='height:300px'>tall</div></div>"},
+        {"a block becomes a table", "<div id=a><div style='display:table-row'><div style='display:table-cell'>1</div>"
+         "<div style='display:table-cell'>two</div></div></div><p>after</p>",
+         set_class("a", "t"),
+         "<div id=a class=t><div style='display:table-row'><div style='display:table-cell'>1</div>"
+         "<div style='display:table-cell'>two</div></div></div><p>after</p>"},
         {"text written twice", "<div class=f><span id=a>one</span><span>b</span></div>",
          [](Document& d) {
              d.set_text_by_id("a", "a longer text than before");
@@ -98,6 +119,8 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
             Document fresh;
             fresh.set_html(std::string(kSheet) + c.after);
             fresh.layout(300, 200, painter);
+            EXPECT_EQ(detail::document_impl(changed)->content_size.height, detail::document_impl(fresh)->content_size.height)
+                << c.name;
             const std::vector<Block>& a = blocks_of(changed);
             const std::vector<Block>& b = blocks_of(fresh);
             ASSERT_EQ(a.size(), b.size()) << c.name;
@@ -107,6 +130,7 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
                 EXPECT_EQ(a[i].rect.y, b[i].rect.y) << where;
                 EXPECT_EQ(a[i].rect.w, b[i].rect.w) << where;
                 EXPECT_EQ(a[i].rect.h, b[i].rect.h) << where;
+                EXPECT_EQ(a[i].content_h, b[i].content_h) << where;
             }
         }
     }
