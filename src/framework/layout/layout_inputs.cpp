@@ -329,10 +329,12 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
         // or goes, which a pass cannot tell: every entry is pointed again.
         for (std::size_t i = 0; i < n; ++i) run.styles.point(i, store, doc.blocks[i].element);
         bool lists_change = false; // some block turned fixed, floated or a table, or stopped
+        run.same_facts = true;
         for (const ChangedBlocks::Entry& e : run.noted) {
             const std::size_t i = static_cast<std::size_t>(e.block);
             const std::uint8_t before = run.block_bits[i];
             run.block_bits[i] = block_facts(doc.blocks[i], run.styles[i]);
+            run.same_facts = run.same_facts && before == run.block_bits[i];
             lists_change |= ((before ^ run.block_bits[i]) & (LayoutRun::kPlaced | LayoutRun::kTable)) != 0;
         }
         if (!lists_change) return;
@@ -349,6 +351,7 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
         run.any_table = any_table;
         return;
     }
+    run.same_facts = false;
     // The parents, for the child lists (placement refills this scratch).
     std::vector<int>& parents = run.scratch.parent;
     parents.resize(n);

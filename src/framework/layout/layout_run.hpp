@@ -41,6 +41,9 @@ struct LayoutRun {
     // starts; the steps that keep their last results read them.
     std::vector<ChangedBlocks::Entry> noted;
     bool same_blocks = false;
+    // The block facts below are the last pass's as they were (same_blocks,
+    // and no noted block's facts changed); set by build_children_and_styles.
+    bool same_facts = false;
     int width = 0;  // viewport
     int height = 0;
     int layout_width = 0; // viewport width less the body's side paddings
@@ -130,6 +133,21 @@ struct LayoutRun {
     bool step_asked_again = false;
     // What the passes did, for tests (layout_work answers it).
     LayoutWork work;
+    // The blocks place_blocks gave another height, or another top against
+    // their parent's (top-level blocks: another top), than they had: what
+    // content heights read of them.
+    std::vector<int> moved;
+    // What compute_content_sizes keeps so that a pass over the same blocks
+    // and facts, with no block placed by our own rules, works out content
+    // heights only for the moved and noted blocks and their ancestors:
+    // valid after a pass that worked them all out in a document without a
+    // fixed box or a textarea.
+    struct KeptContent {
+        bool valid = false;
+        // Scratch: the blocks to work out, marked once each.
+        std::vector<std::uint8_t> marks;
+        std::vector<int> marked;
+    } kept_content;
     // Scratch of placement and content sizes (and of the child lists: the
     // parents), kept for its storage only.
     struct Scratch {
@@ -165,10 +183,13 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run);
 // Step 12: table columns sized to their widest cell and filling the table;
 // true when the document has a table (and a second Yoga pass is due).
 bool size_table_columns(const DocumentImpl& doc, LayoutRun& run);
-// Step 13: rectangles written to the blocks, floats placed by our own rule.
+// Step 13: rectangles written to the blocks, floats placed by our own rule;
+// the blocks that moved for content heights go to run.moved.
 void place_blocks(DocumentImpl& doc, LayoutRun& run);
 // Steps 16.1 to 16.5: content size, content heights, textarea text heights
 // and the scroll clamp. The layout the document asked for is then done.
+// Where the kept results serve (KeptContent) only the moved and noted blocks
+// and their ancestors are worked out again.
 void compute_content_sizes(DocumentImpl& doc, LayoutRun& run);
 
 // The font a block's style asks for; 0 without a painter.

@@ -92,6 +92,23 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
          set_class("a", "t"),
          "<div id=a class=t><div style='display:table-row'><div style='display:table-cell'>1</div>"
          "<div style='display:table-cell'>two</div></div></div><p>after</p>"},
+        // Content heights and the document's height follow the boxes that
+        // moved: the lowest box rises, a box grows at the end, inside a
+        // scroller and deep inside blocks.
+        {"the lowest box rises", "<p>a</p><div id=a style='height:300px'>x</div>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "height:50px"); },
+         "<p>a</p><div id=a style='height:50px'>x</div>"},
+        {"a box grows at the end", "<p>a</p><div id=a style='height:50px'>x</div>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "height:300px"); },
+         "<p>a</p><div id=a style='height:300px'>x</div>"},
+        {"content grows in a scroller", "<div class=scroll><div><p id=a style='height:10px'>x</p></div></div><p>b</p>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "height:90px"); },
+         "<div class=scroll><div><p id=a style='height:90px'>x</p></div></div><p>b</p>"},
+        {"content shrinks deep inside", "<div><div><div><p id=a style='height:90px'>x</p></div></div></div><p>b</p>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "height:10px"); },
+         "<div><div><div><p id=a style='height:10px'>x</p></div></div></div><p>b</p>"},
+        {"a change below a clip of tall content", "<div class=clip><div style='height:300px'>t</div></div><p id=a>x</p>",
+         set_class("a", "p"), "<div class=clip><div style='height:300px'>t</div></div><p id=a class=p>x</p>"},
         {"text written twice", "<div class=f><span id=a>one</span><span>b</span></div>",
          [](Document& d) {
              d.set_text_by_id("a", "a longer text than before");
