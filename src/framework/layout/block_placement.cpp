@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 namespace orvaneui::detail {
@@ -118,17 +119,100 @@ int textarea_text_height(DocumentImpl& doc, const LayoutRun& run, int index) {
     return static_cast<int>(std::ceil((factor > 0 ? factor : 1.32f) * static_cast<float>(lines) * size));
 }
 
+bool is_textarea_with_text(const Block& block) {
+    return !block.text.empty() && std::string_view(block.tag) == "textarea";
+}
+
+// The scroll offset within what the content leaves to scroll.
+void clamp_scroll(Block& block) {
+    block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));
+}
+
+// Whether the last pass's content heights serve this one (valid: no fixed
+// box, no textarea): the same blocks and facts,
+// nothing placed by our own rules, no scroll offsets waiting, and no noted
+// absolute box (a restyle may have moved it and its subtree in place, which
+// no rect comparison sees).
+bool kept_content_serves(const DocumentImpl& doc, const LayoutRun& run) {
+    if (!run.kept_content.valid || !run.same_facts || !run.placed_by_us.empty() || !doc.reload_scrolls.empty() ||
+        run.block_bits.size() != doc.blocks.size()) {
+        return false;
+    }
+    for (const ChangedBlocks::Entry& e : run.noted) {
+        if (run.styles[static_cast<std::size_t>(e.block)].position == ComputedStyle::Position::Absolute) return false;
+    }
+    return true;
+}
+
+// The kept road of compute_content_sizes: the moved and noted blocks and
+// their ancestors, children before parents, worked out from their
+// children's kept heights (a height reads only tops against the parent);
+// the lowest edge from the top-level blocks' content.
+void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
+    LayoutRun::KeptContent& kept = run.kept_content;
+    const std::size_t n = doc.blocks.size();
+    kept.marks.resize(n, 0);
+    kept.marked.clear();
+    auto mark_up = [&](int block) {
+        for (int i = block; i >= 0 && kept.marks[static_cast<std::size_t>(i)] == 0;
+             i = doc.blocks[static_cast<std::size_t>(i)].parent) {
+            kept.marks[static_cast<std::size_t>(i)] = 1;
+            kept.marked.push_back(i);
+        }
+    };
+    for (const int block : run.moved) mark_up(block);
+    for (const ChangedBlocks::Entry& e : run.noted) mark_up(e.block);
+    auto clips = [&run](int i) { return (run.block_bits[static_cast<std::size_t>(i)] & LayoutRun::kClips) != 0; };
+    std::sort(kept.marked.begin(), kept.marked.end(), std::greater<int>());
+    for (const int k : kept.marked) {
+        Block& block = doc.blocks[static_cast<std::size_t>(k)];
+        int content = block.rect.h;
+        for (const int child : run.children[static_cast<std::size_t>(k)]) {
+            const Block& c = doc.blocks[static_cast<std::size_t>(child)];
+            content = std::max(content, c.rect.y - block.rect.y + (clips(child) ? c.rect.h : c.content_h));
+        }
+        block.content_h = content;
+        kept.marks[static_cast<std::size_t>(k)] = 0;
+    }
+    // Offsets are clamped, or dropped where nothing scrolls, on every pass.
+    for (std::size_t i = 0; i < n; ++i) {
+        Block& block = doc.blocks[i];
+        if ((run.block_bits[i] & LayoutRun::kScrolls) != 0) {
+            clamp_scroll(block);
+        } else {
+            block.scroll_y = 0;
+        }
+    }
+    // A top-level block's content reaches the lowest edge in its subtree
+    // outside clips; a clipping one gives its own.
+    int bottom = 0;
+    for (const int t : run.top_level) {
+        const Block& block = doc.blocks[static_cast<std::size_t>(t)];
+        bottom = std::max(bottom, block.rect.y + (clips(t) ? block.rect.h : block.content_h));
+    }
+    doc.content_size = {run.width, std::max(run.height, run.body_padding[2] + bottom)};
+}
+
 } // namespace
 
 void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     const int dx = run.body_padding[3];
     const int dy = run.body_padding[0];
     const std::size_t n = doc.blocks.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    run.moved.clear();
+    // Children first, so that a parent's rect is still the last pass's when
+    // its child's top is compared against it.
+    for (std::size_t i = n; i-- > 0;) {
         Block& block = doc.blocks[i];
         const Rect& r = run.rects[i];
         const RectF& f = run.rectsf[i];
-        block.rect = {r.x + dx, r.y + dy, r.w, r.h};
+        const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
+        const int p = block.parent;
+        const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
+        const int top_was = nested ? block.rect.y - doc.blocks[static_cast<std::size_t>(p)].rect.y : block.rect.y;
+        const int top = nested ? placed.y - (run.rects[static_cast<std::size_t>(p)].y + dy) : placed.y;
+        if (placed.h != block.rect.h || top != top_was) run.moved.push_back(static_cast<int>(i));
+        block.rect = placed;
         block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
     }
     // Fixed boxes and floats (found when the styles were read), in block
@@ -150,7 +234,12 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     const int bottom_padding = run.body_padding[2];
     doc.layout_dirty = false;
     if (n == 0) {
+        run.kept_content.valid = false;
         doc.content_size = {run.width, std::max(run.height, bottom_padding)};
+        return;
+    }
+    if (kept_content_serves(doc, run)) {
+        update_content_sizes(doc, run);
         return;
     }
     // A layout step that restyled blocks in a run that may not run again
@@ -212,21 +301,28 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     // content heights, so it may come before they are written.
     for (int i : text_entries) {
         const Block& block = doc.blocks[static_cast<std::size_t>(i)];
-        if (block.text.empty() || std::string_view(block.tag) != "textarea") continue;
+        if (!is_textarea_with_text(block)) continue;
         const int text_h = textarea_text_height(doc, run, i);
         int& own = content[static_cast<std::size_t>(i)];
         own = std::max(own, vertical_edges(run.styles[static_cast<std::size_t>(i)]) + text_h);
     }
 
+    LayoutRun::KeptContent& kept = run.kept_content;
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
         block.content_h = content[i];
         if ((run.block_bits[i] & LayoutRun::kScrolls) != 0) {
-            block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));
+            clamp_scroll(block);
         } else {
             block.scroll_y = 0;
         }
     }
+    // A fixed box's subtree stays out of the marks kept; a textarea's text
+    // height (which its text, not the record, changes) is its own alone, not
+    // its parent's.
+    bool textarea = false;
+    for (int i : text_entries) textarea |= std::string_view(doc.blocks[static_cast<std::size_t>(i)].tag) == "textarea";
+    kept.valid = !any_fixed && !textarea;
 }
 
 } // namespace orvaneui::detail

@@ -161,6 +161,23 @@ bool last_pass_stands(const DocumentImpl& doc, const LayoutRun& run, int width, 
            doc.reload_scrolls.empty();
 }
 
+// Sets run.noted and run.same_blocks (LayoutRun) from the record the run took.
+void note_same_blocks(const DocumentImpl& doc, LayoutRun& run, bool first_run) {
+    run.noted.clear();
+    run.same_blocks = false;
+    const ChangedBlocks& changes = run.changes;
+    // The facts of the last pass cover its blocks (a pass ends with them all).
+    if (!first_run || run.work.passes_run == 0 || run.block_bits.size() != doc.blocks.size() ||
+        run.children.size() != doc.blocks.size() || changes.whole() || !changes.rebuilt_ranges().empty()) {
+        return;
+    }
+    run.noted = changes.entries();
+    for (const ChangedBlocks::Entry& e : run.noted) {
+        if (has(e.kinds, BlockChange::Structure) || e.block < 0 || std::size_t(e.block) >= doc.blocks.size()) return;
+    }
+    run.same_blocks = true;
+}
+
 // One run; `may_rerun` is false inside the run that compression asked for,
 // which accepts whatever state it ends in.
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
@@ -184,6 +201,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     }
     // The run takes what changed; a re-run keeps what its first run took.
     if (may_rerun) doc.changed_blocks().move_to(run.changes);
+    note_same_blocks(doc, run, may_rerun);
     doc.hit_index.invalidate();
     ++doc.layout_passes;
     ++run.work.passes_run;
@@ -202,7 +220,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     compute_first_baselines(doc, run);
     collapse_block_flow_vertical_margins(run.children, run.top_level, run.block_bits, LayoutRun::kAnonymousRun,
                                          run.styles);
-    build_layout_inputs(doc, run);
+    build_layout_inputs(doc, run, !fonts_waiting);
     apply_min_content_widths(doc, run);
     walks += painter != nullptr ? 5 : 3;
 

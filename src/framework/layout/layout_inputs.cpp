@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 namespace orvaneui::detail {
@@ -198,6 +199,94 @@ void text_inputs(DocumentImpl& doc, LayoutRun& run, int index) {
     }
 }
 
+// The facts build_children_and_styles keeps of a block (LayoutRun::BlockBit).
+std::uint8_t block_facts(const Block& block, const ComputedStyle& c) {
+    const bool fixed = c.position == ComputedStyle::Position::Fixed;
+    return static_cast<std::uint8_t>((block.anonymous_run ? LayoutRun::kAnonymousRun : 0) | (fixed ? LayoutRun::kFixed : 0) |
+                                     (overflow_scrolls(c.overflow) ? LayoutRun::kScrolls : 0) |
+                                     (c.overflow != ComputedStyle::Overflow::Visible ? LayoutRun::kClips : 0) |
+                                     (fixed || c.float_side != ComputedStyle::FloatSide::None ? LayoutRun::kPlaced : 0) |
+                                     (display_is(c, Display::Table) ? LayoutRun::kTable : 0));
+}
+
+// Derives block i's input afresh; true when the block is one whose input
+// reads more than the changed-blocks record tells (KeptInputs::always).
+bool derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool baselines) {
+    const Block& block = doc.blocks[i];
+    const ComputedStyle& c = run.styles[i];
+    BlockLayoutInput& in = run.inputs[i];
+    const bool in_anonymous_run = is_anonymous_run(run, block.parent);
+    reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run);
+    if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
+        in.grid_tracks = block.grid_tracks;
+        in.grid_track_count = block.grid_track_count;
+    }
+    // Blocks without a control record have no image source.
+    if (block.control_record.present() && !block.control().img_src.empty()) {
+        image_intrinsic_size(run.painter, block, c, in);
+    } else if (block.text_entry && block.tag == "textarea") {
+        textarea_intrinsic_size(doc, run, block, c, in);
+    } else if (!block.text.empty()) {
+        text_inputs(doc, run, static_cast<int>(i));
+    } else if (is_single_line_input(block)) {
+        empty_input_height(doc, run, i);
+    }
+    return block.text_entry || (block.control_record.present() && !block.control().img_src.empty());
+}
+
+// Whether the last pass's inputs serve this one (LayoutRun::KeptInputs).
+bool kept_inputs_serve(const LayoutRun& run, std::size_t n) {
+    const LayoutRun::KeptInputs& kept = run.kept_inputs;
+    return run.same_blocks && kept.valid && run.inputs.size() == n && kept.painter == run.painter &&
+           kept.width == run.width && kept.height == run.height;
+}
+
+// The kept road: every input re-pointed at its working style (the pass's
+// copies are new) and baseline (read from descendants), then the blocks
+// the record names, their children and the `always` ones derived again.
+void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
+                           std::span<const ChangedBlocks::Entry> entries) {
+    LayoutRun::KeptInputs& kept = run.kept_inputs;
+    const std::size_t n = run.inputs.size();
+    for (const auto& [block, min_w] : kept.raised) run.inputs[static_cast<std::size_t>(block)].min_w = min_w;
+    BlockLayoutInput* inputs = run.inputs.data();
+    if (baselines) {
+        const float* first = run.first_baselines.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            inputs[i].style = &run.styles[i];
+            inputs[i].first_baseline = first[i];
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i) inputs[i].style = &run.styles[i];
+    }
+    kept.marks.resize(n, 0);
+    kept.marked.clear();
+    auto mark = [&kept](int block) {
+        if (kept.marks[static_cast<std::size_t>(block)] != 0) return;
+        kept.marks[static_cast<std::size_t>(block)] = 1;
+        kept.marked.push_back(block);
+    };
+    for (const ChangedBlocks::Entry& e : entries) {
+        mark(e.block);
+        for (const int child : run.children[static_cast<std::size_t>(e.block)]) mark(child);
+    }
+    for (const int block : kept.always) mark(block);
+    for (const int block : kept.texts) inputs[block].text = doc.blocks[static_cast<std::size_t>(block)].text;
+    bool texts_moved = false; // some block gained or lost its text
+    for (const int block : kept.marked) {
+        const bool had_text = !inputs[block].text.empty();
+        derive_input(doc, run, static_cast<std::size_t>(block), baselines);
+        texts_moved |= had_text == inputs[block].text.empty();
+        kept.marks[static_cast<std::size_t>(block)] = 0;
+    }
+    if (texts_moved) {
+        kept.texts.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!inputs[i].text.empty()) kept.texts.push_back(static_cast<int>(i));
+        }
+    }
+}
+
 } // namespace
 
 std::uint32_t resolve_block_font(DocumentImpl& doc, Painter* painter, const ComputedStyle& style) {
@@ -233,10 +322,39 @@ const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font) {
 
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
+    run.styles.reset(n);
+    const StyleStore& store = doc.styles.style_store;
+    if (run.same_blocks) {
+        // The store's styles stay where they are only while no block comes
+        // or goes, which a pass cannot tell: every entry is pointed again.
+        for (std::size_t i = 0; i < n; ++i) run.styles.point(i, store, doc.blocks[i].element);
+        bool lists_change = false; // some block turned fixed, floated or a table, or stopped
+        run.same_facts = true;
+        for (const ChangedBlocks::Entry& e : run.noted) {
+            const std::size_t i = static_cast<std::size_t>(e.block);
+            const std::uint8_t before = run.block_bits[i];
+            run.block_bits[i] = block_facts(doc.blocks[i], run.styles[i]);
+            run.same_facts = run.same_facts && before == run.block_bits[i];
+            lists_change |= ((before ^ run.block_bits[i]) & (LayoutRun::kPlaced | LayoutRun::kTable)) != 0;
+        }
+        if (!lists_change) return;
+        run.placed_by_us.clear();
+        bool any_fixed = false;
+        bool any_table = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t bits = run.block_bits[i];
+            if ((bits & LayoutRun::kPlaced) != 0) run.placed_by_us.push_back(i);
+            any_fixed |= (bits & LayoutRun::kFixed) != 0;
+            any_table |= (bits & LayoutRun::kTable) != 0 && i + 1 < n;
+        }
+        run.any_fixed = any_fixed;
+        run.any_table = any_table;
+        return;
+    }
+    run.same_facts = false;
     // The parents, for the child lists (placement refills this scratch).
     std::vector<int>& parents = run.scratch.parent;
     parents.resize(n);
-    run.styles.reset(n);
     run.block_bits.resize(n);
     run.top_level.clear();
     run.placed_by_us.clear();
@@ -246,15 +364,11 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
         const Block& block = doc.blocks[i];
         parents[i] = block.parent;
         if (block.parent < 0) run.top_level.push_back(static_cast<int>(i));
-        const ComputedStyle& c = run.styles.point(i, doc.styles.style_store, block.element);
-        const bool fixed = c.position == ComputedStyle::Position::Fixed;
-        if (fixed || c.float_side != ComputedStyle::FloatSide::None) run.placed_by_us.push_back(i);
-        any_fixed |= fixed;
-        any_table |= display_is(c, Display::Table) && i + 1 < n;
-        run.block_bits[i] = static_cast<std::uint8_t>((block.anonymous_run ? LayoutRun::kAnonymousRun : 0) |
-                                                      (fixed ? LayoutRun::kFixed : 0) |
-                                                      (overflow_scrolls(c.overflow) ? LayoutRun::kScrolls : 0) |
-                                                      (c.overflow != ComputedStyle::Overflow::Visible ? LayoutRun::kClips : 0));
+        const std::uint8_t bits = block_facts(block, run.styles.point(i, store, block.element));
+        if ((bits & LayoutRun::kPlaced) != 0) run.placed_by_us.push_back(i);
+        any_fixed |= (bits & LayoutRun::kFixed) != 0;
+        any_table |= (bits & LayoutRun::kTable) != 0 && i + 1 < n;
+        run.block_bits[i] = bits;
     }
     run.children.assign(parents);
     run.any_fixed = any_fixed;
@@ -311,7 +425,7 @@ int measured_line_width(LayoutRun& run, int index, std::uint32_t font, std::stri
     return m.width;
 }
 
-void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
+void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep) {
     const std::size_t n = doc.blocks.size();
     if (run.lines_measured_by != run.painter) {
         run.line_widths.clear();
@@ -323,30 +437,27 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run) {
     } else {
         std::vector<LayoutRun::MeasuredLine>().swap(run.line_widths);
     }
-    // Each entry is written whole below; the vector keeps its storage.
-    run.inputs.resize(n);
+    LayoutRun::KeptInputs& kept = run.kept_inputs;
     const bool baselines = !run.first_baselines.empty();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Block& block = doc.blocks[i];
-        const ComputedStyle& c = run.styles[i];
-        BlockLayoutInput& in = run.inputs[i];
-        const bool in_anonymous_run = is_anonymous_run(run, block.parent);
-        reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run);
-        if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
-            in.grid_tracks = block.grid_tracks;
-            in.grid_track_count = block.grid_track_count;
+    if (may_keep && kept_inputs_serve(run, n)) {
+        derive_changed_inputs(doc, run, baselines, run.noted);
+        run.work.inputs_derived += kept.marked.size();
+    } else {
+        // Each entry is written whole below; the vector keeps its storage.
+        run.inputs.resize(n);
+        kept.always.clear();
+        kept.texts.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (derive_input(doc, run, i, baselines)) kept.always.push_back(static_cast<int>(i));
+            if (!run.inputs[i].text.empty()) kept.texts.push_back(static_cast<int>(i));
         }
-        // Blocks without a control record have no image source.
-        if (block.control_record.present() && !block.control().img_src.empty()) {
-            image_intrinsic_size(run.painter, block, c, in);
-        } else if (block.text_entry && block.tag == "textarea") {
-            textarea_intrinsic_size(doc, run, block, c, in);
-        } else if (!block.text.empty()) {
-            text_inputs(doc, run, static_cast<int>(i));
-        } else if (is_single_line_input(block)) {
-            empty_input_height(doc, run, i);
-        }
+        run.work.inputs_derived += n;
     }
+    kept.raised.clear();
+    kept.valid = !run.any_table;
+    kept.painter = run.painter;
+    kept.width = run.width;
+    kept.height = run.height;
 }
 
 void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
@@ -383,7 +494,10 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         const int parent = run.inputs[i].parent; // the block's
         if (parent < 0 || run.styles[i].min_width >= 0) continue;
         if (!is_row_flex(run.styles[static_cast<std::size_t>(parent)])) continue;
-        run.inputs[i].min_w = std::max(run.inputs[i].min_w, run.min_content_widths[i]);
+        BlockLayoutInput& in = run.inputs[i];
+        if (run.min_content_widths[i] <= in.min_w) continue;
+        run.kept_inputs.raised.emplace_back(static_cast<int>(i), in.min_w);
+        in.min_w = run.min_content_widths[i];
     }
 }
 

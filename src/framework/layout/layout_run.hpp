@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvaneui {
@@ -33,6 +34,16 @@ struct LayoutRun {
     // taken from the document as the run starts (a pass that stands leaves it
     // there, where later notes gather); the steps do not read it yet.
     ChangedBlocks changes;
+    // The record's entries (one per block, kinds merged) and whether the
+    // block list is the one the last pass laid out: a first run (a re-run
+    // takes what its first run took, not what the step between changed)
+    // over as many blocks, with no Structure change noted. Set as the run
+    // starts; the steps that keep their last results read them.
+    std::vector<ChangedBlocks::Entry> noted;
+    bool same_blocks = false;
+    // The block facts below are the last pass's as they were (same_blocks,
+    // and no noted block's facts changed); set by build_children_and_styles.
+    bool same_facts = false;
     int width = 0;  // viewport
     int height = 0;
     int layout_width = 0; // viewport width less the body's side paddings
@@ -50,6 +61,8 @@ struct LayoutRun {
         kFixed = 2,        // position: fixed
         kScrolls = 4,      // its overflow scrolls
         kClips = 8,        // its overflow is not visible: its content stays inside
+        kPlaced = 16,      // fixed or floated: placed_by_us lists it
+        kTable = 32,       // display: table
     };
     std::vector<std::uint8_t> block_bits;
     std::vector<int> top_level;           // blocks without a parent, in order
@@ -59,6 +72,30 @@ struct LayoutRun {
     std::vector<float> first_baselines;
     std::vector<int> min_content_widths;
     std::vector<BlockLayoutInput> inputs;
+    // What build_layout_inputs keeps so that a pass may derive again only
+    // the blocks the record names and those that read them. The inputs of
+    // the last pass serve only over the same blocks (same_blocks), painter
+    // and viewport, with fonts settled, and without a table (whose columns
+    // rewrite inputs).
+    struct KeptInputs {
+        bool valid = false;
+        const Painter* painter = nullptr;
+        int width = 0;
+        int height = 0;
+        // Blocks whose input reads more than the record tells (an image's
+        // loaded size, a control's attributes and value, an empty input's
+        // own style copy), derived again by every pass.
+        std::vector<int> always;
+        // Blocks whose input holds a view of their text: a settle may give a
+        // block the same text in a new string, which no record notes.
+        std::vector<int> texts;
+        // The blocks whose min_w apply_min_content_widths raised, with the
+        // value build_layout_inputs gave: a kept raise would never shrink.
+        std::vector<std::pair<int, int>> raised;
+        // Scratch: the blocks to derive, marked once each.
+        std::vector<std::uint8_t> marks;
+        std::vector<int> marked;
+    } kept_inputs;
     std::vector<Rect> rects;
     std::vector<RectF> rectsf;
     // Single-line widths of block texts by block index, kept between runs
@@ -96,6 +133,21 @@ struct LayoutRun {
     bool step_asked_again = false;
     // What the passes did, for tests (layout_work answers it).
     LayoutWork work;
+    // The blocks place_blocks gave another height, or another top against
+    // their parent's (top-level blocks: another top), than they had: what
+    // content heights read of them.
+    std::vector<int> moved;
+    // What compute_content_sizes keeps so that a pass over the same blocks
+    // and facts, with no block placed by our own rules, works out content
+    // heights only for the moved and noted blocks and their ancestors:
+    // valid after a pass that worked them all out in a document without a
+    // fixed box or a textarea.
+    struct KeptContent {
+        bool valid = false;
+        // Scratch: the blocks to work out, marked once each.
+        std::vector<std::uint8_t> marks;
+        std::vector<int> marked;
+    } kept_content;
     // Scratch of placement and content sizes (and of the child lists: the
     // parents), kept for its storage only.
     struct Scratch {
@@ -110,13 +162,19 @@ struct LayoutRun {
 };
 
 // Step 6: children lists, the working styles (the store's, until a step
-// rewrites one) and the block facts above.
+// rewrites one) and the block facts above. Over the same blocks
+// (same_blocks) the child lists and top-level blocks stay and only the
+// noted blocks' facts are read again.
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
 // Step 7 (painter only): first baselines, last block first.
 void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
 // Step 9: one input per block, with the intrinsic sizes of images, textareas,
-// inputs and text.
-void build_layout_inputs(DocumentImpl& doc, LayoutRun& run);
+// inputs and text. Where the kept inputs serve (KeptInputs) only the blocks
+// the record names, their children (a parent's style gates a flex item's
+// minimum width) and the `always` blocks are derived again; every input is
+// re-pointed at its working style and baseline. `may_keep` is false while
+// font faces wait to register.
+void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // The painter's single-line width of a block's text in `font`, measured once
 // per font and text (painter only).
 int measured_line_width(LayoutRun& run, int index, std::uint32_t font, std::string_view text);
@@ -125,10 +183,13 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run);
 // Step 12: table columns sized to their widest cell and filling the table;
 // true when the document has a table (and a second Yoga pass is due).
 bool size_table_columns(const DocumentImpl& doc, LayoutRun& run);
-// Step 13: rectangles written to the blocks, floats placed by our own rule.
+// Step 13: rectangles written to the blocks, floats placed by our own rule;
+// the blocks that moved for content heights go to run.moved.
 void place_blocks(DocumentImpl& doc, LayoutRun& run);
 // Steps 16.1 to 16.5: content size, content heights, textarea text heights
 // and the scroll clamp. The layout the document asked for is then done.
+// Where the kept results serve (KeptContent) only the moved and noted blocks
+// and their ancestors are worked out again.
 void compute_content_sizes(DocumentImpl& doc, LayoutRun& run);
 
 // The font a block's style asks for; 0 without a painter.

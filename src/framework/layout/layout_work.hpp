@@ -16,6 +16,9 @@ struct LayoutWork {
     std::uint64_t passes_skipped = 0;
     // Steps that walked the whole block list, summed over the passes.
     std::uint64_t whole_list_walks = 0;
+    // Block layout inputs derived afresh, summed over the passes (a pass
+    // that keeps the last inputs derives only what changed).
+    std::uint64_t inputs_derived = 0;
 };
 
 // The counts of the document's passes so far (zero before its first).

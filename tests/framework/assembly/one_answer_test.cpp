@@ -15,6 +15,7 @@
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
 #include "document/settle.hpp"
+#include "layout/layout_work.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/view.hpp"
@@ -232,11 +233,15 @@ private:
         return cls;
     }
 
-    // A step between settles, its record against the blocks' diff.
+    // A step between settles, its record against the blocks' diff. The
+    // record gathers until a layout takes it, as in a window (the layout
+    // derives only what it names), so what the steps before noted stays:
+    // the diff then holds it too, unless a layout inside the step took it.
     void recorded_step() {
         detail::DocumentImpl& doc = *probe::record_of(document_);
         detail::settle(doc);
-        doc.changed_blocks().clear();
+        const detail::ChangedBlocks gathered = doc.changed_blocks();
+        const std::uint64_t passes = detail::layout_work(doc).passes_run;
         const std::vector<test::BlockSnapshot> before = test::snapshot_blocks(document_);
         const std::uint64_t settles = detail::settle_count(doc);
         several_writes_ = false;
@@ -245,8 +250,15 @@ private:
         detail::settle(doc);
         if (!record_fault_.empty() || unrecorded_) return;
         const std::vector<test::BlockSnapshot> after = test::snapshot_blocks(document_);
+        std::vector<detail::BlockChange> reference = test::reference_kinds(before, after);
+        if (detail::layout_work(doc).passes_run == passes) {
+            const std::vector<int> paired = test::pair_blocks(before, after);
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                if (paired[i] >= 0) reference[i] = detail::merged(reference[i], gathered.kinds_of(paired[i]));
+            }
+        }
         const std::string difference =
-            test::record_difference(doc.changed_blocks(), after, test::reference_kinds(before, after),
+            test::record_difference(doc.changed_blocks(), after, reference,
                                     detail::settle_count(doc) <= settles + 1 && !several_writes_);
         ++recorded_;
         if (!difference.empty()) record_fault_ = "record after step " + std::to_string(recorded_) + ": " + difference;

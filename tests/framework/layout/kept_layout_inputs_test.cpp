@@ -1,0 +1,193 @@
+// The layout inputs a pass keeps from the last one: after a change, a pass
+// that derives again only the blocks the changed-blocks record names (and
+// those whose inputs read them) gives every block the rect a fresh load of
+// the changed markup gives; and it derives only those.
+#include "document/document_impl.hpp"
+#include "layout/layout_work.hpp"
+#include "orvaneui/document.hpp"
+#include "paint/font_registry.hpp"
+#include "paint/nanovg_painter.hpp"
+#include "support/null_nanovg.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvaneui {
+namespace {
+
+constexpr const char* kSheet =
+    "<style>body{margin:0;font-size:14px} .f{display:flex} .big{font-size:24px} .p{padding:4px 6px}"
+    " .w{width:40px} .base{align-items:baseline} .col{flex-direction:column}"
+    " .fix{position:fixed;right:4px;bottom:3px;width:25px} .fl{float:right;width:33px;height:12px}"
+    " .scroll{overflow:auto;height:20px} .clip{overflow:hidden;height:20px} .t{display:table}</style>";
+
+struct Case {
+    const char* name;
+    const char* before; // body markup
+    std::function<void(Document&)> change;
+    const char* after; // the markup the change leads to
+};
+
+std::function<void(Document&)> set_class(const char* id, const char* value) {
+    return [=](Document& d) { d.set_attribute_by_id(id, "class", value); };
+}
+
+std::function<void(Document&)> set_text(const char* id, const char* value) {
+    return [=](Document& d) { d.set_text_by_id(id, value); };
+}
+
+const std::vector<Block>& blocks_of(const Document& d) { return detail::document_impl(d)->blocks; }
+
+detail::LayoutWork work_of(const Document& d) { return detail::layout_work(*detail::document_impl(d)); }
+
+TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
+    const std::vector<Case> cases = {
+        // A parent's style decides whether its text children get a minimum width.
+        {"a parent turns into a row", "<div id=a style='width:30px'><span>longword</span><span>b</span></div>",
+         set_class("a", "f"), "<div id=a class=f style='width:30px'><span>longword</span><span>b</span></div>"},
+        {"a column turns into a row",
+         "<div id=a class='f col' style='width:30px'><select><option>longword</option></select><span>b</span></div>",
+         set_class("a", "f"),
+         "<div id=a class=f style='width:30px'><select><option>longword</option></select><span>b</span></div>"},
+        {"a row turns into a block", "<div id=a class=f style='width:30px'><span>longword</span><span>b</span></div>",
+         set_class("a", ""), "<div id=a class='' style='width:30px'><span>longword</span><span>b</span></div>"},
+        // The minimum width a row item took from its content's goes with it.
+        {"a row item's content shrinks",
+         "<div class='f w'><div><p id=t>averyveryverylongword</p></div><span>b</span></div>", set_text("t", "x"),
+         "<div class='f w'><div><p id=t>x</p></div><span>b</span></div>"},
+        {"a row item's content grows", "<div class='f w'><div><p id=t>x</p></div><span>b</span></div>",
+         set_text("t", "averyveryverylongword"),
+         "<div class='f w'><div><p id=t>averyveryverylongword</p></div><span>b</span></div>"},
+        {"an inherited font reaches the text", "<div id=a><p>some words</p><div class=f><span>row</span></div></div>",
+         set_class("a", "big"), "<div id=a class=big><p>some words</p><div class=f><span>row</span></div></div>"},
+        // An empty input's line height lives in the pass's own style copy.
+        {"an empty input beside a change", "<input id=i><p id=a>x</p>", set_class("a", "p"),
+         "<input id=i><p id=a class=p>x</p>"},
+        // A first baseline comes from the descendants.
+        {"a baseline from a changed descendant",
+         "<div class='f base'><div><p id=a>x</p></div><span>y</span></div>", set_class("a", "big"),
+         "<div class='f base'><div><p id=a class=big>x</p></div><span>y</span></div>"},
+        {"a baseline in a line from a changed descendant",
+         "<p>a <span style='display:inline-block;padding-top:3px'><b id=a>x</b></span> c</p>", set_class("a", "big"),
+         "<p>a <span style='display:inline-block;padding-top:3px'><b id=a class=big>x</b></span> c</p>"},
+        // The facts a pass keeps of each block: fixed, floated, a table, a
+        // scroller, a clip; and the blocks placed by our own rules.
+        {"a block turns fixed", "<div id=a>box</div><p>after</p>", set_class("a", "fix"),
+         "<div id=a class=fix>box</div><p>after</p>"},
+        {"a fixed block returns to flow", "<div id=a class=fix>box</div><p>after</p>", set_class("a", ""),
+         "<div id=a class=''>box</div><p>after</p>"},
+        {"a block floats", "<div><div id=a>fl</div><p>text beside</p></div>", set_class("a", "fl"),
+         "<div><div id=a class=fl>fl</div><p>text beside</p></div>"},
+        {"a block turns into a scroller", "<p>before</p><div id=a><div style='height:300px'>tall</div></div>",
+         set_class("a", "scroll"), "<p>before</p><div id=a class=scroll><div style='height:300px'>tall</div></div>"},
+        {"a block clips", "<p>before</p><div id=a><div style='height:300px'>tall</div></div>", set_class("a", "clip"),
+         "<p>before</p><div id=a class=clip><div style='height:300px'>tall</div></div>"},
+        {"a clip goes", "<p>before</p><div id=a class=clip><div style='height:300px'>tall</div></div>",
+         set_class("a", ""), "<p>before</p><div id=a class=''><div style='height:300px'>tall</div></div>"},
+        {"a block becomes a table", "<div id=a><div style='display:table-row'><div style='display:table-cell'>1</div>"
+         "<div style='display:table-cell'>two</div></div></div><p>after</p>",
+         set_class("a", "t"),
+         "<div id=a class=t><div style='display:table-row'><div style='display:table-cell'>1</div>"
+         "<div style='display:table-cell'>two</div></div></div><p>after</p>"},
+        // Content heights and the document's height follow the boxes that
+        // moved: the lowest box rises, a box grows at the end, inside a
+        // scroller and deep inside blocks.
+        {"the lowest box rises", "<p>a</p><div id=a style='height:300px'>x</div>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "height:50px"); },
+         "<p>a</p><div id=a style='height:50px'>x</div>"},
+        {"a box grows at the end", "<p>a</p><div id=a style='height:50px'>x</div>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "height:300px"); },
+         "<p>a</p><div id=a style='height:300px'>x</div>"},
+        {"content grows in a scroller", "<div class=scroll><div><p id=a style='height:10px'>x</p></div></div><p>b</p>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "height:90px"); },
+         "<div class=scroll><div><p id=a style='height:90px'>x</p></div></div><p>b</p>"},
+        {"content shrinks deep inside", "<div><div><div><p id=a style='height:90px'>x</p></div></div></div><p>b</p>",
+         [](Document& d) { d.set_attribute_by_id("a", "style", "height:10px"); },
+         "<div><div><div><p id=a style='height:10px'>x</p></div></div></div><p>b</p>"},
+        {"a change below a clip of tall content", "<div class=clip><div style='height:300px'>t</div></div><p id=a>x</p>",
+         set_class("a", "p"), "<div class=clip><div style='height:300px'>t</div></div><p id=a class=p>x</p>"},
+        {"text written twice", "<div class=f><span id=a>one</span><span>b</span></div>",
+         [](Document& d) {
+             d.set_text_by_id("a", "a longer text than before");
+             d.layout(300, 200, nullptr);
+             d.set_text_by_id("a", "two");
+         },
+         "<div class=f><span id=a>two</span><span>b</span></div>"},
+    };
+    // Without a painter text is estimated; with one it is measured, and only
+    // then do row items take their content's minimum width.
+    test::NullNanoVG vg;
+    detail::register_default_font(vg.get());
+    detail::NanoVGPainter measuring(vg.get());
+    for (Painter* painter : {static_cast<Painter*>(nullptr), static_cast<Painter*>(&measuring)}) {
+        SCOPED_TRACE(painter != nullptr ? "measured" : "estimated");
+        for (const Case& c : cases) {
+            Document changed;
+            changed.set_html(std::string(kSheet) + c.before);
+            changed.layout(300, 200, painter);
+            c.change(changed);
+            changed.layout(300, 200, painter);
+            // Laid out with the painter again after the change in between.
+            changed.layout(300, 200, painter);
+
+            Document fresh;
+            fresh.set_html(std::string(kSheet) + c.after);
+            fresh.layout(300, 200, painter);
+            EXPECT_EQ(detail::document_impl(changed)->content_size.height, detail::document_impl(fresh)->content_size.height)
+                << c.name;
+            const std::vector<Block>& a = blocks_of(changed);
+            const std::vector<Block>& b = blocks_of(fresh);
+            ASSERT_EQ(a.size(), b.size()) << c.name;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                const std::string where = std::string(c.name) + " block " + std::to_string(i) + " <" + a[i].tag + ">";
+                EXPECT_EQ(a[i].rect.x, b[i].rect.x) << where;
+                EXPECT_EQ(a[i].rect.y, b[i].rect.y) << where;
+                EXPECT_EQ(a[i].rect.w, b[i].rect.w) << where;
+                EXPECT_EQ(a[i].rect.h, b[i].rect.h) << where;
+                EXPECT_EQ(a[i].content_h, b[i].content_h) << where;
+            }
+        }
+    }
+}
+
+// One class changed on a long page: the pass derives the changed block and
+// its children, not the page; a new viewport, a new block list or a table
+// (whose columns rewrite inputs) derive every block.
+TEST(KeptLayoutInputs, APassDerivesOnlyWhatChanged) {
+    std::string rows;
+    for (int i = 0; i < 200; ++i) rows += "<div id=r" + std::to_string(i) + " class=f><span>a</span><span>b</span></div>";
+    Document d;
+    d.set_html(std::string(kSheet) + rows);
+    d.layout(300, 200, nullptr);
+    const std::size_t n = blocks_of(d).size();
+    ASSERT_GT(n, 600u);
+
+    std::uint64_t before = work_of(d).inputs_derived;
+    d.set_attribute_by_id("r7", "class", "f p");
+    d.layout(300, 200, nullptr);
+    // The row and its two spans (each with its anonymous text, if any).
+    EXPECT_LE(work_of(d).inputs_derived - before, 6u);
+
+    before = work_of(d).inputs_derived;
+    d.layout(320, 200, nullptr);
+    EXPECT_EQ(work_of(d).inputs_derived - before, n);
+
+    before = work_of(d).inputs_derived;
+    d.set_html(std::string(kSheet) + rows + "<p>one more</p>");
+    d.layout(320, 200, nullptr);
+    EXPECT_EQ(work_of(d).inputs_derived - before, blocks_of(d).size());
+
+    Document t;
+    t.set_html(std::string(kSheet) + "<table><tr><td id=c>1</td><td>2</td></tr></table><p id=a>x</p>");
+    t.layout(300, 200, nullptr);
+    before = work_of(t).inputs_derived;
+    t.set_attribute_by_id("a", "class", "p");
+    t.layout(300, 200, nullptr);
+    EXPECT_EQ(work_of(t).inputs_derived - before, blocks_of(t).size());
+}
+
+} // namespace
+} // namespace orvaneui
