@@ -137,18 +137,24 @@ void settle_below_blocks(DocumentImpl& doc) {
 
     const Rect old_rect = document_visual_rect(doc);
     watch.lap_ms();
+    // A write whose selectors reach a top-level block's siblings has the
+    // whole document as its root: every element is rematched, which covers
+    // the rebuilt roots and the other writes (the recollection below drops
+    // every cached style).
+    const bool whole = std::any_of(ops.begin(), ops.end(), [](const auto& op) { return op.root < 0 && op.rematch; });
+    if (whole) rematch_stylesheet_matches_for_subtree(doc, -1);
     for (int root : kept) {
         if (lxb_dom_element_t* element = element_for_block(doc, root)) {
             invalidate_style_cache_subtree(doc, lxb_dom_interface_node(element));
         }
-        rematch_stylesheet_matches_for_subtree(doc, root);
+        if (!whole) rematch_stylesheet_matches_for_subtree(doc, root);
     }
 
     // Attribute changes outside the rebuilt roots, one entry per root in
     // recorded order.
     std::vector<std::pair<int, bool>> outside;
     for (const DocumentImpl::AttrOp& op : ops) {
-        if (op.root < 0) continue;
+        if (op.root < 0 || whole) continue;
         const bool in_kept = std::any_of(kept.begin(), kept.end(), [&](int k) {
             return is_descendant_of_or_self(doc.blocks, op.root, k);
         });

@@ -734,6 +734,35 @@ TEST(OneAnswerJournalRoads, MutatedLayoutEqualsAFreshLoadOfTheResultingMarkup) {
     }
 }
 
+// A batch that writes a class to a top-level box, whose siblings the
+// sheet's sibling selectors reach, and text into an empty element (which
+// rebuilds the blocks below it): the box takes the class's border as a
+// fresh load does, whichever write comes first. It once kept the rules it
+// matched before the batch (found with the later steps on the journal
+// roads' markup).
+TEST(OneAnswerFixed, ClassOnATopLevelBoxAndTextIntoAnEmptyOneInOneBatch) {
+    for (const bool class_first : {true, false}) {
+        for (Painter* painter : {static_cast<Painter*>(nullptr), measuring_painter()}) {
+            Document doc;
+            doc.attach_script(DocumentScript::UiControls);
+            doc.set_html(std::string(kSheet) + kPages[5] + kJournalMarkup);
+            doc.layout(640, 480, painter);
+            (void)doc.begin_view_mutations();
+            if (class_first) doc.set_attribute_by_id("t", "class", "tvr-tree bd");
+            doc.set_text_by_id("c0", "line\nbreak");
+            if (!class_first) doc.set_attribute_by_id("t", "class", "tvr-tree bd");
+            doc.end_view_mutations();
+            doc.layout(640, 480, painter);
+            Document fresh;
+            fresh.attach_script(DocumentScript::UiControls);
+            fresh.set_html(test::serialized_markup(doc));
+            fresh.layout(640, 480, painter);
+            EXPECT_EQ(first_difference(doc, fresh), "")
+                << (class_first ? "class first" : "text first") << (painter != nullptr ? ", measured" : "");
+        }
+    }
+}
+
 // Forty shards of 125 sequences: 5,000 in all, spread over the test runner
 // (a relayout over kept layout nodes has more ways to go wrong than a fresh
 // one, and each shard takes a fraction of a second); each with text
