@@ -261,21 +261,27 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
     }
     kept.marks.resize(n, 0);
     kept.marked.clear();
-    auto mark = [&kept](int block) {
+    // 2 marks a block already in `always`, 1 one the record names.
+    auto mark = [&kept](int block, std::uint8_t how) {
         if (kept.marks[static_cast<std::size_t>(block)] != 0) return;
-        kept.marks[static_cast<std::size_t>(block)] = 1;
+        kept.marks[static_cast<std::size_t>(block)] = how;
         kept.marked.push_back(block);
     };
+    for (const int block : kept.always) mark(block, 2);
     for (const ChangedBlocks::Entry& e : entries) {
-        mark(e.block);
-        for (const int child : run.children[static_cast<std::size_t>(e.block)]) mark(child);
+        mark(e.block, 1);
+        for (const int child : run.children[static_cast<std::size_t>(e.block)]) mark(child, 1);
     }
-    for (const int block : kept.always) mark(block);
     for (const int block : kept.texts) inputs[block].text = doc.blocks[static_cast<std::size_t>(block)].text;
     bool texts_moved = false; // some block gained or lost its text
     for (const int block : kept.marked) {
         const bool had_text = !inputs[block].text.empty();
-        derive_input(doc, run, static_cast<std::size_t>(block), baselines);
+        // A block that became a text field or an image here is derived on
+        // every later pass too: its input lives in the pass's style copy.
+        if (derive_input(doc, run, static_cast<std::size_t>(block), baselines) &&
+            kept.marks[static_cast<std::size_t>(block)] != 2) {
+            kept.always.push_back(block);
+        }
         texts_moved |= had_text == inputs[block].text.empty();
         kept.marks[static_cast<std::size_t>(block)] = 0;
     }
