@@ -1,7 +1,9 @@
-// The attributes whose value is content the layout measures: an image's
-// source and a text control's placeholder. A write of one is copied into its
-// block here, and a changed block is noted in the changed-blocks record as a
-// text change.
+// The attributes whose value is content the layout measures or reads: an
+// image's source, a text control's placeholder and an input's type. A write
+// of one is copied into its block here, and a changed block is noted in the
+// changed-blocks record as a text change; one that changes what the layout
+// reads of the block (its image, whether it is a text field, its input type)
+// also marks the layout dirty, as no restyle may follow to do so.
 #pragma once
 
 #include <lexbor/dom/interfaces/element.h>
@@ -12,7 +14,9 @@ namespace orvaneui::detail {
 
 struct DocumentImpl;
 
-inline bool content_attribute(std::string_view name) { return name == "src" || name == "placeholder"; }
+inline bool content_attribute(std::string_view name) {
+    return name == "src" || name == "placeholder" || name == "type";
+}
 // refresh_block_attribute (live_mutation.hpp) for such an attribute of block
 // `index`, noting the change when the block's content changed.
 void refresh_block_content_attribute(DocumentImpl& doc, int index, lxb_dom_element_t* element, std::string_view name);

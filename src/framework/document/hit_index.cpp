@@ -332,7 +332,8 @@ int HitIndex::hit(const DocumentImpl& doc, int x, int y) const {
 
 const std::vector<int>& HitIndex::scroll_containers(const DocumentImpl& doc) const {
     // The build collects them; a hit test at the same point (every caller
-    // makes one) then finds the index built.
+    // makes one) then finds the index built, unless it is not usable()
+    // then: that test walks the blocks and drops the index.
     if (!statics_built_ || skips_.size() != doc.blocks.size()) build(doc);
     return scrollers_;
 }

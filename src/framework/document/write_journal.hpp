@@ -193,8 +193,9 @@ public:
     // them: a bit for each width of settle they ask (kOwesWhole: the whole
     // document; kOwesBelow: below roots or a block rebuild; kOwesExact: an
     // exact restyle), so that a settle with nothing owed costs one test and
-    // the settle picks its strategy from the bits. Only the settle (and a
-    // batch as it opens) takes records out, and it renews the summary.
+    // the settle picks its strategy from the bits. Only the settle, a batch
+    // as it opens and drop_entries (the tree going) take records out, and
+    // each renews the summary.
     // (root_style_dirty goes with an attribute operation.)
     static constexpr std::uint8_t kOwesWhole = 1;
     static constexpr std::uint8_t kOwesBelow = 2;

@@ -266,18 +266,29 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
         kept.marks[static_cast<std::size_t>(block)] = 1;
         kept.marked.push_back(block);
     };
+    for (const int block : kept.always) mark(block);
+    // The blocks marked from here on are not in `always`.
+    const std::size_t not_always = kept.marked.size();
     for (const ChangedBlocks::Entry& e : entries) {
         mark(e.block);
         for (const int child : run.children[static_cast<std::size_t>(e.block)]) mark(child);
     }
-    for (const int block : kept.always) mark(block);
     for (const int block : kept.texts) inputs[block].text = doc.blocks[static_cast<std::size_t>(block)].text;
     bool texts_moved = false; // some block gained or lost its text
-    for (const int block : kept.marked) {
+    // True when the block's input reads more than the record tells.
+    auto derive = [&](int block) {
         const bool had_text = !inputs[block].text.empty();
-        derive_input(doc, run, static_cast<std::size_t>(block), baselines);
+        const bool reads_more = derive_input(doc, run, static_cast<std::size_t>(block), baselines);
         texts_moved |= had_text == inputs[block].text.empty();
         kept.marks[static_cast<std::size_t>(block)] = 0;
+        return reads_more;
+    };
+    const std::span<const int> marked(kept.marked);
+    for (const int block : marked.first(not_always)) derive(block);
+    // A block that became a text field or an image here is derived on every
+    // later pass too: its input lives in the pass's style copy.
+    for (const int block : marked.subspan(not_always)) {
+        if (derive(block)) kept.always.push_back(block);
     }
     if (texts_moved) {
         kept.texts.clear();

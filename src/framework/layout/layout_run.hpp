@@ -32,7 +32,7 @@ struct LayoutRun {
     Painter* painter = nullptr;
     // What the settles since the last run changed (document/changed_blocks.hpp),
     // taken from the document as the run starts (a pass that stands leaves it
-    // there, where later notes gather); the steps do not read it yet.
+    // there, where later notes gather); the steps read it through `noted`.
     ChangedBlocks changes;
     // The record's entries (one per block, kinds merged) and whether the
     // block list is the one the last pass laid out: a first run (a re-run
@@ -84,7 +84,8 @@ struct LayoutRun {
         int height = 0;
         // Blocks whose input reads more than the record tells (an image's
         // loaded size, a control's attributes and value, an empty input's
-        // own style copy), derived again by every pass.
+        // own style copy), derived again by every pass. A kept pass adds
+        // the blocks that became such; none leaves before a full pass.
         std::vector<int> always;
         // Blocks whose input holds a view of their text: a settle may give a
         // block the same text in a new string, which no record notes.

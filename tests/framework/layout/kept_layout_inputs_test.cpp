@@ -27,16 +27,16 @@ constexpr const char* kSheet =
 struct Case {
     const char* name;
     const char* before; // body markup
-    std::function<void(Document&)> change;
+    std::function<void(Document&, Painter*)> change;
     const char* after; // the markup the change leads to
 };
 
-std::function<void(Document&)> set_class(const char* id, const char* value) {
-    return [=](Document& d) { d.set_attribute_by_id(id, "class", value); };
+std::function<void(Document&, Painter*)> set_class(const char* id, const char* value) {
+    return [=](Document& d, Painter*) { d.set_attribute_by_id(id, "class", value); };
 }
 
-std::function<void(Document&)> set_text(const char* id, const char* value) {
-    return [=](Document& d) { d.set_text_by_id(id, value); };
+std::function<void(Document&, Painter*)> set_text(const char* id, const char* value) {
+    return [=](Document& d, Painter*) { d.set_text_by_id(id, value); };
 }
 
 const std::vector<Block>& blocks_of(const Document& d) { return detail::document_impl(d)->blocks; }
@@ -96,21 +96,39 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
         // moved: the lowest box rises, a box grows at the end, inside a
         // scroller and deep inside blocks.
         {"the lowest box rises", "<p>a</p><div id=a style='height:300px'>x</div>",
-         [](Document& d) { d.set_attribute_by_id("a", "style", "height:50px"); },
+         [](Document& d, Painter*) { d.set_attribute_by_id("a", "style", "height:50px"); },
          "<p>a</p><div id=a style='height:50px'>x</div>"},
         {"a box grows at the end", "<p>a</p><div id=a style='height:50px'>x</div>",
-         [](Document& d) { d.set_attribute_by_id("a", "style", "height:300px"); },
+         [](Document& d, Painter*) { d.set_attribute_by_id("a", "style", "height:300px"); },
          "<p>a</p><div id=a style='height:300px'>x</div>"},
         {"content grows in a scroller", "<div class=scroll><div><p id=a style='height:10px'>x</p></div></div><p>b</p>",
-         [](Document& d) { d.set_attribute_by_id("a", "style", "height:90px"); },
+         [](Document& d, Painter*) { d.set_attribute_by_id("a", "style", "height:90px"); },
          "<div class=scroll><div><p id=a style='height:90px'>x</p></div></div><p>b</p>"},
         {"content shrinks deep inside", "<div><div><div><p id=a style='height:90px'>x</p></div></div></div><p>b</p>",
-         [](Document& d) { d.set_attribute_by_id("a", "style", "height:10px"); },
+         [](Document& d, Painter*) { d.set_attribute_by_id("a", "style", "height:10px"); },
          "<div><div><div><p id=a style='height:10px'>x</p></div></div></div><p>b</p>"},
         {"a change below a clip of tall content", "<div class=clip><div style='height:300px'>t</div></div><p id=a>x</p>",
          set_class("a", "p"), "<div class=clip><div style='height:300px'>t</div></div><p id=a class=p>x</p>"},
+        // An input that turns into a text field takes a line's height and
+        // its width with no restyle when no sheet reads its type.
+        {"a checkbox turns into a text field beside a change", "<input id=c type=checkbox><p id=a>x</p>",
+         [](Document& d, Painter*) {
+             d.set_attribute_by_id("c", "type", "text");
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<input id=c type=text><p id=a class=p>x</p>"},
+        // Turned into one on a kept pass, it keeps its line on the next.
+        {"a text field made on a kept pass",
+         "<style>input[type=checkbox]{width:13px}</style><input id=c type=checkbox><p id=a>x</p>",
+         [](Document& d, Painter* painter) {
+             d.set_attribute_by_id("c", "type", "text");
+             // With the case's painter: another would derive every block.
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<style>input[type=checkbox]{width:13px}</style><input id=c type=text><p id=a class=p>x</p>"},
         {"text written twice", "<div class=f><span id=a>one</span><span>b</span></div>",
-         [](Document& d) {
+         [](Document& d, Painter*) {
              d.set_text_by_id("a", "a longer text than before");
              d.layout(300, 200, nullptr);
              d.set_text_by_id("a", "two");
@@ -128,7 +146,7 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
             Document changed;
             changed.set_html(std::string(kSheet) + c.before);
             changed.layout(300, 200, painter);
-            c.change(changed);
+            c.change(changed, painter);
             changed.layout(300, 200, painter);
             // Laid out with the painter again after the change in between.
             changed.layout(300, 200, painter);
