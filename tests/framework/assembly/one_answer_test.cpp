@@ -571,6 +571,16 @@ std::string first_difference(Document& got, Document& want) {
     return {};
 }
 
+// first_difference() between `doc` and a fresh load of its markup at the
+// same size.
+std::string difference_from_fresh_load(Document& doc, int width, int height, Painter* painter) {
+    Document fresh;
+    fresh.attach_script(DocumentScript::UiControls);
+    fresh.set_html(test::serialized_markup(doc));
+    fresh.layout(width, height, painter);
+    return first_difference(doc, fresh);
+}
+
 constexpr int kSequencesPerShard = 125;
 constexpr int kStepsPerSequence = 6;
 
@@ -683,11 +693,7 @@ TEST(OneAnswerPositioned, WriteToAPositionedBoxEqualsAFreshLoad) {
                 }
                 if (in_batch) doc.end_view_mutations();
                 doc.layout(200, 300, painter);
-                Document fresh;
-                fresh.attach_script(DocumentScript::UiControls);
-                fresh.set_html(test::serialized_markup(doc));
-                fresh.layout(200, 300, painter);
-                EXPECT_EQ(first_difference(doc, fresh), "")
+                EXPECT_EQ(difference_from_fresh_load(doc, 200, 300, painter), "")
                     << w.name << (in_batch ? ", in a batch" : "") << (painter != nullptr ? ", measured" : "");
             }
         }
@@ -753,11 +759,7 @@ TEST(OneAnswerFixed, ClassOnATopLevelBoxAndTextIntoAnEmptyOneInOneBatch) {
             if (!class_first) doc.set_attribute_by_id("t", "class", "tvr-tree bd");
             doc.end_view_mutations();
             doc.layout(640, 480, painter);
-            Document fresh;
-            fresh.attach_script(DocumentScript::UiControls);
-            fresh.set_html(test::serialized_markup(doc));
-            fresh.layout(640, 480, painter);
-            EXPECT_EQ(first_difference(doc, fresh), "")
+            EXPECT_EQ(difference_from_fresh_load(doc, 640, 480, painter), "")
                 << (class_first ? "class first" : "text first") << (painter != nullptr ? ", measured" : "");
         }
     }

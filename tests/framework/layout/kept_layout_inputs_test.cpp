@@ -35,6 +35,10 @@ std::function<void(Document&, Painter*)> set_class(const char* id, const char* v
     return [=](Document& d, Painter*) { d.set_attribute_by_id(id, "class", value); };
 }
 
+std::function<void(Document&, Painter*)> set_style(const char* id, const char* value) {
+    return [=](Document& d, Painter*) { d.set_attribute_by_id(id, "style", value); };
+}
+
 std::function<void(Document&, Painter*)> set_text(const char* id, const char* value) {
     return [=](Document& d, Painter*) { d.set_text_by_id(id, value); };
 }
@@ -96,16 +100,16 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
         // moved: the lowest box rises, a box grows at the end, inside a
         // scroller and deep inside blocks.
         {"the lowest box rises", "<p>a</p><div id=a style='height:300px'>x</div>",
-         [](Document& d, Painter*) { d.set_attribute_by_id("a", "style", "height:50px"); },
+         set_style("a", "height:50px"),
          "<p>a</p><div id=a style='height:50px'>x</div>"},
         {"a box grows at the end", "<p>a</p><div id=a style='height:50px'>x</div>",
-         [](Document& d, Painter*) { d.set_attribute_by_id("a", "style", "height:300px"); },
+         set_style("a", "height:300px"),
          "<p>a</p><div id=a style='height:300px'>x</div>"},
         {"content grows in a scroller", "<div class=scroll><div><p id=a style='height:10px'>x</p></div></div><p>b</p>",
-         [](Document& d, Painter*) { d.set_attribute_by_id("a", "style", "height:90px"); },
+         set_style("a", "height:90px"),
          "<div class=scroll><div><p id=a style='height:90px'>x</p></div></div><p>b</p>"},
         {"content shrinks deep inside", "<div><div><div><p id=a style='height:90px'>x</p></div></div></div><p>b</p>",
-         [](Document& d, Painter*) { d.set_attribute_by_id("a", "style", "height:10px"); },
+         set_style("a", "height:10px"),
          "<div><div><div><p id=a style='height:10px'>x</p></div></div></div><p>b</p>"},
         {"a change below a clip of tall content", "<div class=clip><div style='height:300px'>t</div></div><p id=a>x</p>",
          set_class("a", "p"), "<div class=clip><div style='height:300px'>t</div></div><p id=a class=p>x</p>"},
