@@ -192,21 +192,6 @@ bool batch_trace_enabled() { return MutationTraceTimer::enabled(); }
 
 namespace {
 
-SettleStrategy strategy_for(const WriteJournal& j) {
-    if (j.needs_global_settle) return SettleStrategy::WholeDocument;
-    if (j.below_entries_from || !j.structure_roots.empty() || j.rebuild_blocks) return SettleStrategy::BelowRoots;
-    if (!j.pending_writes.empty() || !j.pending_texts.empty() || j.eager_write || j.pass || !j.attr_ops.empty()) {
-        return SettleStrategy::ExactRestyle;
-    }
-    return SettleStrategy::Nothing;
-}
-
-} // namespace
-
-SettleStrategy settle_strategy(const DocumentImpl& doc) { return strategy_for(doc.journal); }
-
-namespace {
-
 // Whether the node hangs in the document.
 bool attached(lxb_dom_element_t* element) { return element != nullptr && in_document(lxb_dom_interface_node(element)); }
 
@@ -254,6 +239,14 @@ SettleStrategy strategy_owed(std::uint8_t owed) {
     if (owed & WriteJournal::kOwesBelow) return SettleStrategy::BelowRoots;
     return SettleStrategy::ExactRestyle;
 }
+
+} // namespace
+
+SettleStrategy settle_strategy(const DocumentImpl& doc) {
+    return doc.journal.owes() ? strategy_owed(doc.journal.owed()) : SettleStrategy::Nothing;
+}
+
+namespace {
 
 // `whole_requested`: a writer asked for the whole document outside a batch.
 bool settle_journal(DocumentImpl& doc, bool whole_requested) {
