@@ -73,7 +73,8 @@ std::size_t BridgeBuffers::bytes() const {
             pending.capacity() + grid_blocks.capacity() + parents.capacity()) * sizeof(int) +
            grid.capacity() * sizeof(BridgeGridState) + subtree_end.capacity() * sizeof(std::uint32_t) +
            margin_auto_kept.capacity() + style_changed.capacity() + plain_subtree.capacity() +
-           height_free.capacity() + fixed.capacity() + moved.capacity() + has_children.capacity();
+           height_free.capacity() + fixed.capacity() + moved.capacity() + has_children.capacity() +
+           visit.capacity() + (visit_heap.capacity() + visited.capacity() + rows.capacity()) * sizeof(int);
 }
 
 KeptYogaTree::MemorySplit KeptYogaTree::memory_split() const {
@@ -599,6 +600,60 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     fit_records();
     // A first pass asks for every node, later ones for the changed ones:
     // storage for a whole page is not worth keeping between passes.
+    release_if_large(requests_);
+    release_if_large(open_scratch_);
+}
+
+void KeptYogaTree::begin_update() {
+    // Nothing moves: every slot keeps its node under its owner.
+    changed_ = 0;
+    requests_.clear();
+    open_scratch_.clear();
+}
+
+void KeptYogaTree::revisit(int index) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    // The node holds the style the last pass gave it, so the style is
+    // written on a scratch node and copied over where it differs.
+    slot.fresh = false;
+    attach_scratch(index);
+}
+
+void KeptYogaTree::update_measure(int index, const MeasureParams& params, std::string_view text, bool measures,
+                                  bool baseline) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
+    slot.wanted = wanted;
+    if (wanted == 0) return;
+    MeasureRecord& r = records_[slot.record];
+    bool same = r.params == params && r.text_size == text.size();
+    if (r.text_size != text.size()) {
+        // The texts stay packed in record order.
+        const std::size_t end = r.text_at + r.text_size;
+        const std::size_t new_end = r.text_at + text.size();
+        const std::size_t tail = text_end_ - end;
+        if (new_end + tail > texts_.size()) grow_to(texts_, new_end + tail);
+        if (tail > 0) std::memmove(texts_.data() + new_end, texts_.data() + end, tail);
+        text_end_ = new_end + tail;
+        const auto shift = static_cast<std::uint32_t>(new_end - end); // wraps for a shorter text
+        for (std::size_t k = slot.record + 1; k < record_count_; ++k) records_[k].text_at += shift;
+        r.text_size = static_cast<std::uint32_t>(text.size());
+    } else if (same) {
+        same = same_bytes(texts_.data() + r.text_at, text.data(), text.size());
+    }
+    if (same) return;
+    r.params = params;
+    if (!text.empty()) std::memcpy(texts_.data() + r.text_at, text.data(), text.size());
+    requests_.push_back(MeasureRequest{index, true});
+}
+
+void KeptYogaTree::commit_update(YGMeasureFunc measure, YGBaselineFunc baseline) {
+    for (std::size_t k = 0; k < open_scratch_.size(); ++k) finish(open_scratch_[k]);
+    open_scratch_.clear();
+    for (const MeasureRequest& r : requests_) {
+        apply_measure_data(slots_[static_cast<std::size_t>(r.slot)], &r, measure, baseline);
+    }
+    same_structure_ = true;
     release_if_large(requests_);
     release_if_large(open_scratch_);
 }

@@ -148,6 +148,22 @@ struct BridgeBuffers {
     std::vector<std::uint32_t> subtree_end;
     std::vector<char> has_children;
     int depth = 0;
+    // What the last sync covered, for a sync that visits only the blocks
+    // whose input changed: its block count and painter, and whether some
+    // block was a grid (whose synthetic nodes only a whole sync places).
+    std::size_t synced_blocks = 0;
+    const Painter* synced_painter = nullptr;
+    bool synced_grid = true;
+    // Entries of margin_auto_kept cleared.
+    std::size_t auto_margins_dropped = 0;
+    // Blocks the last sync looked at: all of them, or those an update visited.
+    std::size_t synced_visits = 0;
+    // Scratch of such a sync: the blocks it visits, marked once each, in a
+    // heap (smallest first), and the rows whose auto margins it looks at.
+    std::vector<char> visit;
+    std::vector<int> visit_heap;
+    std::vector<int> visited;
+    std::vector<int> rows;
     std::size_t bytes() const;
 };
 
@@ -233,6 +249,29 @@ public:
         set_changed_measure(slot, params, text, wanted);
     }
     void commit(YGMeasureFunc measure, YGBaselineFunc baseline);
+
+    // An update of the last pass in place, for a pass over the same slots
+    // (same keys, owners and child lists) in which only some nodes may
+    // differ: begin_update(), then for each of those revisit() (a scratch
+    // node as attach_scratch() gives, finished and described as in a pass)
+    // and update_measure(), then commit_update(), whose cost follows the
+    // slots revisited. The slots not revisited keep their nodes, styles,
+    // descriptions and measure data as the last commit left them.
+    // updatable(): the last pass was committed with this many slots.
+    bool updatable(std::size_t slots) const { return slots > 0 && last_count_ == slots && count_ == slots; }
+    void begin_update();
+    void revisit(int slot);
+    // The slot's data can be updated in place: its callbacks stay those of
+    // the last commit (only the params and text may change).
+    bool measure_fits(int slot, bool measures, bool baseline) const {
+        const Slot& s = slots_[static_cast<std::size_t>(slot)];
+        const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
+        return (s.callbacks & (kMeasures | kBaseline)) == wanted;
+    }
+    // Only for a slot measure_fits(); a text of another length moves the
+    // later texts along.
+    void update_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
+    void commit_update(YGMeasureFunc measure, YGBaselineFunc baseline);
     // What a kept node's callbacks read, as the last commit() left it: its
     // params (null when it has no callback) and its text.
     static const MeasureParams* measure_data(YGNodeConstRef node, std::string_view& text);

@@ -202,6 +202,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     // The run takes what changed; a re-run keeps what its first run took.
     if (may_rerun) doc.changed_blocks().move_to(run.changes);
     note_same_blocks(doc, run, may_rerun);
+    run.changed_inputs.set_all();
     doc.hit_index.invalidate();
     ++doc.layout_passes;
     ++run.work.passes_run;
@@ -233,10 +234,12 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
         run.rectsf.assign(doc.blocks.size(), {});
     }
     KeptYogaTree& tree = kept_tree(doc);
+    run.styles.report_edits(run.changed_inputs);
     layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
-                            rects_kept);
+                            rects_kept, &run.changed_inputs);
     ++walks;
     if (size_table_columns(doc, run)) {
+        run.changed_inputs.set_all();
         layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
         walks += 2;
     }

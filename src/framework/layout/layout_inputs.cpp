@@ -248,12 +248,18 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
                            std::span<const ChangedBlocks::Entry> entries) {
     LayoutRun::KeptInputs& kept = run.kept_inputs;
     const std::size_t n = run.inputs.size();
-    for (const auto& [block, min_w] : kept.raised) run.inputs[static_cast<std::size_t>(block)].min_w = min_w;
+    ChangedInputs& changed = run.changed_inputs;
+    changed.start_reporting();
+    for (const auto& [block, min_w] : kept.raised) {
+        run.inputs[static_cast<std::size_t>(block)].min_w = min_w;
+        changed.add(block);
+    }
     BlockLayoutInput* inputs = run.inputs.data();
     if (baselines) {
         const float* first = run.first_baselines.data();
         for (std::size_t i = 0; i < n; ++i) {
             inputs[i].style = &run.styles[i];
+            if (inputs[i].first_baseline != first[i]) changed.add(static_cast<int>(i));
             inputs[i].first_baseline = first[i];
         }
     } else {
@@ -279,6 +285,7 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
     auto derive = [&](int block) {
         const bool had_text = !inputs[block].text.empty();
         const bool reads_more = derive_input(doc, run, static_cast<std::size_t>(block), baselines);
+        changed.add(block);
         texts_moved |= had_text == inputs[block].text.empty();
         kept.marks[static_cast<std::size_t>(block)] = 0;
         return reads_more;
@@ -509,6 +516,7 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         if (run.min_content_widths[i] <= in.min_w) continue;
         run.kept_inputs.raised.emplace_back(static_cast<int>(i), in.min_w);
         in.min_w = run.min_content_widths[i];
+        run.changed_inputs.add(static_cast<int>(i));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "document/changed_blocks.hpp"
 #include "document/child_lists.hpp"
 #include "layout/block_layout_input.hpp"
+#include "layout/changed_inputs.hpp"
 #include "layout/layout_work.hpp"
 #include "layout/working_styles.hpp"
 #include "orvaneui/painter.hpp"
@@ -72,6 +73,12 @@ struct LayoutRun {
     std::vector<float> first_baselines;
     std::vector<int> min_content_widths;
     std::vector<BlockLayoutInput> inputs;
+    // The blocks whose input (any field of BlockLayoutInput, the style's
+    // bytes included) may differ from the last pass's; `all` when a step
+    // could not tell. Set to `all` as each run starts; every write to an
+    // input or a working style reports its block (the styles' edits are
+    // added before the Yoga pass).
+    ChangedInputs changed_inputs;
     // What build_layout_inputs keeps so that a pass may derive again only
     // the blocks the record names and those that read them. The inputs of
     // the last pass serve only over the same blocks (same_blocks), painter

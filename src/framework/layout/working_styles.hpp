@@ -7,12 +7,15 @@
 // entry reads the block's style as the store held it at reset(), with this
 // pass's rewrites; a reference edit() returns stays valid until reset().
 // A step that may change the store (and so move its styles) first takes
-// copies of every entry with own_all().
+// copies of every entry with own_all(). The entries edited in this pass and
+// in the last one are those whose bytes may differ from the last pass's
+// (report_edits()).
 #pragma once
 
 #include "css/cascade/style_store.hpp"
 #include "css/compute/computed_style.hpp"
 #include "css/compute/element_id.hpp"
+#include "layout/changed_inputs.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,8 @@ public:
         styles_.resize(count);
         copied_.assign(count, 0);
         copies_.clear();
+        edited_before_.swap(edited_);
+        edited_.clear();
     }
     // Entry i reads the store's style of `element` (a live handle).
     const ComputedStyle& point(std::size_t i, const StyleStore& store, ElementId element) {
@@ -47,6 +52,7 @@ public:
             std::memcpy(static_cast<void*>(&copy), styles_[i], sizeof(ComputedStyle));
             styles_[i] = &copy;
             copied_[i] = 1;
+            edited_.push_back(static_cast<int>(i));
         }
         return *const_cast<ComputedStyle*>(styles_[i]);
     }
@@ -54,10 +60,16 @@ public:
     void own_all() {
         for (std::size_t i = 0; i < styles_.size(); ++i) edit(i);
     }
+    // The entries edited in this pass or the last: an entry edited only in
+    // the last reads the store's bytes again.
+    void report_edits(ChangedInputs& changed) const {
+        for (const int i : edited_) changed.add(i);
+        for (const int i : edited_before_) changed.add(i);
+    }
     // Heap bytes held (the copies' blocks estimated from their count).
     std::size_t bytes() const {
         return styles_.capacity() * sizeof(const ComputedStyle*) + copied_.capacity() +
-               copies_.size() * sizeof(ComputedStyle);
+               copies_.size() * sizeof(ComputedStyle) + (edited_.capacity() + edited_before_.capacity()) * sizeof(int);
     }
 
 private:
@@ -65,6 +77,8 @@ private:
     std::vector<char> copied_;
     // A deque: a copy stays where it is while later ones are added.
     std::deque<ComputedStyle> copies_;
+    std::vector<int> edited_;
+    std::vector<int> edited_before_;
 };
 
 } // namespace orvaneui::detail

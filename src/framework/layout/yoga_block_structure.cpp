@@ -80,6 +80,82 @@ bool mark_plain_subtrees(std::span<const BlockLayoutInput> inputs, BridgeBuffers
     return any_auto_margin;
 }
 
+namespace {
+
+// The in-flow children of flex row `p` (given by `first` and `next`, -1 past
+// the last) go to `members` when their percentages fill the row and some
+// has an auto margin: the children whose auto margins are dropped.
+template <class Next>
+bool full_percent_row(std::span<const BlockLayoutInput> inputs, std::size_t p, int first, Next next,
+                      std::vector<int>& members) {
+    members.clear();
+    const ComputedStyle* ps = inputs[p].style;
+    if (ps == nullptr || first < 0 || !is_flex_container_display(ps->display) || !is_row_direction(ps)) return false;
+    double sum = 0;
+    bool any_auto = false;
+    for (int child = first; child >= 0; child = next(child)) {
+        const ComputedStyle* c = inputs[static_cast<std::size_t>(child)].style;
+        if (c == nullptr || display_is(*c, Display::None) || positioned_out_of_flow(*c)) continue;
+        if (c->flex_basis_percent != kNoPercent) {
+            sum += c->flex_basis_percent;
+        } else if (c->width_percent >= 0) {
+            sum += c->width_percent / 100.0;
+        } else {
+            return false;
+        }
+        any_auto = any_auto || c->margin_left_auto || c->margin_right_auto;
+        members.push_back(child);
+    }
+    return !members.empty() && sum >= 99.90 && any_auto;
+}
+
+// The first child of `p` and the one after `child`, by subtree runs.
+int first_child_of(const BridgeBuffers& b, std::size_t p) {
+    return p + 1 < b.subtree_end[p] ? static_cast<int>(p + 1) : -1;
+}
+
+} // namespace
+
+void remark_plain_subtree(std::span<const BlockLayoutInput> inputs, BridgeBuffers& b, int block,
+                          std::vector<int>& flipped) {
+    for (int k = block; k >= 0;) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        bool plain = plain_block(inputs[i].style);
+        const std::uint32_t end = b.subtree_end[i];
+        for (std::uint32_t c = static_cast<std::uint32_t>(i) + 1; plain && c < end; c = b.subtree_end[c]) {
+            plain = b.plain_subtree[c] != 0;
+        }
+        if ((b.plain_subtree[i] != 0) == plain) return;
+        b.plain_subtree[i] = plain ? 1 : 0;
+        flipped.push_back(k);
+        k = inputs[i].parent;
+    }
+}
+
+void remark_row_auto_margins(std::span<const BlockLayoutInput> inputs, BridgeBuffers& b, int row,
+                             std::vector<int>& flipped) {
+    const std::size_t p = static_cast<std::size_t>(row);
+    const std::uint32_t end = b.subtree_end[p];
+    auto next = [&](int child) {
+        const std::uint32_t after = b.subtree_end[static_cast<std::size_t>(child)];
+        return after < end ? static_cast<int>(after) : -1;
+    };
+    std::vector<int> members;
+    const bool drops = full_percent_row(inputs, p, first_child_of(b, p), next, members);
+    // Without a cleared entry anywhere, a row that clears none keeps all.
+    if (!drops && b.auto_margins_dropped == 0) return;
+    std::size_t m = 0;
+    for (int child = first_child_of(b, p); child >= 0; child = next(child)) {
+        const bool member = drops && m < members.size() && members[m] == child;
+        if (member) ++m;
+        char& kept = b.margin_auto_kept[static_cast<std::size_t>(child)];
+        if ((kept == 0) == member) continue;
+        kept = member ? 0 : 1;
+        b.auto_margins_dropped = member ? b.auto_margins_dropped + 1 : b.auto_margins_dropped - 1;
+        flipped.push_back(child);
+    }
+}
+
 void drop_auto_margins_of_full_percent_rows(std::span<const BlockLayoutInput> inputs,
                                             std::vector<char>& margin_auto_kept) {
     const std::size_t n = inputs.size();
@@ -97,31 +173,9 @@ void drop_auto_margins_of_full_percent_rows(std::span<const BlockLayoutInput> in
         last_child[up] = static_cast<int>(i);
     }
     std::vector<int> members;
+    auto next = [&](int child) { return next_sibling[static_cast<std::size_t>(child)]; };
     for (std::size_t p = 0; p < n; ++p) {
-        const ComputedStyle* ps = inputs[p].style;
-        if (ps == nullptr || first_child[p] < 0 || !is_flex_container_display(ps->display) ||
-            !is_row_direction(ps)) {
-            continue;
-        }
-        double sum = 0;
-        bool all_percent = true;
-        bool any_auto = false;
-        members.clear();
-        for (int child = first_child[p]; child >= 0; child = next_sibling[static_cast<std::size_t>(child)]) {
-            const ComputedStyle* c = inputs[static_cast<std::size_t>(child)].style;
-            if (c == nullptr || display_is(*c, Display::None) || positioned_out_of_flow(*c)) continue;
-            if (c->flex_basis_percent != kNoPercent) {
-                sum += c->flex_basis_percent;
-            } else if (c->width_percent >= 0) {
-                sum += c->width_percent / 100.0;
-            } else {
-                all_percent = false;
-                break;
-            }
-            any_auto = any_auto || c->margin_left_auto || c->margin_right_auto;
-            members.push_back(child);
-        }
-        if (!all_percent || members.empty() || sum < 99.90 || !any_auto) continue;
+        if (!full_percent_row(inputs, p, first_child[p], next, members)) continue;
         for (int child : members) margin_auto_kept[static_cast<std::size_t>(child)] = 0;
     }
 }

@@ -25,4 +25,18 @@ bool mark_plain_subtrees(std::span<const BlockLayoutInput> inputs, BridgeBuffers
 void drop_auto_margins_of_full_percent_rows(std::span<const BlockLayoutInput> inputs,
                                             std::vector<char>& margin_auto_kept);
 
+// For a sync that visits only some blocks, over the structure the last
+// mark_plain_subtrees() derived (blocks in tree order):
+// Works out b.plain_subtree[block] again from its style and its children's
+// marks, and its ancestors' while the marks change; each block whose mark
+// changed goes to `flipped`.
+void remark_plain_subtree(std::span<const BlockLayoutInput> inputs, BridgeBuffers& b, int block,
+                          std::vector<int>& flipped);
+// Works out b.margin_auto_kept of the children of `row` again, as
+// drop_auto_margins_of_full_percent_rows() gives them (b.auto_margins_dropped
+// counting the cleared entries); each child whose entry changed goes to
+// `flipped`.
+void remark_row_auto_margins(std::span<const BlockLayoutInput> inputs, BridgeBuffers& b, int row,
+                             std::vector<int>& flipped);
+
 } // namespace orvaneui::detail

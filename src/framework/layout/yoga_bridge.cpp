@@ -61,14 +61,15 @@ void calculate(KeptYogaTree& tree, int width) {
 
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root, bool rects_kept) {
-    sync_yoga_tree(tree, width, height, inputs, painter, root);
+                             const ComputedStyle* root, bool rects_kept, const ChangedInputs* changed) {
+    sync_yoga_tree(tree, width, height, inputs, painter, root, changed);
     calculate(tree, width);
     // A block that became fixed or stopped being so is placed afresh even
     // where Yoga kept its node (absolute and fixed boxes can share a style).
     std::vector<char>& fixed = tree.bridge_buffers().fixed;
     rects_kept = rects_kept && fixed == tree.placed_fixed();
-    tree.placed_fixed().swap(fixed);
+    // A copy: a sync that visits only some blocks keeps the rest of `fixed`.
+    tree.placed_fixed() = fixed;
     read_back_rects(tree, inputs, rects, rectsf, rects_kept);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -69,9 +70,20 @@ public:
         : tree_(tree), width_(width), height_(height), inputs_(inputs), painter_(painter), root_(root),
           buffers_(tree.bridge_buffers()), nodes_(buffers_.nodes), grid_row_(buffers_.grid_row),
           grid_track_(buffers_.grid_track), margin_auto_kept_(buffers_.margin_auto_kept), grid_(buffers_.grid),
-          pending_(buffers_.pending), style_changed_(buffers_.style_changed), height_free_(buffers_.height_free) {
+          pending_(buffers_.pending), style_changed_(buffers_.style_changed), height_free_(buffers_.height_free) {}
+
+    YogaTreeSync(const YogaTreeSync&) = delete;
+    YogaTreeSync& operator=(const YogaTreeSync&) = delete;
+
+    void build();
+    // Visits only the blocks `changed` names and those whose nodes read
+    // them; false (having changed nothing) where only build() can tell.
+    bool update(const ChangedInputs& changed);
+
+private:
+    void start_build() {
         // make_node() writes each block's entries before anything reads them.
-        const std::size_t n = inputs.size();
+        const std::size_t n = inputs_.size();
         nodes_.resize(n);
         // Made only for a grid with columns (see ensure_grid_arrays()).
         grid_row_.clear();
@@ -86,13 +98,6 @@ public:
         pending_.clear();
         buffers_.grid_blocks.clear();
     }
-
-    YogaTreeSync(const YogaTreeSync&) = delete;
-    YogaTreeSync& operator=(const YogaTreeSync&) = delete;
-
-    void build();
-
-private:
     // A node of the kept tree under `owner` (a slot); its style goes to the
     // slot's scratch node until the tree takes it over.
     int new_node(int owner, const KeptNodeKey& key) {
@@ -132,6 +137,13 @@ private:
     void place_grid_cell(int index, YGNodeRef node);
     void pad_grid_rows();
     void set_measure_and_offset(std::size_t i);
+    // Whether the block's node gets a measure and a baseline callback.
+    void callbacks_of(std::size_t i, bool& measures, bool& baseline) const;
+    NodeDescription root_description() const;
+    // update(): the blocks to visit, smallest first, each once.
+    void visit_later(int block);
+    void visit_children(int block, int levels);
+    void visit_node(int index);
 
     KeptYogaTree& tree_;
     int width_;
@@ -150,15 +162,25 @@ private:
     std::vector<char>& style_changed_; // the block's description differs from its node's last one
     std::vector<char>& height_free_;   // see height_free_children()
     bool root_changed_ = true;
+    bool updating_ = false;
 };
 
 void YogaTreeSync::build() {
-    tree_.reserve(inputs_.size() + 1);
+    start_build();
+    const std::size_t n = inputs_.size();
+    tree_.reserve(n + 1);
     make_root();
     tree_.finish(0);
     // Only auto margins are dropped: without any there is no row to look at.
-    if (mark_plain_subtrees(inputs_, buffers_)) drop_auto_margins_of_full_percent_rows(inputs_, margin_auto_kept_);
-    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+    buffers_.auto_margins_dropped = 0;
+    if (mark_plain_subtrees(inputs_, buffers_)) {
+        drop_auto_margins_of_full_percent_rows(inputs_, margin_auto_kept_);
+        buffers_.auto_margins_dropped =
+            static_cast<std::size_t>(std::count(margin_auto_kept_.begin(), margin_auto_kept_.end(), 0));
+    }
+    bool any_grid = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        any_grid = any_grid || (inputs_[i].style != nullptr && is_grid_display(*inputs_[i].style));
         make_node(static_cast<int>(i));
         finish_pending();
         set_measure_and_offset(i);
@@ -166,10 +188,150 @@ void YogaTreeSync::build() {
     pad_grid_rows();
     finish_pending();
     tree_.commit(measure_text_cb, baseline_cb);
+    // update() reads the marks of the blocks it does not visit as clear.
+    std::fill(style_changed_.begin(), style_changed_.end(), 0);
+    buffers_.synced_blocks = n;
+    buffers_.synced_visits = n;
+    buffers_.synced_painter = painter_;
+    buffers_.synced_grid = any_grid || tree_.node_count() != n + 1;
 }
 
-void YogaTreeSync::make_root() {
-    tree_.begin();
+// What a node's style reads besides its block's description: its parent's
+// and grandparent's styles (parent_style(), grandparent_style()); its
+// height-free mark, its parent's, its own plain mark and so its
+// descendants' (height_free_children()); its auto margins, its row's and
+// siblings' styles (drop_auto_margins_of_full_percent_rows()); the root's
+// description. The visits follow each of these from the changed blocks.
+bool YogaTreeSync::update(const ChangedInputs& changed) {
+    const std::size_t n = inputs_.size();
+    if (changed.all || buffers_.synced_grid || buffers_.synced_blocks != n || buffers_.synced_painter != painter_ ||
+        !tree_.updatable(n + 1) || nodes_.size() != n || buffers_.parents.size() != n) {
+        return false;
+    }
+    const NodeDescription* root_before = tree_.description(0);
+    if (root_before == nullptr || !(*root_before == root_description())) return false;
+    // The changed blocks, once each; a block turned grid, or whose callbacks
+    // change, takes the whole road.
+    std::vector<char>& visit = buffers_.visit;
+    visit.resize(n, 0);
+    std::vector<int>& list = buffers_.visited;
+    list.clear();
+    bool fits = true;
+    for (const int block : changed.blocks) {
+        if (block < 0 || static_cast<std::size_t>(block) >= n || visit[static_cast<std::size_t>(block)] != 0) continue;
+        visit[static_cast<std::size_t>(block)] = 1;
+        list.push_back(block);
+        const ComputedStyle* c = inputs_[static_cast<std::size_t>(block)].style;
+        bool measures = false;
+        bool baseline = false;
+        callbacks_of(static_cast<std::size_t>(block), measures, baseline);
+        fits = fits && (c == nullptr || !is_grid_display(*c)) && tree_.measure_fits(nodes_[static_cast<std::size_t>(block)], measures, baseline);
+    }
+    for (const int block : list) visit[static_cast<std::size_t>(block)] = 0;
+    if (!fits) return false;
+    updating_ = true;
+    root_changed_ = false;
+    tree_.begin_update();
+    std::vector<int>& heap = buffers_.visit_heap;
+    heap.clear();
+    std::vector<int>& rows = buffers_.rows;
+    rows.clear();
+    std::vector<int> flipped;
+    // Most reported blocks describe their nodes as before (a step wrote
+    // them again with what they held): only their measure data may differ.
+    // The others are visited with the nodes that read them; the children of
+    // a block whose style bytes changed read it as their parent's style,
+    // grandchildren as their grandparent's.
+    std::size_t deep = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const int block = list[k];
+        const std::size_t i = static_cast<std::size_t>(block);
+        const NodeDescription* before = tree_.description(nodes_[i]);
+        const ComputedStyle* c = inputs_[i].style;
+        if (before != nullptr && c != nullptr && same_description(*before, block)) {
+            set_measure_and_offset(i);
+            continue;
+        }
+        list[deep++] = block;
+    }
+    const std::size_t shallow = list.size() - deep;
+    list.resize(deep);
+    for (const int block : list) {
+        const std::size_t i = static_cast<std::size_t>(block);
+        visit_later(block);
+        const NodeDescription* before = tree_.description(nodes_[i]);
+        const ComputedStyle* c = inputs_[i].style;
+        const bool style_changed = before == nullptr || c == nullptr ||
+                                   std::memcmp(before->style, c, sizeof(ComputedStyle)) != 0;
+        if (style_changed) visit_children(block, 2);
+        remark_plain_subtree(inputs_, buffers_, block, flipped);
+        if (inputs_[i].parent >= 0) rows.push_back(inputs_[i].parent);
+        rows.push_back(block);
+    }
+    list.clear();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int row : rows) remark_row_auto_margins(inputs_, buffers_, row, flipped);
+    // A changed plain mark changes the block's height-free mark; a changed
+    // auto margin the block's style.
+    for (const int block : flipped) visit_later(block);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<int>());
+        const int block = heap.back();
+        heap.pop_back();
+        list.push_back(block);
+        visit_node(block);
+        finish_pending();
+        set_measure_and_offset(static_cast<std::size_t>(block));
+    }
+    tree_.commit_update(measure_text_cb, baseline_cb);
+    buffers_.synced_visits = shallow + list.size();
+    for (const int block : list) {
+        visit[static_cast<std::size_t>(block)] = 0;
+        style_changed_[static_cast<std::size_t>(block)] = 0;
+    }
+    return true;
+}
+
+void YogaTreeSync::visit_later(int block) {
+    char& mark = buffers_.visit[static_cast<std::size_t>(block)];
+    if (mark != 0) return;
+    mark = 1;
+    buffers_.visit_heap.push_back(block);
+    std::push_heap(buffers_.visit_heap.begin(), buffers_.visit_heap.end(), std::greater<int>());
+}
+
+// The block's children, and theirs for `levels` > 1 (blocks in tree order:
+// a subtree is a run).
+void YogaTreeSync::visit_children(int block, int levels) {
+    const std::uint32_t* end = buffers_.subtree_end.data();
+    const std::uint32_t last = end[static_cast<std::size_t>(block)];
+    for (std::uint32_t c = static_cast<std::uint32_t>(block) + 1; c < last; c = end[c]) {
+        visit_later(static_cast<int>(c));
+        if (levels > 1) visit_children(static_cast<int>(c), levels - 1);
+    }
+}
+
+// make_node() for a block whose slot stays: its height-free mark worked
+// out again (its children visited when it changes), its style rewritten
+// unless kept.
+void YogaTreeSync::visit_node(int index) {
+    const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
+    const std::size_t i = static_cast<std::size_t>(index);
+    style_changed_[i] = 1;
+    const int slot = nodes_[i];
+    const char height_free = height_free_children(inputs_, index, buffers_, root_) ? 1 : 0;
+    if (height_free != height_free_[i]) visit_children(index, 1);
+    height_free_[i] = height_free;
+    if (keeps_node_style(index, slot)) return;
+    tree_.revisit(slot);
+    pending_.push_back(slot);
+    if (in.style == nullptr) return;
+    tree_.describe(slot, describe(index));
+    write_node_style(index, scratch(slot));
+}
+
+NodeDescription YogaTreeSync::root_description() const {
     // The root's style and the viewport reach every top-level node.
     static const ComputedStyle no_root_style{};
     NodeDescription d;
@@ -177,6 +339,12 @@ void YogaTreeSync::make_root() {
     d.keep_auto_margins = root_ != nullptr;
     d.intrinsic_w = width_;
     d.intrinsic_h = height_;
+    return d;
+}
+
+void YogaTreeSync::make_root() {
+    tree_.begin();
+    const NodeDescription d = root_description();
     const NodeDescription* before = tree_.description(0);
     root_changed_ = before == nullptr || !(*before == d);
     tree_.describe(0, d);
@@ -349,8 +517,21 @@ void YogaTreeSync::set_measure_and_offset(std::size_t i) {
     buffers_.fixed[i] = fixed ? 1 : 0;
     const int p = in.parent;
     buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
+    bool measures = false;
+    bool baseline = false;
+    callbacks_of(i, measures, baseline);
+    if (updating_) {
+        tree_.update_measure(nodes_[i], measure_params_of(in, painter_), in.text, measures, baseline);
+        return;
+    }
+    if (!measures && !baseline) return;
+    tree_.set_measure(nodes_[i], measure_params_of(in, painter_), in.text, measures, baseline);
+}
+
+void YogaTreeSync::callbacks_of(std::size_t i, bool& measures, bool& baseline) const {
+    const BlockLayoutInput& in = inputs_[i];
     const bool has_children = buffers_.has_children[i] != 0;
-    const bool measures = !has_children && !in.text.empty() && (painter_ == nullptr || in.font != 0);
+    measures = !has_children && !in.text.empty() && (painter_ == nullptr || in.font != 0);
     // A box with children in a line and no baseline of its own: a flex or
     // grid box takes its first item's baseline, or the item's bottom edge
     // when it has none, which Yoga finds from the items' layout (laid out
@@ -359,16 +540,15 @@ void YogaTreeSync::set_measure_and_offset(std::size_t i) {
     const bool items_give_baseline =
         in.style != nullptr && (in.style->display == Display::InlineFlex || in.style->display == Display::InlineGrid);
     const bool box_in_line = in.in_anonymous_run && has_children && !items_give_baseline;
-    const bool baseline = in.first_baseline > 0 || box_in_line;
-    if (!measures && !baseline) return;
-    tree_.set_measure(nodes_[i], measure_params_of(in, painter_), in.text, measures, baseline);
+    baseline = in.first_baseline > 0 || box_in_line;
 }
 
 } // namespace
 
 void sync_yoga_tree(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
-                    Painter* painter, const ComputedStyle* root) {
+                    Painter* painter, const ComputedStyle* root, const ChangedInputs* changed) {
     YogaTreeSync sync(tree, width, height, inputs, painter, root);
+    if (changed != nullptr && sync.update(*changed)) return;
     sync.build();
 }
 

@@ -7,6 +7,7 @@
 
 #include "css/compute/computed_style.hpp"
 #include "layout/block_layout_input.hpp"
+#include "layout/changed_inputs.hpp"
 #include "layout/kept_yoga_tree.hpp"
 
 #include <span>
@@ -20,8 +21,12 @@ namespace detail {
 // Fills tree.bridge_buffers() for these blocks (slots, grid rows and tracks,
 // fixed blocks, offset parents, subtree runs), which the read-back uses.
 // `width`, `height`, `painter` and `root` are those of layout_blocks_with_yoga().
+// With `changed` (not all) over the blocks of the last sync, without a grid,
+// under the same painter and root description, only the changed blocks and
+// the nodes that read them are visited; the tree then is the one a whole
+// sync builds.
 void sync_yoga_tree(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
-                    Painter* painter, const ComputedStyle* root);
+                    Painter* painter, const ComputedStyle* root, const ChangedInputs* changed = nullptr);
 
 } // namespace detail
 } // namespace orvaneui

@@ -1,6 +1,9 @@
 // The Yoga bridge on its own: CSS through lexbor to a block's Yoga style as
 // Yoga's getters read it, a kept tree synced through inserts, moves and
-// removals against a fresh one, and rects read back from Yoga's layout.
+// removals against a fresh one, a kept tree updated in place from the blocks
+// whose inputs changed against a fresh one, and rects read back from Yoga's
+// layout.
+#include "layout/changed_inputs.hpp"
 #include "layout/kept_yoga_tree.hpp"
 #include "layout/yoga_bridge.hpp"
 #include "layout/yoga_style_mapping.hpp"
@@ -403,6 +406,236 @@ TEST(YogaBridge, KeptTreeAfterRandomEditsEqualsAFreshTree) {
         if (top.size() > 12) top.erase(top.begin());
         expect_kept_equals_fresh(kept, top, palette, "step " + std::to_string(step));
     }
+}
+
+// --- the kept tree updated in place -------------------------------------------------
+
+// Styles for updates: each way one block's input reaches another node (a
+// parent's or grandparent's style, plain subtrees and height-free columns,
+// rows whose percentages fill them with auto margins), and a grid, which
+// takes the whole road.
+constexpr const char* kUpdatePalette =
+    "<div id=plain>p</div><div id=row style='display:flex'>r</div>"
+    "<div id=col style='display:flex;flex-direction:column;padding:2px'>c</div>"
+    "<div id=half style='width:50%;margin:0 auto'>h</div><div id=grow style='flex-grow:1'>g</div>"
+    "<div id=abs style='position:absolute;left:4px;top:6px;width:30px'>a</div>"
+    "<div id=fix style='position:fixed;right:0;bottom:0;width:20%'>f</div>"
+    "<div id=tall style='height:25px;border:1px solid'>t</div><div id=quarter style='width:25%'>q</div>"
+    "<div id=grid style='display:grid;grid-template-columns:40px 1fr'>g</div>";
+constexpr const char* kUpdateIds[] = {"plain", "row", "col", "half", "grow", "abs", "fix", "tall", "quarter", "grid"};
+
+struct UpdatePalette {
+    std::vector<ComputedStyle> styles;
+    UpdatePalette() {
+        const LoadedStyles loaded(kUpdatePalette);
+        for (const char* id : kUpdateIds) styles.push_back(loaded[id]);
+    }
+    static int index(const char* id) {
+        for (std::size_t i = 0; i < std::size(kUpdateIds); ++i) {
+            if (std::string_view(kUpdateIds[i]) == id) return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+void flatten_update(const ModelBlock& b, int parent, const UpdatePalette& palette, std::vector<BlockLayoutInput>& out) {
+    BlockLayoutInput in;
+    in.style = &palette.styles[static_cast<std::size_t>(b.style)];
+    in.element = b.element;
+    in.parent = parent;
+    in.text = b.text;
+    if (std::string_view(kUpdateIds[b.style]) == "grid") {
+        in.grid_tracks = kGridColumns;
+        in.grid_track_count = 2;
+    }
+    const int own = static_cast<int>(out.size());
+    out.push_back(in);
+    for (const ModelBlock& child : b.children) flatten_update(child, own, palette, out);
+}
+
+std::vector<BlockLayoutInput> inputs_of(const std::vector<ModelBlock>& top, const UpdatePalette& palette) {
+    std::vector<BlockLayoutInput> inputs;
+    for (const ModelBlock& b : top) flatten_update(b, -1, palette, inputs);
+    return inputs;
+}
+
+// dump() with each node's measured text, as its callbacks read it.
+void dump_with_texts(YGNodeRef node, std::string& out) {
+    dump(node, 0, out);
+    std::function<void(YGNodeRef)> texts = [&](YGNodeRef n) {
+        std::string_view text;
+        if (detail::KeptYogaTree::measure_data(n, text) != nullptr) out += "'" + std::string(text) + "'\n";
+        for (std::size_t i = 0; i < YGNodeGetChildCount(n); ++i) texts(YGNodeGetChild(n, i));
+    };
+    texts(node);
+}
+
+// The kept tree laid out after `before` and then after `after` (the same
+// blocks) with only the blocks whose style or text differ reported, against
+// a fresh tree laid out after `after`: trees, measure functions, layouts and
+// rects the same. Returns the blocks the update visited.
+// What the inputs held, their texts copied (the model's strings change).
+using InputsHeld = std::vector<std::pair<const ComputedStyle*, std::string>>;
+InputsHeld held(const std::vector<BlockLayoutInput>& inputs) {
+    InputsHeld out;
+    for (const BlockLayoutInput& in : inputs) out.emplace_back(in.style, std::string(in.text));
+    return out;
+}
+
+std::size_t expect_update_equals_fresh(detail::KeptYogaTree& kept, const InputsHeld& before,
+                                       const std::vector<BlockLayoutInput>& after, const std::string& label,
+                                       std::vector<int> extra = {}) {
+    detail::ChangedInputs changed;
+    changed.start_reporting();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (before[i].first != after[i].style || before[i].second != after[i].text) changed.add(static_cast<int>(i));
+    }
+    for (const int block : extra) changed.add(block);
+    std::vector<Rect> rects(after.size()), fresh_rects(after.size());
+    std::vector<RectF> rectsf(after.size()), fresh_rectsf(after.size());
+    detail::layout_blocks_with_yoga(kept, 300, 200, after, rects, nullptr, rectsf, nullptr, false, &changed);
+    std::string kept_tree;
+    dump_with_texts(kept.root(), kept_tree);
+    detail::KeptYogaTree fresh_tree;
+    detail::layout_blocks_with_yoga(fresh_tree, 300, 200, after, fresh_rects, nullptr, fresh_rectsf, nullptr, false);
+    std::string fresh;
+    dump_with_texts(fresh_tree.root(), fresh);
+    EXPECT_EQ(kept_tree, fresh) << label;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(rect_text(rects[i]), rect_text(fresh_rects[i])) << label << " block " << i;
+    }
+    return kept.bridge_buffers().synced_visits;
+}
+
+// Each way a change reaches another node: the update visits that node and
+// the tree equals a fresh one; a grid, or a block that gains or loses its
+// callbacks, takes the whole road.
+TEST(YogaBridge, KeptTreeUpdatedFromTheChangedBlocksEqualsAFreshTree) {
+    const UpdatePalette palette;
+    auto block = [](detail::ElementId id, const char* style, std::vector<ModelBlock> children = {}) {
+        return ModelBlock{id, UpdatePalette::index(style), children.empty() ? "some words" : "", std::move(children)};
+    };
+    auto style_of = [](ModelBlock& b, const char* style) { b.style = UpdatePalette::index(style); };
+    // 0 row > 1 row > 2 half, 3 plain; 4 row > 5 half, 6 half; 7 col > 8 col > 9 col > 10 plain, 11 plain;
+    // 12 plain > 13 abs, 14 plain; 15 col > 16 plain.
+    const std::vector<ModelBlock> start = {
+        block(1, "row", {block(2, "row", {block(3, "half"), block(4, "plain")})}),
+        block(5, "row", {block(6, "half"), block(7, "half")}),
+        block(8, "col", {block(9, "col", {block(10, "col", {block(11, "plain")})}), block(12, "plain")}),
+        block(13, "plain", {block(14, "abs"), block(15, "plain")}),
+        block(16, "col", {block(17, "plain")}),
+    };
+    using Edit = std::function<void(std::vector<ModelBlock>&)>;
+    struct Step {
+        const char* name;
+        Edit edit;
+        bool whole; // the whole road
+    };
+    const Step steps[] = {
+        {"own style", [&](auto& t) { style_of(t[3].children[1], "tall"); }, false},
+        {"grandparent stops being a row", [&](auto& t) { style_of(t[0], "plain"); }, false},
+        {"grandparent a row again", [&](auto& t) { style_of(t[0], "row"); }, false},
+        {"parent becomes a column", [&](auto& t) { style_of(t[0].children[0], "col"); }, false},
+        {"a sibling stops filling the row", [&](auto& t) { style_of(t[1].children[1], "quarter"); }, false},
+        {"and fills it again", [&](auto& t) { style_of(t[1].children[1], "half"); }, false},
+        {"the row becomes a column", [&](auto& t) { style_of(t[1], "col"); }, false},
+        {"and a row again", [&](auto& t) { style_of(t[1], "row"); }, false},
+        {"a leaf below columns grows", [&](auto& t) { style_of(t[2].children[0].children[0].children[0], "grow"); },
+         false},
+        {"and stops", [&](auto& t) { style_of(t[2].children[0].children[0].children[0], "plain"); }, false},
+        // Only the top column's plain mark changes; its column child's
+        // height-free mark follows its parent's.
+        {"a sibling high up grows", [&](auto& t) { style_of(t[2].children[1], "grow"); }, false},
+        {"and stops", [&](auto& t) { style_of(t[2].children[1], "plain"); }, false},
+        {"a column becomes a row", [&](auto& t) { style_of(t[4], "row"); }, false},
+        {"and a column again", [&](auto& t) { style_of(t[4], "col"); }, false},
+        {"a block turns fixed", [&](auto& t) { style_of(t[3].children[1], "fix"); }, false},
+        {"and absolute", [&](auto& t) { style_of(t[3].children[1], "abs"); }, false},
+        {"text grows", [&](auto& t) { t[0].children[0].children[0].text = "many more words that wrap in half"; },
+         false},
+        {"text before it shrinks", [&](auto& t) { t[0].children[0].children[1].text = "w"; }, false},
+        {"same length, other words", [&](auto& t) { t[0].children[0].children[1].text = "x"; }, false},
+        {"text goes", [&](auto& t) { t[4].children[0].text = ""; }, true},
+        {"text comes", [&](auto& t) { t[4].children[0].text = "back"; }, true},
+        {"a block becomes a grid", [&](auto& t) { style_of(t[3], "grid"); }, true},
+        {"the grid's cell changes", [&](auto& t) { style_of(t[3].children[1], "tall"); }, true},
+        {"and no grid again", [&](auto& t) { style_of(t[3], "plain"); }, true},
+        {"after the grid", [&](auto& t) { style_of(t[3].children[1], "plain"); }, false},
+    };
+    std::vector<ModelBlock> top = start;
+    detail::KeptYogaTree kept;
+    std::vector<BlockLayoutInput> inputs = inputs_of(top, palette);
+    std::vector<Rect> rects(inputs.size());
+    std::vector<RectF> rectsf(inputs.size());
+    detail::layout_blocks_with_yoga(kept, 300, 200, inputs, rects, nullptr, rectsf, nullptr, false);
+    for (const Step& step : steps) {
+        const InputsHeld before = held(inputs);
+        step.edit(top);
+        const std::vector<BlockLayoutInput> after = inputs_of(top, palette);
+        const std::size_t visits = expect_update_equals_fresh(kept, before, after, step.name);
+        if (step.whole) {
+            EXPECT_EQ(visits, after.size()) << step.name;
+        } else {
+            EXPECT_LT(visits, after.size()) << step.name;
+        }
+        inputs = after;
+    }
+}
+
+// Random style and text changes over random trees, several blocks at a
+// time, some blocks reported that did not change: every update equals a
+// fresh tree.
+TEST(YogaBridge, KeptTreeAfterRandomUpdatesEqualsAFreshTree) {
+    const UpdatePalette palette;
+    std::mt19937 rng(91);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    // Grids are rare: each one sends the updates after it down the whole road.
+    const int grid = UpdatePalette::index("grid");
+    auto random_style = [&] { return pick(40) == 0 ? grid : static_cast<int>(pick(static_cast<std::size_t>(grid))); };
+    std::size_t updates = 0;
+    for (int tree_round = 0; tree_round < 12; ++tree_round) {
+        detail::ElementId next_id = 1;
+        std::function<ModelBlock(int)> grow = [&](int depth) {
+            ModelBlock b{next_id++, static_cast<int>(pick(static_cast<std::size_t>(grid))), pick(2) ? "some words here" : "", {}};
+            const std::size_t kids = depth < 4 ? pick(4) : 0;
+            for (std::size_t k = 0; k < kids; ++k) b.children.push_back(grow(depth + 1));
+            if (b.children.empty() && b.text.empty() && pick(2)) b.text = "x";
+            return b;
+        };
+        std::vector<ModelBlock> top;
+        for (std::size_t k = 0, n = 2 + pick(4); k < n; ++k) top.push_back(grow(0));
+        detail::KeptYogaTree kept;
+        std::vector<BlockLayoutInput> inputs = inputs_of(top, palette);
+        std::vector<Rect> rects(inputs.size());
+        std::vector<RectF> rectsf(inputs.size());
+        detail::layout_blocks_with_yoga(kept, 300, 200, inputs, rects, nullptr, rectsf, nullptr, false);
+        for (int step = 0; step < 40; ++step) {
+            const InputsHeld before = held(inputs);
+            std::vector<std::pair<std::vector<ModelBlock>*, std::size_t>> all;
+            collect(top, all);
+            std::vector<int> extra;
+            for (std::size_t e = 0, n = 1 + pick(3); e < n; ++e) {
+                auto [list, i] = all[pick(all.size())];
+                ModelBlock& b = (*list)[i];
+                if (pick(4) == 0) {
+                    // Same length or not; a text that comes or goes changes
+                    // the callbacks.
+                    const char* texts[] = {"some words here", "some words HERE", "a few more words than that", "x"};
+                    if (!b.text.empty()) b.text = texts[pick(std::size(texts))];
+                } else {
+                    b.style = random_style();
+                }
+            }
+            if (pick(3) == 0) extra.push_back(static_cast<int>(pick(inputs.size())));
+            const std::vector<BlockLayoutInput> after = inputs_of(top, palette);
+            const std::string label = "tree " + std::to_string(tree_round) + " step " + std::to_string(step);
+            if (expect_update_equals_fresh(kept, before, after, label, extra) < after.size()) ++updates;
+            if (testing::Test::HasFailure()) return;
+            inputs = after;
+        }
+    }
+    // Most steps took the update.
+    EXPECT_GT(updates, 240u) << updates;
 }
 
 // --- the read-back -------------------------------------------------------------------
