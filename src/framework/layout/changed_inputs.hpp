@@ -8,6 +8,8 @@
 // and reports what it writes.
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -26,6 +28,28 @@ struct ChangedInputs {
     void start_reporting() {
         all = false;
         blocks.clear();
+        min_w_before.clear();
+    }
+    // A minimum width a step puts back to be raised again: the blocks
+    // (ascending) and the widths the last pass laid out, compared once the
+    // raises are done (report_min_widths()), so that a width raised to
+    // what it was is no change.
+    std::vector<std::pair<int, int>> min_w_before;
+    void hold_min_w(int block, int before) {
+        if (!all) min_w_before.emplace_back(block, before);
+    }
+    // Whether the block's width is held; `at` walks min_w_before along with
+    // blocks asked in ascending order.
+    bool holds_min_w(int block, std::size_t& at) const {
+        while (at < min_w_before.size() && min_w_before[at].first < block) ++at;
+        return at < min_w_before.size() && min_w_before[at].first == block;
+    }
+    template <class Inputs>
+    void report_min_widths(const Inputs& inputs) {
+        for (const auto& [block, before] : min_w_before) {
+            if (inputs[static_cast<std::size_t>(block)].min_w != before) add(block);
+        }
+        min_w_before.clear();
     }
 };
 

@@ -251,8 +251,8 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
     ChangedInputs& changed = run.changed_inputs;
     changed.start_reporting();
     for (const auto& [block, min_w] : kept.raised) {
+        changed.hold_min_w(block, run.inputs[static_cast<std::size_t>(block)].min_w);
         run.inputs[static_cast<std::size_t>(block)].min_w = min_w;
-        changed.add(block);
     }
     BlockLayoutInput* inputs = run.inputs.data();
     if (baselines) {
@@ -481,7 +481,11 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep) {
 void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
     Painter* painter = run.painter;
-    if (painter == nullptr) return;
+    ChangedInputs& changed = run.changed_inputs;
+    if (painter == nullptr) {
+        changed.report_min_widths(run.inputs);
+        return;
+    }
     run.min_content_widths.assign(n, 0);
     for (std::size_t k = n; k-- > 0;) {
         const ComputedStyle& c = run.styles[k];
@@ -507,6 +511,7 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         // A hidden block has no width to give.
         if (own != 0 && !display_is(c, Display::None)) run.min_content_widths[k] = own + horizontal_edges(c);
     }
+    std::size_t held = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (run.min_content_widths[i] <= 0) continue;
         const int parent = run.inputs[i].parent; // the block's
@@ -516,8 +521,9 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         if (run.min_content_widths[i] <= in.min_w) continue;
         run.kept_inputs.raised.emplace_back(static_cast<int>(i), in.min_w);
         in.min_w = run.min_content_widths[i];
-        run.changed_inputs.add(static_cast<int>(i));
+        if (!changed.holds_min_w(static_cast<int>(i), held)) changed.add(static_cast<int>(i));
     }
+    changed.report_min_widths(run.inputs);
 }
 
 } // namespace orvaneui::detail

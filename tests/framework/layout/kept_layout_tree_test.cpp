@@ -182,6 +182,23 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
         {"blocks change parents, their count stays", "<div class=p><p>1</p></div><div>two</div>",
          [](Document& d) { d.set_html(std::string(kSheet) + "<div>one</div><div class=p><p>1</p></div>"); },
          "<div>one</div><div class=p><p>1</p></div>"},
+        // Inputs a pass writes again for blocks the change did not name: a
+        // collapsed margin that comes or goes with a sibling's, a baseline
+        // read from a descendant.
+        {"a sibling's margin stops collapsing", "<p id=a class=m>one</p><p class=m>two</p><p>three</p>", cls("a", ""),
+         "<p id=a>one</p><p class=m>two</p><p>three</p>"},
+        {"a sibling's margin starts collapsing", "<p id=a>one</p><p class=m>two</p><p>three</p>", cls("a", "m"),
+         "<p id=a class=m>one</p><p class=m>two</p><p>three</p>"},
+        {"a baseline read from a child's padding",
+         "<div class=f style='align-items:baseline'><div style='display:inline-block'><div id=a>x</div></div>"
+         "<span>c</span></div>",
+         cls("a", "bp"),
+         "<div class=f style='align-items:baseline'><div style='display:inline-block'><div id=a class=bp>x</div></div>"
+         "<span>c</span></div>"},
+        // A row item's minimum width raised from a grandchild's text that
+        // was hidden.
+        {"a row item's minimum width first raised", "<div class=f style='width:40px'><div><p id=a class=n>WWWW</p></div><span>b</span></div>",
+         cls("a", ""), "<div class=f style='width:40px'><div><p id=a>WWWW</p></div><span>b</span></div>"},
         {"a deep subtree under a moved parent, a fixed box in it",
          "<div id=a>x</div><div class=p><div class=f><div class=c><p>deep</p><div class=fix>f</div>"
          "<span>t</span></div></div></div><p>end</p>",
@@ -248,6 +265,46 @@ TEST(KeptLayoutTree, AnUnchangedLayoutLaysOutNoNode) {
         EXPECT_EQ(after.passes_skipped, before.passes_skipped + 1);
         d.layout(500, 480, painter);
         EXPECT_GT(yoga_visits, 0);
+    }
+}
+
+// After one row's class changes, the Yoga sync visits that row and what
+// reads it (its children and theirs), not the page, measured text and row
+// items' minimum widths included; the rects are a fresh load's.
+TEST(KeptLayoutTree, AClassChangeVisitsOnlyTheNodesThatReadIt) {
+    std::string rows;
+    for (int i = 0; i < 60; ++i) {
+        rows += "<div class=f id=r" + std::to_string(i) + "><label>Setting " + std::to_string(i) +
+                "</label><span class=m>v</span></div>";
+    }
+    auto with_row_class = [&](const char* cls) {
+        std::string html = rows;
+        const std::string from = "<div class=f id=r7>";
+        html.replace(html.find(from), from.size(), "<div class='" + std::string(cls) + "' id=r7>");
+        return html;
+    };
+    test::NullNanoVG vg;
+    detail::register_default_font(vg.get());
+    detail::NanoVGPainter measuring(vg.get());
+    for (Painter* painter : {static_cast<Painter*>(nullptr), static_cast<Painter*>(&measuring)}) {
+        SCOPED_TRACE(painter != nullptr ? "measured" : "estimated");
+        Document d;
+        d.set_html(std::string(kSheet) + rows);
+        d.layout(300, 200, painter);
+        const char* classes[] = {"f bp", "f", "f c", "f"};
+        for (const char* cls : classes) {
+            d.set_attribute_by_id("r7", "class", cls);
+            d.layout(300, 200, painter);
+            // The row and the blocks below it (its cells and their texts'
+            // runs), of the page's 420.
+            const std::size_t visits = detail::document_impl(d)->layout_tree->bridge_buffers().synced_visits;
+            EXPECT_LE(visits, 7u) << cls;
+            EXPECT_EQ(detail::document_impl(d)->blocks.size(), 420u);
+            Document fresh;
+            fresh.set_html(std::string(kSheet) + with_row_class(cls));
+            fresh.layout(300, 200, painter);
+            expect_same_rects(Case{cls, "", {}, ""}, d, fresh);
+        }
     }
 }
 
