@@ -15,7 +15,7 @@
 // (its key) only decides which layout caches are worth keeping, never what
 // the layout is.
 //
-// Invariant: after commit(), every kept node's style, children, measure and
+// Invariant: after commit() (or commit_update()), every kept node's style, children, measure and
 // baseline functions and data are those of the pass, and no node outside the
 // pass is left; each slot of the pass still holds its key, record and owner
 // slot and the callbacks its record was left with, so that the next pass

@@ -109,7 +109,7 @@ bool full_percent_row(std::span<const BlockLayoutInput> inputs, std::size_t p, i
     return !members.empty() && sum >= 99.90 && any_auto;
 }
 
-// The first child of `p` and the one after `child`, by subtree runs.
+// The first child of `p` (blocks in tree order), or -1.
 int first_child_of(const BridgeBuffers& b, std::size_t p) {
     return p + 1 < b.subtree_end[p] ? static_cast<int>(p + 1) : -1;
 }
