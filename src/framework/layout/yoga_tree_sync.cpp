@@ -216,19 +216,25 @@ bool YogaTreeSync::update(const ChangedInputs& changed) {
     visit.resize(n, 0);
     std::vector<int>& list = buffers_.visited;
     list.clear();
+    // Each mark keeps the block's callbacks (kMeasures, kBaseline) for the
+    // measure data below.
+    constexpr char kMarked = 1, kMeasures = 2, kBaseline = 4;
     bool fits = true;
     for (const int block : changed.blocks) {
         if (block < 0 || static_cast<std::size_t>(block) >= n || visit[static_cast<std::size_t>(block)] != 0) continue;
-        visit[static_cast<std::size_t>(block)] = 1;
         list.push_back(block);
         const ComputedStyle* c = inputs_[static_cast<std::size_t>(block)].style;
         bool measures = false;
         bool baseline = false;
         callbacks_of(static_cast<std::size_t>(block), measures, baseline);
+        visit[static_cast<std::size_t>(block)] =
+            static_cast<char>(kMarked | (measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
         fits = fits && (c == nullptr || !is_grid_display(*c)) && tree_.measure_fits(nodes_[static_cast<std::size_t>(block)], measures, baseline);
     }
-    for (const int block : list) visit[static_cast<std::size_t>(block)] = 0;
-    if (!fits) return false;
+    if (!fits) {
+        for (const int block : list) visit[static_cast<std::size_t>(block)] = 0;
+        return false;
+    }
     updating_ = true;
     root_changed_ = false;
     tree_.begin_update();
@@ -248,8 +254,14 @@ bool YogaTreeSync::update(const ChangedInputs& changed) {
         const std::size_t i = static_cast<std::size_t>(block);
         const NodeDescription* before = tree_.description(nodes_[i]);
         const ComputedStyle* c = inputs_[i].style;
+        const char mark = visit[i];
+        visit[i] = 0;
         if (before != nullptr && c != nullptr && same_description(*before, block)) {
-            set_measure_and_offset(i);
+            // Its style and parent as before: so are its offsets.
+            if ((mark & (kMeasures | kBaseline)) != 0) {
+                tree_.update_measure(nodes_[i], measure_params_of(inputs_[i], painter_), inputs_[i].text,
+                                     (mark & kMeasures) != 0, (mark & kBaseline) != 0);
+            }
             continue;
         }
         list[deep++] = block;
