@@ -23,6 +23,7 @@ struct ChangedInputs {
     void set_all() {
         all = true;
         blocks.clear();
+        min_w_before.clear();
     }
     // From here on each write is reported.
     void start_reporting() {
