@@ -144,7 +144,7 @@ void empty_input_height(DocumentImpl& doc, LayoutRun& run, std::size_t index) {
 // An input as a fresh one with the given fields, written field by field: a
 // whole-record copy per block costs more than the rest of the step.
 void reset_input(BlockLayoutInput& in, const ComputedStyle* style, ElementId element, int parent, float first_baseline,
-                 bool in_anonymous_run) {
+                 bool in_anonymous_run, bool anonymous_run) {
     static_assert(sizeof(BlockLayoutInput) == 80, "reset_input writes every field of BlockLayoutInput");
     in.style = style;
     in.element = element;
@@ -156,6 +156,7 @@ void reset_input(BlockLayoutInput& in, const ComputedStyle* style, ElementId ele
     in.font = 0;
     in.first_baseline = first_baseline;
     in.in_anonymous_run = in_anonymous_run;
+    in.anonymous_run = anonymous_run;
     in.letter_spacing = 0;
     in.text_indent = 0;
     in.grid_tracks = nullptr;
@@ -216,7 +217,8 @@ bool derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool baselin
     const ComputedStyle& c = run.styles[i];
     BlockLayoutInput& in = run.inputs[i];
     const bool in_anonymous_run = is_anonymous_run(run, block.parent);
-    reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run);
+    reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run,
+                block.anonymous_run);
     if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
         in.grid_tracks = block.grid_tracks;
         in.grid_track_count = block.grid_track_count;
