@@ -347,12 +347,19 @@ public:
         kept_.heap.push_back(block);
         std::push_heap(kept_.heap.begin(), kept_.heap.end());
     }
+    // The seeds so far in order; those seeded after it are ordered and
+    // merged with them on the first take (a long list given in order and a
+    // few others sort in linear time).
+    void order_seeds() {
+        std::vector<int>& seeds = kept_.seeds;
+        const auto from = seeds.begin() + static_cast<std::ptrdiff_t>(ordered_);
+        if (!std::is_sorted(from, seeds.end(), std::greater<>())) std::sort(from, seeds.end(), std::greater<>());
+        std::inplace_merge(seeds.begin(), from, seeds.end(), std::greater<>());
+        ordered_ = seeds.size();
+    }
     bool empty() {
         if (!sorted_) {
-            std::vector<int>& seeds = kept_.seeds;
-            if (!std::is_sorted(seeds.begin(), seeds.end(), std::greater<>())) {
-                std::sort(seeds.begin(), seeds.end(), std::greater<>());
-            }
+            order_seeds();
             sorted_ = true;
         }
         return next_ == kept_.seeds.size() && kept_.heap.empty();
@@ -379,6 +386,7 @@ public:
 private:
     LayoutRun::KeptPainterSteps& kept_;
     std::size_t next_ = 0;
+    std::size_t ordered_ = 0;
     bool sorted_ = false;
 };
 
@@ -467,15 +475,17 @@ void apply_kept_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
     LayoutRun::KeptPainterSteps& kept = run.kept_painter;
     std::vector<int>& widths = run.min_content_widths;
     KeptQueue queue(kept, doc.blocks.size());
+    // A text field's width follows its value, which the record does not note.
+    const std::vector<int>& always = run.kept_inputs.always;
+    for (auto it = always.rbegin(); it != always.rend(); ++it) {
+        queue.mark(*it, kCandidate);
+        queue.seed(*it);
+    }
+    queue.order_seeds();
     for (const ChangedBlocks::Entry& e : run.noted) {
         queue.mark(e.block, kNoted | kCandidate);
         queue.seed(e.block);
         for (const int child : run.children[static_cast<std::size_t>(e.block)]) queue.mark(child, kCandidate);
-    }
-    // A text field's width follows its value, which the record does not note.
-    for (const int block : run.kept_inputs.always) {
-        queue.mark(block, kCandidate);
-        queue.seed(block);
     }
     while (!queue.empty()) {
         const int k = queue.pop();
@@ -621,11 +631,13 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run, bool may_keep) {
         return;
     }
     KeptQueue queue(kept, n);
-    for (const ChangedBlocks::Entry& e : run.noted) queue.seed(e.block);
     // A single-line input's baseline is its line's, whatever its value.
-    for (const int block : run.kept_inputs.always) {
-        if (!is_single_line_input(doc.blocks[static_cast<std::size_t>(block)])) queue.seed(block);
+    const std::vector<int>& always = run.kept_inputs.always;
+    for (auto it = always.rbegin(); it != always.rend(); ++it) {
+        if (!is_single_line_input(doc.blocks[static_cast<std::size_t>(*it)])) queue.seed(*it);
     }
+    queue.order_seeds();
+    for (const ChangedBlocks::Entry& e : run.noted) queue.seed(e.block);
     while (!queue.empty()) {
         const int k = queue.pop();
         float& baseline = run.first_baselines[static_cast<std::size_t>(k)];

@@ -127,6 +127,21 @@ struct LayoutRun {
         std::vector<int> seeds;
         std::vector<int> heap;
     } kept_painter;
+    // What build_text_control_layouts keeps: the blocks that are text
+    // controls (text_entry) with their elements, and whether no element has
+    // two of them. A Structure change rebuilds the blocks and a change of a
+    // block's text_entry is noted, so the list serves a pass over the same
+    // blocks (same_blocks), right after the pass that gathered it, in which
+    // no noted block joined or left it.
+    struct KeptTextControls {
+        bool valid = false;
+        std::uint64_t pass = 0; // work.passes_run of the pass that gathered it
+        std::vector<int> blocks;
+        std::vector<const void*> elements; // lxb_dom_element_t, by position in blocks
+        std::vector<std::uint8_t> member;  // by block: 1 for a text control
+        // Whether the elements are distinct: 0 not known, 1 yes, 2 no.
+        std::uint8_t distinct = 0;
+    } kept_text_controls;
     std::vector<Rect> rects;
     std::vector<RectF> rectsf;
     // Single-line widths of block texts by block index, kept between runs
