@@ -28,6 +28,9 @@ struct BlockLayoutInput {
     const GridTrackHint* grid_tracks = nullptr;
     std::uint8_t grid_track_count = 0;
     bool in_anonymous_run = false;
+    // The block is itself an anonymous inline run: the boxes positioned out
+    // of its line take their insets from the run's parent, not the run.
+    bool anonymous_run = false;
     bool nowrap = false;
 };
 

@@ -84,13 +84,15 @@ struct NodeDescription {
     int intrinsic_h = 0;
     int min_w = 0;
     bool in_anonymous_run = false;
+    bool anonymous_run = false;
     bool keep_auto_margins = false;
     bool height_free_children = false;
     // Byte-wise: padding bytes can only make two equal records differ, which
     // costs a rewrite, never a stale node.
     bool operator==(const NodeDescription& o) const {
         return std::memcmp(style, o.style, sizeof(ComputedStyle)) == 0 && intrinsic_w == o.intrinsic_w &&
-               intrinsic_h == o.intrinsic_h && min_w == o.min_w && in_anonymous_run == o.in_anonymous_run && keep_auto_margins == o.keep_auto_margins &&
+               intrinsic_h == o.intrinsic_h && min_w == o.min_w && in_anonymous_run == o.in_anonymous_run &&
+               anonymous_run == o.anonymous_run && keep_auto_margins == o.keep_auto_margins &&
                height_free_children == o.height_free_children;
     }
 };

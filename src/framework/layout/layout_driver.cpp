@@ -218,7 +218,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     run.layout_width = width - run.body_padding[1] - run.body_padding[3];
 
     build_children_and_styles(doc, run);
-    compute_first_baselines(doc, run);
+    compute_first_baselines(doc, run, !fonts_waiting);
     collapse_block_flow_vertical_margins(run.children, run.top_level, run.block_bits, LayoutRun::kAnonymousRun,
                                          run.styles);
     build_layout_inputs(doc, run, !fonts_waiting);

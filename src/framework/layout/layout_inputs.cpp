@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -144,7 +145,7 @@ void empty_input_height(DocumentImpl& doc, LayoutRun& run, std::size_t index) {
 // An input as a fresh one with the given fields, written field by field: a
 // whole-record copy per block costs more than the rest of the step.
 void reset_input(BlockLayoutInput& in, const ComputedStyle* style, ElementId element, int parent, float first_baseline,
-                 bool in_anonymous_run) {
+                 bool in_anonymous_run, bool anonymous_run) {
     static_assert(sizeof(BlockLayoutInput) == 80, "reset_input writes every field of BlockLayoutInput");
     in.style = style;
     in.element = element;
@@ -156,6 +157,7 @@ void reset_input(BlockLayoutInput& in, const ComputedStyle* style, ElementId ele
     in.font = 0;
     in.first_baseline = first_baseline;
     in.in_anonymous_run = in_anonymous_run;
+    in.anonymous_run = anonymous_run;
     in.letter_spacing = 0;
     in.text_indent = 0;
     in.grid_tracks = nullptr;
@@ -216,7 +218,8 @@ bool derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool baselin
     const ComputedStyle& c = run.styles[i];
     BlockLayoutInput& in = run.inputs[i];
     const bool in_anonymous_run = is_anonymous_run(run, block.parent);
-    reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run);
+    reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run,
+                block.anonymous_run);
     if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
         in.grid_tracks = block.grid_tracks;
         in.grid_track_count = block.grid_track_count;
@@ -303,6 +306,228 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
             if (!inputs[i].text.empty()) kept.texts.push_back(static_cast<int>(i));
         }
     }
+}
+
+// Whether the painter-only steps' kept results serve this pass
+// (LayoutRun::KeptPainterSteps).
+bool kept_painter_steps_serve(const LayoutRun& run, std::size_t n, bool may_keep) {
+    const LayoutRun::KeptPainterSteps& kept = run.kept_painter;
+    return may_keep && run.same_blocks && kept.valid && kept.painter == run.painter && kept.width == run.width &&
+           kept.height == run.height && run.first_baselines.size() == n && run.min_content_widths.size() == n;
+}
+
+// The marks of KeptPainterSteps::marks.
+enum KeptMark : std::uint8_t {
+    kQueued = 1,    // in the heap
+    kNoted = 2,     // named by the record
+    kCandidate = 4, // to be raised again
+};
+
+// Blocks to redo, the last first, so that a parent comes after every child
+// whose change reaches it; each block once until it is taken. The blocks
+// given first are taken in a sorted list, those added while taking (the
+// parents a change reaches, few) through a heap beside it.
+class KeptQueue {
+public:
+    KeptQueue(LayoutRun::KeptPainterSteps& kept, std::size_t n) : kept_(kept) {
+        kept_.marks.resize(n, 0);
+        kept_.marked.clear();
+        kept_.heap.clear();
+        kept_.seeds.clear();
+    }
+    std::uint8_t& marks(int block) { return kept_.marks[static_cast<std::size_t>(block)]; }
+    // Sets `mark` on the block; the marks go in finish().
+    void mark(int block, std::uint8_t mark) {
+        std::uint8_t& m = marks(block);
+        if (m == 0) kept_.marked.push_back(block);
+        m |= mark;
+    }
+    // Before the first take.
+    void seed(int block) {
+        if ((marks(block) & kQueued) != 0) return;
+        mark(block, kQueued);
+        kept_.seeds.push_back(block);
+    }
+    void push(int block) {
+        if ((marks(block) & kQueued) != 0) return;
+        mark(block, kQueued);
+        kept_.heap.push_back(block);
+        std::push_heap(kept_.heap.begin(), kept_.heap.end());
+    }
+    // The seeds so far in order; those seeded after it are ordered and
+    // merged with them on the first take (a long list given in order and a
+    // few others sort in linear time).
+    void order_seeds() {
+        std::vector<int>& seeds = kept_.seeds;
+        const auto from = seeds.begin() + static_cast<std::ptrdiff_t>(ordered_);
+        if (!std::is_sorted(from, seeds.end(), std::greater<>())) std::sort(from, seeds.end(), std::greater<>());
+        std::inplace_merge(seeds.begin(), from, seeds.end(), std::greater<>());
+        ordered_ = seeds.size();
+    }
+    bool empty() {
+        if (!sorted_) {
+            order_seeds();
+            sorted_ = true;
+        }
+        return next_ == kept_.seeds.size() && kept_.heap.empty();
+    }
+    // After empty() answered false.
+    int pop() {
+        std::vector<int>& heap = kept_.heap;
+        int block = 0;
+        if (!heap.empty() && (next_ == kept_.seeds.size() || heap.front() > kept_.seeds[next_])) {
+            std::pop_heap(heap.begin(), heap.end());
+            block = heap.back();
+            heap.pop_back();
+        } else {
+            block = kept_.seeds[next_++];
+        }
+        marks(block) &= std::uint8_t(~kQueued);
+        return block;
+    }
+    void finish() {
+        for (const int block : kept_.marked) marks(block) = 0;
+        kept_.marked.clear();
+    }
+
+private:
+    LayoutRun::KeptPainterSteps& kept_;
+    std::size_t next_ = 0;
+    std::size_t ordered_ = 0;
+    bool sorted_ = false;
+};
+
+// The first baseline of block k from its own text or its children's.
+float block_first_baseline(DocumentImpl& doc, LayoutRun& run, std::size_t k) {
+    const Block& block = doc.blocks[k];
+    const ComputedStyle& c = run.styles[k];
+    const std::span<const int> kids = run.children[k];
+    float baseline = 0;
+    // An empty single-line input keeps the baseline its first line will have.
+    if (!block.text.empty() || is_single_line_input(block)) {
+        const FontMetrics& m = block_font_metrics(run, block_font(doc, run, c));
+        const float lh = css_line_height(c, m.line_height);
+        const float top = static_cast<float>(c.padding_top + border_px(c, BoxSide::Top));
+        if (m.ascender > 0 && m.line_height > 0) {
+            baseline = top + (lh - m.line_height) / 2.0f + m.ascender;
+        } else {
+            baseline = top + lh;
+        }
+    } else if (is_anonymous_run(run, static_cast<int>(k))) {
+        for (int child : kids) baseline = std::max(baseline, run.first_baselines[static_cast<std::size_t>(child)]);
+    } else if (display_is(c, Display::Inline) || display_is(c, Display::InlineBlock) ||
+               display_is(c, Display::TableCell)) {
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            const float child = run.first_baselines[static_cast<std::size_t>(*it)];
+            if (child > 0) {
+                baseline = child + static_cast<float>(c.padding_top + border_px(c, BoxSide::Top));
+                break;
+            }
+        }
+    }
+    return baseline;
+}
+
+// The minimum content width of block k from its own text and its
+// children's (run.min_content_widths); 0 for none.
+int min_content_width(LayoutRun& run, std::size_t k) {
+    const ComputedStyle& c = run.styles[k];
+    const BlockLayoutInput& in = run.inputs[k];
+    int own = 0;
+    // Only a block's text gives its input a font, together with the text.
+    if (in.font != 0) own = std::max(1, measured_line_width(run, static_cast<int>(k), in.font, in.text));
+    const std::span<const int> kids = run.children[k];
+    if (!kids.empty()) {
+        int from_children = 0;
+        // Hidden and out-of-flow children take no room and no gap.
+        int in_flow = 0;
+        const bool row = is_row_flex(c) && c.flex_wrap == ComputedStyle::FlexWrap::Nowrap;
+        for (int child : kids) {
+            if (!takes_room_in_flow(run.styles[static_cast<std::size_t>(child)])) continue;
+            const int width = run.min_content_widths[static_cast<std::size_t>(child)];
+            from_children = row ? from_children + width : std::max(from_children, width);
+            ++in_flow;
+        }
+        if (row && in_flow > 1 && c.column_gap > 0) from_children += (in_flow - 1) * c.column_gap;
+        own = std::max(own, from_children);
+    }
+    // A hidden block has no width to give.
+    if (own == 0 || display_is(c, Display::None)) return 0;
+    return own + horizontal_edges(c);
+}
+
+// Raises a row flex item's min_w to its minimum content width where that
+// is larger, noting the value build_layout_inputs gave (KeptInputs::raised);
+// true when it did.
+bool raise_min_width(LayoutRun& run, std::size_t i) {
+    const int width = run.min_content_widths[i];
+    if (width <= 0) return false;
+    BlockLayoutInput& in = run.inputs[i];
+    const int parent = in.parent; // the block's
+    if (parent < 0 || run.styles[i].min_width >= 0) return false;
+    if (!is_row_flex(run.styles[static_cast<std::size_t>(parent)])) return false;
+    if (width <= in.min_w) return false;
+    run.kept_inputs.raised.emplace_back(static_cast<int>(i), in.min_w);
+    in.min_w = width;
+    return true;
+}
+
+// The kept road of apply_min_content_widths: the widths of the noted and
+// `always` blocks again, and of each parent a changed width or a noted child
+// (whose style decides whether it takes room) reaches; then the raises of
+// the blocks raised last time, those whose width changed, the noted blocks
+// (their own min-width) and their children (their parent's row), and the
+// `always` ones (whose input build_layout_inputs derived again).
+void apply_kept_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
+    LayoutRun::KeptPainterSteps& kept = run.kept_painter;
+    std::vector<int>& widths = run.min_content_widths;
+    KeptQueue queue(kept, doc.blocks.size());
+    // A text field's width follows its value, which the record does not note.
+    const std::vector<int>& always = run.kept_inputs.always;
+    for (auto it = always.rbegin(); it != always.rend(); ++it) {
+        queue.mark(*it, kCandidate);
+        queue.seed(*it);
+    }
+    queue.order_seeds();
+    for (const ChangedBlocks::Entry& e : run.noted) {
+        queue.mark(e.block, kNoted | kCandidate);
+        queue.seed(e.block);
+        for (const int child : run.children[static_cast<std::size_t>(e.block)]) queue.mark(child, kCandidate);
+    }
+    while (!queue.empty()) {
+        const int k = queue.pop();
+        int& width = widths[static_cast<std::size_t>(k)];
+        const int now = min_content_width(run, static_cast<std::size_t>(k));
+        const bool changed = now != width;
+        width = now;
+        if (changed) queue.mark(k, kCandidate);
+        const int parent = doc.blocks[static_cast<std::size_t>(k)].parent;
+        if (parent >= 0 && (changed || (queue.marks(k) & kNoted) != 0)) queue.push(parent);
+    }
+    // The blocks raised last time with nothing they read changed are raised
+    // to the same width again (build_layout_inputs gave back the value they
+    // had before); the others are weighed afresh.
+    std::vector<int>& raised = kept.raised;
+    std::size_t kept_count = 0;
+    for (const int block : raised) {
+        const std::size_t i = static_cast<std::size_t>(block);
+        if ((queue.marks(block) & kCandidate) != 0) {
+            kept.raises_changed.push_back(block);
+            continue;
+        }
+        BlockLayoutInput& in = run.inputs[i];
+        run.kept_inputs.raised.emplace_back(block, in.min_w);
+        in.min_w = widths[i];
+        raised[kept_count++] = block;
+    }
+    raised.resize(kept_count);
+    for (const int block : kept.marked) {
+        if ((queue.marks(block) & kCandidate) == 0) continue;
+        if (!raise_min_width(run, static_cast<std::size_t>(block))) continue;
+        raised.push_back(block);
+        kept.raises_changed.push_back(block);
+    }
+    queue.finish();
 }
 
 } // namespace
@@ -393,44 +618,45 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     run.any_table = any_table;
 }
 
-void compute_first_baselines(DocumentImpl& doc, LayoutRun& run) {
+void compute_first_baselines(DocumentImpl& doc, LayoutRun& run, bool may_keep) {
     const std::size_t n = doc.blocks.size();
     Painter* painter = run.painter;
+    LayoutRun::KeptPainterSteps& kept = run.kept_painter;
+    kept.baselines_changed.clear();
+    kept.raises_changed.clear();
+    kept.keeping = painter != nullptr && kept_painter_steps_serve(run, n, may_keep);
+    // Valid again once apply_min_content_widths has run over this pass.
+    kept.valid = false;
     // Without a painter every baseline is 0, which an empty list stands for.
     if (painter == nullptr) {
         run.first_baselines.clear();
         return;
     }
-    run.first_baselines.assign(n, 0.0f);
-    for (std::size_t k = n; k-- > 0;) {
-        const Block& block = doc.blocks[k];
-        const ComputedStyle& c = run.styles[k];
-        const std::span<const int> kids = run.children[k];
-        float baseline = 0;
-        // An empty single-line input keeps the baseline its first line will have.
-        if (!block.text.empty() || is_single_line_input(block)) {
-            const FontMetrics& m = block_font_metrics(run, block_font(doc, run, c));
-            const float lh = css_line_height(c, m.line_height);
-            const float top = static_cast<float>(c.padding_top + border_px(c, BoxSide::Top));
-            if (m.ascender > 0 && m.line_height > 0) {
-                baseline = top + (lh - m.line_height) / 2.0f + m.ascender;
-            } else {
-                baseline = top + lh;
-            }
-        } else if (is_anonymous_run(run, static_cast<int>(k))) {
-            for (int child : kids) baseline = std::max(baseline, run.first_baselines[static_cast<std::size_t>(child)]);
-        } else if (display_is(c, Display::Inline) || display_is(c, Display::InlineBlock) ||
-                   display_is(c, Display::TableCell)) {
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-                const float child = run.first_baselines[static_cast<std::size_t>(*it)];
-                if (child > 0) {
-                    baseline = child + static_cast<float>(c.padding_top + border_px(c, BoxSide::Top));
-                    break;
-                }
-            }
-        }
-        run.first_baselines[k] = baseline;
+    if (!kept.keeping) {
+        run.first_baselines.assign(n, 0.0f);
+        for (std::size_t k = n; k-- > 0;) run.first_baselines[k] = block_first_baseline(doc, run, k);
+        return;
     }
+    KeptQueue queue(kept, n);
+    // A single-line input's baseline is its line's, whatever its value.
+    const std::vector<int>& always = run.kept_inputs.always;
+    for (auto it = always.rbegin(); it != always.rend(); ++it) {
+        if (!is_single_line_input(doc.blocks[static_cast<std::size_t>(*it)])) queue.seed(*it);
+    }
+    queue.order_seeds();
+    for (const ChangedBlocks::Entry& e : run.noted) queue.seed(e.block);
+    while (!queue.empty()) {
+        const int k = queue.pop();
+        float& baseline = run.first_baselines[static_cast<std::size_t>(k)];
+        const float now = block_first_baseline(doc, run, static_cast<std::size_t>(k));
+        if (now == baseline) continue;
+        baseline = now;
+        kept.baselines_changed.push_back(k);
+        // Only a parent reads its children's baselines.
+        const int parent = doc.blocks[static_cast<std::size_t>(k)].parent;
+        if (parent >= 0) queue.push(parent);
+    }
+    queue.finish();
 }
 
 int measured_line_width(LayoutRun& run, int index, std::uint32_t font, std::string_view text) {
@@ -486,44 +712,28 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         changed.report_min_widths(run.inputs);
         return;
     }
-    run.min_content_widths.assign(n, 0);
-    for (std::size_t k = n; k-- > 0;) {
-        const ComputedStyle& c = run.styles[k];
-        const BlockLayoutInput& in = run.inputs[k];
-        int own = 0;
-        // Only a block's text gives its input a font, together with the text.
-        if (in.font != 0) own = std::max(1, measured_line_width(run, static_cast<int>(k), in.font, in.text));
-        const std::span<const int> kids = run.children[k];
-        if (!kids.empty()) {
-            int from_children = 0;
-            // Hidden and out-of-flow children take no room and no gap.
-            int in_flow = 0;
-            const bool row = is_row_flex(c) && c.flex_wrap == ComputedStyle::FlexWrap::Nowrap;
-            for (int child : kids) {
-                if (!takes_room_in_flow(run.styles[static_cast<std::size_t>(child)])) continue;
-                const int width = run.min_content_widths[static_cast<std::size_t>(child)];
-                from_children = row ? from_children + width : std::max(from_children, width);
-                ++in_flow;
-            }
-            if (row && in_flow > 1 && c.column_gap > 0) from_children += (in_flow - 1) * c.column_gap;
-            own = std::max(own, from_children);
+    LayoutRun::KeptPainterSteps& kept = run.kept_painter;
+    std::vector<int>& widths = run.min_content_widths;
+    if (!kept.keeping) {
+        widths.assign(n, 0);
+        for (std::size_t k = n; k-- > 0;) widths[k] = min_content_width(run, k);
+        kept.raised.clear();
+        std::size_t held = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!raise_min_width(run, i)) continue;
+            kept.raised.push_back(static_cast<int>(i));
+            if (!changed.holds_min_w(static_cast<int>(i), held)) changed.add(static_cast<int>(i));
         }
-        // A hidden block has no width to give.
-        if (own != 0 && !display_is(c, Display::None)) run.min_content_widths[k] = own + horizontal_edges(c);
-    }
-    std::size_t held = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (run.min_content_widths[i] <= 0) continue;
-        const int parent = run.inputs[i].parent; // the block's
-        if (parent < 0 || run.styles[i].min_width >= 0) continue;
-        if (!is_row_flex(run.styles[static_cast<std::size_t>(parent)])) continue;
-        BlockLayoutInput& in = run.inputs[i];
-        if (run.min_content_widths[i] <= in.min_w) continue;
-        run.kept_inputs.raised.emplace_back(static_cast<int>(i), in.min_w);
-        in.min_w = run.min_content_widths[i];
-        if (!changed.holds_min_w(static_cast<int>(i), held)) changed.add(static_cast<int>(i));
+    } else {
+        apply_kept_min_content_widths(doc, run);
+        // A held width is compared below; any other raise is a change.
+        for (const int block : kept.raises_changed) changed.add(block);
     }
     changed.report_min_widths(run.inputs);
+    kept.valid = !run.any_table;
+    kept.painter = painter;
+    kept.width = run.width;
+    kept.height = run.height;
 }
 
 } // namespace orvaneui::detail

@@ -104,6 +104,51 @@ struct LayoutRun {
         std::vector<std::uint8_t> marks;
         std::vector<int> marked;
     } kept_inputs;
+    // What the painter-only steps keep (compute_first_baselines,
+    // apply_min_content_widths) so that a pass redoes only the blocks the
+    // record names, those whose input reads more than it tells (the kept
+    // inputs' `always`) and the blocks their changes reach: a baseline flows
+    // up to the parent that reads its children's, a minimum content width
+    // up through the parents, and a raise applies to row items whose width,
+    // parent or own input changed. Valid after a pass with a painter and
+    // without a table; it serves one over the same blocks (same_blocks),
+    // painter and viewport, with fonts settled.
+    struct KeptPainterSteps {
+        bool valid = false;
+        const Painter* painter = nullptr;
+        int width = 0;
+        int height = 0;
+        // This pass takes the kept road (set by compute_first_baselines).
+        bool keeping = false;
+        // On the kept road: the blocks whose first baseline this pass
+        // changed, and those whose min_w a raise of this pass or the last
+        // one may have changed (a full road changes any).
+        std::vector<int> baselines_changed;
+        std::vector<int> raises_changed;
+        // The blocks whose min_w the last pass raised, in no order.
+        std::vector<int> raised;
+        // Scratch: marks by block (KeptMark in layout_inputs.cpp), the blocks
+        // marked, and the blocks to redo, the last block first.
+        std::vector<std::uint8_t> marks;
+        std::vector<int> marked;
+        std::vector<int> seeds;
+        std::vector<int> heap;
+    } kept_painter;
+    // What build_text_control_layouts keeps: the blocks that are text
+    // controls (text_entry) with their elements, and whether no element has
+    // two of them. A Structure change rebuilds the blocks and a change of a
+    // block's text_entry is noted, so the list serves a pass over the same
+    // blocks (same_blocks), right after the pass that gathered it, in which
+    // no noted block joined or left it.
+    struct KeptTextControls {
+        bool valid = false;
+        std::uint64_t pass = 0; // work.passes_run of the pass that gathered it
+        std::vector<int> blocks;
+        std::vector<const void*> elements; // lxb_dom_element_t, by position in blocks
+        std::vector<std::uint8_t> member;  // by block: 1 for a text control
+        // Whether the elements are distinct: 0 not known, 1 yes, 2 no.
+        std::uint8_t distinct = 0;
+    } kept_text_controls;
     std::vector<Rect> rects;
     std::vector<RectF> rectsf;
     // Single-line widths of block texts by block index, kept between runs
@@ -174,8 +219,11 @@ struct LayoutRun {
 // (same_blocks) the child lists and top-level blocks stay and only the
 // noted blocks' facts are read again.
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
-// Step 7 (painter only): first baselines, last block first.
-void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
+// Step 7 (painter only): first baselines, last block first. Where the kept
+// results serve (KeptPainterSteps; `may_keep` is false while font faces
+// wait to register) only the noted and `always` blocks and the ancestors
+// whose baseline reads a changed one are worked out again.
+void compute_first_baselines(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // Step 9: one input per block, with the intrinsic sizes of images, textareas,
 // inputs and text. Where the kept inputs serve (KeptInputs) only the blocks
 // the record names, their children (a parent's style gates a flex item's
@@ -186,7 +234,11 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // The painter's single-line width of a block's text in `font`, measured once
 // per font and text (painter only).
 int measured_line_width(LayoutRun& run, int index, std::uint32_t font, std::string_view text);
-// Step 10 (painter only): minimum content widths of row flex items.
+// Step 10 (painter only): minimum content widths of row flex items. On the
+// road compute_first_baselines chose, only the noted and `always` blocks
+// and the ancestors their widths reach are measured again, and only the
+// blocks raised last time, those whose width changed and the noted blocks'
+// children are raised again.
 void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run);
 // Step 12: table columns sized to their widest cell and filling the table;
 // true when the document has a table (and a second Yoga pass is due).

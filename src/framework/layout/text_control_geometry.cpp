@@ -445,14 +445,15 @@ bool controls_name_distinct_elements(const std::vector<PassControl>& controls) {
     return std::adjacent_find(elements.begin(), elements.end()) == elements.end();
 }
 
-// `describe(control)` works out a control's key where the replay needs it.
-template <class Describe>
+// `describe(control)` works out a control's key where the replay needs it;
+// `distinct` answers controls_name_distinct_elements, once.
+template <class Describe, class Distinct>
 std::optional<std::size_t> last_clear_in_pass(const TextLayoutCache& cache, std::vector<PassControl>& controls,
-                                              Describe& describe) {
+                                              Describe& describe, Distinct& distinct) {
     // Each control adds at most one entry, and a clear needs more than the
     // bound before an addition.
     if (cache.entries.size() + controls.size() <= TextLayoutCache::kMaxEntries + 1) return std::nullopt;
-    if (controls_name_distinct_elements(controls)) return replay_distinct_controls(cache, controls, describe);
+    if (distinct()) return replay_distinct_controls(cache, controls, describe);
     for (PassControl& c : controls) describe(c);
     return replay_any_pass(cache, controls);
 }
@@ -615,19 +616,69 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether the kept list of text controls serves this pass (KeptTextControls).
+bool kept_text_controls_serve(const DocumentImpl& doc, const LayoutRun& run) {
+    const LayoutRun::KeptTextControls& kept = run.kept_text_controls;
+    if (!kept.valid || !run.same_blocks || kept.pass + 1 != run.work.passes_run ||
+        kept.member.size() != doc.blocks.size()) {
+        return false;
+    }
+    for (const ChangedBlocks::Entry& e : run.noted) {
+        const std::size_t i = std::size_t(e.block);
+        if ((kept.member[i] != 0) != doc.blocks[i].text_entry) return false;
+    }
+    return true;
+}
+
+// The blocks that are text controls, from the last pass where they serve.
+void gather_text_controls(const DocumentImpl& doc, LayoutRun& run) {
+    LayoutRun::KeptTextControls& kept = run.kept_text_controls;
+    const bool serves = kept_text_controls_serve(doc, run);
+    kept.pass = run.work.passes_run;
+    if (serves) return;
+    kept.blocks.clear();
+    kept.elements.clear();
+    kept.member.assign(doc.blocks.size(), 0);
+    kept.distinct = 0;
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
+        const Block& b = doc.blocks[i];
+        if (!b.text_entry) continue;
+        kept.blocks.push_back(int(i));
+        kept.elements.push_back(doc.styles.style_store.element_of(b.element));
+        kept.member[i] = 1;
+    }
+    kept.valid = true;
+}
+
+} // namespace
+
 void build_text_control_layouts(DocumentImpl& doc, LayoutRun& run) {
     Painter& painter = *run.painter;
     ScrollOffsets scroll(doc);
     RunFonts fonts{doc, run};
+    gather_text_controls(doc, run);
+    LayoutRun::KeptTextControls& kept = run.kept_text_controls;
     std::vector<PassControl> controls;
-    for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
-        const Block& b = doc.blocks[i];
-        if (!b.text_entry || b.placeholder_shown) continue;
+    controls.reserve(kept.blocks.size());
+    for (std::size_t k = 0; k < kept.blocks.size(); ++k) {
+        if (doc.blocks[std::size_t(kept.blocks[k])].placeholder_shown) continue;
         PassControl c;
-        c.block = int(i);
-        c.element = doc.styles.style_store.element_of(b.element);
+        c.block = kept.blocks[k];
+        c.element = static_cast<const lxb_dom_element_t*>(kept.elements[k]);
         controls.push_back(c);
     }
+    // The controls showing text are some of the kept ones: when those name
+    // distinct elements, so do these.
+    auto distinct = [&] {
+        if (kept.distinct == 1) return true;
+        if (controls_name_distinct_elements(controls)) {
+            if (controls.size() == kept.blocks.size()) kept.distinct = 1;
+            return true;
+        }
+        return false;
+    };
     auto describe = [&](PassControl& c) {
         if (c.described) return;
         const Block& b = doc.blocks[std::size_t(c.block)];
@@ -641,7 +692,8 @@ void build_text_control_layouts(DocumentImpl& doc, LayoutRun& run) {
     // Past the last clear the pass builds what a pass over every control
     // leaves; the entries built before it would not outlive the pass.
     std::size_t first = 0;
-    if (const std::optional<std::size_t> clear = last_clear_in_pass(doc.text_layout_cache, controls, describe)) {
+    if (const std::optional<std::size_t> clear =
+            last_clear_in_pass(doc.text_layout_cache, controls, describe, distinct)) {
         first = *clear;
         for (std::size_t k = first; k < controls.size(); ++k) describe(controls[k]);
         clear_but_for_controls_after(doc.text_layout_cache, controls, first);

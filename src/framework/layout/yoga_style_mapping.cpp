@@ -158,6 +158,11 @@ void apply_position(const NodeStyle& n) {
     const ComputedStyle& c = n.c;
     if (c.position == ComputedStyle::Position::Relative) YGNodeStyleSetPositionType(n.node, YGPositionTypeRelative);
     if (n.out_of_flow) YGNodeStyleSetPositionType(n.node, YGPositionTypeAbsolute);
+    // A run holds a line, not a box: a box positioned out of the line (an
+    // input, an image, an inline-block) finds its insets against the run's
+    // parent, where a block-level one finds them, and keeps its place in
+    // the line on an axis without insets.
+    if (n.in.anonymous_run) YGNodeStyleSetPositionType(n.node, YGPositionTypeStatic);
     const std::int16_t insets[4] = {c.inset_top, c.inset_right, c.inset_bottom, c.inset_left};
     const YGEdge edges[4] = {YGEdgeTop, YGEdgeRight, YGEdgeBottom, YGEdgeLeft};
     for (int side = 0; side < 4; ++side) {

@@ -407,6 +407,7 @@ NodeDescription YogaTreeSync::describe(int index) const {
     d.intrinsic_h = in.intrinsic_h;
     d.min_w = in.min_w;
     d.in_anonymous_run = in.in_anonymous_run;
+    d.anonymous_run = in.anonymous_run;
     d.keep_auto_margins = margin_auto_kept_[static_cast<std::size_t>(index)] != 0;
     d.height_free_children = height_free_[static_cast<std::size_t>(index)] != 0;
     return d;
@@ -416,6 +417,7 @@ bool YogaTreeSync::same_description(const NodeDescription& d, int index) const {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
     return d.intrinsic_w == in.intrinsic_w &&
            d.intrinsic_h == in.intrinsic_h && d.min_w == in.min_w && d.in_anonymous_run == in.in_anonymous_run &&
+           d.anonymous_run == in.anonymous_run &&
            d.keep_auto_margins == (margin_auto_kept_[static_cast<std::size_t>(index)] != 0) &&
            d.height_free_children == (height_free_[static_cast<std::size_t>(index)] != 0) &&
            std::memcmp(d.style, in.style, sizeof(ComputedStyle)) == 0;

@@ -129,6 +129,50 @@ TEST_F(Boxes, FixedBlocksSizeAgainstTheViewportAndStayOutOfContent) {
     EXPECT_EQ(document.content_size().height, 520);
 }
 
+// A box positioned out of a line of text (an input, a textarea, an image,
+// an inline-block) finds its insets against its positioned parent, as a
+// div does, not against the line's run: between a top and a bottom inset
+// it is as tall as the room between them unless it has a height of its own
+// (a textarea's rows), and a side without an inset keeps the line's place.
+TEST_F(Boxes, BoxesBetweenInsetsOnAFreshLoad) {
+    struct Case {
+        const char* box; // %s: the insets
+        const char* insets;
+        Rect rect;
+    };
+    const char* vertical = "left:10px;top:0;bottom:30px";
+    const char* horizontal = "left:10px;right:10px;top:5px";
+    const char* both = "left:10px;right:10px;top:0;bottom:30px";
+    const Case cases[] = {
+        {"<input id=b value='some words' style='%s'>", vertical, {10, 0, 166, 70}},
+        {"<input id=b value='some words' style='%s'>", horizontal, {10, 5, 166, 21}},
+        {"<input id=b value='some words' style='%s'>", both, {10, 0, 166, 70}},
+        {"<input id=b value='some words' style='%s'>", "left:10px;bottom:10px", {10, 69, 166, 21}},
+        {"<input id=b value='some words' style='%s'>", "left:10px", {10, 21, 166, 21}}, // in the line
+        {"<input id=b style='%s'>", both, {10, 0, 180, 70}},
+        {"<textarea id=b style='%s'>some words</textarea>", vertical, {10, 0, 160, 32}},
+        {"<textarea id=b style='%s'>some words</textarea>", both, {10, 0, 160, 32}},
+        {"<textarea id=b style='%s'>some words</textarea>", "right:10px;bottom:10px", {30, 58, 160, 32}},
+        {"<img id=b src=none.png style='%s'>", vertical, {10, 0, 0, 70}},
+        {"<img id=b src=none.png style='%s'>", both, {10, 0, 180, 70}},
+        {"<select id=b style='%s'><option>x</option></select>", both, {10, 0, 180, 70}},
+        {"<span id=b style='display:inline-block;%s'>text</span>", vertical, {10, 0, 33, 70}},
+        {"<span id=b style='display:inline-block;%s'>text</span>", horizontal, {10, 5, 180, 21}},
+        {"<div id=b style='%s'></div>", vertical, {10, 0, 0, 70}},
+        {"<div id=b style='%s'></div>", both, {10, 0, 180, 70}},
+        {"<div id=b style='%s'>text</div>", horizontal, {10, 5, 180, 21}},
+    };
+    for (const Case& c : cases) {
+        std::string box(c.box);
+        box.replace(box.find("%s"), 2, std::string("position:absolute;") + c.insets);
+        // The paragraph puts the line's run 21 px below the parent's top.
+        load("<style>body{margin:0}p{margin:0}</style><div style='position:relative;width:200px;height:100px'>"
+             "<p>para</p>" +
+             box + "</div>");
+        EXPECT_EQ(rect("b"), c.rect) << box;
+    }
+}
+
 TEST_F(Boxes, TextareaRowsAndColsWithClamps) {
     const std::string style = " style='padding:0;border:0;font-size:16px'";
     load("<textarea id=t rows=3 cols=10" + style + "></textarea>");

@@ -70,6 +70,21 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
         // An empty input's line height lives in the pass's own style copy.
         {"an empty input beside a change", "<input id=i><p id=a>x</p>", set_class("a", "p"),
          "<input id=i><p id=a class=p>x</p>"},
+        // A row item's minimum width is its content's, which flows up
+        // through a row nested in it.
+        {"a text in a nested row item shrinks its parent's minimum",
+         "<div class='f w'><div class=f><span id=t>averyveryverylongword</span><span>b</span></div><i>c</i></div>",
+         set_text("t", "x"),
+         "<div class='f w'><div class=f><span id=t>x</span><span>b</span></div><i>c</i></div>"},
+        {"a text in a nested row item grows its parent's minimum",
+         "<div class='f w'><div class=f><span id=t>x</span><span>b</span></div><i>c</i></div>",
+         set_text("t", "averyveryverylongword"),
+         "<div class='f w'><div class=f><span id=t>averyveryverylongword</span><span>b</span></div><i>c</i></div>"},
+        {"an item taken out of flow leaves its row's minimum",
+         "<div class='f w'><div class=f><span id=t>averyveryverylongword</span><span>b</span></div><i>c</i></div>",
+         set_style("t", "position:absolute"),
+         "<div class='f w'><div class=f><span id=t style='position:absolute'>averyveryverylongword</span><span>b</span>"
+         "</div><i>c</i></div>"},
         // A first baseline comes from the descendants.
         {"a baseline from a changed descendant",
          "<div class='f base'><div><p id=a>x</p></div><span>y</span></div>", set_class("a", "big"),
@@ -77,6 +92,18 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
         {"a baseline in a line from a changed descendant",
          "<p>a <span style='display:inline-block;padding-top:3px'><b id=a>x</b></span> c</p>", set_class("a", "big"),
          "<p>a <span style='display:inline-block;padding-top:3px'><b id=a class=big>x</b></span> c</p>"},
+        {"a first child's baseline reaches an inline-block parent",
+         "<div class='f base'><span style='display:inline-block;padding-top:3px'><b id=a>x</b>"
+         "<div style='height:4px'></div></span><span>y</span></div>",
+         set_class("a", "big"),
+         "<div class='f base'><span style='display:inline-block;padding-top:3px'><b id=a class=big>x</b>"
+         "<div style='height:4px'></div></span><span>y</span></div>"},
+        {"a padding moves a first child's baseline inside an inline-block",
+         "<div class='f base'><span style='display:inline-block'><b id=a style='display:inline-block'>x</b>"
+         "<div style='height:4px'></div></span><span>y</span></div>",
+         set_style("a", "display:inline-block;padding-top:9px"),
+         "<div class='f base'><span style='display:inline-block'><b id=a style='display:inline-block;padding-top:9px'>"
+         "x</b><div style='height:4px'></div></span><span>y</span></div>"},
         // The facts a pass keeps of each block: fixed, floated, a table, a
         // scroller, a clip; and the blocks placed by our own rules.
         {"a block turns fixed", "<div id=a>box</div><p>after</p>", set_class("a", "fix"),

@@ -252,6 +252,31 @@ TEST_F(TextControlLayout, ALayoutPassLeavesTheCacheAsBuildingEveryControlDoes) {
     }
 }
 
+// A pass over the same blocks keeps the list of text controls from the
+// last one: a block that turns into one, or stops being one, changes it.
+TEST_F(TextControlLayout, ABlockTurnedIntoATextControlGetsItsLayout) {
+    load("<html><body><input id=a type=checkbox value=on><input id=b value=words><p id=p>x</p></body></html>", 800,
+         600, &painter);
+    ASSERT_NE(detail::find_text_layout_entry(doc(), index("b")), nullptr);
+    EXPECT_EQ(detail::find_text_layout_entry(doc(), index("a")), nullptr);
+    document.set_attribute_by_id("a", "type", "text");
+    document.layout(800, 600, &painter);
+    EXPECT_NE(detail::find_text_layout_entry(doc(), index("a")), nullptr);
+    // The next pass after a change elsewhere still lays it out where it is now.
+    document.set_attribute_by_id("p", "style", "padding-left:3px");
+    document.set_attribute_by_id("b", "type", "checkbox");
+    document.layout(800, 600, &painter);
+    const TextLayoutEntry* a = detail::find_text_layout_entry(doc(), index("a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->key, detail::text_layout_key(doc(), index("a"),
+                                              detail::text_control_geometry(doc(), index("a"), painter), block("a")));
+    // New blocks laid out without a painter in between: the list goes with them.
+    document.set_html("<html><body><p id=p>x</p><input id=a value=on><input id=b type=checkbox></body></html>");
+    document.layout(800, 600, nullptr);
+    document.layout(800, 600, &painter);
+    EXPECT_NE(detail::find_text_layout_entry(doc(), index("a")), nullptr);
+}
+
 TEST_F(TextControlLayout, AlignedLineOrigins) {
     TextLayoutEntry e;
     e.origin_x = 10;
