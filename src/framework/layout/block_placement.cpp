@@ -174,14 +174,13 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
         block.content_h = content;
         kept.marks[static_cast<std::size_t>(k)] = 0;
     }
-    // Offsets are clamped, or dropped where nothing scrolls, on every pass.
+    // Offsets are clamped, or dropped where nothing scrolls, on every pass:
+    // only a scroll container's needs a clamp, and the drop only reads.
+    for (const int i : kept.scrolls) clamp_scroll(doc.blocks[static_cast<std::size_t>(i)]);
+    Block* blocks = doc.blocks.data();
+    const std::uint8_t* bits = run.block_bits.data();
     for (std::size_t i = 0; i < n; ++i) {
-        Block& block = doc.blocks[i];
-        if ((run.block_bits[i] & LayoutRun::kScrolls) != 0) {
-            clamp_scroll(block);
-        } else {
-            block.scroll_y = 0;
-        }
+        if (blocks[i].scroll_y != 0 && (bits[i] & LayoutRun::kScrolls) == 0) blocks[i].scroll_y = 0;
     }
     // A top-level block's content reaches the lowest edge in its subtree
     // outside clips; a clipping one gives its own.
@@ -193,6 +192,77 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     doc.content_size = {run.width, std::max(run.height, run.body_padding[2] + bottom)};
 }
 
+// A block's rects as the read-back gave them, moved by the body's paddings.
+void write_read_rects(Block& block, const Rect& r, const RectF& f, int dx, int dy) {
+    block.rect = Rect{r.x + dx, r.y + dy, r.w, r.h};
+    block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+}
+
+// write_read_rects() over a block's subtree; the end of the subtree.
+std::size_t rewrite_subtree(DocumentImpl& doc, LayoutRun& run, std::size_t index, int dx, int dy) {
+    const std::size_t n = doc.blocks.size();
+    write_read_rects(doc.blocks[index], run.rects[index], run.rectsf[index], dx, dy);
+    std::size_t j = index + 1;
+    for (; j < n && doc.blocks[j].parent >= static_cast<int>(index); ++j) {
+        write_read_rects(doc.blocks[j], run.rects[j], run.rectsf[j], dx, dy);
+    }
+    run.work.blocks_placed += j - index;
+    return j;
+}
+
+// Whether the blocks hold the last pass's placement of the read-back's
+// rects (KeptPlacement) and the read-back listed what it changed: the same
+// blocks and facts (so the same boxes placed by our own rules) and the same
+// body paddings.
+bool kept_placement_serves(const LayoutRun& run, std::size_t n, int dx, int dy) {
+    const LayoutRun::KeptPlacement& kept = run.kept_placement;
+    return kept.valid && !run.changed_rects.all && run.same_facts && kept.dx == dx && kept.dy == dy &&
+           run.rects.size() == n && run.rectsf.size() == n;
+}
+
+// The kept road of place_blocks: only the blocks whose read rects changed
+// are written, children first as on the full road, so that a parent's rect
+// is still the last pass's when its child's top is compared against it. A
+// block with a child that kept its rects may have given that child another
+// top against it: it counts as moved, which works out its content height
+// again from its children. Then the subtrees that hold rects the read-back
+// did not give are written afresh: those of the boxes placed by our own
+// rules, and those of noted boxes a restyle may have moved in place.
+void place_changed_blocks(DocumentImpl& doc, LayoutRun& run, int dx, int dy) {
+    const ChangedRects& changed = run.changed_rects;
+    Block* blocks = doc.blocks.data();
+    const Rect* rects = run.rects.data();
+    const RectF* rectsf = run.rectsf.data();
+    for (auto range = changed.ranges.rbegin(); range != changed.ranges.rend(); ++range) {
+        for (std::size_t i = static_cast<std::size_t>(range->second); i-- > static_cast<std::size_t>(range->first);) {
+            Block& block = blocks[i];
+            const Rect& r = rects[i];
+            const int y = r.y + dy;
+            const int p = block.parent;
+            const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
+            const int top_was = nested ? block.rect.y - blocks[p].rect.y : block.rect.y;
+            const int top = nested ? y - (rects[p].y + dy) : y;
+            if (r.h != block.rect.h || top != top_was) run.moved.push_back(static_cast<int>(i));
+            write_read_rects(block, r, rectsf[i], dx, dy);
+        }
+        run.work.blocks_placed += static_cast<std::uint64_t>(range->second - range->first);
+    }
+    run.moved.insert(run.moved.end(), changed.stayed_under.begin(), changed.stayed_under.end());
+    std::size_t written_to = 0;
+    for (const std::size_t i : run.placed_by_us) {
+        if (i >= written_to) written_to = rewrite_subtree(doc, run, i, dx, dy);
+    }
+    written_to = 0;
+    for (const ChangedBlocks::Entry& e : run.noted) {
+        const std::size_t i = static_cast<std::size_t>(e.block);
+        if (i < written_to || !has(e.kinds, BlockChange::LayoutStyle)) continue;
+        // Its rects may be other than the read-back's though it did not
+        // change there: its height and top are compared no more.
+        written_to = rewrite_subtree(doc, run, i, dx, dy);
+        run.moved.push_back(static_cast<int>(i));
+    }
+}
+
 } // namespace
 
 void place_blocks(DocumentImpl& doc, LayoutRun& run) {
@@ -200,21 +270,32 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     const int dy = run.body_padding[0];
     const std::size_t n = doc.blocks.size();
     run.moved.clear();
-    // Children first, so that a parent's rect is still the last pass's when
-    // its child's top is compared against it.
-    for (std::size_t i = n; i-- > 0;) {
-        Block& block = doc.blocks[i];
-        const Rect& r = run.rects[i];
-        const RectF& f = run.rectsf[i];
-        const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
-        const int p = block.parent;
-        const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
-        const int top_was = nested ? block.rect.y - doc.blocks[static_cast<std::size_t>(p)].rect.y : block.rect.y;
-        const int top = nested ? placed.y - (run.rects[static_cast<std::size_t>(p)].y + dy) : placed.y;
-        if (placed.h != block.rect.h || top != top_was) run.moved.push_back(static_cast<int>(i));
-        block.rect = placed;
-        block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+    LayoutRun::KeptPlacement& kept = run.kept_placement;
+    if (kept_placement_serves(run, n, dx, dy)) {
+        place_changed_blocks(doc, run, dx, dy);
+    } else {
+        // Children first, so that a parent's rect is still the last pass's when
+        // its child's top is compared against it.
+        for (std::size_t i = n; i-- > 0;) {
+            Block& block = doc.blocks[i];
+            const Rect& r = run.rects[i];
+            const RectF& f = run.rectsf[i];
+            const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
+            const int p = block.parent;
+            const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
+            const int top_was = nested ? block.rect.y - doc.blocks[static_cast<std::size_t>(p)].rect.y : block.rect.y;
+            const int top = nested ? placed.y - (run.rects[static_cast<std::size_t>(p)].y + dy) : placed.y;
+            if (placed.h != block.rect.h || top != top_was) run.moved.push_back(static_cast<int>(i));
+            block.rect = placed;
+            block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+        }
+        run.work.blocks_placed += n;
     }
+    // Every block now holds the rects the read-back gave it, but the
+    // subtrees of the boxes placed below.
+    kept.valid = run.rects.size() == n && run.rectsf.size() == n;
+    kept.dx = dx;
+    kept.dy = dy;
     // Fixed boxes and floats (found when the styles were read), in block
     // order, so a float or fixed box inside another one sees its parent
     // placed; each moves its own subtree. A box without display, or inside
@@ -308,11 +389,13 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     }
 
     LayoutRun::KeptContent& kept = run.kept_content;
+    kept.scrolls.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
         block.content_h = content[i];
         if ((run.block_bits[i] & LayoutRun::kScrolls) != 0) {
             clamp_scroll(block);
+            kept.scrolls.push_back(static_cast<int>(i));
         } else {
             block.scroll_y = 0;
         }

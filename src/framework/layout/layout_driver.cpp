@@ -233,10 +233,12 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
         run.rectsf.assign(doc.blocks.size(), {});
     }
     KeptYogaTree& tree = kept_tree(doc);
+    run.changed_rects.reset();
     layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
-                            rects_kept);
+                            rects_kept, &run.changed_rects);
     ++walks;
     if (size_table_columns(doc, run)) {
+        run.changed_rects.set_all();
         layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
         walks += 2;
     }

@@ -61,7 +61,7 @@ void calculate(KeptYogaTree& tree, int width) {
 
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root, bool rects_kept) {
+                             const ComputedStyle* root, bool rects_kept, ChangedRects* changed) {
     sync_yoga_tree(tree, width, height, inputs, painter, root);
     calculate(tree, width);
     // A block that became fixed or stopped being so is placed afresh even
@@ -69,7 +69,7 @@ void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::spa
     std::vector<char>& fixed = tree.bridge_buffers().fixed;
     rects_kept = rects_kept && fixed == tree.placed_fixed();
     tree.placed_fixed().swap(fixed);
-    read_back_rects(tree, inputs, rects, rectsf, rects_kept);
+    read_back_rects(tree, inputs, rects, rectsf, rects_kept, changed);
 }
 
 } // namespace orvaneui::detail

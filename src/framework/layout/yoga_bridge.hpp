@@ -5,6 +5,7 @@
 
 #include "css/compute/computed_style.hpp"
 #include "layout/block_layout_input.hpp"
+#include "layout/changed_rects.hpp"
 #include "orvaneui/types.hpp"
 
 #include <span>
@@ -28,10 +29,10 @@ class KeptYogaTree;
 // nodes whose description changed; the result is that of a fresh tree.
 // `rects_kept`: the spans hold what the last call with this tree wrote, so
 // the rects of a subtree Yoga left alone under an unmoved parent stay as
-// they are.
+// they are. `changed` gains the blocks whose rects changed (read_back_rects).
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root, bool rects_kept);
+                             const ComputedStyle* root, bool rects_kept, ChangedRects* changed = nullptr);
 
 } // namespace detail
 } // namespace orvaneui
