@@ -233,19 +233,25 @@ void place_changed_blocks(DocumentImpl& doc, LayoutRun& run, int dx, int dy) {
     Block* blocks = doc.blocks.data();
     const Rect* rects = run.rects.data();
     const RectF* rectsf = run.rectsf.data();
-    for (auto range = changed.ranges.rbegin(); range != changed.ranges.rend(); ++range) {
-        for (std::size_t i = static_cast<std::size_t>(range->second); i-- > static_cast<std::size_t>(range->first);) {
+    std::vector<int>& moved = run.moved;
+    for (std::size_t k = changed.ranges.size(); k-- > 0;) {
+        const std::size_t begin = static_cast<std::size_t>(changed.ranges[k].first);
+        const std::size_t end = static_cast<std::size_t>(changed.ranges[k].second);
+        for (std::size_t i = end; i-- > begin;) {
             Block& block = blocks[i];
             const Rect& r = rects[i];
-            const int y = r.y + dy;
+            const RectF& f = rectsf[i];
+            const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
             const int p = block.parent;
             const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
             const int top_was = nested ? block.rect.y - blocks[p].rect.y : block.rect.y;
-            const int top = nested ? y - (rects[p].y + dy) : y;
-            if (r.h != block.rect.h || top != top_was) run.moved.push_back(static_cast<int>(i));
-            write_read_rects(block, r, rectsf[i], dx, dy);
+            const int top = nested ? placed.y - (rects[p].y + dy) : placed.y;
+            const bool block_moved = placed.h != block.rect.h || top != top_was;
+            block.rect = placed;
+            block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+            if (block_moved) moved.push_back(static_cast<int>(i));
         }
-        run.work.blocks_placed += static_cast<std::uint64_t>(range->second - range->first);
+        run.work.blocks_placed += end - begin;
     }
     run.moved.insert(run.moved.end(), changed.stayed_under.begin(), changed.stayed_under.end());
     std::size_t written_to = 0;

@@ -150,6 +150,13 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
     // read from Yoga are compared; a kept subtree counts as moved, which at
     // worst places a subtree again where it was.
     std::vector<char>& moved = b_.moved;
+    // The changed blocks found last, listed once a block after them is not.
+    std::pair<std::size_t, std::size_t> open{0, 0};
+    auto open_range = [listed](std::pair<std::size_t, std::size_t> range, std::size_t begin, std::size_t end) {
+        if (range.second == begin && range.first < range.second) return std::pair{range.first, end};
+        if (range.first < range.second) listed->add(static_cast<int>(range.first), static_cast<int>(range.second));
+        return std::pair{begin, end};
+    };
     if (skip_unmoved) moved.assign(n, 0);
     for (std::size_t i = 0; i < n;) {
         if (kept && !laid_out(i)) {
@@ -161,7 +168,7 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             }
             place_kept(i, end);
             if (skip_unmoved) std::fill(moved.begin() + static_cast<std::ptrdiff_t>(i), moved.begin() + static_cast<std::ptrdiff_t>(end), 1);
-            if (listed != nullptr) listed->add(static_cast<int>(i), static_cast<int>(end));
+            if (listed != nullptr) open = open_range(open, i, end);
             i = end;
             continue;
         }
@@ -175,7 +182,7 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             if (listed != nullptr) {
                 const int p = inputs_[i].parent;
                 if (moved[i]) {
-                    listed->add(static_cast<int>(i), static_cast<int>(i) + 1);
+                    open = open_range(open, i, i + 1);
                 } else if (p >= 0 && static_cast<std::size_t>(p) < i && moved[static_cast<std::size_t>(p)]) {
                     listed->stayed_under.push_back(p);
                 }
@@ -184,6 +191,9 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             place_read(i, l);
         }
         ++i;
+    }
+    if (listed != nullptr && open.first < open.second) {
+        listed->add(static_cast<int>(open.first), static_cast<int>(open.second));
     }
     clear_grid_marks(n);
     if (n == inputs_.size()) tree_.reads_recorded();
