@@ -128,13 +128,13 @@ void clamp_scroll(Block& block) {
     block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));
 }
 
-// Whether the last pass's content heights serve this one (valid: no fixed
-// box, no textarea): the same blocks and facts,
-// nothing placed by our own rules, no scroll offsets waiting, and no noted
-// absolute box (a restyle may have moved it and its subtree in place, which
-// no rect comparison sees).
+// Whether the last pass's content heights serve this one (valid: no
+// textarea): the same blocks and facts, no scroll offsets waiting, and no
+// noted absolute box (a restyle may have moved it and its subtree in place,
+// which no rect comparison sees). The subtrees of boxes placed by our own
+// rules count as moved (place_blocks).
 bool kept_content_serves(const DocumentImpl& doc, const LayoutRun& run) {
-    if (!run.kept_content.valid || !run.same_facts || !run.placed_by_us.empty() || !doc.reload_scrolls.empty() ||
+    if (!run.kept_content.valid || !run.same_facts || !doc.reload_scrolls.empty() ||
         run.block_bits.size() != doc.blocks.size()) {
         return false;
     }
@@ -163,11 +163,15 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     for (const int block : run.moved) mark_up(block);
     for (const ChangedBlocks::Entry& e : run.noted) mark_up(e.block);
     auto clips = [&run](int i) { return (run.block_bits[static_cast<std::size_t>(i)] & LayoutRun::kClips) != 0; };
+    // Fixed boxes stay out of their parents' content and the document's.
+    auto fixed = [&run](int i) { return (run.block_bits[static_cast<std::size_t>(i)] & LayoutRun::kFixed) != 0; };
+    const bool any_fixed = run.any_fixed;
     std::sort(kept.marked.begin(), kept.marked.end(), std::greater<int>());
     for (const int k : kept.marked) {
         Block& block = doc.blocks[static_cast<std::size_t>(k)];
         int content = block.rect.h;
         for (const int child : run.children[static_cast<std::size_t>(k)]) {
+            if (any_fixed && fixed(child)) continue;
             const Block& c = doc.blocks[static_cast<std::size_t>(child)];
             content = std::max(content, c.rect.y - block.rect.y + (clips(child) ? c.rect.h : c.content_h));
         }
@@ -186,6 +190,7 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     // outside clips; a clipping one gives its own.
     int bottom = 0;
     for (const int t : run.top_level) {
+        if (any_fixed && fixed(t)) continue;
         const Block& block = doc.blocks[static_cast<std::size_t>(t)];
         bottom = std::max(bottom, block.rect.y + (clips(t) ? block.rect.h : block.content_h));
     }
@@ -314,6 +319,15 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
             place_float(doc, run, static_cast<int>(i));
         }
     }
+    // Their subtrees were compared before their own rules placed them:
+    // every block in them counts as moved.
+    std::size_t pushed_to = 0;
+    for (const std::size_t i : run.placed_by_us) {
+        if (i < pushed_to) continue;
+        pushed_to = i + 1;
+        while (pushed_to < n && doc.blocks[pushed_to].parent >= static_cast<int>(i)) ++pushed_to;
+        for (std::size_t j = i; j < pushed_to; ++j) run.moved.push_back(static_cast<int>(j));
+    }
 }
 
 void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
@@ -411,7 +425,7 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     // its parent's.
     bool textarea = false;
     for (int i : text_entries) textarea |= std::string_view(doc.blocks[static_cast<std::size_t>(i)].tag) == "textarea";
-    kept.valid = !any_fixed && !textarea;
+    kept.valid = !textarea;
 }
 
 } // namespace orvaneui::detail

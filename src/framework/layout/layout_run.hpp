@@ -149,14 +149,14 @@ struct LayoutRun {
     // What the passes did, for tests (layout_work answers it).
     LayoutWork work;
     // The blocks place_blocks gave another height, or another top against
-    // their parent's (top-level blocks: another top), than they had: what
-    // content heights read of them.
+    // their parent's (top-level blocks: another top), than they had, and
+    // every block of the subtrees placed by our own rules: what content
+    // heights read of them. A block may be listed more than once.
     std::vector<int> moved;
     // What compute_content_sizes keeps so that a pass over the same blocks
-    // and facts, with no block placed by our own rules, works out content
-    // heights only for the moved and noted blocks and their ancestors:
-    // valid after a pass that worked them all out in a document without a
-    // fixed box or a textarea.
+    // and facts works out content heights only for the moved and noted
+    // blocks and their ancestors: valid after a pass that worked them all
+    // out in a document without a textarea.
     struct KeptContent {
         bool valid = false;
         // The blocks whose overflow scrolls, in order, as of the pass that

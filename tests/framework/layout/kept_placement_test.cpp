@@ -105,6 +105,19 @@ TEST(KeptPlacement, APassAfterAChangeEqualsAFreshLoad) {
          "<div class=fix><p id=a>a fixed box with more text in it</p><p>g</p></div><p>x</p>", Road::Kept},
         {"a float in a fixed box under a moved block", "<div id=a>x</div><div class=fix><div class=fl>f</div><p>y</p></div>",
          cls("a", "h"), "<div id=a class=h>x</div><div class=fix><div class=fl>f</div><p>y</p></div>", Road::Kept},
+        // A fixed box adds nothing to its parent's content or the document's.
+        {"a tall fixed box beside a change", "<div id=w><div class=fix style='height:500px;top:0'><p>f</p></div><p id=a>x</p></div>",
+         [](Document& d) { d.set_text_by_id("a", "more words beside the fixed box"); },
+         "<div id=w><div class=fix style='height:500px;top:0'><p>f</p></div><p id=a>more words beside the fixed box</p></div>",
+         Road::Kept},
+        {"a tall fixed box at the top level", "<div class=fix style='height:500px;top:0'><p>f</p></div><p id=a>x</p>",
+         [](Document& d) { d.set_text_by_id("a", "more words after the fixed box"); },
+         "<div class=fix style='height:500px;top:0'><p>f</p></div><p id=a>more words after the fixed box</p>", Road::Kept},
+        {"a float that grows", "<div class=p><div class=fl><p id=a>x</p></div><p>t</p></div><p>end</p>",
+         [](Document& d) { d.set_text_by_id("a", "words that wrap in the float's narrow column"); },
+         "<div class=p><div class=fl><p id=a>words that wrap in the float's narrow column</p></div><p>t</p></div>"
+         "<p>end</p>",
+         Road::Kept},
         // #b moves down with its parent while its wrapped first line, wider
         // now, leaves #c where it was.
         {"a child that kept its place under a moved parent",
