@@ -39,10 +39,10 @@ struct Case {
     std::function<void(Document&)> change;
     const char* after; // the markup the change leads to
     Road road;
-    // A scroll container scrolled by `scroll_by` before the change, and the
+    // A scroll container scrolled to `scroll_to` before the change, and the
     // offset it holds after it.
     const char* scrolled = nullptr;
-    int scroll_by = 0;
+    int scroll_to = 0;
     int scroll_after = 0;
 };
 
@@ -183,7 +183,7 @@ TEST(KeptPlacement, APassAfterAChangeEqualsAFreshLoad) {
             changed.layout(300, 200, painter);
             detail::DocumentImpl& impl = *detail::document_impl(changed);
             if (c.scrolled != nullptr) {
-                ASSERT_TRUE(detail::set_block_scroll_y(impl, index_of(impl, c.scrolled), c.scroll_by)) << c.name;
+                ASSERT_TRUE(detail::set_block_scroll_y(impl, index_of(impl, c.scrolled), c.scroll_to)) << c.name;
             }
             c.change(changed);
             const std::uint64_t placed_before = detail::layout_work(impl).blocks_placed;
