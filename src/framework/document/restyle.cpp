@@ -348,8 +348,8 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
     }
     if (kinds != BlockChange::None) doc.changed_blocks().note(index, kinds);
     store_element_style(doc, block, style, tracks);
-    // Overflow moves no box, so it needs no layout pass, but layout keeps a
-    // scroll offset only where overflow scrolls: drop one it no longer does.
+    // Layout keeps a scroll offset only where overflow scrolls: drop one it
+    // no longer does.
     if (!overflow_scrolls(style.computed.overflow)) block.scroll_y = 0;
 
     bool relayout = !same_grid || changed;
@@ -357,6 +357,9 @@ bool restyle_element_block(DocumentImpl& doc, int index, lxb_dom_element_t* elem
         relayout = false;
         doc.hit_index.invalidate();
     }
+    // Overflow moves no box, but whether a box clips or scrolls decides what
+    // its content adds to the content heights and the document's size.
+    if (old_c.overflow != style.computed.overflow) relayout = true;
     count_animation_change(doc, doc.blocks[std::size_t(index)], old_anim, style.animation);
     return relayout;
 }

@@ -128,13 +128,13 @@ void clamp_scroll(Block& block) {
     block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));
 }
 
-// Whether the last pass's content heights serve this one (valid: no fixed
-// box, no textarea): the same blocks and facts,
-// nothing placed by our own rules, no scroll offsets waiting, and no noted
-// absolute box (a restyle may have moved it and its subtree in place, which
-// no rect comparison sees).
+// Whether the last pass's content heights serve this one (valid: no
+// textarea): the same blocks and facts, no scroll offsets waiting, and no
+// noted absolute box (a restyle may have moved it and its subtree in place,
+// which no rect comparison sees). The subtrees of boxes placed by our own
+// rules count as moved (place_blocks).
 bool kept_content_serves(const DocumentImpl& doc, const LayoutRun& run) {
-    if (!run.kept_content.valid || !run.same_facts || !run.placed_by_us.empty() || !doc.reload_scrolls.empty() ||
+    if (!run.kept_content.valid || !run.same_facts || !doc.reload_scrolls.empty() ||
         run.block_bits.size() != doc.blocks.size()) {
         return false;
     }
@@ -163,34 +163,115 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     for (const int block : run.moved) mark_up(block);
     for (const ChangedBlocks::Entry& e : run.noted) mark_up(e.block);
     auto clips = [&run](int i) { return (run.block_bits[static_cast<std::size_t>(i)] & LayoutRun::kClips) != 0; };
+    // Fixed boxes stay out of their parents' content and the document's.
+    auto fixed = [&run](int i) { return (run.block_bits[static_cast<std::size_t>(i)] & LayoutRun::kFixed) != 0; };
+    const bool any_fixed = run.any_fixed;
     std::sort(kept.marked.begin(), kept.marked.end(), std::greater<int>());
     for (const int k : kept.marked) {
         Block& block = doc.blocks[static_cast<std::size_t>(k)];
         int content = block.rect.h;
         for (const int child : run.children[static_cast<std::size_t>(k)]) {
+            if (any_fixed && fixed(child)) continue;
             const Block& c = doc.blocks[static_cast<std::size_t>(child)];
             content = std::max(content, c.rect.y - block.rect.y + (clips(child) ? c.rect.h : c.content_h));
         }
         block.content_h = content;
         kept.marks[static_cast<std::size_t>(k)] = 0;
     }
-    // Offsets are clamped, or dropped where nothing scrolls, on every pass.
+    // Offsets are clamped, or dropped where nothing scrolls, on every pass:
+    // only a scroll container's needs a clamp, and the drop only reads.
+    for (const int i : kept.scrolls) clamp_scroll(doc.blocks[static_cast<std::size_t>(i)]);
+    Block* blocks = doc.blocks.data();
+    const std::uint8_t* bits = run.block_bits.data();
     for (std::size_t i = 0; i < n; ++i) {
-        Block& block = doc.blocks[i];
-        if ((run.block_bits[i] & LayoutRun::kScrolls) != 0) {
-            clamp_scroll(block);
-        } else {
-            block.scroll_y = 0;
-        }
+        if (blocks[i].scroll_y != 0 && (bits[i] & LayoutRun::kScrolls) == 0) blocks[i].scroll_y = 0;
     }
     // A top-level block's content reaches the lowest edge in its subtree
     // outside clips; a clipping one gives its own.
     int bottom = 0;
     for (const int t : run.top_level) {
+        if (any_fixed && fixed(t)) continue;
         const Block& block = doc.blocks[static_cast<std::size_t>(t)];
         bottom = std::max(bottom, block.rect.y + (clips(t) ? block.rect.h : block.content_h));
     }
     doc.content_size = {run.width, std::max(run.height, run.body_padding[2] + bottom)};
+}
+
+// A block's rects as the read-back gave them, moved by the body's paddings.
+void write_read_rects(Block& block, const Rect& r, const RectF& f, int dx, int dy) {
+    block.rect = Rect{r.x + dx, r.y + dy, r.w, r.h};
+    block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+}
+
+// write_read_rects() over a block's subtree; the end of the subtree.
+std::size_t rewrite_subtree(DocumentImpl& doc, LayoutRun& run, std::size_t index, int dx, int dy) {
+    const std::size_t n = doc.blocks.size();
+    write_read_rects(doc.blocks[index], run.rects[index], run.rectsf[index], dx, dy);
+    std::size_t j = index + 1;
+    for (; j < n && doc.blocks[j].parent >= static_cast<int>(index); ++j) {
+        write_read_rects(doc.blocks[j], run.rects[j], run.rectsf[j], dx, dy);
+    }
+    run.work.blocks_placed += j - index;
+    return j;
+}
+
+// Whether the blocks hold the last pass's placement of the read-back's
+// rects (KeptPlacement) and the read-back listed what it changed: the same
+// blocks and facts (so the same boxes placed by our own rules) and the same
+// body paddings.
+bool kept_placement_serves(const LayoutRun& run, std::size_t n, int dx, int dy) {
+    const LayoutRun::KeptPlacement& kept = run.kept_placement;
+    return kept.valid && !run.changed_rects.all && run.same_facts && kept.dx == dx && kept.dy == dy &&
+           run.rects.size() == n && run.rectsf.size() == n;
+}
+
+// The kept road of place_blocks: only the blocks whose read rects changed
+// are written, children first as on the full road, so that a parent's rect
+// is still the last pass's when its child's top is compared against it. A
+// block with a child that kept its rects may have given that child another
+// top against it: it counts as moved, which works out its content height
+// again from its children. Then the subtrees that hold rects the read-back
+// did not give are written afresh: those of the boxes placed by our own
+// rules, and those of noted boxes a restyle may have moved in place.
+void place_changed_blocks(DocumentImpl& doc, LayoutRun& run, int dx, int dy) {
+    const ChangedRects& changed = run.changed_rects;
+    Block* blocks = doc.blocks.data();
+    const Rect* rects = run.rects.data();
+    const RectF* rectsf = run.rectsf.data();
+    std::vector<int>& moved = run.moved;
+    for (std::size_t k = changed.ranges.size(); k-- > 0;) {
+        const std::size_t begin = static_cast<std::size_t>(changed.ranges[k].first);
+        const std::size_t end = static_cast<std::size_t>(changed.ranges[k].second);
+        for (std::size_t i = end; i-- > begin;) {
+            Block& block = blocks[i];
+            const Rect& r = rects[i];
+            const RectF& f = rectsf[i];
+            const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
+            const int p = block.parent;
+            const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
+            const int top_was = nested ? block.rect.y - blocks[p].rect.y : block.rect.y;
+            const int top = nested ? placed.y - (rects[p].y + dy) : placed.y;
+            const bool block_moved = placed.h != block.rect.h || top != top_was;
+            block.rect = placed;
+            block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+            if (block_moved) moved.push_back(static_cast<int>(i));
+        }
+        run.work.blocks_placed += end - begin;
+    }
+    run.moved.insert(run.moved.end(), changed.stayed_under.begin(), changed.stayed_under.end());
+    std::size_t written_to = 0;
+    for (const std::size_t i : run.placed_by_us) {
+        if (i >= written_to) written_to = rewrite_subtree(doc, run, i, dx, dy);
+    }
+    written_to = 0;
+    for (const ChangedBlocks::Entry& e : run.noted) {
+        const std::size_t i = static_cast<std::size_t>(e.block);
+        if (i < written_to || !has(e.kinds, BlockChange::LayoutStyle)) continue;
+        // Its rects may be other than the read-back's though it did not
+        // change there: its height and top are compared no more.
+        written_to = rewrite_subtree(doc, run, i, dx, dy);
+        run.moved.push_back(static_cast<int>(i));
+    }
 }
 
 } // namespace
@@ -200,21 +281,32 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     const int dy = run.body_padding[0];
     const std::size_t n = doc.blocks.size();
     run.moved.clear();
-    // Children first, so that a parent's rect is still the last pass's when
-    // its child's top is compared against it.
-    for (std::size_t i = n; i-- > 0;) {
-        Block& block = doc.blocks[i];
-        const Rect& r = run.rects[i];
-        const RectF& f = run.rectsf[i];
-        const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
-        const int p = block.parent;
-        const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
-        const int top_was = nested ? block.rect.y - doc.blocks[static_cast<std::size_t>(p)].rect.y : block.rect.y;
-        const int top = nested ? placed.y - (run.rects[static_cast<std::size_t>(p)].y + dy) : placed.y;
-        if (placed.h != block.rect.h || top != top_was) run.moved.push_back(static_cast<int>(i));
-        block.rect = placed;
-        block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+    LayoutRun::KeptPlacement& kept = run.kept_placement;
+    if (kept_placement_serves(run, n, dx, dy)) {
+        place_changed_blocks(doc, run, dx, dy);
+    } else {
+        // Children first, so that a parent's rect is still the last pass's when
+        // its child's top is compared against it.
+        for (std::size_t i = n; i-- > 0;) {
+            Block& block = doc.blocks[i];
+            const Rect& r = run.rects[i];
+            const RectF& f = run.rectsf[i];
+            const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
+            const int p = block.parent;
+            const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
+            const int top_was = nested ? block.rect.y - doc.blocks[static_cast<std::size_t>(p)].rect.y : block.rect.y;
+            const int top = nested ? placed.y - (run.rects[static_cast<std::size_t>(p)].y + dy) : placed.y;
+            if (placed.h != block.rect.h || top != top_was) run.moved.push_back(static_cast<int>(i));
+            block.rect = placed;
+            block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+        }
+        run.work.blocks_placed += n;
     }
+    // Every block now holds the rects the read-back gave it, but the
+    // subtrees of the boxes placed below.
+    kept.valid = run.rects.size() == n && run.rectsf.size() == n;
+    kept.dx = dx;
+    kept.dy = dy;
     // Fixed boxes and floats (found when the styles were read), in block
     // order, so a float or fixed box inside another one sees its parent
     // placed; each moves its own subtree. A box without display, or inside
@@ -226,6 +318,15 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
         if (c.float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) {
             place_float(doc, run, static_cast<int>(i));
         }
+    }
+    // Their subtrees were compared before their own rules placed them:
+    // every block in them counts as moved.
+    std::size_t pushed_to = 0;
+    for (const std::size_t i : run.placed_by_us) {
+        if (i < pushed_to) continue;
+        pushed_to = i + 1;
+        while (pushed_to < n && doc.blocks[pushed_to].parent >= static_cast<int>(i)) ++pushed_to;
+        for (std::size_t j = i; j < pushed_to; ++j) run.moved.push_back(static_cast<int>(j));
     }
 }
 
@@ -308,11 +409,13 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     }
 
     LayoutRun::KeptContent& kept = run.kept_content;
+    kept.scrolls.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Block& block = doc.blocks[i];
         block.content_h = content[i];
         if ((run.block_bits[i] & LayoutRun::kScrolls) != 0) {
             clamp_scroll(block);
+            kept.scrolls.push_back(static_cast<int>(i));
         } else {
             block.scroll_y = 0;
         }
@@ -322,7 +425,7 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     // its parent's.
     bool textarea = false;
     for (int i : text_entries) textarea |= std::string_view(doc.blocks[static_cast<std::size_t>(i)].tag) == "textarea";
-    kept.valid = !any_fixed && !textarea;
+    kept.valid = !textarea;
 }
 
 } // namespace orvaneui::detail

@@ -235,11 +235,13 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     }
     KeptYogaTree& tree = kept_tree(doc);
     run.styles.report_edits(run.changed_inputs);
+    run.changed_rects.reset();
     layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
-                            rects_kept, &run.changed_inputs);
+                            rects_kept, &run.changed_inputs, &run.changed_rects);
     ++walks;
     if (size_table_columns(doc, run)) {
         run.changed_inputs.set_all();
+        run.changed_rects.set_all();
         layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
         walks += 2;
     }

@@ -9,6 +9,7 @@
 #include "document/child_lists.hpp"
 #include "layout/block_layout_input.hpp"
 #include "layout/changed_inputs.hpp"
+#include "layout/changed_rects.hpp"
 #include "layout/layout_work.hpp"
 #include "layout/working_styles.hpp"
 #include "orvaneui/painter.hpp"
@@ -151,6 +152,19 @@ struct LayoutRun {
     } kept_text_controls;
     std::vector<Rect> rects;
     std::vector<RectF> rectsf;
+    // The blocks whose rects the Yoga passes of this run changed; reset as
+    // the run's first Yoga pass starts.
+    ChangedRects changed_rects;
+    // What place_blocks keeps so that a pass over the same blocks and facts
+    // writes only the blocks whose rects changed (changed_rects) and the
+    // subtrees of the blocks placed by our own rules: valid after a pass
+    // that left every block's rects those of `rects` moved by (dx, dy), but
+    // for those subtrees.
+    struct KeptPlacement {
+        bool valid = false;
+        int dx = 0;
+        int dy = 0;
+    } kept_placement;
     // Single-line widths of block texts by block index, kept between runs
     // for the painter that measured them: a text measures the same until
     // its font or its bytes change, and measuring with kerning is dear.
@@ -187,16 +201,20 @@ struct LayoutRun {
     // What the passes did, for tests (layout_work answers it).
     LayoutWork work;
     // The blocks place_blocks gave another height, or another top against
-    // their parent's (top-level blocks: another top), than they had: what
-    // content heights read of them.
+    // their parent's (top-level blocks: another top), than they had, and
+    // every block of the subtrees placed by our own rules: what content
+    // heights read of them. A block may be listed more than once.
     std::vector<int> moved;
     // What compute_content_sizes keeps so that a pass over the same blocks
-    // and facts, with no block placed by our own rules, works out content
-    // heights only for the moved and noted blocks and their ancestors:
-    // valid after a pass that worked them all out in a document without a
-    // fixed box or a textarea.
+    // and facts works out content heights only for the moved and noted
+    // blocks and their ancestors: valid after a pass that worked them all
+    // out in a document without a textarea.
     struct KeptContent {
         bool valid = false;
+        // The blocks whose overflow scrolls, in order, as of the pass that
+        // worked out every content height: over the same facts the only
+        // blocks whose offsets need a clamp (every other one holds 0).
+        std::vector<int> scrolls;
         // Scratch: the blocks to work out, marked once each.
         std::vector<std::uint8_t> marks;
         std::vector<int> marked;

@@ -19,6 +19,10 @@ struct LayoutWork {
     // Block layout inputs derived afresh, summed over the passes (a pass
     // that keeps the last inputs derives only what changed).
     std::uint64_t inputs_derived = 0;
+    // Blocks whose rects placement wrote from the Yoga read-back, summed
+    // over the passes (a pass that keeps the last placement writes only
+    // what moved and the subtrees placed by our own rules).
+    std::uint64_t blocks_placed = 0;
 };
 
 // The counts of the document's passes so far (zero before its first).

@@ -61,8 +61,9 @@ void calculate(KeptYogaTree& tree, int width) {
 
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root, bool rects_kept, const ChangedInputs* changed) {
-    sync_yoga_tree(tree, width, height, inputs, painter, root, changed);
+                             const ComputedStyle* root, bool rects_kept, const ChangedInputs* changed_inputs,
+                             ChangedRects* changed_rects) {
+    sync_yoga_tree(tree, width, height, inputs, painter, root, changed_inputs);
     calculate(tree, width);
     // A block that became fixed or stopped being so is placed afresh even
     // where Yoga kept its node (absolute and fixed boxes can share a style).
@@ -70,7 +71,7 @@ void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::spa
     rects_kept = rects_kept && fixed == tree.placed_fixed();
     // A copy: a sync that visits only some blocks keeps the rest of `fixed`.
     tree.placed_fixed() = fixed;
-    read_back_rects(tree, inputs, rects, rectsf, rects_kept);
+    read_back_rects(tree, inputs, rects, rectsf, rects_kept, changed_rects);
 }
 
 } // namespace orvaneui::detail

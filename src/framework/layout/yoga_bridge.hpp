@@ -6,6 +6,7 @@
 #include "css/compute/computed_style.hpp"
 #include "layout/block_layout_input.hpp"
 #include "layout/changed_inputs.hpp"
+#include "layout/changed_rects.hpp"
 #include "orvaneui/types.hpp"
 
 #include <span>
@@ -29,11 +30,13 @@ class KeptYogaTree;
 // nodes whose description changed; the result is that of a fresh tree.
 // `rects_kept`: the spans hold what the last call with this tree wrote, so
 // the rects of a subtree Yoga left alone under an unmoved parent stay as
-// they are. `changed` (null: every block may have changed) names the blocks
-// whose input may differ from the last call's with this tree.
+// they are. `changed_inputs` (null: every block may have changed) names the
+// blocks whose input may differ from the last call's with this tree;
+// `changed_rects` gains the blocks whose rects changed (read_back_rects).
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,
-                             const ComputedStyle* root, bool rects_kept, const ChangedInputs* changed = nullptr);
+                             const ComputedStyle* root, bool rects_kept, const ChangedInputs* changed_inputs = nullptr,
+                             ChangedRects* changed_rects = nullptr);
 
 } // namespace detail
 } // namespace orvaneui

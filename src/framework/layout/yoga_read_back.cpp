@@ -28,7 +28,7 @@ public:
              std::span<RectF> rectsf)
         : tree_(tree), b_(tree.bridge_buffers()), inputs_(inputs), rects_(rects), rectsf_(rectsf) {}
 
-    void run(bool rects_kept);
+    void run(bool rects_kept, ChangedRects* changed);
 
 private:
     KeptYogaTree::ReadLayout read_node(std::size_t i) const;
@@ -132,15 +132,31 @@ void ReadBack::clear_grid_marks(std::size_t n) const {
 // new position; when `rects_kept` (the spans hold the last call's results
 // for the same blocks) and the parent has not moved, the subtree's rects are
 // those already there.
-void ReadBack::run(bool rects_kept) {
+void ReadBack::run(bool rects_kept, ChangedRects* changed) {
     const std::size_t n = std::min(inputs_.size(), rects_.size());
     const bool kept = tree_.reads_kept() && n == inputs_.size();
     const bool skip_unmoved = kept && rects_kept && rectsf_.size() >= n;
     const std::uint32_t* subtree_end = b_.subtree_end.data();
+    // Without the last rects to compare with, every block counts as changed.
+    ChangedRects* listed = nullptr;
+    if (changed != nullptr && !changed->all) {
+        if (skip_unmoved) {
+            listed = changed;
+        } else {
+            changed->set_all();
+        }
+    }
     // By block: its rects may differ from those the spans held. Only blocks
     // read from Yoga are compared; a kept subtree counts as moved, which at
     // worst places a subtree again where it was.
     std::vector<char>& moved = b_.moved;
+    // The changed blocks found last, listed once a block after them is not.
+    std::pair<std::size_t, std::size_t> open{0, 0};
+    auto open_range = [listed](std::pair<std::size_t, std::size_t> range, std::size_t begin, std::size_t end) {
+        if (range.second == begin && range.first < range.second) return std::pair{range.first, end};
+        if (range.first < range.second) listed->add(static_cast<int>(range.first), static_cast<int>(range.second));
+        return std::pair{begin, end};
+    };
     if (skip_unmoved) moved.assign(n, 0);
     for (std::size_t i = 0; i < n;) {
         if (kept && !laid_out(i)) {
@@ -152,6 +168,7 @@ void ReadBack::run(bool rects_kept) {
             }
             place_kept(i, end);
             if (skip_unmoved) std::fill(moved.begin() + static_cast<std::ptrdiff_t>(i), moved.begin() + static_cast<std::ptrdiff_t>(end), 1);
+            if (listed != nullptr) open = open_range(open, i, end);
             i = end;
             continue;
         }
@@ -162,10 +179,21 @@ void ReadBack::run(bool rects_kept) {
             const RectF f = rectsf_[i];
             place_read(i, l);
             moved[i] = !same_rects(r, f, rects_[i], rectsf_[i]);
+            if (listed != nullptr) {
+                const int p = inputs_[i].parent;
+                if (moved[i]) {
+                    open = open_range(open, i, i + 1);
+                } else if (p >= 0 && static_cast<std::size_t>(p) < i && moved[static_cast<std::size_t>(p)]) {
+                    listed->stayed_under.push_back(p);
+                }
+            }
         } else {
             place_read(i, l);
         }
         ++i;
+    }
+    if (listed != nullptr && open.first < open.second) {
+        listed->add(static_cast<int>(open.first), static_cast<int>(open.second));
     }
     clear_grid_marks(n);
     if (n == inputs_.size()) tree_.reads_recorded();
@@ -174,8 +202,8 @@ void ReadBack::run(bool rects_kept) {
 } // namespace
 
 void read_back_rects(KeptYogaTree& tree, std::span<const BlockLayoutInput> inputs, std::span<Rect> rects,
-                     std::span<RectF> rectsf, bool rects_kept) {
-    ReadBack(tree, inputs, rects, rectsf).run(rects_kept);
+                     std::span<RectF> rectsf, bool rects_kept, ChangedRects* changed) {
+    ReadBack(tree, inputs, rects, rectsf).run(rects_kept, changed);
 }
 
 } // namespace orvaneui::detail

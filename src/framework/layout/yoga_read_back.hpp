@@ -4,6 +4,7 @@
 #pragma once
 
 #include "layout/block_layout_input.hpp"
+#include "layout/changed_rects.hpp"
 #include "layout/kept_yoga_tree.hpp"
 #include "orvaneui/types.hpp"
 
@@ -16,7 +17,9 @@ namespace orvaneui::detail {
 // Yoga's layout of the tree. A subtree Yoga did not lay out again takes the
 // layouts read last time; with `rects_kept` (the spans hold the last call's
 // rects for the same blocks) one under an unmoved parent is left as it is.
+// `changed` (unless null or already `all`) gains the blocks whose rects
+// this call wrote other than they were (ChangedRects), or becomes `all`.
 void read_back_rects(KeptYogaTree& tree, std::span<const BlockLayoutInput> inputs, std::span<Rect> rects,
-                     std::span<RectF> rectsf, bool rects_kept);
+                     std::span<RectF> rectsf, bool rects_kept, ChangedRects* changed = nullptr);
 
 } // namespace orvaneui::detail

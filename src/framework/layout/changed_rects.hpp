@@ -1,0 +1,42 @@
+// The blocks whose rects a Yoga read-back wrote other than it found them,
+// which is what placement must carry to the document's blocks.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace orvaneui::detail {
+
+// Invariant: unless `all`, every block whose rect or exact rect in the
+// read-back's spans differs from what the spans held before lies in one of
+// `ranges` ([begin, end) block indices, increasing and disjoint); a block in
+// them may have kept its rects. `stayed_under` lists blocks in the ranges
+// with a child outside them: that child's top against its parent may have
+// changed though its own rects did not.
+struct ChangedRects {
+    bool all = true;
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<int> stayed_under;
+    // Before a pass's read-back: nothing changed yet.
+    void reset() {
+        all = false;
+        ranges.clear();
+        stayed_under.clear();
+    }
+    // The read-back could not tell: every block counts as changed.
+    void set_all() {
+        all = true;
+        ranges.clear();
+        stayed_under.clear();
+    }
+    // Blocks at or after the end of the last range.
+    void add(int begin, int end) {
+        if (!ranges.empty() && ranges.back().second == begin) {
+            ranges.back().second = end;
+        } else {
+            ranges.emplace_back(begin, end);
+        }
+    }
+};
+
+} // namespace orvaneui::detail
