@@ -241,23 +241,27 @@ bool kept_inputs_serve(const LayoutRun& run, std::size_t n) {
            kept.width == run.width && kept.height == run.height;
 }
 
-// The kept road: every input re-pointed at its working style (the pass's
-// copies are new) and baseline (read from descendants), then the blocks
-// the record names, their children and the `always` ones derived again.
+// The kept road: the inputs pointed at their working style where it moved
+// (every one when the pass made its styles afresh) and given their
+// baseline where it changed (read from descendants), then the blocks the
+// record names, the children of those whose layout changed and the
+// `always` ones derived again.
 void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
                            std::span<const ChangedBlocks::Entry> entries) {
     LayoutRun::KeptInputs& kept = run.kept_inputs;
     const std::size_t n = run.inputs.size();
     for (const auto& [block, min_w] : kept.raised) run.inputs[static_cast<std::size_t>(block)].min_w = min_w;
     BlockLayoutInput* inputs = run.inputs.data();
+    if (run.styles_kept) {
+        for (const int i : run.styles.touched()) inputs[i].style = &run.styles[static_cast<std::size_t>(i)];
+    } else {
+        for (std::size_t i = 0; i < n; ++i) inputs[i].style = &run.styles[i];
+    }
     if (baselines) {
         const float* first = run.first_baselines.data();
         for (std::size_t i = 0; i < n; ++i) {
-            inputs[i].style = &run.styles[i];
-            inputs[i].first_baseline = first[i];
+            if (inputs[i].first_baseline != first[i]) inputs[i].first_baseline = first[i];
         }
-    } else {
-        for (std::size_t i = 0; i < n; ++i) inputs[i].style = &run.styles[i];
     }
     kept.marks.resize(n, 0);
     kept.marked.clear();
@@ -271,6 +275,9 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
     const std::size_t not_always = kept.marked.size();
     for (const ChangedBlocks::Entry& e : entries) {
         mark(e.block);
+        // A parent's layout fields gate a flex item's minimum width; its
+        // paint fields and text reach no child's input.
+        if (!has(e.kinds, BlockChange::LayoutStyle)) continue;
         for (const int child : run.children[static_cast<std::size_t>(e.block)]) mark(child);
     }
     for (const int block : kept.texts) inputs[block].text = doc.blocks[static_cast<std::size_t>(block)].text;
@@ -331,14 +338,57 @@ const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font) {
     return it->second;
 }
 
+namespace {
+
+// Whether the last pass's working styles, copies and collapsed margins may
+// serve this one (LayoutRun::styles_kept).
+bool kept_styles_serve(const DocumentImpl& doc, const LayoutRun& run, std::size_t n) {
+    const LayoutRun::KeptInputs& inputs = run.kept_inputs;
+    return run.same_blocks && inputs.valid && inputs.painter == run.painter && inputs.width == run.width &&
+           inputs.height == run.height && run.kept_margins.valid && run.kept_margins.own_top.size() == n &&
+           run.styles.keepable(doc.styles.style_store, n);
+}
+
+// The kept styles: the noted blocks whose style changed and the `always`
+// ones are pointed back at the store, their copies let go.
+void restore_changed_styles(const DocumentImpl& doc, LayoutRun& run) {
+    const StyleStore& store = doc.styles.style_store;
+    run.styles.keep();
+    run.restored_styles.clear();
+    for (const ChangedBlocks::Entry& e : run.noted) {
+        const bool layout = has(e.kinds, BlockChange::LayoutStyle);
+        if (!layout && !has(e.kinds, BlockChange::PaintStyle)) continue;
+        const std::size_t i = static_cast<std::size_t>(e.block);
+        run.styles.restore(i, store, doc.blocks[i].element);
+        run.restored_styles.push_back({e.block, layout});
+    }
+    for (const int block : run.kept_inputs.always) {
+        const std::size_t i = static_cast<std::size_t>(block);
+        run.styles.restore(i, store, doc.blocks[i].element);
+        run.restored_styles.push_back({block, false});
+    }
+}
+
+} // namespace
+
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
-    run.styles.reset(n);
     const StyleStore& store = doc.styles.style_store;
+    run.styles_kept = kept_styles_serve(doc, run, n);
+    if (run.styles_kept) {
+        restore_changed_styles(doc, run);
+        run.work.styles_pointed += run.restored_styles.size();
+    } else {
+        run.styles.reset(n);
+        run.work.styles_pointed += n;
+    }
     if (run.same_blocks) {
-        // The store's styles stay where they are only while no block comes
-        // or goes, which a pass cannot tell: every entry is pointed again.
-        for (std::size_t i = 0; i < n; ++i) run.styles.point(i, store, doc.blocks[i].element);
+        // The store's records stay where they are while its places() does;
+        // else every entry is pointed again.
+        if (!run.styles_kept) {
+            for (std::size_t i = 0; i < n; ++i) run.styles.point(i, store, doc.blocks[i].element);
+        }
+        run.styles.note_store(store);
         bool lists_change = false; // some block turned fixed, floated or a table, or stopped
         run.same_facts = true;
         for (const ChangedBlocks::Entry& e : run.noted) {
@@ -381,6 +431,7 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
         any_table |= (bits & LayoutRun::kTable) != 0 && i + 1 < n;
         run.block_bits[i] = bits;
     }
+    run.styles.note_store(store);
     run.children.assign(parents);
     run.any_fixed = any_fixed;
     run.any_table = any_table;

@@ -9,6 +9,7 @@
 #include "document/child_lists.hpp"
 #include "layout/block_layout_input.hpp"
 #include "layout/layout_work.hpp"
+#include "layout/margin_collapse.hpp"
 #include "layout/working_styles.hpp"
 #include "orvaneui/painter.hpp"
 #include "orvaneui/types.hpp"
@@ -51,6 +52,16 @@ struct LayoutRun {
     int body_padding[4] = {0, 0, 0, 0};
     ChildLists children;
     WorkingStyles styles;
+    // Whether the pass kept the last pass's working styles, copies and
+    // collapsed margins (build_children_and_styles: the same blocks, store
+    // records, painter and viewport, no table and no copy of every style),
+    // pointing back at the store only the entries in `restored_styles`
+    // (the noted blocks' whose style changed, and KeptInputs::always, whose
+    // copies a later step makes again); the collapse then redoes only the
+    // margins those reach (KeptMargins).
+    bool styles_kept = false;
+    std::vector<RestoredStyle> restored_styles;
+    KeptMargins kept_margins;
     // Facts of the blocks that build_children_and_styles reads in its one walk
     // over the block list, so that later steps need not walk it again. They
     // hold until the blocks change, which within a pass only a layout step
@@ -165,16 +176,18 @@ struct LayoutRun {
 // Step 6: children lists, the working styles (the store's, until a step
 // rewrites one) and the block facts above. Over the same blocks
 // (same_blocks) the child lists and top-level blocks stay and only the
-// noted blocks' facts are read again.
+// noted blocks' facts are read again; where the styles may be kept
+// (styles_kept) only the restored ones are pointed again.
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
 // Step 7 (painter only): first baselines, last block first.
 void compute_first_baselines(DocumentImpl& doc, LayoutRun& run);
 // Step 9: one input per block, with the intrinsic sizes of images, textareas,
 // inputs and text. Where the kept inputs serve (KeptInputs) only the blocks
 // the record names, their children (a parent's style gates a flex item's
-// minimum width) and the `always` blocks are derived again; every input is
-// re-pointed at its working style and baseline. `may_keep` is false while
-// font faces wait to register.
+// minimum width: only on a layout change) and the `always` blocks are
+// derived again; the inputs whose working style moved (all of them unless
+// styles_kept) are pointed at it again and those whose first baseline
+// changed take it. `may_keep` is false while font faces wait to register.
 void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // The painter's single-line width of a block's text in `font`, measured once
 // per font and text (painter only).

@@ -19,6 +19,9 @@ struct LayoutWork {
     // Block layout inputs derived afresh, summed over the passes (a pass
     // that keeps the last inputs derives only what changed).
     std::uint64_t inputs_derived = 0;
+    // Working styles pointed at the store's, summed over the passes (a pass
+    // that keeps the last ones points only those whose style changed).
+    std::uint64_t styles_pointed = 0;
 };
 
 // The counts of the document's passes so far (zero before its first).
