@@ -56,9 +56,9 @@ struct LayoutRun {
     // collapsed margins (build_children_and_styles: the same blocks, store
     // records, painter and viewport, no table and no copy of every style),
     // pointing back at the store only the entries in `restored_styles`
-    // (the noted blocks' whose style changed, and KeptInputs::always, whose
-    // copies a later step makes again); the collapse then redoes only the
-    // margins those reach (KeptMargins).
+    // (the noted blocks whose layout changed or that had a copy, which a
+    // later step makes again); the collapse then redoes only the margins
+    // those reach (KeptMargins).
     bool styles_kept = false;
     std::vector<RestoredStyle> restored_styles;
     KeptMargins kept_margins;
@@ -94,13 +94,17 @@ struct LayoutRun {
         int width = 0;
         int height = 0;
         // Blocks whose input reads more than the record tells (an image's
-        // loaded size, a control's attributes and value, an empty input's
-        // own style copy), derived again by every pass. A kept pass adds
+        // loaded size, a textarea's rows and columns), derived again by
+        // every pass; and the single-line inputs, whose input reads more
+        // only through the pass's style copy (an empty one's line height),
+        // derived again by a pass that made its styles afresh (else the
+        // copies stay, and a noted input's is made again). A kept pass adds
         // the blocks that became such; none leaves before a full pass.
+        // `listed` marks per block the lists it is in.
         std::vector<int> always;
-        // Blocks whose input holds a view of their text: a settle may give a
-        // block the same text in a new string, which no record notes.
-        std::vector<int> texts;
+        std::vector<int> copies;
+        enum Listed : std::uint8_t { kAlways = 1, kCopies = 2 };
+        std::vector<std::uint8_t> listed;
         // The blocks whose min_w apply_min_content_widths raised, with the
         // value build_layout_inputs gave: a kept raise would never shrink.
         std::vector<std::pair<int, int>> raised;

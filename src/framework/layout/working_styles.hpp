@@ -65,15 +65,15 @@ public:
         return style;
     }
     // Entry i reads the store's style again; its copy, if any, is let go
-    // (its room is used by the entry's next copy).
-    const ComputedStyle& restore(std::size_t i, const StyleStore& store, ElementId element) {
+    // (its room is used by the entry's next copy). True when it read
+    // another style before.
+    bool restore(std::size_t i, const StyleStore& store, ElementId element) {
         const ComputedStyle& style = store.computed(element);
-        if (styles_[i] != &style) {
-            styles_[i] = &style;
-            touch(i);
-        }
         copied_[i] = 0;
-        return style;
+        if (styles_[i] == &style) return false;
+        styles_[i] = &style;
+        touch(i);
+        return true;
     }
     std::size_t size() const { return styles_.size(); }
     const ComputedStyle& operator[](std::size_t i) const { return *styles_[i]; }

@@ -180,6 +180,17 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
              d.set_attribute_by_id("a", "style", "margin-top:1px");
          },
          "<div style='margin-top:5px'><div id=a style='margin-top:1px'>x</div></div><p id=b style='margin-top:40px'>y</p>"},
+        // An empty input's line lives in a style copy that a kept pass
+        // keeps: made again when its font changes, let go when it stops
+        // being a text field.
+        {"an empty input's font shrinks", "<div id=a class=big><input></div><p>x</p>", set_class("a", ""),
+         "<div id=a class=''><input></div><p>x</p>"},
+        {"an empty input turns into a checkbox", "<input id=i style='display:block'><p id=a>x</p>",
+         [](Document& d, Painter*) {
+             d.set_attribute_by_id("i", "type", "checkbox");
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<input id=i style='display:block' type=checkbox><p id=a class=p>x</p>"},
         // A paint change on a row leaves its items' inputs, whose minimum
         // widths the content raised, as they were.
         {"a paint-only change on a row with raised minimum widths",
@@ -289,11 +300,11 @@ TEST(KeptLayoutInputs, APassPointsOnlyChangedStyles) {
     const std::size_t n = blocks_of(d).size();
     ASSERT_GT(n, 600u);
 
-    // The row, and the input whose line lives in the pass's copy.
+    // The row alone: the input's line stays in the pass's copy.
     std::uint64_t before = work_of(d).styles_pointed;
     d.set_attribute_by_id("r7", "class", "f p");
     d.layout(300, 200, nullptr);
-    EXPECT_EQ(work_of(d).styles_pointed - before, 2u);
+    EXPECT_EQ(work_of(d).styles_pointed - before, 1u);
 
     // A paint change alone needs no pass: it goes with a layout change.
     before = work_of(d).inputs_derived;
