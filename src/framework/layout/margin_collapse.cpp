@@ -135,7 +135,8 @@ public:
           store_(store) {}
 
     void run(const std::vector<RestoredStyle>& restored) {
-        kept_.marks.assign(styles_.size(), 0);
+        // Each run leaves the marks cleared.
+        if (kept_.marks.size() != styles_.size()) kept_.marks.assign(styles_.size(), 0);
         kept_.marked.clear();
         kept_.heap.clear();
         for (const RestoredStyle& r : restored) {
