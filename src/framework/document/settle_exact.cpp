@@ -357,8 +357,11 @@ void settle_text_write(DocumentImpl& doc, const PendingText& t) {
         if (t.by_id) {
             const ComputedStyle& style = doc.styles.style_store.computed(block.element);
             std::string shown = apply_text_transform(node_text(node, style.white_space), style.text_transform);
-            if (block.text != shown) doc.changed_blocks().note(own, BlockChange::Text);
-            block.text = std::move(shown);
+            // The same text keeps its string: a kept layout input holds a view of it.
+            if (block.text != shown) {
+                doc.changed_blocks().note(own, BlockChange::Text);
+                block.text = std::move(shown);
+            }
             block.placeholder_shown = false;
         } else {
             if (block.text != t.text) doc.changed_blocks().note(own, BlockChange::Text);
@@ -370,8 +373,10 @@ void settle_text_write(DocumentImpl& doc, const PendingText& t) {
         Block& shown_block = doc.blocks[std::size_t(text_block)];
         const ComputedStyle& style = doc.styles.style_store.computed(shown_block.element);
         std::string shown = apply_text_transform(node_text(node, style.white_space), style.text_transform);
-        if (shown_block.text != shown) doc.changed_blocks().note(text_block, BlockChange::Text);
-        shown_block.text = std::move(shown);
+        if (shown_block.text != shown) {
+            doc.changed_blocks().note(text_block, BlockChange::Text);
+            shown_block.text = std::move(shown);
+        }
         if (!t.by_id) {
             Block& own_block = doc.blocks[std::size_t(own)];
             if (!own_block.text.empty()) doc.changed_blocks().note(own, BlockChange::Text);

@@ -39,8 +39,11 @@ void show_composed(DocumentImpl& doc, Block& b) {
     c.composed = b.control().value;
     c.composed.insert(insertion_point(b), c.marked);
     std::string shown = text_control_display_value(b, c.composed);
-    if (shown != b.text) doc.changed_blocks().note(index_of(doc, b), BlockChange::Text);
-    b.text = std::move(shown);
+    // The same text keeps its string: a kept layout input holds a view of it.
+    if (shown != b.text) {
+        doc.changed_blocks().note(index_of(doc, b), BlockChange::Text);
+        b.text = std::move(shown);
+    }
     b.placeholder_shown = false;
 }
 

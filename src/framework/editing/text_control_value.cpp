@@ -15,8 +15,11 @@ namespace orvaneui::detail {
 void set_shown_text(DocumentImpl& doc, int block, Block& b, std::string shown) {
     const bool placeholder = shown.empty() && !b.control().placeholder.empty();
     if (placeholder) shown = b.control().placeholder;
-    if (shown != b.text) doc.changed_blocks().note(block, BlockChange::Text);
-    b.text = std::move(shown);
+    // The same text keeps its string: a kept layout input holds a view of it.
+    if (shown != b.text) {
+        doc.changed_blocks().note(block, BlockChange::Text);
+        b.text = std::move(shown);
+    }
     b.placeholder_shown = placeholder;
 }
 

@@ -220,7 +220,8 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     build_children_and_styles(doc, run);
     compute_first_baselines(doc, run, !fonts_waiting);
     collapse_block_flow_vertical_margins(run.children, run.top_level, run.block_bits, LayoutRun::kAnonymousRun,
-                                         run.styles);
+                                         run.styles, run.kept_margins, run.styles_kept ? &run.restored_styles : nullptr,
+                                         doc.blocks, doc.styles.style_store);
     build_layout_inputs(doc, run, !fonts_waiting);
     apply_min_content_widths(doc, run);
     walks += painter != nullptr ? 5 : 3;

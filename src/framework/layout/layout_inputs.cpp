@@ -135,8 +135,10 @@ void empty_input_height(DocumentImpl& doc, LayoutRun& run, std::size_t index) {
     } else {
         line_h = static_cast<int>(std::lround(size * (factor > 0 ? factor : 1.32f)));
     }
-    const int minimum = line_h + border_box_extra(c, vertical_edges(c));
-    if (minimum <= c.min_height) return;
+    // Against the store's own minimum: a kept copy holds the last pass's line.
+    const ComputedStyle& stored = doc.styles.style_store.computed(doc.blocks[index].element);
+    const int minimum = std::max<int>(line_h + border_box_extra(c, vertical_edges(c)), stored.min_height);
+    if (minimum == c.min_height) return;
     ComputedStyle& own = run.styles.edit(index);
     own.min_height = minimum;
     run.inputs[index].style = &own;
@@ -211,9 +213,16 @@ std::uint8_t block_facts(const Block& block, const ComputedStyle& c) {
                                      (display_is(c, Display::Table) ? LayoutRun::kTable : 0));
 }
 
-// Derives block i's input afresh; true when the block is one whose input
-// reads more than the changed-blocks record tells (KeptInputs::always).
-bool derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool baselines) {
+// What a block's input reads beyond its block, its style and its parent's,
+// which the changed-blocks record tells of (LayoutRun::KeptInputs).
+enum class InputReads : std::uint8_t {
+    Record,
+    StyleCopy, // a single-line input: an empty one's line lives in the pass's style copy
+    More,      // an image's loaded size, a textarea's rows and columns
+};
+
+// Derives block i's input afresh.
+InputReads derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool baselines) {
     const Block& block = doc.blocks[i];
     const ComputedStyle& c = run.styles[i];
     BlockLayoutInput& in = run.inputs[i];
@@ -234,7 +243,19 @@ bool derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool baselin
     } else if (is_single_line_input(block)) {
         empty_input_height(doc, run, i);
     }
-    return block.text_entry || (block.control_record.present() && !block.control().img_src.empty());
+    if (block.control_record.present() && !block.control().img_src.empty()) return InputReads::More;
+    if (!block.text_entry) return InputReads::Record;
+    return block.tag == "textarea" ? InputReads::More : InputReads::StyleCopy;
+}
+
+// Lists the block in KeptInputs::always or ::copies by what its input reads.
+void list_input(LayoutRun::KeptInputs& kept, int block, InputReads reads) {
+    if (reads == InputReads::Record) return;
+    const std::uint8_t bit = reads == InputReads::More ? LayoutRun::KeptInputs::kAlways : LayoutRun::KeptInputs::kCopies;
+    std::uint8_t& listed = kept.listed[static_cast<std::size_t>(block)];
+    if ((listed & bit) != 0) return;
+    listed |= bit;
+    (reads == InputReads::More ? kept.always : kept.copies).push_back(block);
 }
 
 // Whether the last pass's inputs serve this one (LayoutRun::KeptInputs).
@@ -244,9 +265,11 @@ bool kept_inputs_serve(const LayoutRun& run, std::size_t n) {
            kept.width == run.width && kept.height == run.height;
 }
 
-// The kept road: every input re-pointed at its working style (the pass's
-// copies are new) and baseline (read from descendants), then the blocks
-// the record names, their children and the `always` ones derived again.
+// The kept road: the inputs pointed at their working style where it moved
+// (every one when the pass made its styles afresh) and given their
+// baseline where it changed (read from descendants), then the blocks the
+// record names, the children of those whose layout changed, the `always`
+// ones and, where the styles are new, the `copies` derived again.
 void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
                            std::span<const ChangedBlocks::Entry> entries) {
     LayoutRun::KeptInputs& kept = run.kept_inputs;
@@ -258,15 +281,24 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
         run.inputs[static_cast<std::size_t>(block)].min_w = min_w;
     }
     BlockLayoutInput* inputs = run.inputs.data();
-    if (baselines) {
-        const float* first = run.first_baselines.data();
-        for (std::size_t i = 0; i < n; ++i) {
-            inputs[i].style = &run.styles[i];
-            if (inputs[i].first_baseline != first[i]) changed.add(static_cast<int>(i));
-            inputs[i].first_baseline = first[i];
-        }
+    if (run.styles_kept) {
+        for (const int i : run.styles.touched()) inputs[i].style = &run.styles[static_cast<std::size_t>(i)];
     } else {
         for (std::size_t i = 0; i < n; ++i) inputs[i].style = &run.styles[i];
+    }
+    if (baselines) {
+        const float* first = run.first_baselines.data();
+        auto follow = [&](std::size_t i) {
+            if (inputs[i].first_baseline == first[i]) return;
+            inputs[i].first_baseline = first[i];
+            changed.add(static_cast<int>(i));
+        };
+        // The painter steps' kept road names the baselines it changed.
+        if (run.kept_painter.keeping) {
+            for (const int k : run.kept_painter.baselines_changed) follow(static_cast<std::size_t>(k));
+        } else {
+            for (std::size_t i = 0; i < n; ++i) follow(i);
+        }
     }
     kept.marks.resize(n, 0);
     kept.marked.clear();
@@ -276,35 +308,23 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
         kept.marked.push_back(block);
     };
     for (const int block : kept.always) mark(block);
-    // The blocks marked from here on are not in `always`.
-    const std::size_t not_always = kept.marked.size();
+    if (!run.styles_kept) {
+        for (const int block : kept.copies) mark(block);
+    }
     for (const ChangedBlocks::Entry& e : entries) {
         mark(e.block);
+        // A parent's layout fields gate a flex item's minimum width; its
+        // paint fields and text reach no child's input.
+        if (!has(e.kinds, BlockChange::LayoutStyle)) continue;
         for (const int child : run.children[static_cast<std::size_t>(e.block)]) mark(child);
     }
-    for (const int block : kept.texts) inputs[block].text = doc.blocks[static_cast<std::size_t>(block)].text;
-    bool texts_moved = false; // some block gained or lost its text
-    // True when the block's input reads more than the record tells.
-    auto derive = [&](int block) {
-        const bool had_text = !inputs[block].text.empty();
-        const bool reads_more = derive_input(doc, run, static_cast<std::size_t>(block), baselines);
+    // A block's text keeps its string while it reads the same (the settle
+    // writes only a text that differs, and notes it): the views stand.
+    // A block that became a text field or an image here is listed too.
+    for (const int block : kept.marked) {
+        list_input(kept, block, derive_input(doc, run, static_cast<std::size_t>(block), baselines));
         changed.add(block);
-        texts_moved |= had_text == inputs[block].text.empty();
         kept.marks[static_cast<std::size_t>(block)] = 0;
-        return reads_more;
-    };
-    const std::span<const int> marked(kept.marked);
-    for (const int block : marked.first(not_always)) derive(block);
-    // A block that became a text field or an image here is derived on every
-    // later pass too: its input lives in the pass's style copy.
-    for (const int block : marked.subspan(not_always)) {
-        if (derive(block)) kept.always.push_back(block);
-    }
-    if (texts_moved) {
-        kept.texts.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!inputs[i].text.empty()) kept.texts.push_back(static_cast<int>(i));
-        }
     }
 }
 
@@ -563,14 +583,55 @@ const FontMetrics& block_font_metrics(LayoutRun& run, std::uint32_t font) {
     return it->second;
 }
 
+namespace {
+
+// Whether the last pass's working styles, copies and collapsed margins may
+// serve this one (LayoutRun::styles_kept).
+bool kept_styles_serve(const DocumentImpl& doc, const LayoutRun& run, std::size_t n) {
+    const LayoutRun::KeptInputs& inputs = run.kept_inputs;
+    return run.same_blocks && inputs.valid && inputs.painter == run.painter && inputs.width == run.width &&
+           inputs.height == run.height && run.kept_margins.valid && run.kept_margins.own_top.size() == n &&
+           run.styles.keepable(doc.styles.style_store, n);
+}
+
+// The kept styles: the noted blocks are pointed back at the store, their
+// copies let go: a changed style, or a text or control change after which
+// an input's line (empty_input_height) is made again or no longer. A
+// block whose layout fields stayed and that read the store already keeps
+// its margins.
+void restore_changed_styles(const DocumentImpl& doc, LayoutRun& run) {
+    const StyleStore& store = doc.styles.style_store;
+    run.styles.keep();
+    run.restored_styles.clear();
+    for (const ChangedBlocks::Entry& e : run.noted) {
+        const bool layout = has(e.kinds, BlockChange::LayoutStyle);
+        const std::size_t i = static_cast<std::size_t>(e.block);
+        if (!layout && !run.styles.copied(i)) continue;
+        run.styles.restore(i, store, doc.blocks[i].element);
+        run.restored_styles.push_back({e.block, layout});
+    }
+}
+
+} // namespace
+
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
     const std::size_t n = doc.blocks.size();
-    run.styles.reset(n);
     const StyleStore& store = doc.styles.style_store;
+    run.styles_kept = kept_styles_serve(doc, run, n);
+    if (run.styles_kept) {
+        restore_changed_styles(doc, run);
+        run.work.styles_pointed += run.restored_styles.size();
+    } else {
+        run.styles.reset(n);
+        run.work.styles_pointed += n;
+    }
     if (run.same_blocks) {
-        // The store's styles stay where they are only while no block comes
-        // or goes, which a pass cannot tell: every entry is pointed again.
-        for (std::size_t i = 0; i < n; ++i) run.styles.point(i, store, doc.blocks[i].element);
+        // The store's records stay where they are while its places() does;
+        // else every entry is pointed again.
+        if (!run.styles_kept) {
+            for (std::size_t i = 0; i < n; ++i) run.styles.point(i, store, doc.blocks[i].element);
+        }
+        run.styles.note_store(store);
         bool lists_change = false; // some block turned fixed, floated or a table, or stopped
         run.same_facts = true;
         for (const ChangedBlocks::Entry& e : run.noted) {
@@ -613,6 +674,7 @@ void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run) {
         any_table |= (bits & LayoutRun::kTable) != 0 && i + 1 < n;
         run.block_bits[i] = bits;
     }
+    run.styles.note_store(store);
     run.children.assign(parents);
     run.any_fixed = any_fixed;
     run.any_table = any_table;
@@ -690,11 +752,9 @@ void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep) {
         // Each entry is written whole below; the vector keeps its storage.
         run.inputs.resize(n);
         kept.always.clear();
-        kept.texts.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (derive_input(doc, run, i, baselines)) kept.always.push_back(static_cast<int>(i));
-            if (!run.inputs[i].text.empty()) kept.texts.push_back(static_cast<int>(i));
-        }
+        kept.copies.clear();
+        kept.listed.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i) list_input(kept, static_cast<int>(i), derive_input(doc, run, i, baselines));
         run.work.inputs_derived += n;
     }
     kept.raised.clear();

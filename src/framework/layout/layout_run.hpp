@@ -11,6 +11,7 @@
 #include "layout/changed_inputs.hpp"
 #include "layout/changed_rects.hpp"
 #include "layout/layout_work.hpp"
+#include "layout/margin_collapse.hpp"
 #include "layout/working_styles.hpp"
 #include "orvaneui/painter.hpp"
 #include "orvaneui/types.hpp"
@@ -53,6 +54,16 @@ struct LayoutRun {
     int body_padding[4] = {0, 0, 0, 0};
     ChildLists children;
     WorkingStyles styles;
+    // Whether the pass kept the last pass's working styles, copies and
+    // collapsed margins (build_children_and_styles: the same blocks, store
+    // records, painter and viewport, no table and no copy of every style),
+    // pointing back at the store only the entries in `restored_styles`
+    // (the noted blocks whose layout changed or that had a copy, which a
+    // later step makes again); the collapse then redoes only the margins
+    // those reach (KeptMargins).
+    bool styles_kept = false;
+    std::vector<RestoredStyle> restored_styles;
+    KeptMargins kept_margins;
     // Facts of the blocks that build_children_and_styles reads in its one walk
     // over the block list, so that later steps need not walk it again. They
     // hold until the blocks change, which within a pass only a layout step
@@ -91,13 +102,17 @@ struct LayoutRun {
         int width = 0;
         int height = 0;
         // Blocks whose input reads more than the record tells (an image's
-        // loaded size, a control's attributes and value, an empty input's
-        // own style copy), derived again by every pass. A kept pass adds
+        // loaded size, a textarea's rows and columns), derived again by
+        // every pass; and the single-line inputs, whose input reads more
+        // only through the pass's style copy (an empty one's line height),
+        // derived again by a pass that made its styles afresh (else the
+        // copies stay, and a noted input's is made again). A kept pass adds
         // the blocks that became such; none leaves before a full pass.
+        // `listed` marks per block the lists it is in.
         std::vector<int> always;
-        // Blocks whose input holds a view of their text: a settle may give a
-        // block the same text in a new string, which no record notes.
-        std::vector<int> texts;
+        std::vector<int> copies;
+        enum Listed : std::uint8_t { kAlways = 1, kCopies = 2 };
+        std::vector<std::uint8_t> listed;
         // The blocks whose min_w apply_min_content_widths raised, with the
         // value build_layout_inputs gave: a kept raise would never shrink.
         std::vector<std::pair<int, int>> raised;
@@ -235,7 +250,8 @@ struct LayoutRun {
 // Step 6: children lists, the working styles (the store's, until a step
 // rewrites one) and the block facts above. Over the same blocks
 // (same_blocks) the child lists and top-level blocks stay and only the
-// noted blocks' facts are read again.
+// noted blocks' facts are read again; where the styles may be kept
+// (styles_kept) only the restored ones are pointed again.
 void build_children_and_styles(const DocumentImpl& doc, LayoutRun& run);
 // Step 7 (painter only): first baselines, last block first. Where the kept
 // results serve (KeptPainterSteps; `may_keep` is false while font faces
@@ -245,9 +261,10 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // Step 9: one input per block, with the intrinsic sizes of images, textareas,
 // inputs and text. Where the kept inputs serve (KeptInputs) only the blocks
 // the record names, their children (a parent's style gates a flex item's
-// minimum width) and the `always` blocks are derived again; every input is
-// re-pointed at its working style and baseline. `may_keep` is false while
-// font faces wait to register.
+// minimum width: only on a layout change) and the `always` blocks are
+// derived again; the inputs whose working style moved (all of them unless
+// styles_kept) are pointed at it again and those whose first baseline
+// changed take it. `may_keep` is false while font faces wait to register.
 void build_layout_inputs(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // The painter's single-line width of a block's text in `font`, measured once
 // per font and text (painter only).

@@ -23,6 +23,9 @@ struct LayoutWork {
     // over the passes (a pass that keeps the last placement writes only
     // what moved and the subtrees placed by our own rules).
     std::uint64_t blocks_placed = 0;
+    // Working styles pointed at the store's, summed over the passes (a pass
+    // that keeps the last ones points only those whose style changed).
+    std::uint64_t styles_pointed = 0;
 };
 
 // The counts of the document's passes so far (zero before its first).

@@ -165,6 +165,80 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
              d.set_text_by_id("a", "two");
          },
          "<div class=f><span id=a>two</span><span>b</span></div>"},
+        // Collapsed margins are kept where no changed style reaches them: a
+        // first child's margin climbs through its parent (and falls back
+        // below the parent's own), a last child's climbs two levels to the
+        // gap before the next block, a parent stops letting it through or
+        // turns into a row (its children's gaps no longer collapse), and a
+        // block between two margins leaves the flow.
+        {"a first child's margin climbs through its parent",
+         "<p>a</p><div style='margin-top:5px'><div id=a style='margin-top:10px'>x</div><p>y</p></div><p>b</p>",
+         set_style("a", "margin-top:30px"),
+         "<p>a</p><div style='margin-top:5px'><div id=a style='margin-top:30px'>x</div><p>y</p></div><p>b</p>"},
+        {"a first child's margin falls below its parent's",
+         "<p>a</p><div style='margin-top:5px'><div id=a style='margin-top:30px'>x</div><p>y</p></div><p>b</p>",
+         set_style("a", "margin-top:2px"),
+         "<p>a</p><div style='margin-top:5px'><div id=a style='margin-top:2px'>x</div><p>y</p></div><p>b</p>"},
+        {"a last child's margin climbs two levels",
+         "<div><div><p>w</p><p id=a style='margin-bottom:4px'>x</p></div></div><p style='margin-top:6px'>b</p>",
+         set_style("a", "margin-bottom:20px"),
+         "<div><div><p>w</p><p id=a style='margin-bottom:20px'>x</p></div></div><p style='margin-top:6px'>b</p>"},
+        {"a parent stops letting its child's margin through",
+         "<p>a</p><div id=a style='margin-top:5px'><p style='margin-top:12px'>x</p></div><p>b</p>",
+         set_style("a", "margin-top:5px;padding-top:1px"),
+         "<p>a</p><div id=a style='margin-top:5px;padding-top:1px'><p style='margin-top:12px'>x</p></div><p>b</p>"},
+        {"a parent turns into a row",
+         "<div id=a><p>v</p><p style='margin-bottom:10px'>x</p><p style='margin-top:15px'>y</p><p>z</p></div><p>b</p>",
+         set_class("a", "f"),
+         "<div id=a class=f><p>v</p><p style='margin-bottom:10px'>x</p><p style='margin-top:15px'>y</p><p>z</p></div>"
+         "<p>b</p>"},
+        {"a block between two margins leaves the flow",
+         "<p style='margin-bottom:10px'>x</p><div id=a>m</div><p style='margin-top:15px'>y</p>",
+         set_style("a", "display:inline-block"),
+         "<p style='margin-bottom:10px'>x</p><div id=a style='display:inline-block'>m</div>"
+         "<p style='margin-top:15px'>y</p>"},
+        {"margins changed on two kept passes",
+         "<div style='margin-top:5px'><div id=a style='margin-top:10px'>x</div></div><p id=b>y</p>",
+         [](Document& d, Painter* painter) {
+             d.set_attribute_by_id("a", "style", "margin-top:30px");
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("b", "style", "margin-top:40px");
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("a", "style", "margin-top:1px");
+         },
+         "<div style='margin-top:5px'><div id=a style='margin-top:1px'>x</div></div><p id=b style='margin-top:40px'>y</p>"},
+        // An empty input's line lives in a style copy that a kept pass
+        // keeps: made again when its font changes, let go when it stops
+        // being a text field.
+        {"an empty input's font shrinks", "<div id=a class=big><input></div><p>x</p>", set_class("a", ""),
+         "<div id=a class=''><input></div><p>x</p>"},
+        {"an empty input turns into a checkbox", "<input id=i style='display:block'><p id=a>x</p>",
+         [](Document& d, Painter*) {
+             d.set_attribute_by_id("i", "type", "checkbox");
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<input id=i style='display:block' type=checkbox><p id=a class=p>x</p>"},
+        // A paint change on a row leaves its items' inputs, whose minimum
+        // widths the content raised, as they were.
+        {"a paint-only change on a row with raised minimum widths",
+         "<div id=a class='f w'><div><p>averyveryverylongword</p></div><span>b</span></div><p id=c>c</p>",
+         [](Document& d, Painter*) {
+             d.set_attribute_by_id("a", "style", "background:#f00");
+             d.set_attribute_by_id("c", "class", "p");
+         },
+         "<div id=a class='f w' style='background:#f00'><div><p>averyveryverylongword</p></div><span>b</span></div>"
+         "<p id=c class=p>c</p>"},
+        // The store's records move (it grew for elements elsewhere): no kept
+        // working style may read the old ones.
+        {"the style store moved its records",
+         "<p>a</p><div id=a style='margin-top:7px'><p style='margin-top:9px'>x</p></div><input><p>c</p>",
+         [](Document& d, Painter*) {
+             detail::StyleStore& store = detail::document_impl(d)->styles.style_store;
+             const std::uint64_t places = store.places();
+             while (store.places() == places) store.acquire_synthetic();
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<p>a</p><div id=a class=p style='margin-top:7px'><p style='margin-top:9px'>x</p></div><input><p>c</p>"},
     };
     // Without a painter text is estimated; with one it is measured, and only
     // then do row items take their content's minimum width.
@@ -236,6 +310,59 @@ TEST(KeptLayoutInputs, APassDerivesOnlyWhatChanged) {
     t.set_attribute_by_id("a", "class", "p");
     t.layout(300, 200, nullptr);
     EXPECT_EQ(work_of(t).inputs_derived - before, blocks_of(t).size());
+}
+
+// The working styles a pass keeps: a class change points only the changed
+// block's style at the store again; a paint change derives the block alone,
+// not its children; records of the store that moved, a new viewport or a
+// table point every one again.
+TEST(KeptLayoutInputs, APassPointsOnlyChangedStyles) {
+    std::string rows;
+    for (int i = 0; i < 200; ++i) {
+        rows += "<div id=r" + std::to_string(i) + " class=f style='margin:3px 0'><span>a</span><span>b</span></div>";
+    }
+    Document d;
+    d.set_html(std::string(kSheet) + "<input>" + rows);
+    d.layout(300, 200, nullptr);
+    const std::size_t n = blocks_of(d).size();
+    ASSERT_GT(n, 600u);
+
+    // The row alone: the input's line stays in the pass's copy.
+    std::uint64_t before = work_of(d).styles_pointed;
+    d.set_attribute_by_id("r7", "class", "f p");
+    d.layout(300, 200, nullptr);
+    EXPECT_EQ(work_of(d).styles_pointed - before, 1u);
+
+    // A paint change alone needs no pass: it goes with a layout change.
+    before = work_of(d).inputs_derived;
+    d.set_attribute_by_id("r20", "class", "f p");
+    d.layout(300, 200, nullptr);
+    const std::uint64_t one_row = work_of(d).inputs_derived - before;
+    before = work_of(d).inputs_derived;
+    d.set_attribute_by_id("r9", "style", "margin:3px 0;background:#f00");
+    d.set_attribute_by_id("r21", "class", "f p");
+    d.layout(300, 200, nullptr);
+    EXPECT_EQ(work_of(d).inputs_derived - before, one_row + 1) << "the painted row without its children";
+
+    detail::StyleStore& store = detail::document_impl(d)->styles.style_store;
+    const std::uint64_t places = store.places();
+    while (store.places() == places) store.acquire_synthetic();
+    before = work_of(d).styles_pointed;
+    d.set_attribute_by_id("r7", "class", "f");
+    d.layout(300, 200, nullptr);
+    EXPECT_EQ(work_of(d).styles_pointed - before, n);
+
+    before = work_of(d).styles_pointed;
+    d.layout(320, 200, nullptr);
+    EXPECT_EQ(work_of(d).styles_pointed - before, n);
+
+    Document t;
+    t.set_html(std::string(kSheet) + "<table><tr><td id=c>1</td><td>2</td></tr></table><p id=a>x</p>");
+    t.layout(300, 200, nullptr);
+    before = work_of(t).styles_pointed;
+    t.set_attribute_by_id("a", "class", "p");
+    t.layout(300, 200, nullptr);
+    EXPECT_EQ(work_of(t).styles_pointed - before, blocks_of(t).size());
 }
 
 } // namespace

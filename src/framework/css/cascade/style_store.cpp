@@ -1,6 +1,7 @@
 #include "css/cascade/style_store.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include <cassert>
 #include <cstddef>
@@ -11,6 +12,9 @@ namespace orvaneui::detail {
 namespace {
 
 constexpr std::uint16_t kLastGeneration = 0xffff;
+
+// The places() numbers of every store of the process, handed out once each.
+std::atomic<std::uint64_t> places_counter{1};
 
 const std::string& empty_family() {
     static const std::string empty;
@@ -23,9 +27,19 @@ StyleStore::StyleStore() {
     font_families.emplace_back("sans");
 }
 
+std::uint64_t StyleStore::next_places() { return places_counter.fetch_add(1, std::memory_order_relaxed); }
+
+void StyleStore::moved() { places_.number = next_places(); }
+
+void StyleStore::moved_unless(const ComputedStyle* before) {
+    if (computed_styles.data() != before) moved();
+}
+
 std::uint32_t StyleStore::append_slot(lxb_dom_element* element) {
     const auto slot = std::uint32_t(generations.size());
+    const ComputedStyle* before = computed_styles.data();
     computed_styles.emplace_back();
+    moved_unless(before);
     animated_styles.emplace_back();
     states.push_back(0);
     dirty_flags.push_back(kDirtyAcquired);
@@ -78,7 +92,9 @@ void reserve_at_least(Vector& v, std::size_t n) {
 
 void StyleStore::reserve(std::size_t more, std::size_t element_slots) {
     const std::size_t total = generations.size() + more;
+    const ComputedStyle* before = computed_styles.data();
     reserve_at_least(computed_styles, total);
+    moved_unless(before);
     reserve_at_least(animated_styles, total);
     reserve_at_least(states, total);
     reserve_at_least(dirty_flags, total);
@@ -99,7 +115,9 @@ void shrink_when_slack(Vector& v) {
 } // namespace
 
 void StyleStore::release_unused_room() {
+    const ComputedStyle* before = computed_styles.data();
     shrink_when_slack(computed_styles);
+    moved_unless(before);
     shrink_when_slack(animated_styles);
     shrink_when_slack(states);
     shrink_when_slack(dirty_flags);
@@ -117,6 +135,7 @@ void StyleStore::release(lxb_dom_element* element) {
     const std::uint32_t slot = it->second;
     const std::uint16_t generation = generations[slot];
     slot_by_element.erase(it);
+    moved();
     computed_styles[slot] = ComputedStyle{};
     clear_animated(slot);
     states[slot] = 0;
@@ -128,6 +147,7 @@ void StyleStore::release(lxb_dom_element* element) {
 }
 
 void StyleStore::reset() {
+    moved();
     computed_styles.clear();
     animated_styles.clear();
     transformed_slots_ = 0;

@@ -91,6 +91,13 @@ public:
     // The family name; empty for an index not in the table.
     const std::string& font_family_of(std::uint8_t index) const;
 
+    // A number that changes whenever a computed style may have moved or been
+    // let go (the records grew into new room, shrank, a slot was released or
+    // the store reset) and is never handed out twice in the process: while
+    // it reads the same, a reference computed() gave stays valid and reads
+    // the same element's style.
+    std::uint64_t places() const { return places_.number; }
+
     // Heap bytes of the slots in use and of the element map (its nodes and
     // buckets, estimated from their layout); reserved but unused room is
     // left out, as it is never touched.
@@ -105,6 +112,10 @@ private:
         return slot;
     }
     void clear_animated(std::uint32_t slot);
+    // A new places() number.
+    void moved();
+    // moved() when the computed styles left `before`.
+    void moved_unless(const ComputedStyle* before);
 
     std::vector<ComputedStyle> computed_styles;
     std::vector<AnimatedStyle> animated_styles;
@@ -118,6 +129,19 @@ private:
     std::vector<std::uint64_t> free_slots;
     std::vector<std::string> font_families;
     std::size_t transformed_slots_ = 0;
+    // A copied or moved store holds its styles elsewhere: it takes a number
+    // of its own.
+    struct Places {
+        std::uint64_t number = next_places();
+        Places() = default;
+        Places(const Places&) : number(next_places()) {}
+        Places& operator=(const Places&) {
+            number = next_places();
+            return *this;
+        }
+    };
+    static std::uint64_t next_places();
+    Places places_;
 };
 
 } // namespace orvaneui::detail
