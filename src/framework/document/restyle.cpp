@@ -98,6 +98,8 @@ bool size_kept_in_place(const ComputedStyle& old_c, const ComputedStyle& c) {
 bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, const ComputedStyle& c) {
     using Position = ComputedStyle::Position;
     if (old_c.position != c.position || (c.position != Position::Absolute && c.position != Position::Fixed)) return false;
+    // A float sits where the layout's float rules put it, not at its insets.
+    if (c.float_side != ComputedStyle::FloatSide::None) return false;
     if (index < 0 || std::size_t(index) >= doc.blocks.size()) return false;
     if (layout_style_changed(without_size_and_insets(old_c), without_size_and_insets(c))) return false;
     Block& block = doc.blocks[std::size_t(index)];

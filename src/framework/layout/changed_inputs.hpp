@@ -32,7 +32,7 @@ struct ChangedInputs {
         min_w_before.clear();
     }
     // A minimum width a step puts back to be raised again: the blocks
-    // (ascending) and the widths the last pass laid out, compared once the
+    // (ascending: the step sorts them once its holds are done) and the widths the last pass laid out, compared once the
     // raises are done (report_min_widths()), so that a width raised to
     // what it was is no change.
     std::vector<std::pair<int, int>> min_w_before;

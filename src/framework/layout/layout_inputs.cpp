@@ -280,6 +280,8 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
         changed.hold_min_w(block, run.inputs[static_cast<std::size_t>(block)].min_w);
         run.inputs[static_cast<std::size_t>(block)].min_w = min_w;
     }
+    // A kept painter road raised in its own order; holds_min_w walks by block.
+    std::sort(changed.min_w_before.begin(), changed.min_w_before.end());
     BlockLayoutInput* inputs = run.inputs.data();
     if (run.styles_kept) {
         for (const int i : run.styles.touched()) inputs[i].style = &run.styles[static_cast<std::size_t>(i)];
@@ -502,7 +504,8 @@ void apply_kept_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
     LayoutRun::KeptPainterSteps& kept = run.kept_painter;
     std::vector<int>& widths = run.min_content_widths;
     KeptQueue queue(kept, doc.blocks.size());
-    // A text field's width follows its value, which the record does not note.
+    // Images and textareas read more than the record tells (a loaded size,
+    // rows and columns): build_layout_inputs derived them again.
     const std::vector<int>& always = run.kept_inputs.always;
     for (auto it = always.rbegin(); it != always.rend(); ++it) {
         queue.mark(*it, kCandidate);
@@ -700,11 +703,9 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run, bool may_keep) {
         return;
     }
     KeptQueue queue(kept, n);
-    // A single-line input's baseline is its line's, whatever its value.
+    // Images and textareas read more than the record tells.
     const std::vector<int>& always = run.kept_inputs.always;
-    for (auto it = always.rbegin(); it != always.rend(); ++it) {
-        if (!is_single_line_input(doc.blocks[static_cast<std::size_t>(*it)])) queue.seed(*it);
-    }
+    for (auto it = always.rbegin(); it != always.rend(); ++it) queue.seed(*it);
     queue.order_seeds();
     for (const ChangedBlocks::Entry& e : run.noted) queue.seed(e.block);
     while (!queue.empty()) {

@@ -261,7 +261,8 @@ void compute_first_baselines(DocumentImpl& doc, LayoutRun& run, bool may_keep);
 // Step 9: one input per block, with the intrinsic sizes of images, textareas,
 // inputs and text. Where the kept inputs serve (KeptInputs) only the blocks
 // the record names, their children (a parent's style gates a flex item's
-// minimum width: only on a layout change) and the `always` blocks are
+// minimum width: only on a layout change), the `always` blocks and, where
+// the pass made its styles afresh (not styles_kept), the `copies` are
 // derived again; the inputs whose working style moved (all of them unless
 // styles_kept) are pointed at it again and those whose first baseline
 // changed take it. `may_keep` is false while font faces wait to register.

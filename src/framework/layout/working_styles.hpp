@@ -120,7 +120,8 @@ public:
         for (const int i : copied_before_) changed.add(i);
     }
     // The entries whose pointer or copy changed since reset() or keep(),
-    // each once (after reset() every entry is new, and none is listed).
+    // each once (after reset() those a step edited or restored since:
+    // report_edits() reads them).
     std::span<const int> touched() const { return touched_; }
     // Heap bytes held (the copies' blocks estimated from their count).
     std::size_t bytes() const {

@@ -73,6 +73,11 @@ TEST(InPlaceMove, LiveStyleChangeMatchesAFullLayout) {
          "position:absolute;right:5px;width:8px;height:8px"},
         {"in-flow child resized in an auto box", grown.c_str(), "height:4px;width:10%", "height:14px;width:60%"},
         {"child leaves the flow", grown.c_str(), "height:8px;width:50%", "position:absolute;height:8px;width:50%"},
+        // A float sits where its float rules put it, whatever its insets.
+        {"fixed float given insets", grown.c_str(), "float:left;position:fixed;right:4px;bottom:3px;width:25px;height:12px",
+         "float:left;position:fixed;right:4px;bottom:3px;width:25px;height:12px;left:11px;top:6px"},
+        {"absolute float moved", fixed.c_str(), "float:right;position:absolute;left:0;width:8px;height:8px",
+         "float:right;position:absolute;left:40%;width:8px;height:8px"},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -218,6 +218,54 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
              d.set_attribute_by_id("a", "class", "p");
          },
          "<input id=i style='display:block' type=checkbox><p id=a class=p>x</p>"},
+        // A text field's value is noted; its line and width follow it on
+        // kept passes (typed into, emptied, on and off, under a new font).
+        {"typing into an empty input in a row",
+         "<div class=f style='width:60px'><input data-orv-name=i><span>b</span></div><p id=a>x</p>",
+         [](Document& d, Painter* painter) {
+             EXPECT_TRUE(d.set_widget_value("i", "hello world"));
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<div class=f style='width:60px'><input data-orv-name=i value='hello world'><span>b</span></div>"
+         "<p id=a class=p>x</p>"},
+        {"emptying an input in a row",
+         "<div class=f style='width:60px'><input data-orv-name=i value='hello world'><span>b</span></div><p id=a>x</p>",
+         [](Document& d, Painter* painter) {
+             EXPECT_TRUE(d.set_widget_value("i", ""));
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<div class=f style='width:60px'><input data-orv-name=i><span>b</span></div><p id=a class=p>x</p>"},
+        {"a value on and off, then a change elsewhere",
+         "<div class=f><input data-orv-name=i><span>b</span></div><p id=a>x</p>",
+         [](Document& d, Painter* painter) {
+             EXPECT_TRUE(d.set_widget_value("i", "abc"));
+             d.layout(300, 200, painter);
+             EXPECT_TRUE(d.set_widget_value("i", ""));
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<div class=f><input data-orv-name=i><span>b</span></div><p id=a class=p>x</p>"},
+        {"a value typed alone", "<div class=f><input data-orv-name=i><span>b</span></div><p>x</p>",
+         [](Document& d, Painter*) { EXPECT_TRUE(d.set_widget_value("i", "abc def ghi")); },
+         "<div class=f><input data-orv-name=i value='abc def ghi'><span>b</span></div><p>x</p>"},
+        {"a value and its parent's font", "<div id=a><input data-orv-name=i></div><p>x</p>",
+         [](Document& d, Painter* painter) {
+             EXPECT_TRUE(d.set_widget_value("i", "abc"));
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("a", "class", "big");
+             d.layout(300, 200, painter);
+             EXPECT_TRUE(d.set_widget_value("i", ""));
+         },
+         "<div id=a class=big><input data-orv-name=i></div><p>x</p>"},
+        {"a value attribute changes", "<div class=f><input id=i value=short><span>b</span></div><p id=a>x</p>",
+         [](Document& d, Painter* painter) {
+             d.set_attribute_by_id("i", "value", "a much longer value");
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("a", "class", "p");
+         },
+         "<div class=f><input id=i value='a much longer value'><span>b</span></div><p id=a class=p>x</p>"},
         // A paint change on a row leaves its items' inputs, whose minimum
         // widths the content raised, as they were.
         {"a paint-only change on a row with raised minimum widths",

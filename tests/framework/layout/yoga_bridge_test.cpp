@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -421,8 +422,11 @@ constexpr const char* kUpdatePalette =
     "<div id=abs style='position:absolute;left:4px;top:6px;width:30px'>a</div>"
     "<div id=fix style='position:fixed;right:0;bottom:0;width:20%'>f</div>"
     "<div id=tall style='height:25px;border:1px solid'>t</div><div id=quarter style='width:25%'>q</div>"
-    "<div id=grid style='display:grid;grid-template-columns:40px 1fr'>g</div>";
-constexpr const char* kUpdateIds[] = {"plain", "row", "col", "half", "grow", "abs", "fix", "tall", "quarter", "grid"};
+    "<div id=grid style='display:grid;grid-template-columns:40px 1fr'>g</div>"
+    "<div id=base style='display:flex;align-items:baseline'>b</div>";
+// After the grid: styles the random updates never pick.
+constexpr const char* kUpdateIds[] = {"plain", "row", "col",     "half", "grow", "abs",
+                                      "fix",   "tall", "quarter", "grid", "base"};
 
 struct UpdatePalette {
     std::vector<ComputedStyle> styles;
@@ -438,8 +442,29 @@ struct UpdatePalette {
     }
 };
 
-void flatten_update(const ModelBlock& b, int parent, const UpdatePalette& palette, std::vector<BlockLayoutInput>& out) {
+// The input fields other steps write (the painter steps, the images and
+// controls, the anonymous runs), per element; none where absent.
+struct InputExtras {
+    int min_w = 0;
+    int intrinsic_w = 0;
+    int intrinsic_h = 0;
+    float first_baseline = 0;
+    bool anonymous_run = false;
+};
+using Extras = std::map<detail::ElementId, InputExtras>;
+
+void flatten_update(const ModelBlock& b, int parent, const UpdatePalette& palette, const Extras* extras,
+                    std::vector<BlockLayoutInput>& out) {
     BlockLayoutInput in;
+    if (extras != nullptr) {
+        if (const auto it = extras->find(b.element); it != extras->end()) {
+            in.min_w = it->second.min_w;
+            in.intrinsic_w = it->second.intrinsic_w;
+            in.intrinsic_h = it->second.intrinsic_h;
+            in.first_baseline = it->second.first_baseline;
+            in.anonymous_run = it->second.anonymous_run;
+        }
+    }
     in.style = &palette.styles[static_cast<std::size_t>(b.style)];
     in.element = b.element;
     in.parent = parent;
@@ -450,12 +475,13 @@ void flatten_update(const ModelBlock& b, int parent, const UpdatePalette& palett
     }
     const int own = static_cast<int>(out.size());
     out.push_back(in);
-    for (const ModelBlock& child : b.children) flatten_update(child, own, palette, out);
+    for (const ModelBlock& child : b.children) flatten_update(child, own, palette, extras, out);
 }
 
-std::vector<BlockLayoutInput> inputs_of(const std::vector<ModelBlock>& top, const UpdatePalette& palette) {
+std::vector<BlockLayoutInput> inputs_of(const std::vector<ModelBlock>& top, const UpdatePalette& palette,
+                                        const Extras* extras = nullptr) {
     std::vector<BlockLayoutInput> inputs;
-    for (const ModelBlock& b : top) flatten_update(b, -1, palette, inputs);
+    for (const ModelBlock& b : top) flatten_update(b, -1, palette, extras, inputs);
     return inputs;
 }
 
@@ -475,11 +501,23 @@ void dump_with_texts(YGNodeRef node, std::string& out) {
 // a fresh tree laid out after `after`: trees, measure functions, layouts and
 // rects the same. Returns the blocks the update visited.
 // What the inputs held, their texts copied (the model's strings change).
-using InputsHeld = std::vector<std::pair<const ComputedStyle*, std::string>>;
+struct InputHeld {
+    BlockLayoutInput in;
+    std::string text;
+};
+using InputsHeld = std::vector<InputHeld>;
 InputsHeld held(const std::vector<BlockLayoutInput>& inputs) {
     InputsHeld out;
-    for (const BlockLayoutInput& in : inputs) out.emplace_back(in.style, std::string(in.text));
+    for (const BlockLayoutInput& in : inputs) out.push_back({in, std::string(in.text)});
     return out;
+}
+
+// Whether a step that wrote the input would report the block.
+bool input_differs(const InputHeld& before, const BlockLayoutInput& after) {
+    const BlockLayoutInput& b = before.in;
+    return b.style != after.style || before.text != after.text || b.min_w != after.min_w ||
+           b.intrinsic_w != after.intrinsic_w || b.intrinsic_h != after.intrinsic_h ||
+           b.first_baseline != after.first_baseline || b.anonymous_run != after.anonymous_run;
 }
 
 std::size_t expect_update_equals_fresh(detail::KeptYogaTree& kept, const InputsHeld& before,
@@ -488,7 +526,7 @@ std::size_t expect_update_equals_fresh(detail::KeptYogaTree& kept, const InputsH
     detail::ChangedInputs changed;
     changed.start_reporting();
     for (std::size_t i = 0; i < after.size(); ++i) {
-        if (before[i].first != after[i].style || before[i].second != after[i].text) changed.add(static_cast<int>(i));
+        if (input_differs(before[i], after[i])) changed.add(static_cast<int>(i));
     }
     for (const int block : extra) changed.add(block);
     std::vector<Rect> rects(after.size()), fresh_rects(after.size());
@@ -517,14 +555,18 @@ TEST(YogaBridge, KeptTreeUpdatedFromTheChangedBlocksEqualsAFreshTree) {
     };
     auto style_of = [](ModelBlock& b, const char* style) { b.style = UpdatePalette::index(style); };
     // 0 row > 1 row > 2 half, 3 plain; 4 row > 5 half, 6 half; 7 col > 8 col > 9 col > 10 plain, 11 plain;
-    // 12 plain > 13 abs, 14 plain; 15 col > 16 plain.
+    // 12 plain > 13 abs, 14 plain; 15 col > 16 plain; 17 base > 18 plain, 19 plain.
     const std::vector<ModelBlock> start = {
         block(1, "row", {block(2, "row", {block(3, "half"), block(4, "plain")})}),
         block(5, "row", {block(6, "half"), block(7, "half")}),
         block(8, "col", {block(9, "col", {block(10, "col", {block(11, "plain")})}), block(12, "plain")}),
         block(13, "plain", {block(14, "abs"), block(15, "plain")}),
         block(16, "col", {block(17, "plain")}),
+        block(18, "base", {block(19, "plain"), block(20, "plain")}),
     };
+    // Fields a step writes with the style kept, by element.
+    Extras extras;
+    extras[19].first_baseline = 6;
     using Edit = std::function<void(std::vector<ModelBlock>&)>;
     struct Step {
         const char* name;
@@ -561,17 +603,26 @@ TEST(YogaBridge, KeptTreeUpdatedFromTheChangedBlocksEqualsAFreshTree) {
         {"the grid's cell changes", [&](auto& t) { style_of(t[3].children[1], "tall"); }, true},
         {"and no grid again", [&](auto& t) { style_of(t[3], "plain"); }, true},
         {"after the grid", [&](auto& t) { style_of(t[3].children[1], "plain"); }, false},
+        // The style kept, another field of the input changed.
+        {"a row item's minimum width rises", [&](auto&) { extras[20].min_w = 220; }, false},
+        {"and falls", [&](auto&) { extras[20].min_w = 0; }, false},
+        {"an image's size comes", [&](auto&) { extras[12] = {0, 70, 30, 0, false}; }, false},
+        {"and changes", [&](auto&) { extras[12] = {0, 90, 12, 0, false}; }, false},
+        {"a baseline moves in a baseline row", [&](auto&) { extras[19].first_baseline = 15; }, false},
+        {"and back", [&](auto&) { extras[19].first_baseline = 6; }, false},
+        {"a block becomes an anonymous run", [&](auto&) { extras[13].anonymous_run = true; }, false},
+        {"and stops being one", [&](auto&) { extras[13].anonymous_run = false; }, false},
     };
     std::vector<ModelBlock> top = start;
     detail::KeptYogaTree kept;
-    std::vector<BlockLayoutInput> inputs = inputs_of(top, palette);
+    std::vector<BlockLayoutInput> inputs = inputs_of(top, palette, &extras);
     std::vector<Rect> rects(inputs.size());
     std::vector<RectF> rectsf(inputs.size());
     detail::layout_blocks_with_yoga(kept, 300, 200, inputs, rects, nullptr, rectsf, nullptr, false);
     for (const Step& step : steps) {
         const InputsHeld before = held(inputs);
         step.edit(top);
-        const std::vector<BlockLayoutInput> after = inputs_of(top, palette);
+        const std::vector<BlockLayoutInput> after = inputs_of(top, palette, &extras);
         const std::size_t visits = expect_update_equals_fresh(kept, before, after, step.name);
         if (step.whole) {
             EXPECT_EQ(visits, after.size()) << step.name;
@@ -583,7 +634,8 @@ TEST(YogaBridge, KeptTreeUpdatedFromTheChangedBlocksEqualsAFreshTree) {
 }
 
 // Random style and text changes over random trees, several blocks at a
-// time, some blocks reported that did not change: every update equals a
+// time, some blocks reported that did not change, and now and then a
+// block's other input fields with its style kept: every update equals a
 // fresh tree.
 TEST(YogaBridge, KeptTreeAfterRandomUpdatesEqualsAFreshTree) {
     const UpdatePalette palette;
@@ -592,8 +644,12 @@ TEST(YogaBridge, KeptTreeAfterRandomUpdatesEqualsAFreshTree) {
     // Grids are rare: each one sends the updates after it down the whole road.
     const int grid = UpdatePalette::index("grid");
     auto random_style = [&] { return pick(40) == 0 ? grid : static_cast<int>(pick(static_cast<std::size_t>(grid))); };
+    // Its own draws, so that the style and text changes stay as they were.
+    std::mt19937 extra_rng(7);
+    auto pick_extra = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(extra_rng); };
     std::size_t updates = 0;
     for (int tree_round = 0; tree_round < 12; ++tree_round) {
+        Extras extras;
         detail::ElementId next_id = 1;
         std::function<ModelBlock(int)> grow = [&](int depth) {
             ModelBlock b{next_id++, static_cast<int>(pick(static_cast<std::size_t>(grid))), pick(2) ? "some words here" : "", {}};
@@ -605,7 +661,7 @@ TEST(YogaBridge, KeptTreeAfterRandomUpdatesEqualsAFreshTree) {
         std::vector<ModelBlock> top;
         for (std::size_t k = 0, n = 2 + pick(4); k < n; ++k) top.push_back(grow(0));
         detail::KeptYogaTree kept;
-        std::vector<BlockLayoutInput> inputs = inputs_of(top, palette);
+        std::vector<BlockLayoutInput> inputs = inputs_of(top, palette, &extras);
         std::vector<Rect> rects(inputs.size());
         std::vector<RectF> rectsf(inputs.size());
         detail::layout_blocks_with_yoga(kept, 300, 200, inputs, rects, nullptr, rectsf, nullptr, false);
@@ -627,7 +683,22 @@ TEST(YogaBridge, KeptTreeAfterRandomUpdatesEqualsAFreshTree) {
                 }
             }
             if (pick(3) == 0) extra.push_back(static_cast<int>(pick(inputs.size())));
-            const std::vector<BlockLayoutInput> after = inputs_of(top, palette);
+            if (pick_extra(3) == 0) {
+                auto [list, i] = all[pick_extra(all.size())];
+                InputExtras& x = extras[(*list)[i].element];
+                const int widths[] = {0, 40, 220};
+                const float baselines[] = {0, 6, 15};
+                switch (pick_extra(4)) {
+                case 0: x.min_w = widths[pick_extra(3)]; break;
+                case 1:
+                    x.intrinsic_w = widths[pick_extra(3)];
+                    x.intrinsic_h = x.intrinsic_w / 2;
+                    break;
+                case 2: x.first_baseline = baselines[pick_extra(3)]; break;
+                default: x.anonymous_run = !x.anonymous_run; break;
+                }
+            }
+            const std::vector<BlockLayoutInput> after = inputs_of(top, palette, &extras);
             const std::string label = "tree " + std::to_string(tree_round) + " step " + std::to_string(step);
             if (expect_update_equals_fresh(kept, before, after, label, extra) < after.size()) ++updates;
             if (testing::Test::HasFailure()) return;
