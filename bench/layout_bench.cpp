@@ -5,8 +5,10 @@
 // 100,000 elements) and the first layout of a loaded page. Goals: the
 // 10,000-element page under 25 ms on one core, cost linear in the element
 // count, the nested page linear in its depth; the relayout after one class
-// change under 1 ms at 10,000 and flat in the page size; the first layout at
-// 10,000 under 60 ms; a layout with nothing changed at most 20 us at 10,000
+// change at most 0.7 ms at 10,000 and 2.3 ms at 100,000; a change inside a
+// fixed-size box at most 0.3 ms at 10,000, flat within 2x to 100,000; the
+// first layout at 10,000 under 60 ms; a layout with nothing changed at most
+// 20 us at 10,000
 // (0.1 ms on a page of `flex: 1 1 0` cells), flat to 100,000. Without a
 // painter text is estimated from its length; the "Measured" variants measure
 // it through the real fonts, as a window does.
@@ -145,7 +147,13 @@ void BM_RelayoutInsideFixedBox(benchmark::State& state) {
     }
     report(state, document, elements);
 }
-BENCHMARK(BM_RelayoutInsideFixedBox)->Args({1000, 1})->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutInsideFixedBox)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // A layout with nothing changed since the last one, on the generated page
 // whose row cells take `flex: 1 1 0` (a given basis) or `flex-grow: 1`

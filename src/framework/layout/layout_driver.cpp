@@ -206,8 +206,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     doc.hit_index.invalidate();
     ++doc.layout_passes;
     ++run.work.passes_run;
-    // Each step below walks the whole block list.
-    std::uint64_t& walks = run.work.whole_list_walks;
+    std::uint64_t& steps = run.work.steps_run;
     run.painter = painter;
     run.fonts.clear();
     run.width = width;
@@ -224,7 +223,7 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
                                          doc.blocks, doc.styles.style_store);
     build_layout_inputs(doc, run, !fonts_waiting);
     apply_min_content_widths(doc, run);
-    walks += painter != nullptr ? 5 : 3;
+    steps += painter != nullptr ? 5 : 3;
 
     const ComputedStyle* root = &doc.styles.root_style.computed;
     // The rects of the last pass stay for the Yoga bridge to keep where
@@ -239,21 +238,21 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     run.changed_rects.reset();
     layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
                             rects_kept, &run.changed_inputs, &run.changed_rects);
-    ++walks;
+    ++steps;
     if (size_table_columns(doc, run)) {
         run.changed_inputs.set_all();
         run.changed_rects.set_all();
         layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
-        walks += 2;
+        steps += 2;
     }
     place_blocks(doc, run);
-    ++walks;
+    ++steps;
 
     // A step may restyle, which can move the store's styles; a run that
     // cannot re-run goes on with the styles it laid out, so it copies them.
     if (!may_rerun) run.styles.own_all();
     const bool asks_again = doc.extensions.layout_step(doc, run.children);
-    ++walks;
+    ++steps;
     if (asks_again && may_rerun) {
         run_layout(handle, width, height, painter, false);
         return;
@@ -262,11 +261,11 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
 
     if (layout_dump_enabled()) write_layout_dump(doc, run);
     compute_content_sizes(doc, run);
-    ++walks;
+    ++steps;
     doc.layout_painter = painter;
     if (painter != nullptr) {
         build_text_control_layouts(doc, run);
-        ++walks;
+        ++steps;
     }
 
     for (int root_block : doc.relayout_roots) {

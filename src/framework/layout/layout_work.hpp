@@ -14,8 +14,9 @@ struct LayoutWork {
     // since the last one and ran none.
     std::uint64_t passes_run = 0;
     std::uint64_t passes_skipped = 0;
-    // Steps that walked the whole block list, summed over the passes.
-    std::uint64_t whole_list_walks = 0;
+    // Steps run, summed over the passes (a step on its kept road visits
+    // only what changed).
+    std::uint64_t steps_run = 0;
     // Block layout inputs derived afresh, summed over the passes (a pass
     // that keeps the last inputs derives only what changed).
     std::uint64_t inputs_derived = 0;

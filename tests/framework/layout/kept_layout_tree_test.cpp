@@ -260,7 +260,7 @@ TEST(KeptLayoutTree, AnUnchangedLayoutLaysOutNoNode) {
         EXPECT_EQ(yoga_visits, 0) << (painter != nullptr ? "measured" : "estimated");
         // Nor does any step of the pass walk the blocks.
         const detail::LayoutWork after = detail::layout_work(*detail::document_impl(d));
-        EXPECT_EQ(after.whole_list_walks, before.whole_list_walks);
+        EXPECT_EQ(after.steps_run, before.steps_run);
         EXPECT_EQ(after.passes_run, before.passes_run);
         EXPECT_EQ(after.passes_skipped, before.passes_skipped + 1);
         d.layout(500, 480, painter);

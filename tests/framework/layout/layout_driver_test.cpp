@@ -171,10 +171,10 @@ TEST_F(LayoutDriver, APassRunsOnlyWhenSomethingItReadsChanged) {
         EXPECT_EQ(after.passes_run - before.passes_run, c.runs ? 1u : 0u) << c.name;
         EXPECT_EQ(after.passes_skipped - before.passes_skipped, c.runs ? 0u : 1u) << c.name;
         if (c.runs) {
-            EXPECT_GT(after.whole_list_walks, before.whole_list_walks) << c.name;
+            EXPECT_GT(after.steps_run, before.steps_run) << c.name;
             continue;
         }
-        EXPECT_EQ(after.whole_list_walks, before.whole_list_walks) << c.name;
+        EXPECT_EQ(after.steps_run, before.steps_run) << c.name;
         ASSERT_EQ(doc().blocks.size(), blocks.size()) << c.name;
         for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(doc().blocks[i].rect, blocks[i].rect) << c.name;
     }
@@ -192,7 +192,7 @@ TEST_F(LayoutDriver, ARepeatedPassAfterAChangeRunsNothing) {
     document.layout(320, 200, &painter);
     const detail::LayoutWork after = detail::layout_work(doc());
     EXPECT_EQ(after.passes_run, before.passes_run);
-    EXPECT_EQ(after.whole_list_walks, before.whole_list_walks);
+    EXPECT_EQ(after.steps_run, before.steps_run);
     EXPECT_EQ(document.content_size().height, size.height);
     EXPECT_FALSE(doc().layout_dirty);
 }
