@@ -48,13 +48,14 @@ void refresh_block_content_attribute(DocumentImpl& doc, int index, lxb_dom_eleme
     const BlockControl& after = block.control();
     const bool layout_reads = before.img_src != after.img_src || before.input_type != after.input_type ||
                               was_text_entry != block.text_entry;
-    // The shown text is measured: a change of it lays the control out again.
     const bool shown = (name == "value" || before.placeholder != after.placeholder) &&
                        refresh_shown_control_text(doc, element, block, name);
     if (layout_reads || shown || before.placeholder != after.placeholder) {
         doc.changed_blocks().note(index, BlockChange::Text);
     }
-    if (layout_reads || shown) {
+    // The shown text is measured: the layout takes the noted text change.
+    if (shown) doc.layout_dirty = true;
+    if (layout_reads) {
         doc.relayout_roots.push_back(index);
         doc.layout_dirty = true;
     }
