@@ -8,6 +8,8 @@
 // the layout dirty, as no restyle may follow to do so.
 #pragma once
 
+#include "document/block.hpp"
+
 #include <lexbor/dom/interfaces/element.h>
 
 #include <string_view>
@@ -17,7 +19,12 @@ namespace orvaneui::detail {
 struct DocumentImpl;
 
 inline bool content_attribute(std::string_view name) {
-    return name == "src" || name == "placeholder" || name == "type" || name == "value";
+    return name == "src" || name == "placeholder" || name == "type";
+}
+// The same for the block: an input's value is content while the input is a
+// text field (other controls read it from the attribute list).
+inline bool content_attribute_of(const Block& block, std::string_view name) {
+    return content_attribute(name) || (name == "value" && block.text_entry && block.tag == "input");
 }
 // refresh_block_attribute (live_mutation.hpp) for such an attribute of block
 // `index`, noting the change when the block's content changed.
