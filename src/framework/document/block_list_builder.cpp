@@ -134,16 +134,6 @@ std::string leaf_text(lxb_dom_element_t* element, ComputedStyle::WhiteSpace mode
     return display_text(raw, mode);
 }
 
-// A page's value as it enters a text control: valid UTF-8 (each ill-formed
-// sequence a U+FFFD), and for a number field a valid finite number or empty,
-// as HTML sanitises it.
-std::string loaded_control_value(const Block& b, std::string value) {
-    std::string valid;
-    if (valid_utf8_text(value, valid).data() != value.data()) value = std::move(valid);
-    if (b.control().input_type == "number" && !valid_floating_point_number(value)) value.clear();
-    return value;
-}
-
 // What a leaf block or a textarea shows: control values, select text, or the
 // element's own text.
 void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const ResolvedStyle& style, Block& b) {
@@ -157,15 +147,7 @@ void fill_leaf_state(DocumentImpl& doc, lxb_dom_element_t* element, const Resolv
                                                                     : node_text(lxb_dom_interface_node(element),
                                                                                 white_space_of(style)));
         }
-        const std::uint64_t length = b.control().value.size();
-        auto caret = doc.text_carets.find(element);
-        b.edit_control().caret = caret != doc.text_carets.end() ? std::min(length, caret->second) : length;
-        if (auto sel = doc.text_selections.find(element); sel != doc.text_selections.end()) {
-            b.edit_control().sel_start = std::min(length, sel->second.start);
-            b.edit_control().sel_end = std::min(length, sel->second.end);
-        } else {
-            b.edit_control().sel_start = b.edit_control().sel_end = b.edit_control().caret;
-        }
+        place_text_control_caret(doc, element, b);
         b.text = input ? text_control_display_value(b, b.control().value) : b.control().value;
         if (b.text.empty() && !b.control().placeholder.empty()) {
             b.text = b.control().placeholder;
@@ -579,5 +561,24 @@ void walk(DocumentImpl& doc, std::vector<Frame>& stack, StyleShare& share) {
 }
 
 } // namespace
+
+std::string loaded_control_value(const Block& b, std::string value) {
+    std::string valid;
+    if (valid_utf8_text(value, valid).data() != value.data()) value = std::move(valid);
+    if (b.control().input_type == "number" && !valid_floating_point_number(value)) value.clear();
+    return value;
+}
+
+void place_text_control_caret(const DocumentImpl& doc, const lxb_dom_element_t* element, Block& b) {
+    const std::uint64_t length = b.control().value.size();
+    auto caret = doc.text_carets.find(element);
+    b.edit_control().caret = caret != doc.text_carets.end() ? std::min(length, caret->second) : length;
+    if (auto sel = doc.text_selections.find(element); sel != doc.text_selections.end()) {
+        b.edit_control().sel_start = std::min(length, sel->second.start);
+        b.edit_control().sel_end = std::min(length, sel->second.end);
+    } else {
+        b.edit_control().sel_start = b.edit_control().sel_end = b.edit_control().caret;
+    }
+}
 
 } // namespace orvaneui::detail

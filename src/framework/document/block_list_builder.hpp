@@ -10,6 +10,7 @@
 #include <lexbor/dom/interfaces/element.h>
 #include <lexbor/dom/interfaces/node.h>
 
+#include <string>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -37,6 +38,14 @@ void collect_generated_content_block(DocumentImpl& doc, lxb_dom_element_t* eleme
 
 // Every part holds for the element; false for a null element, true for no parts.
 bool generated_rule_matches(lxb_dom_element_t* element, const std::vector<CompoundSelector::Part>& parts);
+
+// A page's value as it enters a text control: valid UTF-8 (each ill-formed
+// sequence a U+FFFD), and for a number field a valid finite number or empty,
+// as HTML sanitises it.
+std::string loaded_control_value(const Block& b, std::string value);
+// The caret and selection of a text control after its value was set: the
+// element's kept ones clamped to the value, else the caret at its end.
+void place_text_control_caret(const DocumentImpl& doc, const lxb_dom_element_t* element, Block& b);
 
 lxb_dom_element_t* previous_element_sibling(lxb_dom_node_t* node);
 lxb_dom_element_t* next_element_sibling(lxb_dom_node_t* node);

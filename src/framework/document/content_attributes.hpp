@@ -1,10 +1,14 @@
 // The attributes whose value is content the layout measures or reads: an
-// image's source, a text control's placeholder and an input's type. A write
-// of one is copied into its block here, and a changed block is noted in the
-// changed-blocks record as a text change; one that changes what the layout
-// reads of the block (its image, whether it is a text field, its input type)
-// also marks the layout dirty, as no restyle may follow to do so.
+// image's source, a text control's placeholder, an input's type and its
+// value (the default value, shown while the control has none of its own). A
+// write of one is copied into its block here, with the text the control
+// shows, and a changed block is noted in the changed-blocks record as a text
+// change; one that changes what the layout reads of the block (its image,
+// whether it is a text field, its input type, the text it shows) also marks
+// the layout dirty, as no restyle may follow to do so.
 #pragma once
+
+#include "document/block.hpp"
 
 #include <lexbor/dom/interfaces/element.h>
 
@@ -16,6 +20,11 @@ struct DocumentImpl;
 
 inline bool content_attribute(std::string_view name) {
     return name == "src" || name == "placeholder" || name == "type";
+}
+// The same for the block: an input's value is content while the input is a
+// text field (other controls read it from the attribute list).
+inline bool content_attribute_of(const Block& block, std::string_view name) {
+    return content_attribute(name) || (name == "value" && block.text_entry && block.tag == "input");
 }
 // refresh_block_attribute (live_mutation.hpp) for such an attribute of block
 // `index`, noting the change when the block's content changed.

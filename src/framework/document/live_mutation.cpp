@@ -144,7 +144,7 @@ void refresh_written_block(DocumentImpl& doc, const EagerWrite& w) {
     if (w.exact >= 0 && std::size_t(w.exact) < doc.blocks.size()) {
         // The written value is the one in the DOM: only its entry is copied
         // unless other fields derive from the name.
-        if (content_attribute(w.name)) {
+        if (content_attribute_of(doc.blocks[std::size_t(w.exact)], w.name)) {
             refresh_block_content_attribute(doc, w.exact, w.element, w.name);
         } else {
             refresh_block_attribute(doc.blocks[std::size_t(w.exact)], w.element, w.name,

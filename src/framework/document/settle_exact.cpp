@@ -243,7 +243,7 @@ bool plan_reached(DocumentImpl& doc, const PassRecord& pass, std::vector<BlockRa
 
 void settle_pass(DocumentImpl& doc, const PassRecord& pass) {
     for (const PassRecord::Written& w : pass.written) {
-        if (content_attribute(w.name)) {
+        if (content_attribute_of(doc.blocks[std::size_t(w.block)], w.name)) {
             refresh_block_content_attribute(doc, w.block, w.element, w.name);
         } else {
             refresh_block_attribute(doc.blocks[std::size_t(w.block)], w.element, w.name);

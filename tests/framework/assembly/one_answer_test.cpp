@@ -700,6 +700,109 @@ TEST(OneAnswerPositioned, WriteToAPositionedBoxEqualsAFreshLoad) {
     }
 }
 
+// An attribute a text control shows (its placeholder; an input's value,
+// its default value) written after a layout: the control shows what a fresh
+// load of the markup shows, in the same box. Once typed into, an input keeps
+// its own value whatever its value attribute says.
+struct ShownTextWrite {
+    const char* name;
+    const char* markup;    // the control has id i
+    const char* typed;     // typed at the end of the value first; null types nothing
+    const char* attribute;
+    const char* value;     // null removes the attribute
+    const char* shown;     // the control's shown text after the write
+};
+
+const Block* block_with_id(const Document& doc, std::string_view id) {
+    for (const Block& b : probe::blocks(doc)) {
+        if (b.id == id) return &b;
+    }
+    return nullptr;
+}
+
+std::string shown_text(const Document& doc, std::string_view id) {
+    const Block* b = block_with_id(doc, id);
+    return b != nullptr ? b->text : "no block #" + std::string(id);
+}
+
+// Clicks into the control and types `text` at the end of its value.
+void type_at_end(Document& doc, std::string_view id, const char* text) {
+    const Block* b = block_with_id(doc, id);
+    ASSERT_NE(b, nullptr);
+    Event e;
+    e.pos = {int(b->rect.x + b->rect.w / 2), int(b->rect.y + b->rect.h / 2)};
+    e.button = MouseButton::Left;
+    for (const EventType type : {EventType::MouseDown, EventType::MouseUp}) {
+        e.type = type;
+        doc.dispatch(e);
+    }
+    Event end;
+    end.type = EventType::KeyDown;
+    end.key = Key::End;
+    doc.dispatch(end);
+    Event typed;
+    typed.type = EventType::TextInput;
+    typed.text = text;
+    doc.dispatch(typed);
+}
+
+TEST(OneAnswerShownText, AttributeWriteShowsWhatAFreshLoadShows) {
+    constexpr ShownTextWrite kWrites[] = {
+        {"placeholder longer", "<input id=i placeholder=short>", nullptr, "placeholder", "a much longer placeholder",
+         "a much longer placeholder"},
+        {"placeholder shorter", "<input id=i placeholder='a much longer placeholder'>", nullptr, "placeholder", "x",
+         "x"},
+        {"placeholder removed", "<input id=i placeholder='a much longer placeholder'>", nullptr, "placeholder",
+         nullptr, ""},
+        {"textarea placeholder longer", "<textarea id=i placeholder=short></textarea>", nullptr, "placeholder",
+         "a much longer placeholder", "a much longer placeholder"},
+        {"value on an untouched input", "<input id=i value=short>", nullptr, "value",
+         "a value longer than the box an input starts with", "a value longer than the box an input starts with"},
+        {"value shorter on an untouched input", "<input id=i value='a value longer than the box an input starts with'>",
+         nullptr, "value", "x", "x"},
+        {"value emptied shows the placeholder", "<input id=i value='a much longer value' placeholder=ph>", nullptr,
+         "value", "", "ph"},
+        {"value removed", "<input id=i value='a value longer than the box an input starts with' placeholder=ph>",
+         nullptr, "value", nullptr, "ph"},
+        {"value of a password field", "<input id=i type=password value=ab>", nullptr, "value", "abcdef",
+         "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"},
+        {"value not a number", "<input id=i type=number value=5 placeholder=none>", nullptr, "value", "x1", "none"},
+        {"value after typing", "<input id=i value=short>", "!", "value", "a much longer value", "short!"},
+        {"value removed after typing", "<input id=i value=short placeholder=ph>", "!", "value", nullptr, "short!"},
+    };
+    // Each write alone and inside a view batch, which settle by other roads.
+    for (const ShownTextWrite& w : kWrites) {
+        for (const bool in_batch : {false, true}) {
+            for (Painter* painter : {static_cast<Painter*>(nullptr), measuring_painter()}) {
+                SCOPED_TRACE(std::string(w.name) + (in_batch ? ", in a batch" : "") +
+                             (painter != nullptr ? ", measured" : ""));
+                Document doc;
+                doc.attach_script(DocumentScript::UiControls);
+                doc.set_html(std::string(kSheet) + "<div id=a class=f>" + w.markup +
+                             "<span id=s>b</span></div><div id=orv-root></div>");
+                doc.layout(400, 300, painter);
+                if (w.typed != nullptr) {
+                    type_at_end(doc, "i", w.typed);
+                    doc.layout(400, 300, painter);
+                }
+                if (in_batch) (void)doc.begin_view_mutations();
+                if (w.value != nullptr) {
+                    EXPECT_TRUE(doc.set_attribute_by_id("i", w.attribute, w.value));
+                } else {
+                    EXPECT_TRUE(doc.remove_attribute_by_id("i", w.attribute));
+                }
+                if (in_batch) doc.end_view_mutations();
+                doc.layout(400, 300, painter);
+                EXPECT_EQ(shown_text(doc, "i"), w.shown);
+                if (w.typed == nullptr) {
+                    // A typed value is the control's own: no markup carries it.
+                    EXPECT_EQ(difference_from_fresh_load(doc, 400, 300, painter), "");
+                }
+            }
+        }
+    }
+}
+
 // Sequences that once went wrong in a relayout: a block left with the
 // flex-item sizing of the parent it had before a view insert (its own style
 // and its new parent's unchanged), and flex items whose given flex basis was
