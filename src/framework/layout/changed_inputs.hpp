@@ -8,6 +8,7 @@
 // and reports what it writes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -31,16 +32,21 @@ struct ChangedInputs {
         blocks.clear();
         min_w_before.clear();
     }
-    // A minimum width a step puts back to be raised again: the blocks
-    // (ascending: the step sorts them once its holds are done) and the widths the last pass laid out, compared once the
-    // raises are done (report_min_widths()), so that a width raised to
-    // what it was is no change.
+    // A minimum width a step puts back to be raised again: the blocks and
+    // the widths the last pass laid out, compared once the raises are done
+    // (report_min_widths()), so that a width raised to what it was is no
+    // change. They come in the order the last pass raised them.
     std::vector<std::pair<int, int>> min_w_before;
     void hold_min_w(int block, int before) {
         if (!all) min_w_before.emplace_back(block, before);
     }
-    // Whether the block's width is held; `at` walks min_w_before along with
-    // blocks asked in ascending order.
+    // The held widths by block, for holds_min_w(); only a step that asks
+    // for every block in order needs it (a kept step reports its raises).
+    void order_held_min_widths() {
+        if (!std::is_sorted(min_w_before.begin(), min_w_before.end())) std::sort(min_w_before.begin(), min_w_before.end());
+    }
+    // Whether the block's width is held; `at` walks min_w_before (ordered
+    // by order_held_min_widths()) along with blocks asked in ascending order.
     bool holds_min_w(int block, std::size_t& at) const {
         while (at < min_w_before.size() && min_w_before[at].first < block) ++at;
         return at < min_w_before.size() && min_w_before[at].first == block;

@@ -280,8 +280,6 @@ void derive_changed_inputs(DocumentImpl& doc, LayoutRun& run, bool baselines,
         changed.hold_min_w(block, run.inputs[static_cast<std::size_t>(block)].min_w);
         run.inputs[static_cast<std::size_t>(block)].min_w = min_w;
     }
-    // A kept painter road raised in its own order; holds_min_w walks by block.
-    std::sort(changed.min_w_before.begin(), changed.min_w_before.end());
     BlockLayoutInput* inputs = run.inputs.data();
     if (run.styles_kept) {
         for (const int i : run.styles.touched()) inputs[i].style = &run.styles[static_cast<std::size_t>(i)];
@@ -779,6 +777,7 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run) {
         widths.assign(n, 0);
         for (std::size_t k = n; k-- > 0;) widths[k] = min_content_width(run, k);
         kept.raised.clear();
+        changed.order_held_min_widths();
         std::size_t held = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (!raise_min_width(run, i)) continue;
