@@ -57,8 +57,11 @@ struct Block {
     // leaves; removing it from the DOM collects its parent's blocks again.
     struct lxb_dom_element* text_source = nullptr;
     int parent = -1; // -1 for a top-level block
-    Rect rect;       // border box in document coordinates, rounded
-    RectF rectf;     // the same, unrounded
+    // Border box in document coordinates, rounded and unrounded, as last
+    // resolved: read through block_rect() and block_rectf()
+    // (document/block_rects.hpp); layout and the in-place restyle write them.
+    Rect doc_rect;
+    RectF doc_rectf;
     int scroll_y = 0;
     int content_h = 0;
     bool anonymous_run = false;

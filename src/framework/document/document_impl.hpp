@@ -136,6 +136,8 @@ struct DocumentImpl {
     // (set_block_scroll_y and restore_scroll_state set it): a block's scroll
     // offset is then 0 without a walk up its ancestors.
     bool any_block_scrolled = false;
+    // Whether a layout left block positions for block_rect() to resolve.
+    bool block_rects_pending() const { return false; }
     BlockIndex block_index;
     HitIndex hit_index; // invalidate() with every change a hit test reads
     bool paint_dirty = true;

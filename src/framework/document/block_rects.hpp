@@ -1,0 +1,38 @@
+// Reading a block's laid-out border box in document coordinates. A layout
+// may leave the positions inside moved subtrees pending (it writes where
+// each subtree's root went); the first read after it resolves them once.
+#pragma once
+
+#include "document/block.hpp"
+#include "document/document_impl.hpp"
+#include "orvaneui/types.hpp"
+
+#include <cstddef>
+
+namespace orvaneui::detail {
+
+// Brings every block's document-coordinate rects up to date; does nothing
+// when no layout left positions pending.
+void resolve_block_rects(const DocumentImpl& doc);
+
+// The border box of block i, rounded; i < doc.blocks.size().
+inline const Rect& block_rect(const DocumentImpl& doc, std::size_t i) {
+    if (doc.block_rects_pending()) resolve_block_rects(doc);
+    return doc.blocks[i].doc_rect;
+}
+
+// The same, unrounded.
+inline const RectF& block_rectf(const DocumentImpl& doc, std::size_t i) {
+    if (doc.block_rects_pending()) resolve_block_rects(doc);
+    return doc.blocks[i].doc_rectf;
+}
+
+// The same for a block of doc.blocks given by reference.
+inline const Rect& block_rect(const DocumentImpl& doc, const Block& block) {
+    return block_rect(doc, static_cast<std::size_t>(&block - doc.blocks.data()));
+}
+inline const RectF& block_rectf(const DocumentImpl& doc, const Block& block) {
+    return block_rectf(doc, static_cast<std::size_t>(&block - doc.blocks.data()));
+}
+
+} // namespace orvaneui::detail
