@@ -59,6 +59,7 @@ BlockHint BlockIndex::hint(const DocumentImpl& doc, int block) const { return Bl
 
 void clear_blocks(DocumentImpl& doc) {
     doc.blocks.clear();
+    doc.positions.clear();
     doc.changed_blocks().rebuilt_whole();
     doc.merged_inline_elements.clear();
     doc.block_index.invalidate();

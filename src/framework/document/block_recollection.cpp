@@ -92,6 +92,7 @@ void recollect_blocks_from_current_dom(DocumentImpl& doc) {
     const auto saved = doc.styles.style_store.element_states();
 
     while (!doc.blocks.empty()) doc.blocks.pop_back();
+    doc.positions.clear();
     doc.changed_blocks().rebuilt_whole();
     doc.merged_inline_elements.clear();
     doc.block_index.invalidate();
@@ -133,9 +134,10 @@ bool recollect_blocks_below(DocumentImpl& doc, const std::vector<lxb_dom_node_t*
     doc.hit_index.invalidate();
     // As fresh blocks have them: nothing laid out, nothing scrolled but what
     // the snapshot gives back.
+    doc.positions.clear();
     for (Block& block : doc.blocks) {
-        block.rect = {};
-        block.rectf = {};
+        block.doc_rect = {};
+        block.doc_rectf = {};
         block.scroll_y = 0;
         block.content_h = 0;
     }

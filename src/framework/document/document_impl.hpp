@@ -17,6 +17,7 @@
 #include "css/cascade/style_sources.hpp"
 #include "document/block.hpp"
 #include "document/block_index.hpp"
+#include "document/block_positions.hpp"
 #include "document/changed_blocks.hpp"
 #include "document/hit_index.hpp"
 #include "document/id_map.hpp"
@@ -136,8 +137,11 @@ struct DocumentImpl {
     // (set_block_scroll_y and restore_scroll_state set it): a block's scroll
     // offset is then 0 without a walk up its ancestors.
     bool any_block_scrolled = false;
-    // Whether a layout left block positions for block_rect() to resolve.
-    bool block_rects_pending() const { return false; }
+    // Each block's place as layout left it; the blocks' document rects are
+    // brought up to date from it when read (document/block_rects.hpp).
+    // Mutable: resolving is a read.
+    mutable BlockPositions positions;
+    bool block_rects_pending() const { return positions.any_pending(); }
     BlockIndex block_index;
     HitIndex hit_index; // invalidate() with every change a hit test reads
     bool paint_dirty = true;

@@ -1,5 +1,7 @@
 #include "document/restyle.hpp"
 
+#include "document/block_rects.hpp"
+
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_field_classes.hpp"
@@ -106,8 +108,12 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     if (block.parent < 0 || std::size_t(block.parent) >= doc.blocks.size()) return false;
     const Block& parent = doc.blocks[std::size_t(block.parent)];
     const ComputedStyle& pc = doc.styles.style_store.computed(parent.element);
+    // Moving in place changes the block's place, which only a layout gives.
+    if (!doc.positions.sized_for(doc.blocks.size())) return false;
+    const Rect parent_rect = block_rect(doc, parent);
+    const Rect rect = block_rect(doc, block);
 
-    int cx = parent.rect.x, cy = parent.rect.y, cw = parent.rect.w, ch = parent.rect.h;
+    int cx = parent_rect.x, cy = parent_rect.y, cw = parent_rect.w, ch = parent_rect.h;
     if (pc.border_style != ComputedStyle::BorderStyle::None) {
         const int left = side_width(pc, kLeft, pc.border_left_width);
         const int right = side_width(pc, kRight, pc.border_right_width);
@@ -122,13 +128,13 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
         cx = 0;
         cy = 0;
         cw = doc.viewport_width;
-        ch = doc.viewport_height >= 1 ? doc.viewport_height : std::max(laid_out_size(doc).height, parent.rect.h);
+        ch = doc.viewport_height >= 1 ? doc.viewport_height : std::max(laid_out_size(doc).height, parent_rect.h);
     }
 
     const bool width_given = c.width_percent >= 0 || c.width >= 0;
     const bool height_given = c.height_percent != 255 || c.height >= 0;
     if (!size_kept_in_place(old_c, c)) return false;
-    int w = block.rect.w;
+    int w = rect.w;
     if (c.width_percent >= 0) {
         w = int(std::lround(double(c.width_percent) / 10000.0 * cw));
     } else if (c.width >= 0) {
@@ -139,7 +145,7 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
              side_width(c, kRight, c.border_right_width);
     }
     w = std::max(0, w);
-    int h = block.rect.h;
+    int h = rect.h;
     if (c.height_percent != 255) {
         h = int(std::lround(double(c.height_percent) * 100.0 / 10000.0 * ch));
     } else if (c.height >= 0) {
@@ -167,15 +173,15 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     if (width_between) w = std::max(0, cw - left - right);
     if (height_between) h = std::max(0, ch - top - bottom);
     // A height from the content follows the width it is laid out in.
-    if (!height_from_styles(c) && w != block.rect.w) return false;
+    if (!height_from_styles(c) && w != rect.w) return false;
 
-    int x = block.rect.x;
+    int x = rect.x;
     if (has_left) {
         x = cx + left;
     } else if (has_right) {
         x = cx + cw - right - w;
     }
-    int y = block.rect.y;
+    int y = rect.y;
     if (has_top) {
         y = cy + top;
     } else if (has_bottom) {
@@ -184,33 +190,22 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
 
     // Min and max limits are met by the layout pass alone.
     const bool limited = c.min_width >= 0 || c.max_width >= 0 || c.min_height > 0 || c.max_height >= 0;
-    if (limited && (w != block.rect.w || h != block.rect.h)) return false;
+    if (limited && (w != rect.w || h != rect.h)) return false;
 
     // What lies inside the box is laid out against its size.
     const bool has_content = std::size_t(index) + 1 < doc.blocks.size() && doc.blocks[std::size_t(index) + 1].parent == index;
-    if (has_content && (w != block.rect.w || h != block.rect.h)) return false;
+    if (has_content && (w != rect.w || h != rect.h)) return false;
 
-    const int dx = x - block.rect.x, dy = y - block.rect.y;
-    if (dx != 0 || dy != 0) {
-        // Parents precede their children, so one forward pass finds the subtree.
-        std::vector<char> inside(doc.blocks.size(), 0);
-        inside[std::size_t(index)] = 1;
-        for (std::size_t i = std::size_t(index); i < doc.blocks.size(); ++i) {
-            Block& b = doc.blocks[i];
-            if (i != std::size_t(index)) {
-                if (b.parent < 0 || std::size_t(b.parent) >= i || inside[std::size_t(b.parent)] == 0) continue;
-                inside[i] = 1;
-            }
-            b.rect.x += dx;
-            b.rect.y += dy;
-            b.rectf.x += float(dx);
-            b.rectf.y += float(dy);
-        }
-    }
-    block.rect.w = w;
-    block.rect.h = h;
-    block.rectf.w = float(w);
-    block.rectf.h = float(h);
+    const int dx = x - rect.x, dy = y - rect.y;
+    // Its subtree moves with it when its rects are composed again.
+    BlockPositions& pos = doc.positions;
+    const std::size_t i = std::size_t(index);
+    LocalRect place = pos.place(i);
+    place.px = Rect{place.px.x + dx, place.px.y + dy, w, h};
+    place.exact = RectF{place.exact.x + float(dx), place.exact.y + float(dy), float(w), float(h)};
+    pos.placed[index] = place;
+    pos.origin[i] |= block_origin::kPlaced;
+    pos.pending.push_back(index);
     return true;
 }
 
@@ -542,7 +537,7 @@ struct VisualInputs {
 
     static VisualInputs of(const DocumentImpl& doc, const Block& b) {
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
-        return {b.rect, b.rectf, b.scroll_y, c.position, c.overflow, doc.styles.style_store.animated(b.element),
+        return {block_rect(doc, b), block_rectf(doc, b), b.scroll_y, c.position, c.overflow, doc.styles.style_store.animated(b.element),
                 b.box_shadows};
     }
     // Exact: a NaN anywhere counts as a change.

@@ -1,15 +1,18 @@
 // After the Yoga passes: rectangles written to the blocks, floats and fixed
 // boxes placed by our own rules, content size, content heights and the scroll clamp.
 #include "css/compute/box_edges.hpp"
+#include "layout/kept_yoga_tree.hpp"
 #include "layout/layout_run.hpp"
 #include "core/layout_limits.hpp"
 #include "layout/text_control_geometry.hpp"
 
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/painter.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -23,22 +26,6 @@ int float_extent(int css, int edges, bool border_box, int yoga) {
     return border_box ? css : css + edges;
 }
 
-// Moves a block and everything inside it; the block list is in document
-// order, so its subtree is the run of blocks after it whose parents lie in it.
-void shift_subtree(DocumentImpl& doc, std::size_t index, int dx, int dy) {
-    if (dx == 0 && dy == 0) return;
-    auto shift = [&](Block& b) {
-        b.rect.x += dx;
-        b.rect.y += dy;
-        b.rectf.x += static_cast<float>(dx);
-        b.rectf.y += static_cast<float>(dy);
-    };
-    shift(doc.blocks[index]);
-    for (std::size_t j = index + 1; j < doc.blocks.size() && doc.blocks[j].parent >= static_cast<int>(index); ++j) {
-        shift(doc.blocks[j]);
-    }
-}
-
 bool hidden_or_inside_hidden(const DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
     for (int i = int(index); i >= 0; i = doc.blocks[std::size_t(i)].parent) {
         if (run.styles[std::size_t(i)].display == ComputedStyle::Display::None) return true;
@@ -46,46 +33,65 @@ bool hidden_or_inside_hidden(const DocumentImpl& doc, const LayoutRun& run, std:
     return false;
 }
 
-void place_float(DocumentImpl& doc, const LayoutRun& run, int index) {
-    Block& block = doc.blocks[static_cast<std::size_t>(index)];
-    const Block& parent = doc.blocks[static_cast<std::size_t>(block.parent)];
-    const ComputedStyle& c = run.styles[static_cast<std::size_t>(index)];
-    const ComputedStyle& pc = run.styles[static_cast<std::size_t>(block.parent)];
-    const int w = float_extent(c.width, horizontal_edges(c), c.border_box, block.rect.w);
-    const int h = float_extent(c.height, vertical_edges(c), c.border_box, block.rect.h);
+// Gives block i a place of our own rules; true when it differs from the one
+// its document rects were composed from. Its subtree moves with it.
+bool set_placed(BlockPositions& pos, std::size_t i, std::uint8_t origin, const LocalRect& place) {
+    const LocalRect was = pos.place(i);
+    const bool same_origin = (pos.origin[i] & block_origin::kBody) == (origin & block_origin::kBody);
+    pos.placed[static_cast<int>(i)] = place;
+    pos.origin[i] = origin | block_origin::kPlaced;
+    return !same_origin || std::memcmp(&was.px, &place.px, sizeof(Rect)) != 0 ||
+           std::memcmp(&was.exact, &place.exact, sizeof(RectF)) != 0;
+}
+
+// A float's place against its parent's padding box, which comes before it
+// in block order and so is placed already.
+bool place_float(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
+    BlockPositions& pos = doc.positions;
+    const std::size_t parent = static_cast<std::size_t>(doc.blocks[index].parent);
+    const Rect& read = pos.local[index];
+    const ComputedStyle& c = run.styles[index];
+    const ComputedStyle& pc = run.styles[parent];
+    const int w = float_extent(c.width, horizontal_edges(c), c.border_box, read.w);
+    const int h = float_extent(c.height, vertical_edges(c), c.border_box, read.h);
     int x = 0;
     if (c.float_side == ComputedStyle::FloatSide::Right) {
-        x = parent.rect.x + parent.rect.w - border_px(pc, BoxSide::Right) - std::max<int>(0, pc.padding_right) - w -
+        x = pos.place(parent).px.w - border_px(pc, BoxSide::Right) - std::max<int>(0, pc.padding_right) - w -
             c.margin_right;
     } else {
-        x = parent.rect.x + border_px(pc, BoxSide::Left) + std::max<int>(0, pc.padding_left) + c.margin_left;
+        x = border_px(pc, BoxSide::Left) + std::max<int>(0, pc.padding_left) + c.margin_left;
     }
-    const int y = parent.rect.y + border_px(pc, BoxSide::Top) + std::max<int>(0, pc.padding_top) + c.margin_top;
-    // Its content moves with it.
-    shift_subtree(doc, static_cast<std::size_t>(index), x - block.rect.x, y - block.rect.y);
-    block.rect = {x, y, w, h};
-    block.rectf = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    const int y = border_px(pc, BoxSide::Top) + std::max<int>(0, pc.padding_top) + c.margin_top;
+    const LocalRect place{Rect{x, y, w, h}, RectF{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                                                  static_cast<float>(h)}};
+    return set_placed(pos, index, block_origin::kParent, place);
 }
 
 // A fixed box with an inset is placed against the viewport on that axis, a
 // right or bottom inset from the viewport's far edge; with neither inset of
-// an axis it keeps where Yoga put it.
-void place_fixed(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
-    if (run.width < 1 || run.height < 1) return;
-    const Block& block = doc.blocks[index];
+// an axis it keeps where Yoga put it. Its place counts from the body's
+// origin, as Yoga's does.
+bool place_fixed(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
+    BlockPositions& pos = doc.positions;
+    if (run.width < 1 || run.height < 1) return false;
+    const Rect& read = pos.local[index];
     const ComputedStyle& c = run.styles[index];
-    int x = block.rect.x, y = block.rect.y;
+    int x = read.x + pos.body_dx, y = read.y + pos.body_dy;
     if (inset_given(c, InsetSide::Left)) {
         x = inset_px(c, InsetSide::Left, run.width) + c.margin_left;
     } else if (inset_given(c, InsetSide::Right)) {
-        x = run.width - inset_px(c, InsetSide::Right, run.width) - c.margin_right - block.rect.w;
+        x = run.width - inset_px(c, InsetSide::Right, run.width) - c.margin_right - read.w;
     }
     if (inset_given(c, InsetSide::Top)) {
         y = inset_px(c, InsetSide::Top, run.height) + c.margin_top;
     } else if (inset_given(c, InsetSide::Bottom)) {
-        y = run.height - inset_px(c, InsetSide::Bottom, run.height) - c.margin_bottom - block.rect.h;
+        y = run.height - inset_px(c, InsetSide::Bottom, run.height) - c.margin_bottom - read.h;
     }
-    shift_subtree(doc, index, x - block.rect.x, y - block.rect.y);
+    const int sx = x - pos.body_dx - read.x, sy = y - pos.body_dy - read.y;
+    const RectF& readf = pos.localf[index];
+    const LocalRect place{Rect{read.x + sx, read.y + sy, read.w, read.h},
+                          RectF{readf.x + static_cast<float>(sx), readf.y + static_cast<float>(sy), readf.w, readf.h}};
+    return set_placed(pos, index, block_origin::kBody, place);
 }
 
 float line_height_factor(const ComputedStyle& c) {
@@ -100,7 +106,7 @@ float line_height_factor(const ComputedStyle& c) {
 int textarea_text_height(DocumentImpl& doc, const LayoutRun& run, int index) {
     const Block& block = doc.blocks[static_cast<std::size_t>(index)];
     const ComputedStyle& c = run.styles[static_cast<std::size_t>(index)];
-    const int inner = std::max(1, block.rect.w - horizontal_edges(c));
+    const int inner = std::max(1, doc.positions.place(static_cast<std::size_t>(index)).px.w - horizontal_edges(c));
     const float factor = line_height_factor(c);
     const float spacing = static_cast<float>(c.letter_spacing) / 100.0f;
     if (run.painter != nullptr && !block.placeholder_shown) {
@@ -123,9 +129,10 @@ bool is_textarea_with_text(const Block& block) {
     return !block.text.empty() && std::string_view(block.tag) == "textarea";
 }
 
-// The scroll offset within what the content leaves to scroll.
-void clamp_scroll(Block& block) {
-    block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - block.rect.h)));
+// The scroll offset within what the content leaves to scroll; `height` is
+// the block's own.
+void clamp_scroll(Block& block, int height) {
+    block.scroll_y = std::max(0, std::min(block.scroll_y, std::max(0, block.content_h - height)));
 }
 
 // Whether the last pass's content heights serve this one (valid: no
@@ -167,20 +174,25 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     auto fixed = [&run](int i) { return (run.block_bits[static_cast<std::size_t>(i)] & LayoutRun::kFixed) != 0; };
     const bool any_fixed = run.any_fixed;
     std::sort(kept.marked.begin(), kept.marked.end(), std::greater<int>());
+    // A child's top against its parent is its own place's (fixed boxes,
+    // which count from the body, are left out).
+    const BlockPositions& pos = doc.positions;
     for (const int k : kept.marked) {
         Block& block = doc.blocks[static_cast<std::size_t>(k)];
-        int content = block.rect.h;
+        int content = pos.place(static_cast<std::size_t>(k)).px.h;
         for (const int child : run.children[static_cast<std::size_t>(k)]) {
             if (any_fixed && fixed(child)) continue;
-            const Block& c = doc.blocks[static_cast<std::size_t>(child)];
-            content = std::max(content, c.rect.y - block.rect.y + (clips(child) ? c.rect.h : c.content_h));
+            const Rect c = pos.place(static_cast<std::size_t>(child)).px;
+            content = std::max(content, c.y + (clips(child) ? c.h : doc.blocks[static_cast<std::size_t>(child)].content_h));
         }
         block.content_h = content;
         kept.marks[static_cast<std::size_t>(k)] = 0;
     }
     // Offsets are clamped, or dropped where nothing scrolls, on every pass:
     // only a scroll container's needs a clamp, and the drop only reads.
-    for (const int i : kept.scrolls) clamp_scroll(doc.blocks[static_cast<std::size_t>(i)]);
+    for (const int i : kept.scrolls) {
+        clamp_scroll(doc.blocks[static_cast<std::size_t>(i)], pos.place(static_cast<std::size_t>(i)).px.h);
+    }
     Block* blocks = doc.blocks.data();
     const std::uint8_t* bits = run.block_bits.data();
     for (std::size_t i = 0; i < n; ++i) {
@@ -191,142 +203,92 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     int bottom = 0;
     for (const int t : run.top_level) {
         if (any_fixed && fixed(t)) continue;
-        const Block& block = doc.blocks[static_cast<std::size_t>(t)];
-        bottom = std::max(bottom, block.rect.y + (clips(t) ? block.rect.h : block.content_h));
+        const Rect r = pos.place(static_cast<std::size_t>(t)).px;
+        const int top = r.y + pos.body_dy;
+        bottom = std::max(bottom, top + (clips(t) ? r.h : doc.blocks[static_cast<std::size_t>(t)].content_h));
     }
     doc.content_size = {run.width, std::max(run.height, run.body_padding[2] + bottom)};
 }
 
-// A block's rects as the read-back gave them, moved by the body's paddings.
-void write_read_rects(Block& block, const Rect& r, const RectF& f, int dx, int dy) {
-    block.rect = Rect{r.x + dx, r.y + dy, r.w, r.h};
-    block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
+// Whether the positions hold the last pass's places for the same blocks
+// and facts (so the same boxes placed by our own rules) and the read-back
+// listed what it changed (KeptPlacement).
+bool kept_placement_serves(const DocumentImpl& doc, const LayoutRun& run, std::size_t n) {
+    return run.kept_placement.valid && !run.changed_rects.all && run.same_facts && doc.positions.sized_for(n);
 }
 
-// write_read_rects() over a block's subtree; the end of the subtree.
-std::size_t rewrite_subtree(DocumentImpl& doc, LayoutRun& run, std::size_t index, int dx, int dy) {
-    const std::size_t n = doc.blocks.size();
-    write_read_rects(doc.blocks[index], run.rects[index], run.rectsf[index], dx, dy);
-    std::size_t j = index + 1;
-    for (; j < n && doc.blocks[j].parent >= static_cast<int>(index); ++j) {
-        write_read_rects(doc.blocks[j], run.rects[j], run.rectsf[j], dx, dy);
-    }
-    run.work.blocks_placed += j - index;
-    return j;
-}
-
-// Whether the blocks hold the last pass's placement of the read-back's
-// rects (KeptPlacement) and the read-back listed what it changed: the same
-// blocks and facts (so the same boxes placed by our own rules) and the same
-// body paddings.
-bool kept_placement_serves(const LayoutRun& run, std::size_t n, int dx, int dy) {
-    const LayoutRun::KeptPlacement& kept = run.kept_placement;
-    return kept.valid && !run.changed_rects.all && run.same_facts && kept.dx == dx && kept.dy == dy &&
-           run.rects.size() == n && run.rectsf.size() == n;
-}
-
-// The kept road of place_blocks: only the blocks whose read rects changed
-// are written, children first as on the full road, so that a parent's rect
-// is still the last pass's when its child's top is compared against it. A
-// block with a child that kept its rects may have given that child another
-// top against it: it counts as moved, which works out its content height
-// again from its children. Then the subtrees that hold rects the read-back
-// did not give are written afresh: those of the boxes placed by our own
-// rules, and those of noted boxes a restyle may have moved in place.
-void place_changed_blocks(DocumentImpl& doc, LayoutRun& run, int dx, int dy) {
+// The kept road of place_blocks: the blocks whose places the read-back
+// changed are the roots whose subtrees' document rects are composed again,
+// when read; a noted box that a restyle moved in place takes its read place
+// back.
+void place_changed_blocks(DocumentImpl& doc, LayoutRun& run) {
+    BlockPositions& pos = doc.positions;
     const ChangedRects& changed = run.changed_rects;
-    Block* blocks = doc.blocks.data();
-    const Rect* rects = run.rects.data();
-    const RectF* rectsf = run.rectsf.data();
-    std::vector<int>& moved = run.moved;
-    for (std::size_t k = changed.ranges.size(); k-- > 0;) {
-        const std::size_t begin = static_cast<std::size_t>(changed.ranges[k].first);
-        const std::size_t end = static_cast<std::size_t>(changed.ranges[k].second);
-        for (std::size_t i = end; i-- > begin;) {
-            Block& block = blocks[i];
-            const Rect& r = rects[i];
-            const RectF& f = rectsf[i];
-            const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
-            const int p = block.parent;
-            const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
-            const int top_was = nested ? block.rect.y - blocks[p].rect.y : block.rect.y;
-            const int top = nested ? placed.y - (rects[p].y + dy) : placed.y;
-            const bool block_moved = placed.h != block.rect.h || top != top_was;
-            block.rect = placed;
-            block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
-            if (block_moved) moved.push_back(static_cast<int>(i));
-        }
-        run.work.blocks_placed += end - begin;
+    for (const auto& [begin, end] : changed.ranges) {
+        for (int i = begin; i < end; ++i) pos.pending.push_back(i);
+        run.work.blocks_placed += static_cast<std::uint64_t>(end - begin);
     }
-    run.moved.insert(run.moved.end(), changed.stayed_under.begin(), changed.stayed_under.end());
-    std::size_t written_to = 0;
-    for (const std::size_t i : run.placed_by_us) {
-        if (i >= written_to) written_to = rewrite_subtree(doc, run, i, dx, dy);
-    }
-    written_to = 0;
+    run.moved = changed.moved;
     for (const ChangedBlocks::Entry& e : run.noted) {
         const std::size_t i = static_cast<std::size_t>(e.block);
-        if (i < written_to || !has(e.kinds, BlockChange::LayoutStyle)) continue;
-        // Its rects may be other than the read-back's though it did not
-        // change there: its height and top are compared no more.
-        written_to = rewrite_subtree(doc, run, i, dx, dy);
-        run.moved.push_back(static_cast<int>(i));
+        if (!has(e.kinds, BlockChange::LayoutStyle) || (pos.origin[i] & block_origin::kPlaced) == 0) continue;
+        pos.placed.erase(e.block);
+        pos.origin[i] &= static_cast<std::uint8_t>(~block_origin::kPlaced);
+        pos.pending.push_back(e.block);
+        run.moved.push_back(e.block);
     }
+}
+
+// The full road: every block's place counts from its offset parent's.
+void place_all_blocks(DocumentImpl& doc, LayoutRun& run) {
+    BlockPositions& pos = doc.positions;
+    const std::size_t n = doc.blocks.size();
+    const std::vector<int>& offset_parent = doc.layout_tree->bridge_buffers().offset_parent;
+    pos.origin.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool from_body = i >= offset_parent.size() || offset_parent[i] < 0;
+        pos.origin[i] = from_body ? block_origin::kBody : block_origin::kParent;
+    }
+    pos.placed.clear();
+    pos.pending.clear();
+    pos.pending_all = true;
+    // Content heights are worked out afresh.
+    run.kept_content.valid = false;
+    run.work.blocks_placed += n;
 }
 
 } // namespace
 
 void place_blocks(DocumentImpl& doc, LayoutRun& run) {
-    const int dx = run.body_padding[3];
-    const int dy = run.body_padding[0];
+    BlockPositions& pos = doc.positions;
     const std::size_t n = doc.blocks.size();
     run.moved.clear();
-    LayoutRun::KeptPlacement& kept = run.kept_placement;
-    if (kept_placement_serves(run, n, dx, dy)) {
-        place_changed_blocks(doc, run, dx, dy);
-    } else {
-        // Children first, so that a parent's rect is still the last pass's when
-        // its child's top is compared against it.
-        for (std::size_t i = n; i-- > 0;) {
-            Block& block = doc.blocks[i];
-            const Rect& r = run.rects[i];
-            const RectF& f = run.rectsf[i];
-            const Rect placed{r.x + dx, r.y + dy, r.w, r.h};
-            const int p = block.parent;
-            const bool nested = p >= 0 && static_cast<std::size_t>(p) < i;
-            const int top_was = nested ? block.rect.y - doc.blocks[static_cast<std::size_t>(p)].rect.y : block.rect.y;
-            const int top = nested ? placed.y - (run.rects[static_cast<std::size_t>(p)].y + dy) : placed.y;
-            if (placed.h != block.rect.h || top != top_was) run.moved.push_back(static_cast<int>(i));
-            block.rect = placed;
-            block.rectf = {f.x + static_cast<float>(dx), f.y + static_cast<float>(dy), f.w, f.h};
-        }
-        run.work.blocks_placed += n;
+    if (pos.body_dx != run.body_padding[3] || pos.body_dy != run.body_padding[0]) {
+        pos.body_dx = run.body_padding[3];
+        pos.body_dy = run.body_padding[0];
+        pos.pending_all = true;
     }
-    // Every block now holds the rects the read-back gave it, but the
-    // subtrees of the boxes placed below.
-    kept.valid = run.rects.size() == n && run.rectsf.size() == n;
-    kept.dx = dx;
-    kept.dy = dy;
+    if (kept_placement_serves(doc, run, n)) {
+        place_changed_blocks(doc, run);
+    } else {
+        place_all_blocks(doc, run);
+    }
+    run.kept_placement.valid = pos.sized_for(n);
     // Fixed boxes and floats (found when the styles were read), in block
-    // order, so a float or fixed box inside another one sees its parent
-    // placed; each moves its own subtree. A box without display, or inside
-    // one, has no place to be given.
+    // order, so a float inside another one sees its parent placed. A box
+    // without display, or inside one, has no place to be given.
     for (const std::size_t i : run.placed_by_us) {
         const ComputedStyle& c = run.styles[i];
         if (hidden_or_inside_hidden(doc, run, i)) continue;
-        if (c.position == ComputedStyle::Position::Fixed) place_fixed(doc, run, i);
+        bool moved = false;
+        if (c.position == ComputedStyle::Position::Fixed) moved |= place_fixed(doc, run, i);
         if (c.float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) {
-            place_float(doc, run, static_cast<int>(i));
+            moved |= place_float(doc, run, i);
         }
-    }
-    // Their subtrees were compared before their own rules placed them:
-    // every block in them counts as moved.
-    std::size_t pushed_to = 0;
-    for (const std::size_t i : run.placed_by_us) {
-        if (i < pushed_to) continue;
-        pushed_to = i + 1;
-        while (pushed_to < n && doc.blocks[pushed_to].parent >= static_cast<int>(i)) ++pushed_to;
-        for (std::size_t j = i; j < pushed_to; ++j) run.moved.push_back(static_cast<int>(j));
+        if (moved) {
+            pos.pending.push_back(static_cast<int>(i));
+            run.moved.push_back(static_cast<int>(i));
+        }
     }
 }
 
@@ -375,11 +337,12 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     std::vector<char>& under_clip = s.under_clip;
     auto clips = [&run](std::size_t i) { return (run.block_bits[i] & LayoutRun::kClips) != 0; };
     int bottom = 0;
+    resolve_block_rects(doc);
     for (std::size_t i = 0; i < n; ++i) {
         const Block& block = doc.blocks[i];
         parent[i] = block.parent;
-        top[i] = block.rect.y;
-        content[i] = block.rect.h;
+        top[i] = block.doc_rect.y;
+        content[i] = block.doc_rect.h;
         const bool has_parent = block.parent >= 0 && static_cast<std::size_t>(block.parent) < i;
         if (any_fixed) {
             fixed[i] = (run.block_bits[i] & LayoutRun::kFixed) != 0;
@@ -387,13 +350,13 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
         }
         const std::size_t p = has_parent ? static_cast<std::size_t>(block.parent) : 0;
         under_clip[i] = has_parent && !(any_fixed && fixed[i]) && (clips(p) || under_clip[p]);
-        if ((!any_fixed || !under_fixed[i]) && !under_clip[i]) bottom = std::max(bottom, block.rect.y + block.rect.h);
+        if ((!any_fixed || !under_fixed[i]) && !under_clip[i]) bottom = std::max(bottom, block.doc_rect.y + block.doc_rect.h);
         if (block.text_entry) text_entries.push_back(static_cast<int>(i));
     }
     for (std::size_t k = n; k-- > 0;) {
         if (parent[k] < 0 || (any_fixed && fixed[k])) continue;
         const std::size_t p = static_cast<std::size_t>(parent[k]);
-        const int extent = clips(k) ? doc.blocks[k].rect.h : content[k];
+        const int extent = clips(k) ? doc.blocks[k].doc_rect.h : content[k];
         content[p] = std::max(content[p], top[k] - top[p] + extent);
     }
     doc.content_size = {run.width, std::max(run.height, bottom_padding + bottom)};
@@ -414,7 +377,7 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
         Block& block = doc.blocks[i];
         block.content_h = content[i];
         if ((run.block_bits[i] & LayoutRun::kScrolls) != 0) {
-            clamp_scroll(block);
+            clamp_scroll(block, block.doc_rect.h);
             kept.scrolls.push_back(static_cast<int>(i));
         } else {
             block.scroll_y = 0;

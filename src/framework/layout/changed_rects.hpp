@@ -1,5 +1,6 @@
 // The blocks whose rects a Yoga read-back wrote other than it found them,
-// which is what placement must carry to the document's blocks.
+// which is what placement must carry to the document's blocks. Rects are
+// relative to the offset parent: a block whose parent moved keeps its own.
 #pragma once
 
 #include <utility>
@@ -10,24 +11,23 @@ namespace orvaneui::detail {
 // Invariant: unless `all`, every block whose rect or exact rect in the
 // read-back's spans differs from what the spans held before lies in one of
 // `ranges` ([begin, end) block indices, increasing and disjoint); a block in
-// them may have kept its rects. `stayed_under` lists blocks in the ranges
-// with a child outside them: that child's top against its parent may have
-// changed though its own rects did not.
+// them may have kept its rects. `moved` lists, in increasing order, the
+// blocks whose top or height changed.
 struct ChangedRects {
     bool all = true;
     std::vector<std::pair<int, int>> ranges;
-    std::vector<int> stayed_under;
+    std::vector<int> moved;
     // Before a pass's read-back: nothing changed yet.
     void reset() {
         all = false;
         ranges.clear();
-        stayed_under.clear();
+        moved.clear();
     }
     // The read-back could not tell: every block counts as changed.
     void set_all() {
         all = true;
         ranges.clear();
-        stayed_under.clear();
+        moved.clear();
     }
     // Blocks at or after the end of the last range.
     void add(int begin, int end) {

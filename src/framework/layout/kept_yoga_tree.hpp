@@ -140,7 +140,6 @@ struct BridgeBuffers {
     std::vector<char> height_free;
     std::vector<char> fixed;        // position: fixed
     std::vector<int> offset_parent; // the block whose position its rects add to, or -1
-    std::vector<char> moved;
     std::vector<int> pending;
     std::vector<int> grid_blocks;
     // The parents the structure was derived from; the end of each block's

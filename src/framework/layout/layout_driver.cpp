@@ -228,21 +228,24 @@ void run_layout(Document& handle, int width, int height, Painter* painter, bool 
     const ComputedStyle* root = &doc.styles.root_style.computed;
     // The rects of the last pass stay for the Yoga bridge to keep where
     // nothing moved; a pass over another number of blocks starts afresh.
-    const bool rects_kept = run.rects.size() == doc.blocks.size() && run.rectsf.size() == doc.blocks.size();
+    BlockPositions& pos = doc.positions;
+    const bool rects_kept = pos.sized_for(doc.blocks.size());
     if (!rects_kept) {
-        run.rects.assign(doc.blocks.size(), {});
-        run.rectsf.assign(doc.blocks.size(), {});
+        pos.clear();
+        pos.local.assign(doc.blocks.size(), {});
+        pos.localf.assign(doc.blocks.size(), {});
+        pos.origin.assign(doc.blocks.size(), block_origin::kParent);
     }
     KeptYogaTree& tree = kept_tree(doc);
     run.styles.report_edits(run.changed_inputs);
     run.changed_rects.reset();
-    layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root,
+    layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, pos.local, painter, pos.localf, root,
                             rects_kept, &run.changed_inputs, &run.changed_rects);
     ++steps;
     if (size_table_columns(doc, run)) {
         run.changed_inputs.set_all();
         run.changed_rects.set_all();
-        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, run.rects, painter, run.rectsf, root, true);
+        layout_blocks_with_yoga(tree, run.layout_width, height, run.inputs, pos.local, painter, pos.localf, root, true);
         steps += 2;
     }
     place_blocks(doc, run);

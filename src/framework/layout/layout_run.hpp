@@ -165,20 +165,14 @@ struct LayoutRun {
         // Whether the elements are distinct: 0 not known, 1 yes, 2 no.
         std::uint8_t distinct = 0;
     } kept_text_controls;
-    std::vector<Rect> rects;
-    std::vector<RectF> rectsf;
-    // The blocks whose rects the Yoga passes of this run changed; reset as
-    // the run's first Yoga pass starts.
+    // The blocks whose rects the Yoga passes of this run changed (in the
+    // document's positions); reset as the run's first Yoga pass starts.
     ChangedRects changed_rects;
     // What place_blocks keeps so that a pass over the same blocks and facts
-    // writes only the blocks whose rects changed (changed_rects) and the
-    // subtrees of the blocks placed by our own rules: valid after a pass
-    // that left every block's rects those of `rects` moved by (dx, dy), but
-    // for those subtrees.
+    // has only the places that changed (changed_rects) composed again:
+    // valid after a pass that gave every block of the list a place.
     struct KeptPlacement {
         bool valid = false;
-        int dx = 0;
-        int dy = 0;
     } kept_placement;
     // Single-line widths of block texts by block index, kept between runs
     // for the painter that measured them: a text measures the same until
@@ -216,9 +210,8 @@ struct LayoutRun {
     // What the passes did, for tests (layout_work answers it).
     LayoutWork work;
     // The blocks place_blocks gave another height, or another top against
-    // their parent's (top-level blocks: another top), than they had, and
-    // every block of the subtrees placed by our own rules: what content
-    // heights read of them. A block may be listed more than once.
+    // their parent's (top-level blocks: another top), than they had: what
+    // content heights read of them. A block may be listed more than once.
     std::vector<int> moved;
     // What compute_content_sizes keeps so that a pass over the same blocks
     // and facts works out content heights only for the moved and noted

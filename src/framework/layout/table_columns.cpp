@@ -33,7 +33,7 @@ std::vector<int> table_rows(const LayoutRun& run, int table) {
     return rows;
 }
 
-void size_one_table(LayoutRun& run, int table) {
+void size_one_table(const DocumentImpl& doc, LayoutRun& run, int table) {
     const std::vector<int> rows = table_rows(run, table);
     std::vector<std::vector<int>> cells(rows.size());
     std::vector<long long> columns;
@@ -43,11 +43,11 @@ void size_one_table(LayoutRun& run, int table) {
             const std::size_t j = cells[r].size();
             cells[r].push_back(child);
             if (columns.size() <= j) columns.resize(j + 1, 0);
-            columns[j] = std::max<long long>(columns[j], run.rects[static_cast<std::size_t>(child)].w);
+            columns[j] = std::max<long long>(columns[j], doc.positions.local[static_cast<std::size_t>(child)].w);
         }
     }
     const ComputedStyle& ts = run.styles[static_cast<std::size_t>(table)];
-    const long long available = run.rects[static_cast<std::size_t>(table)].w - horizontal_edges(ts);
+    const long long available = doc.positions.local[static_cast<std::size_t>(table)].w - horizontal_edges(ts);
     long long sum = 0;
     for (long long w : columns) sum += w;
     if (available > 0 && sum > 0) {
@@ -81,7 +81,7 @@ bool size_table_columns(const DocumentImpl& doc, LayoutRun& run) {
     for (int i = 0; i + 1 < n; ++i) {
         if (!display_is(run.styles[static_cast<std::size_t>(i)], Display::Table)) continue;
         any = true;
-        size_one_table(run, i);
+        size_one_table(doc, run, i);
     }
     return any;
 }

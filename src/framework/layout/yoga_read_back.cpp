@@ -1,5 +1,5 @@
-// The read-back of a Yoga layout: node layouts to block rects, kept
-// subtrees placed from their last reads.
+// The read-back of a Yoga layout: node layouts to block rects relative to
+// their offset parents, kept subtrees placed from their last reads.
 #include "layout/yoga_read_back.hpp"
 
 #include "core/layout_limits.hpp"
@@ -13,9 +13,6 @@
 namespace orvaneui::detail {
 
 namespace {
-
-// Whole pixels in the layout range: adding them is rounding their sum.
-int add_layout_px(int a, int b) { return std::clamp(a + b, -kMaxLayoutPx, kMaxLayoutPx); }
 
 // Bit for bit, so that a kept rect is the one a new placement would write.
 bool same_rects(const Rect& a, const RectF& af, const Rect& b, const RectF& bf) {
@@ -74,48 +71,15 @@ bool ReadBack::laid_out(std::size_t i) const {
 }
 
 void ReadBack::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) const {
-    const int p = b_.offset_parent[i];
-    Rect r = l.px;
-    if (p >= 0) {
-        r.x = add_layout_px(r.x, rects_[static_cast<std::size_t>(p)].x);
-        r.y = add_layout_px(r.y, rects_[static_cast<std::size_t>(p)].y);
-    }
-    rects_[i] = r;
-    if (i < rectsf_.size()) {
-        RectF f = l.exact;
-        if (p >= 0) {
-            f.x += rectsf_[static_cast<std::size_t>(p)].x;
-            f.y += rectsf_[static_cast<std::size_t>(p)].y;
-        }
-        rectsf_[i] = f;
-    }
+    rects_[i] = l.px;
+    if (i < rectsf_.size()) rectsf_[i] = l.exact;
 }
 
 // place_read() for the blocks [begin, end) from their last read layouts.
 void ReadBack::place_kept(std::size_t begin, std::size_t end) const {
     const KeptYogaTree::ReadLayout* reads = tree_.reads();
     const int* slots = b_.nodes.data();
-    if (rectsf_.size() < end) {
-        for (std::size_t i = begin; i < end; ++i) place_read(i, reads[slots[i]]);
-        return;
-    }
-    const int* offset_parent = b_.offset_parent.data();
-    Rect* r = rects_.data();
-    RectF* f = rectsf_.data();
-    for (std::size_t i = begin; i < end; ++i) {
-        const KeptYogaTree::ReadLayout& l = reads[slots[i]];
-        Rect px = l.px;
-        RectF exact = l.exact;
-        const int p = offset_parent[i];
-        if (p >= 0) {
-            px.x = add_layout_px(px.x, r[p].x);
-            px.y = add_layout_px(px.y, r[p].y);
-            exact.x += f[p].x;
-            exact.y += f[p].y;
-        }
-        r[i] = px;
-        f[i] = exact;
-    }
+    for (std::size_t i = begin; i < end; ++i) place_read(i, reads[slots[i]]);
 }
 
 void ReadBack::clear_grid_marks(std::size_t n) const {
@@ -128,72 +92,44 @@ void ReadBack::clear_grid_marks(std::size_t n) const {
 
 // A node Yoga did not lay out in this pass kept its layout, and so did every
 // node below it: Yoga reaches a node only through its owner. Its block's
-// subtree then takes the layouts read last time, placed under its parent's
-// new position; when `rects_kept` (the spans hold the last call's results
-// for the same blocks) and the parent has not moved, the subtree's rects are
-// those already there.
+// subtree then takes the layouts read last time; when `rects_kept` (the
+// spans hold the last call's results for the same blocks) those are the
+// rects already there, relative to their offset parents wherever these went.
 void ReadBack::run(bool rects_kept, ChangedRects* changed) {
     const std::size_t n = std::min(inputs_.size(), rects_.size());
     const bool kept = tree_.reads_kept() && n == inputs_.size();
-    const bool skip_unmoved = kept && rects_kept && rectsf_.size() >= n;
+    const bool skip_kept = kept && rects_kept && rectsf_.size() >= n;
     const std::uint32_t* subtree_end = b_.subtree_end.data();
     // Without the last rects to compare with, every block counts as changed.
     ChangedRects* listed = nullptr;
     if (changed != nullptr && !changed->all) {
-        if (skip_unmoved) {
+        if (skip_kept) {
             listed = changed;
         } else {
             changed->set_all();
         }
     }
-    // By block: its rects may differ from those the spans held. Only blocks
-    // read from Yoga are compared; a kept subtree counts as moved, which at
-    // worst places a subtree again where it was.
-    std::vector<char>& moved = b_.moved;
-    // The changed blocks found last, listed once a block after them is not.
-    std::pair<std::size_t, std::size_t> open{0, 0};
-    auto open_range = [listed](std::pair<std::size_t, std::size_t> range, std::size_t begin, std::size_t end) {
-        if (range.second == begin && range.first < range.second) return std::pair{range.first, end};
-        if (range.first < range.second) listed->add(static_cast<int>(range.first), static_cast<int>(range.second));
-        return std::pair{begin, end};
-    };
-    if (skip_unmoved) moved.assign(n, 0);
     for (std::size_t i = 0; i < n;) {
         if (kept && !laid_out(i)) {
-            const int p = inputs_[i].parent;
             const std::size_t end = subtree_end[i];
-            if (skip_unmoved && !(p >= 0 && static_cast<std::size_t>(p) < i && moved[static_cast<std::size_t>(p)])) {
-                i = end;
-                continue;
-            }
-            place_kept(i, end);
-            if (skip_unmoved) std::fill(moved.begin() + static_cast<std::ptrdiff_t>(i), moved.begin() + static_cast<std::ptrdiff_t>(end), 1);
-            if (listed != nullptr) open = open_range(open, i, end);
+            if (!skip_kept) place_kept(i, end);
             i = end;
             continue;
         }
         KeptYogaTree::ReadLayout& l = tree_.read_layout(b_.nodes[i]);
         l = read_node(i);
-        if (skip_unmoved) {
+        if (skip_kept) {
             const Rect r = rects_[i];
             const RectF f = rectsf_[i];
             place_read(i, l);
-            moved[i] = !same_rects(r, f, rects_[i], rectsf_[i]);
-            if (listed != nullptr) {
-                const int p = inputs_[i].parent;
-                if (moved[i]) {
-                    open = open_range(open, i, i + 1);
-                } else if (p >= 0 && static_cast<std::size_t>(p) < i && moved[static_cast<std::size_t>(p)]) {
-                    listed->stayed_under.push_back(p);
-                }
+            if (listed != nullptr && !same_rects(r, f, rects_[i], rectsf_[i])) {
+                listed->add(static_cast<int>(i), static_cast<int>(i + 1));
+                if (r.y != rects_[i].y || r.h != rects_[i].h) listed->moved.push_back(static_cast<int>(i));
             }
         } else {
             place_read(i, l);
         }
         ++i;
-    }
-    if (listed != nullptr && open.first < open.second) {
-        listed->add(static_cast<int>(open.first), static_cast<int>(open.second));
     }
     clear_grid_marks(n);
     if (n == inputs_.size()) tree_.reads_recorded();
