@@ -1,6 +1,7 @@
 #include "document/dirty_rects.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
 #include "document/restyle.hpp"
@@ -74,7 +75,7 @@ namespace {
 // transform, which is only asked for when the box is not empty.
 template <typename TransformOf>
 Rect border_visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, TransformOf transform_of) {
-    Rect b = doc.blocks[std::size_t(block)].rect;
+    Rect b = block_rect(doc, std::size_t(block));
     b.y -= scroll_y;
     if (rect_is_empty(b)) return b;
     const Transform2D m = transform_of();
@@ -106,7 +107,7 @@ namespace {
 // the callers either compute for the one block or carry down a subtree.
 Rect visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, const Transform2D& m) {
     const Block& blk = doc.blocks[std::size_t(block)];
-    Rect b = blk.rect;
+    Rect b = block_rect(doc, std::size_t(block));
     b.y -= scroll_y;
     Rect a = b;
     if (blk.box_shadows) {

@@ -1,6 +1,7 @@
 #include "document/effective_transform.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 
 #include <array>
@@ -101,7 +102,7 @@ Transform2D extend_transform(const DocumentImpl& doc, int block, const Transform
         // A dock gesture moving the box.
         if (doc.extensions.any_record()) doc.extensions.displace(element, block, m);
     }
-    RectF box = b.rectf;
+    RectF box = block_rectf(doc, std::size_t(block));
     box.y -= scroll_y;
     return compose_transforms(m, local_transform_for(doc.styles.style_store.animated(b.element), box));
 }

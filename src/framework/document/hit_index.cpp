@@ -1,6 +1,7 @@
 // The banded hit-test index.
 #include "document/hit_index.hpp"
 
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
 #include "document/hit_test.hpp"
@@ -85,7 +86,7 @@ void HitIndex::build(const DocumentImpl& doc) const {
         const ComputedStyle& pc = store.computed(pb.element);
         const std::int64_t moved = pw.scroll - (pw.scrolls ? pb.scroll_y : 0);
         ClipNode node;
-        if (!overflow_clip_box(pb, pc, moved, node.box)) return pw.child_clip = pw.clip;
+        if (!overflow_clip_box(doc, pb, pc, moved, node.box)) return pw.child_clip = pw.clip;
         node.group = pw.group;
         node.outer = pw.clip;
         pw.child_clip = int(clips_.size());
@@ -137,27 +138,28 @@ void HitIndex::build(const DocumentImpl& doc) const {
 
         // Blocks that skip hit testing take an entry too; a query passes
         // over them (see hit()).
-        if (b.rect.w <= 0 || b.rect.h <= 0) continue;
+        const Rect& r = block_rect(doc, i);
+        if (r.w <= 0 || r.h <= 0) continue;
         Entry e;
         e.z = w.z;
         e.clip = w.clip;
         e.block = int(i);
-        const std::int64_t top = std::int64_t(b.rect.y) - scroll;
+        const std::int64_t top = std::int64_t(r.y) - scroll;
         bool finite = true;
         if (w.transform < 0) {
-            e.x0 = b.rect.x;
-            e.x1 = std::int64_t(b.rect.x) + b.rect.w;
+            e.x0 = r.x;
+            e.x1 = std::int64_t(r.x) + r.w;
             e.y0 = top;
-            e.y1 = top + b.rect.h;
+            e.y1 = top + r.h;
         } else {
             groups_[std::size_t(w.group)].transformed = true;
             const Transform2D& m = chain[std::size_t(w.transform)];
             e.transform = int(transforms_.size());
-            transforms_.push_back({m, b.rect.x, top, b.rect.w, b.rect.h});
+            transforms_.push_back({m, r.x, top, r.w, r.h});
             // The bounds of the mapped corners, widened so that rounding in
             // the exact test can never fall outside them.
-            const double xs[2] = {double(b.rect.x), double(b.rect.x) + b.rect.w};
-            const double ys[2] = {double(top), double(top) + b.rect.h};
+            const double xs[2] = {double(r.x), double(r.x) + r.w};
+            const double ys[2] = {double(top), double(top) + r.h};
             double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
             bool first = true;
             for (double x : xs) {

@@ -27,7 +27,7 @@ void inherit_clip(const DocumentImpl& doc, const Block& b, bool fixed, const Hit
     // Where the parent itself sits: moved by the scrolling above it only.
     const std::int64_t parent_moved = up->scroll_from_here - (overflow_scrolls(pc.overflow) ? parent.scroll_y : 0);
     Rect box;
-    if (overflow_clip_box(parent, pc, parent_moved, box)) narrow_clip(own.clipped, own.clip, box);
+    if (overflow_clip_box(doc, parent, pc, parent_moved, box)) narrow_clip(own.clipped, own.clip, box);
 }
 
 } // namespace

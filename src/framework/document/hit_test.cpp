@@ -1,6 +1,7 @@
 #include "document/hit_test.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/effective_transform.hpp"
 #include "document/hit_inheritance.hpp"
@@ -60,12 +61,12 @@ int hit_test(const DocumentImpl& doc, int px, int py, bool (*also_skips)(const B
 
         if (hit_test_skips(doc, b)) continue;
         if (also_skips != nullptr && also_skips(b)) continue;
-        const std::int64_t top = std::int64_t(b.rect.y) - scroll;
+        const Rect& r = block_rect(doc, i);
+        const std::int64_t top = std::int64_t(r.y) - scroll;
         // What a clipping ancestor hides cannot be hit, as it is not drawn.
         const bool hit = own.transform.is_identity()
-                             ? contains(b.rect.x, top, b.rect.w, b.rect.h, px, py) &&
-                                   (!own.clipped || clip_contains(own.clip, px, py))
-                             : transformed_contains(own.transform, b.rect.x, top, b.rect.w, b.rect.h, px, py, own);
+                             ? contains(r.x, top, r.w, r.h, px, py) && (!own.clipped || clip_contains(own.clip, px, py))
+                             : transformed_contains(own.transform, r.x, top, r.w, r.h, px, py, own);
         if (!hit) continue;
         if (own.z_index >= best_z) {
             best = int(i);
@@ -81,7 +82,7 @@ void append_int(std::string& out, int value) {
     out.append(digits, r.ptr);
 }
 
-void append_entry(std::string& out, const Block& b) {
+void append_entry(std::string& out, const DocumentImpl& doc, const Block& b) {
     out += b.tag.empty() ? std::string_view("?") : std::string_view(b.tag);
     if (!b.id.empty()) {
         out += '#';
@@ -96,14 +97,15 @@ void append_entry(std::string& out, const Block& b) {
         out += '.';
         out += b.classes[k];
     }
+    const Rect& r = block_rect(doc, b);
     out += "@(";
-    append_int(out, b.rect.x);
+    append_int(out, r.x);
     out += ',';
-    append_int(out, b.rect.y);
+    append_int(out, r.y);
     out += ',';
-    append_int(out, b.rect.w);
+    append_int(out, r.w);
     out += 'x';
-    append_int(out, b.rect.h);
+    append_int(out, r.h);
     out += ')';
 }
 
@@ -134,7 +136,7 @@ std::string hit_chain_summary(const DocumentImpl& doc, int block) {
     for (int entries = 0; entries < 8; ++entries) {
         if (entries > 0) out += " <- ";
         const Block& b = doc.blocks[std::size_t(i)];
-        append_entry(out, b);
+        append_entry(out, doc, b);
         // Parents point backwards; anything else ends the chain.
         if (b.parent < 0 || b.parent >= i) break;
         i = b.parent;

@@ -18,10 +18,14 @@ namespace orvaneui::detail {
 
 struct ComputedStyle;
 
-// The clip `b` puts on its descendants when it clips overflow (overflow
-// other than visible); `moved` is how far its ancestors' scrolling moves it
-// up. False, and `out` untouched, when it clips nothing.
-bool overflow_clip_box(const Block& b, const ComputedStyle& style, std::int64_t moved, Rect& out);
+struct DocumentImpl;
+
+// The clip `b` (an entry of doc.blocks) puts on its descendants when it
+// clips overflow (overflow other than visible); `moved` is how far its
+// ancestors' scrolling moves it up. False, and `out` untouched, when it
+// clips nothing.
+bool overflow_clip_box(const DocumentImpl& doc, const Block& b, const ComputedStyle& style, std::int64_t moved,
+                       Rect& out);
 // Narrows a clip chain's rectangle by one more box; the first box starts it.
 void narrow_clip(bool& clipped, Rect& clip, const Rect& box);
 // Whether the point lies in the clip (half-open on the far edges).

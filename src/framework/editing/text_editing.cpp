@@ -4,6 +4,7 @@
 #include "editing/text_editing.hpp"
 
 #include "core/utf8_boundaries.hpp"
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "css/compute/box_edges.hpp"
@@ -41,8 +42,9 @@ std::optional<std::uint64_t> offset_from_layout(const TextLayoutEntry& e, const 
 // Without a layout: the share of the content width left of the point.
 std::uint64_t offset_from_style(const DocumentImpl& doc, const Block& b, Point pos) {
     const ComputedStyle& c = doc.styles.style_store.computed(b.element);
-    const int left = b.rect.x + border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
-    const int width = std::max(1, b.rect.w - horizontal_edges(c));
+    const Rect& r = block_rect(doc, b);
+    const int left = r.x + border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
+    const int width = std::max(1, r.w - horizontal_edges(c));
     const double ratio = std::clamp(double(pos.x - left) / double(width), 0.0, 1.0);
     const auto offset = std::uint64_t(std::llround(ratio * double(b.control().value.size())));
     if (offset >= b.control().value.size() || !utf8_continuation_byte(b.control().value[offset])) return offset;

@@ -6,6 +6,7 @@
 #include "input/dispatch_context.hpp"
 #include "input/input_state.hpp"
 
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "editing/text_editing.hpp"
 #include "input/focused_control.hpp"
@@ -28,7 +29,7 @@ void scroll_under_pointer(DispatchContext& ctx) {
     const int s = find_scrollable_y_ancestor(doc, input_state(doc).hovered_block);
     if (s < 0) return;
     const Block& b = doc.blocks[std::size_t(s)];
-    const int max = std::max(0, b.content_h - b.rect.h);
+    const int max = std::max(0, b.content_h - block_rect(doc, b).h);
     int next = 0;
     switch (e.key) {
     case Key::ArrowUp: next = std::clamp(b.scroll_y - kArrowScrollStep, 0, max); break;

@@ -6,6 +6,7 @@
 #include "input/input_state.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/hit_index.hpp"
 #include "document/settle.hpp"
@@ -203,7 +204,7 @@ void dispatch_mouse_wheel(DispatchContext& ctx) {
     const int s = find_scrollable_y_ancestor(doc, target);
     if (s < 0) return;
     const Block& b = doc.blocks[std::size_t(s)];
-    const std::int64_t max = std::max<std::int64_t>(0, std::int64_t(b.content_h) - b.rect.h);
+    const std::int64_t max = std::max<std::int64_t>(0, std::int64_t(b.content_h) - block_rect(doc, b).h);
     // One unit is 24 px, positive towards the top; truncated toward zero.
     // Deltas beyond any offset saturate instead of overflowing.
     const double delta = std::trunc(double(e.wheel_dy) * -24.0);

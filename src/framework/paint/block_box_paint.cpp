@@ -8,6 +8,7 @@
 #include "css/compute/raw_css_color.hpp"
 #include "css/text/css_whitespace.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "paint/border_line.hpp"
 #include "paint/document_images.hpp"
@@ -74,7 +75,8 @@ void follow_clip_corners(const BlockPaint& p, Radii& radii) {
     if (a < 0) return;
     const Block& ancestor = p.doc.blocks[std::size_t(a)];
     const ComputedStyle& ac = p.doc.styles.style_store.computed(ancestor.element);
-    const Radii ar = own_radii(ac, ancestor.rect.w, ancestor.rect.h);
+    const Rect& ar_box = block_rect(p.doc, std::size_t(a));
+    const Radii ar = own_radii(ac, ar_box.w, ar_box.h);
     const Sides ab = effective_borders(ac);
     const Rect& c = p.clip;
     const Rect& b = p.box;

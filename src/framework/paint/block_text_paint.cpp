@@ -6,6 +6,7 @@
 #include "paint/drawing_state.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "css/compute/box_edges.hpp"
 #include "layout/text_control_geometry.hpp"
@@ -113,9 +114,10 @@ void widen_lone_piece(const BlockPaint& p, const Block& b, TextPlacement& t) {
     if (a < 0) return;
     const Block& ancestor = blocks[std::size_t(a)];
     const Edges e = content_edges(p.doc.styles.style_store.computed(ancestor.element));
-    const float content = float(ancestor.rect.w - e.left - e.right);
+    const Rect& box = block_rect(p.doc, std::size_t(a));
+    const float content = float(box.w - e.left - e.right);
     if (content > t.width + 1 || align == ComputedStyle::TextAlign::Justify) {
-        t.x = ancestor.rect.x + e.left;
+        t.x = box.x + e.left;
         t.width = content;
     }
 }
@@ -163,7 +165,7 @@ void settle_wrapping(const BlockPaint& p, const Block& b, const std::string& tex
     } else {
         // The width layout measured the text at: the content width of the
         // unrounded box.
-        t.max_width = text_wrap_width(t.width + (b.rectf.w - float(b.rect.w)));
+        t.max_width = text_wrap_width(t.width + (block_rectf(p.doc, b).w - float(block_rect(p.doc, b).w)));
     }
 }
 
@@ -228,8 +230,9 @@ void paint_block_text(const BlockPaint& p) {
     const Edges e = content_edges(c);
     t.x = p.box.x + e.left;
     t.y = p.box.y + e.top;
-    t.fx = fraction(b.rectf.x);
-    t.fy = fraction(b.rectf.y);
+    const RectF& exact = block_rectf(p.doc, std::size_t(p.block));
+    t.fx = fraction(exact.x);
+    t.fy = fraction(exact.y);
     t.width = float(p.box.w - e.left - e.right);
     t.align = static_cast<TextAlign>(c.text_align);
 

@@ -4,6 +4,7 @@
 // for the blocks visited, and their items drawn in the full draw's order.
 #include "paint/damage_draw.hpp"
 
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "layout/keyframe_sampling.hpp"
@@ -86,20 +87,21 @@ bool paint_list_holds(const DocumentImpl& doc, std::size_t i) {
 // as rows below a grown one do, and nothing else of theirs changed.
 enum class Move : std::uint8_t { None, Same, Shift, Mixed };
 
-DrawScratch::Kept::Geometry geometry_of(const Block& b, bool plain) {
-    return DrawScratch::Kept::Geometry{b.rect, b.rectf, b.scroll_y, b.content_h, b.parent, b.element, plain};
+DrawScratch::Kept::Geometry geometry_of(const DocumentImpl& doc, const Block& b, bool plain) {
+    return DrawScratch::Kept::Geometry{block_rect(doc, b), block_rectf(doc, b), b.scroll_y, b.content_h,
+                                       b.parent, b.element, plain};
 }
 
 bool same_rectf(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // A shift keeps where an untransformed block paints relative to its box, so
 // its area moves by the same amount.
-Move own_move(const Block& b, const DrawScratch::Kept::Geometry& g, Point& by) {
-    const bool sizes = b.rect.w == g.rect.w && b.rect.h == g.rect.h && b.scroll_y == g.scroll_y &&
-                       b.content_h == g.content_h;
-    if (sizes && b.rect.x == g.rect.x && b.rect.y == g.rect.y && same_rectf(b.rectf, g.rectf)) return Move::Same;
+Move own_move(const DocumentImpl& doc, const Block& b, const DrawScratch::Kept::Geometry& g, Point& by) {
+    const Rect& r = block_rect(doc, b);
+    const bool sizes = r.w == g.rect.w && r.h == g.rect.h && b.scroll_y == g.scroll_y && b.content_h == g.content_h;
+    if (sizes && r.x == g.rect.x && r.y == g.rect.y && same_rectf(block_rectf(doc, b), g.rectf)) return Move::Same;
     if (!sizes || !g.plain) return Move::Mixed;
-    by = Point{b.rect.x - g.rect.x, b.rect.y - g.rect.y};
+    by = Point{r.x - g.rect.x, r.y - g.rect.y};
     return by.x == 0 && by.y == 0 ? Move::Mixed : Move::Shift;
 }
 
@@ -125,7 +127,7 @@ bool find_moves(DocumentImpl& doc) {
     s.shift.assign(n, Point{});
     constexpr std::size_t kAhead = 8; // blocks are large: fetch the geometry of those ahead
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&doc.blocks[i + kAhead].rect);
+        if (i + kAhead < n) __builtin_prefetch(&block_rect(doc, i + kAhead));
         const Block& b = doc.blocks[i];
         const DrawScratch::Kept::Geometry& g = s.kept.geometry[i];
         if (b.parent != g.parent || b.element != g.element) return false;
@@ -135,7 +137,7 @@ bool find_moves(DocumentImpl& doc) {
                 return false;
             continue;
         }
-        s.moved[i] = std::uint8_t(own_move(b, g, s.shift[i]));
+        s.moved[i] = std::uint8_t(own_move(doc, b, g, s.shift[i]));
     }
     // Children follow their parents, so going up the list finishes each
     // subtree before it joins its parent's.
@@ -209,7 +211,7 @@ void keep_visited(DocumentImpl& doc) {
     for (auto it = s.visited.rbegin(); it != s.visited.rend(); ++it) {
         const std::size_t i = std::size_t(*it);
         const Block& b = doc.blocks[i];
-        s.kept.geometry[i] = geometry_of(b, s.frames[i].transform.is_identity());
+        s.kept.geometry[i] = geometry_of(doc, b, s.frames[i].transform.is_identity());
         if (!b.anonymous_run) grow(s.kept.extents[i], s.frames[i].area);
         if (b.parent >= 0) grow(s.kept.extents[std::size_t(b.parent)], s.kept.extents[i]);
     }
@@ -281,7 +283,7 @@ void keep_for_damage_draws(DocumentImpl& doc) {
     k.viewport_height = doc.viewport_height;
     k.blocks = doc.blocks.size();
     k.geometry.resize(doc.blocks.size());
-    for (std::size_t i = 0; i < doc.blocks.size(); ++i) k.geometry[i] = geometry_of(doc.blocks[i], false);
+    for (std::size_t i = 0; i < doc.blocks.size(); ++i) k.geometry[i] = geometry_of(doc, doc.blocks[i], false);
     k.stamp = next_stamp();
 }
 

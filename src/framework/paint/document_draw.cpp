@@ -10,6 +10,7 @@
 #include "core/env_switch.hpp"
 #include "core/trace_line.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/document_styles.hpp"
@@ -190,7 +191,7 @@ void carry_scroll_and_clip(const DocumentImpl& doc, const DrawScratch::BlockFram
     f.clip = up.clip;
     f.clip_ancestor = up.clip_ancestor;
     Rect own;
-    if (!overflow_clip_box(pb, pc, up.scroll_y, own)) return;
+    if (!overflow_clip_box(doc, pb, pc, up.scroll_y, own)) return;
     f.clip_ancestor = int(parent);
     narrow_clip(f.clipped, f.clip, own);
 }
@@ -313,7 +314,8 @@ void draw_one(DocumentImpl& doc, Painter& painter, PaintItem item) {
     if (frame.off_view) return;
     BlockPaint paint{doc,   painter,         item.block, computed, animated, {}, frame.clipped, frame.clip,
                      false, frame.transform, frame.clip_ancestor};
-    paint.box = Rect{b.rect.x, b.rect.y - frame.scroll_y, b.rect.w, b.rect.h};
+    paint.box = block_rect(doc, i);
+    paint.box.y -= frame.scroll_y;
     // A thumb's geometry is in viewport space already: it keeps the block's
     // clip and opacity but not its transform.
     paint.transformed = item.phase != PaintPhase::Scrollbar && !paint.transform.is_identity();
