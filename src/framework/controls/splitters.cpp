@@ -5,6 +5,7 @@
 #include "core/tavrin_classes.hpp"
 #include "css/text/declaration_text.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/class_tokens.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
@@ -48,8 +49,8 @@ bool find_splitter_at(DocumentImpl& doc, int block, Point, SplitterDrag& out) {
         if (pb < 0 || nb < 0) return false;
 
         const Block& s = doc.blocks[std::size_t(i)];
-        const Rect& pr = doc.blocks[std::size_t(pb)].rect;
-        const Rect& nr = doc.blocks[std::size_t(nb)].rect;
+        const Rect& pr = block_rect(doc, std::size_t(pb));
+        const Rect& nr = block_rect(doc, std::size_t(nb));
         SplitterDrag drag;
         drag.block = i;
         drag.previous = previous;

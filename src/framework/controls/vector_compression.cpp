@@ -7,6 +7,7 @@
 #include "css/text/css_whitespace.hpp"
 #include "controls/watched_candidates.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/class_tokens.hpp"
 #include "document/control_attributes.hpp"
 #include "document/dom_queries.hpp"
@@ -52,13 +53,13 @@ const ComputedStyle& style_of(const DocumentImpl& doc, std::size_t block) {
 // and the other children with their gaps. Padding is not subtracted.
 double field_room(const DocumentImpl& doc, const ChildLists& children, int field, int row) {
     const ComputedStyle& fs = style_of(doc, std::size_t(field));
-    double avail = doc.blocks[std::size_t(field)].rect.w;
+    double avail = block_rect(doc, std::size_t(field)).w;
     if (fs.border_style_sides & 2) avail -= fs.border_right_width; // sides from bit 0: top, right, bottom, left
     if (fs.border_style_sides & 8) avail -= fs.border_left_width;
     const double gap = fs.column_gap >= 1 ? fs.column_gap : fs.row_gap;
     for (const int other : children[std::size_t(field)]) {
         if (other == row) continue;
-        avail -= doc.blocks[std::size_t(other)].rect.w + gap;
+        avail -= block_rect(doc, std::size_t(other)).w + gap;
     }
     return avail;
 }
@@ -124,19 +125,20 @@ bool update_tvr_vec_compression_now(DocumentImpl& doc, const ChildLists& childre
         const int parent = block.parent;
         const bool has_parent = parent >= 0 && std::size_t(parent) < count;
         const bool in_field = has_parent && block_has_class(doc.blocks[std::size_t(parent)], tvr::kField);
-        const double avail = in_field ? field_room(doc, children, parent, int(i)) : block.rect.w;
+        const double avail = in_field ? field_room(doc, children, parent, int(i)) : block_rect(doc, i).w;
         lxb_dom_element_t* element = row.element;
         // A stacked row needs 8 px more before it returns to one line, so it
         // does not flip on every pass at the threshold.
         const bool stacked_now = class_list_contains(element, tvr::kVecStacked);
         const bool stacked = stacked_now ? needed + 8 > avail + 1 : needed > avail + 1;
         if (trace) {
-            const Rect pr = has_parent ? doc.blocks[std::size_t(parent)].rect : Rect{0, 0, -1, -1};
+            const Rect pr = has_parent ? block_rect(doc, std::size_t(parent)) : Rect{0, 0, -1, -1};
+            const Rect& r = block_rect(doc, i);
             TraceLine()
                 .str("[vec ").num(i).str("] kids=").num(kids).str(" min=").fixed(min, 1).str(" gap=").fixed(gap, 1)
                 .str(" needed=").fixed(needed, 1).str(" avail=").fixed(avail, 1)
-                .str(" vec=").num(block.rect.w).str("x").num(block.rect.h)
-                .str(" field=").num(pr.w).str("x").num(pr.h).str(" y=").num(block.rect.y)
+                .str(" vec=").num(r.w).str("x").num(r.h)
+                .str(" field=").num(pr.w).str("x").num(pr.h).str(" y=").num(r.y)
                 .str(" -> ").str(stacked ? "STACKED" : "row")
                 .emit();
         }

@@ -19,6 +19,7 @@
 #include "dock/tab_drag_arming.hpp"
 #include "dock/tab_drag_ghost.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/settle.hpp"
 #include "document/dom_queries.hpp"
@@ -164,7 +165,7 @@ Size tear_off_size(const DocumentImpl& doc, lxb_dom_element_t* tab, lxb_dom_elem
     Size size{320, 240};
     const int b = block_index_for_exact_element(doc, source);
     if (b >= 0) {
-        const Rect& r = doc.blocks[std::size_t(b)].rect;
+        const Rect& r = block_rect(doc, std::size_t(b));
         size.width = r.w > 0 ? std::min(r.w, 420) : 320;
         size.height = r.h > 0 ? std::min(r.h, 360) : 240;
     }

@@ -5,6 +5,7 @@
 
 #include "css/text/inline_style_scan.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/control_attributes.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -77,7 +78,7 @@ Document::DockLayout::FloatingPanel floating_panel(const detail::DocumentImpl& d
                                                    lxb_dom_element_t* pane, const Rect* host) {
     Document::DockLayout::FloatingPanel out;
     const int block = detail::block_index_for_exact_element(doc, panel);
-    const Rect* box = block >= 0 ? &doc.blocks[std::size_t(block)].rect : nullptr;
+    const Rect* box = block >= 0 ? &detail::block_rect(doc, std::size_t(block)) : nullptr;
     const bool usable = host != nullptr && box != nullptr && box->w >= 1 && box->h > 0;
 
     if (const auto left = declared(panel, "left")) {
@@ -120,7 +121,7 @@ Document::DockLayout Document::dock_layout() const {
     layout.root = node_for(root, 0);
 
     const int host_block = detail::block_index_for_exact_element(doc, host);
-    const Rect* host_box = host_block >= 0 ? &doc.blocks[std::size_t(host_block)].rect : nullptr;
+    const Rect* host_box = host_block >= 0 ? &detail::block_rect(doc, std::size_t(host_block)) : nullptr;
     lxb_dom_node_t* top = lxb_dom_interface_node(host);
     for (lxb_dom_node_t* n = top; n != nullptr; n = detail::next_in_subtree(n, top)) {
         if (!detail::is_element_node(n)) continue;

@@ -7,6 +7,7 @@
 #include "dock/dock_tab_moves.hpp"
 #include "dock/float_host_bounds.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/control_attributes.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -29,7 +30,7 @@ bool is_split(lxb_dom_element_t* element) { return element != nullptr && class_l
 int extent_of(const DocumentImpl& doc, lxb_dom_element_t* element, bool vertical) {
     const int b = element != nullptr ? block_index_for_exact_element(doc, element) : -1;
     if (b < 0) return 0;
-    const Rect& r = doc.blocks[std::size_t(b)].rect;
+    const Rect& r = block_rect(doc, std::size_t(b));
     return vertical ? r.h : r.w;
 }
 

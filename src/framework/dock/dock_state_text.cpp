@@ -7,6 +7,7 @@
 #include "dock/dock_trace.hpp"
 #include "dock/dock_trace_summaries.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/int_attributes.hpp"
@@ -54,7 +55,7 @@ std::vector<Pane> collect_panes(const DocumentImpl& doc) {
         const std::string_view classes = attr_view(element, "class");
         if (class_tokens_contain(classes, tvr::kDockpane) && !by_element.contains(element)) {
             by_element.emplace(element, panes.size());
-            panes.push_back(Pane{element, doc.blocks[i].rect, pane_panel_id(element), {}});
+            panes.push_back(Pane{element, block_rect(doc, i), pane_panel_id(element), {}});
         }
         if (class_tokens_contain(classes, tvr::kDockpaneTab)) {
             tabs.emplace_back(nearest_ancestor_with_class(element, tvr::kDockpane), dockpane_tab_panel_id(element));

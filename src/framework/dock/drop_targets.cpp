@@ -7,6 +7,7 @@
 #include "dock/dock_hit_test.hpp"
 #include "dock/dock_trace.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/control_attributes.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -143,7 +144,7 @@ bool point_on_tab_strip(const DocumentImpl& doc, lxb_dom_element_t* first_child,
          n = n->next) {
         if (!is_element_node(n) || !class_list_contains(lxb_dom_interface_element(n), tvr::kDockpaneTabbar)) continue;
         const int b = block_index_for_exact_element(doc, lxb_dom_interface_element(n));
-        return b >= 0 && inside(doc.blocks[std::size_t(b)].rect, pointer);
+        return b >= 0 && inside(block_rect(doc, std::size_t(b)), pointer);
     }
     return false;
 }
@@ -161,7 +162,7 @@ Rect pane_body_rect(const DocumentImpl& doc, lxb_dom_element_t* first_child, Rec
         }
         const int b = block_index_for_exact_element(doc, el);
         if (b < 0) continue;
-        const Rect& r = doc.blocks[std::size_t(b)].rect;
+        const Rect& r = block_rect(doc, std::size_t(b));
         if (r.w <= 0 || r.h <= 0) continue;
         const std::int64_t end = std::int64_t(r.y) + r.h;
         if (top + 2 >= r.y && top < end) top = std::min(end, bottom);
@@ -173,8 +174,9 @@ Rect pane_body_rect(const DocumentImpl& doc, lxb_dom_element_t* first_child, Rec
 DropTarget compute_drop_target(const DocumentImpl& doc, Point pointer, std::string_view drag_kind,
                                lxb_dom_element_t* source_pane, lxb_dom_element_t* dragged_body) {
     const Block* host_block = float_host_block(doc);
-    if (host_block == nullptr || host_block->rect.w <= 0 || !inside(host_block->rect, pointer)) return {};
-    const Rect host = host_block->rect;
+    if (host_block == nullptr) return {};
+    const Rect host = block_rect(doc, *host_block);
+    if (host.w <= 0 || !inside(host, pointer)) return {};
     const int hit = hit_test_blocks_for_dock_target(doc, pointer.x, pointer.y);
     lxb_dom_element_t* hit_element = nullptr;
     for (int b = hit; b >= 0 && hit_element == nullptr; b = doc.blocks[std::size_t(b)].parent) {
@@ -196,7 +198,7 @@ DropTarget compute_drop_target(const DocumentImpl& doc, Point pointer, std::stri
     if (pane == nullptr) return {};
     const int pane_block = block_index_for_exact_element(doc, pane);
     if (pane_block < 0) return {};
-    const Rect box = doc.blocks[std::size_t(pane_block)].rect;
+    const Rect box = block_rect(doc, std::size_t(pane_block));
     if (!inside(box, pointer) || dock_kind_of(pane) != drag_kind) return {};
 
     DropTarget t;

@@ -3,6 +3,7 @@
 
 #include "core/tavrin_classes.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace orvaneui::detail {
 
 Rect root_float_host_bounds(const DocumentImpl& doc) {
     for (const Block& block : doc.blocks) {
-        if (block_has_class(block, tvr::kDockFloathost)) return block.rect;
+        if (block_has_class(block, tvr::kDockFloathost)) return block_rect(doc, block);
     }
     return {};
 }
@@ -21,17 +22,18 @@ Rect document_float_host_bounds(const DocumentImpl& doc) {
     const Block* best = nullptr;
     std::int64_t best_area = 0;
     for (const Block& block : doc.blocks) {
-        if (block.rect.w <= 0 || block.rect.h <= 0 || !block_has_attr(block, "data-tvr-float-host") ||
+        const Rect& r = block_rect(doc, block);
+        if (r.w <= 0 || r.h <= 0 || !block_has_attr(block, "data-tvr-float-host") ||
             block_has_class(block, tvr::kDockFloathost)) {
             continue;
         }
-        const std::int64_t area = std::int64_t(block.rect.w) * block.rect.h;
+        const std::int64_t area = std::int64_t(r.w) * r.h;
         if (best == nullptr || area < best_area) {
             best = &block;
             best_area = area;
         }
     }
-    return best != nullptr ? best->rect : root_float_host_bounds(doc);
+    return best != nullptr ? block_rect(doc, *best) : root_float_host_bounds(doc);
 }
 
 } // namespace orvaneui::detail

@@ -8,6 +8,7 @@
 #include "dock/dock_trace_summaries.hpp"
 #include "dock/float_host_bounds.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/control_attributes.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -111,7 +112,7 @@ Rect gesture_bounds(const DocumentImpl& doc, lxb_dom_element_t* element, std::st
     Rect bounds;
     const int named =
         block_index_for_exact_element(doc, find_float_bounds_element(element, attr_view(element, "data-tvr-drag-bounds")));
-    if (named >= 0) bounds = doc.blocks[std::size_t(named)].rect;
+    if (named >= 0) bounds = block_rect(doc, std::size_t(named));
     if (!dock_id.empty()) {
         const Rect host = document_float_host_bounds(doc);
         if (host.w > 0 && host.h > 0) bounds = host;
@@ -152,8 +153,9 @@ Point float_containing_block_origin(const DocumentImpl& doc, int block) {
         const ComputedStyle& c = doc.styles.style_store.computed(b.element);
         if (c.position == ComputedStyle::Position::Static) continue;
         const bool borders = c.border_style != ComputedStyle::BorderStyle::None;
-        const i64 x = i64(b.rect.x) + (borders && (c.border_style_sides & 8u) != 0 ? c.border_left_width : 0);
-        const i64 y = i64(b.rect.y) + (borders && (c.border_style_sides & 1u) != 0 ? c.border_top_width : 0);
+        const Rect& r = block_rect(doc, std::size_t(i));
+        const i64 x = i64(r.x) + (borders && (c.border_style_sides & 8u) != 0 ? c.border_left_width : 0);
+        const i64 y = i64(r.y) + (borders && (c.border_style_sides & 1u) != 0 ? c.border_top_width : 0);
         return {to_int(x), to_int(y)};
     }
     return {};
@@ -188,7 +190,7 @@ bool find_float_resize_at(const DocumentImpl& doc, int block, Point pos, DockSta
     });
     const int panel_block = block_index_for_exact_element(doc, panel);
     if (panel_block < 0) return false;
-    const Rect box = doc.blocks[std::size_t(panel_block)].rect;
+    const Rect box = block_rect(doc, std::size_t(panel_block));
     if (dir == 0) dir = rim_direction(box, pos);
     if (dir == 0) return false;
 
@@ -230,7 +232,7 @@ bool find_float_drag_at(const DocumentImpl& doc, int block, Point pos, DockState
 bool arm_float_drag(const DocumentImpl& doc, lxb_dom_element_t* moved, Point pos, DockState::FloatDrag& out) {
     const int moved_block = block_index_for_exact_element(doc, moved);
     if (moved_block < 0) return false;
-    const Rect box = doc.blocks[std::size_t(moved_block)].rect;
+    const Rect box = block_rect(doc, std::size_t(moved_block));
 
     out = {};
     out.element = moved;

@@ -7,6 +7,7 @@
 #include "dock/dock_dom_queries.hpp"
 #include "dock/pane_tabs.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/int_attributes.hpp"
@@ -49,7 +50,7 @@ void capture_tab_drag_metadata(const DocumentImpl& doc, DockState::TabDrag& drag
     drag.has_source_bounds = false;
     const int b = block_index_for_exact_element(doc, pane);
     if (b < 0) return;
-    drag.source_bounds = doc.blocks[std::size_t(b)].rect;
+    drag.source_bounds = block_rect(doc, std::size_t(b));
     drag.has_source_bounds = drag.source_bounds.w > 0 && drag.source_bounds.h > 0;
     drag.source_placement = declared_placement(pane, drag.source_bounds);
 }

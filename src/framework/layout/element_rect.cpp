@@ -4,6 +4,7 @@
 #include "core/trace_line.hpp"
 #include "core/trace_timer.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
@@ -61,7 +62,7 @@ Rect Document::find_element_rect(std::string_view selector) const {
         lxb_dom_element_t* element = lxb_dom_interface_element(node);
         if (detail::attr_view(element, test.name) != test.value) continue;
         const int block = detail::block_index_for_exact_element(doc, element);
-        return block >= 0 ? doc.blocks[static_cast<std::size_t>(block)].rect : Rect{};
+        return block >= 0 ? detail::block_rect(doc, static_cast<std::size_t>(block)) : Rect{};
     }
     return {};
 }

@@ -17,6 +17,7 @@
 #include "css/cascade/style_resolver.hpp"
 #include "document/attr_list_check.hpp"
 #include "document/block_recollection.hpp"
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/document_styles.hpp"
@@ -119,8 +120,9 @@ void write_layout_dump(const DocumentImpl& doc, const LayoutRun& run) {
             classes += ' ';
         }
         const ComputedStyle& c = run.styles[i];
+        const Rect& r = block_rect(doc, i);
         trace_printf("[blk %2zu p=%2d] <%s> cls='%s' bounds=%d,%d %dx%d h=%d minh=%d disp=%d pos=%d flexdir=%d\n",
-                     i, b.parent, b.tag.c_str(), classes.c_str(), b.rect.x, b.rect.y, b.rect.w, b.rect.h, c.height,
+                     i, b.parent, b.tag.c_str(), classes.c_str(), r.x, r.y, r.w, r.h, c.height,
                      c.min_height, int(c.display), int(c.position), int(c.flex_direction));
     }
 }

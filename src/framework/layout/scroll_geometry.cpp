@@ -2,6 +2,7 @@
 #include "layout/scroll_geometry.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
@@ -34,12 +35,13 @@ bool thumb_of(const DocumentImpl& doc, int index, Thumb& t) {
     t.box = block_border_visual_rect(doc, index);
     if (t.box.w <= 10 || t.box.h < 6) return false;
     const Block& b = doc.blocks[static_cast<std::size_t>(index)];
+    const int height = block_rect(doc, static_cast<std::size_t>(index)).h;
     t.track = t.box.h - 4;
     const int raw = round_away(static_cast<float>(t.track) *
-                               (static_cast<float>(b.rect.h) / static_cast<float>(b.content_h)));
+                               (static_cast<float>(height) / static_cast<float>(b.content_h)));
     t.raw = raw < 25 ? 24 : raw;
     t.thumb = std::min(t.raw, t.track);
-    t.range = b.content_h - b.rect.h;
+    t.range = b.content_h - height;
     if (t.range < 2) t.range = 1;
     t.travel = t.track - t.thumb;
     t.offset = t.thumb >= t.track
@@ -67,7 +69,7 @@ bool block_is_scrollable_y(const DocumentImpl& doc, int block) {
     if (block < 0 || static_cast<std::size_t>(block) >= doc.blocks.size()) return false;
     const Block& b = doc.blocks[static_cast<std::size_t>(block)];
     const ComputedStyle::Overflow overflow = doc.styles.style_store.computed(b.element).overflow;
-    return overflow_scrolls(overflow) && b.rect.h < b.content_h;
+    return overflow_scrolls(overflow) && block_rect(doc, b).h < b.content_h;
 }
 
 int find_scrollable_y_ancestor(const DocumentImpl& doc, int block) {
@@ -130,7 +132,7 @@ bool scrollbar_scroll_from_thumb_y(DocumentImpl& doc, int block, int pointer_y) 
 bool set_block_scroll_y(DocumentImpl& doc, int block, int y) {
     if (!block_is_scrollable_y(doc, block)) return false;
     Block& b = doc.blocks[static_cast<std::size_t>(block)];
-    const int value = std::clamp(y, 0, std::max(0, b.content_h - b.rect.h));
+    const int value = std::clamp(y, 0, std::max(0, b.content_h - block_rect(doc, b).h));
     if (value == b.scroll_y) return false;
     add_dirty_rect(doc, block_visual_rect(doc, block));
     b.scroll_y = value;

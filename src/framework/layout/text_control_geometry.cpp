@@ -4,6 +4,7 @@
 
 #include "core/hash.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "css/compute/box_edges.hpp"
 #include "layout/layout_run.hpp"
@@ -107,10 +108,11 @@ TextControlGeometry geometry_at(const DocumentImpl& doc, int block, int scroll_y
     g.font = fonts.resolve(store, c);
     const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
-    g.x = b.rect.x + left;
-    g.y = b.rect.y + top - scroll_y;
+    const Rect& r = block_rect(doc, b);
+    g.x = r.x + left;
+    g.y = r.y + top - scroll_y;
     if (b.tag == "textarea") g.y -= b.scroll_y;
-    g.width = std::max(1.0f, float(b.rect.w - left - border_px(c, BoxSide::Right) - std::max<int>(0, c.padding_right)));
+    g.width = std::max(1.0f, float(r.w - left - border_px(c, BoxSide::Right) - std::max<int>(0, c.padding_right)));
     g.letter_spacing = float(c.letter_spacing) / 100.0f;
     g.line_height = line_height_factor(c);
     g.align = c.text_align == ComputedStyle::TextAlign::Center  ? TextLineAlign::Centre
@@ -120,7 +122,7 @@ TextControlGeometry geometry_at(const DocumentImpl& doc, int block, int scroll_y
 
     if (single_line_input(doc, block, b)) {
         const int content_h =
-            b.rect.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
+            r.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
         const float lh = style_line_height_px(c, fonts.line_height(g.font));
         g.y += round_half_away((double(content_h) - double(lh)) / 2.0);
     }
@@ -395,15 +397,16 @@ void measure_shown_stops(const DocumentImpl& doc, int block, int scroll_y, const
     const ComputedStyle& c = doc.styles.style_store.computed(b.element);
     const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
-    const int height = b.rect.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
-    const double box_top = double(b.rect.y + top - scroll_y);
+    const Rect& r = block_rect(doc, b);
+    const int height = r.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
+    const double box_top = double(r.y + top - scroll_y);
     const double lh = std::max(1.0f, entry.line_height);
     const double from = std::floor((box_top - entry.origin_y) / lh);
     const double to = std::floor((box_top + std::max(0, height) - entry.origin_y) / lh);
     if (to < 0 || from >= double(entry.line_count())) return;
     // A line shifted left (a centred nowrap line wider than the box) shows
     // further along.
-    const float shift = std::max(0.0f, float(b.rect.x + left - g.x));
+    const float shift = std::max(0.0f, float(r.x + left - g.x));
     measure_visible_stops(entry, {laid_out_text(doc, block, b), &painter}, std::size_t(std::max(0.0, from)),
                           std::size_t(to), g.width + shift);
 }

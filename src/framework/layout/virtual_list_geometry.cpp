@@ -3,6 +3,7 @@
 // seen (inside the viewport and every clipping ancestor), so a list as tall
 // as all its rows still builds only the rows under that part.
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "css/compute/box_edges.hpp"
 #include "layout/clip_geometry.hpp"
@@ -36,7 +37,7 @@ ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bool hor
         const Block& b = doc.blocks[i];
         const std::string* value = detail::block_attr_value(b, "data-orv-name");
         if (value == nullptr || *value != name) continue;
-        Rect box = b.rect;
+        Rect box = detail::block_rect(doc, i);
         box.y -= detail::scroll_offset_y_for(doc.blocks, doc.styles.style_store, int(i));
         const Rect visible = visible_part(doc, int(i), box);
         ScrollGeometry out;

@@ -4,6 +4,7 @@
 #include "app/shell/tools_replies.hpp"
 #include "app/shell/tools_reply_json.hpp"
 
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
@@ -59,7 +60,7 @@ void append_box_model(std::string& out, const DocumentImpl& doc, int block) {
     const Block& b = doc.blocks[std::size_t(block)];
     const ComputedStyle& c = doc.styles.style_store.computed(b.element);
     out += "{\"laid_out\":true,\"rect\":";
-    tools_append_rect(out, b.rect);
+    tools_append_rect(out, block_rect(doc, b));
     out += ",\"visual\":";
     tools_append_rect(out, block_border_visual_rect(doc, block));
     out += ",\"margin\":";
