@@ -5,6 +5,7 @@
 #include "core/layout_limits.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace orvaneui::detail {
 
@@ -12,22 +13,36 @@ namespace {
 
 int add_layout_px(int a, int b) { return std::clamp(a + b, -kMaxLayoutPx, kMaxLayoutPx); }
 
+// Whether block i's place counts from the body's origin rather than from
+// its parent's rects.
+bool from_body(const DocumentImpl& doc, std::size_t i) {
+    const int p = doc.blocks[i].parent;
+    return (doc.positions.origin[i] & block_origin::kBody) != 0 || p < 0 || static_cast<std::size_t>(p) >= i;
+}
+
+Rect compose_px(const DocumentImpl& doc, std::size_t i, const Rect& parent) {
+    const BlockPositions& pos = doc.positions;
+    const Rect l = pos.place(i).px;
+    if (from_body(doc, i)) return Rect{l.x + pos.body_dx, l.y + pos.body_dy, l.w, l.h};
+    return Rect{add_layout_px(parent.x, l.x), add_layout_px(parent.y, l.y), l.w, l.h};
+}
+
 // Block i's document rects from its place and its origin's, which are up to
 // date.
 void compose(DocumentImpl& doc, std::size_t i) {
     const BlockPositions& pos = doc.positions;
-    const LocalRect l = pos.place(i);
     Block& b = doc.blocks[i];
-    const int p = b.parent;
-    if ((pos.origin[i] & block_origin::kBody) != 0 || p < 0 || static_cast<std::size_t>(p) >= i) {
+    if (from_body(doc, i)) {
+        const LocalRect l = pos.place(i);
         b.doc_rect = Rect{l.px.x + pos.body_dx, l.px.y + pos.body_dy, l.px.w, l.px.h};
         b.doc_rectf = RectF{l.exact.x + static_cast<float>(pos.body_dx), l.exact.y + static_cast<float>(pos.body_dy),
                             l.exact.w, l.exact.h};
         return;
     }
-    const Block& parent = doc.blocks[static_cast<std::size_t>(p)];
-    b.doc_rect = Rect{add_layout_px(parent.doc_rect.x, l.px.x), add_layout_px(parent.doc_rect.y, l.px.y), l.px.w, l.px.h};
-    b.doc_rectf = RectF{parent.doc_rectf.x + l.exact.x, parent.doc_rectf.y + l.exact.y, l.exact.w, l.exact.h};
+    const Block& parent = doc.blocks[static_cast<std::size_t>(b.parent)];
+    b.doc_rect = compose_px(doc, i, parent.doc_rect);
+    const RectF lf = pos.place(i).exact;
+    b.doc_rectf = RectF{parent.doc_rectf.x + lf.x, parent.doc_rectf.y + lf.y, lf.w, lf.h};
 }
 
 // compose() over the subtree of `root`; the end of the subtree.
@@ -40,6 +55,21 @@ std::size_t compose_subtree(DocumentImpl& doc, std::size_t root) {
 }
 
 } // namespace
+
+Rect composed_block_rect(const DocumentImpl& doc, std::size_t i) {
+    if (!doc.block_rects_pending() || !doc.positions.sized_for(doc.blocks.size())) return doc.blocks[i].doc_rect;
+    // Up to the block whose place counts from the body, then down.
+    std::vector<std::size_t> chain{i};
+    while (!from_body(doc, chain.back())) chain.push_back(static_cast<std::size_t>(doc.blocks[chain.back()].parent));
+    Rect r{};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = compose_px(doc, *it, r);
+    return r;
+}
+
+Rect composed_child_rect(const DocumentImpl& doc, std::size_t i, const Rect& parent_rect) {
+    if (!doc.block_rects_pending() || !doc.positions.sized_for(doc.blocks.size())) return doc.blocks[i].doc_rect;
+    return compose_px(doc, i, parent_rect);
+}
 
 void resolve_block_rects(const DocumentImpl& const_doc) {
     DocumentImpl& doc = const_cast<DocumentImpl&>(const_doc);

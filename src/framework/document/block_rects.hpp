@@ -27,6 +27,14 @@ inline const RectF& block_rectf(const DocumentImpl& doc, std::size_t i) {
     return doc.blocks[i].doc_rectf;
 }
 
+// Block i's rounded rect composed from its ancestors' places, leaving the
+// pending rects of other blocks pending: for the few reads a layout makes
+// itself. O(depth).
+Rect composed_block_rect(const DocumentImpl& doc, std::size_t i);
+// The same from its parent's rect, for walks that carry rects down a
+// subtree; `parent_rect` is that of doc.blocks[i].parent.
+Rect composed_child_rect(const DocumentImpl& doc, std::size_t i, const Rect& parent_rect);
+
 // The same for a block of doc.blocks given by reference.
 inline const Rect& block_rect(const DocumentImpl& doc, const Block& block) {
     return block_rect(doc, static_cast<std::size_t>(&block - doc.blocks.data()));

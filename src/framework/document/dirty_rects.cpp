@@ -103,11 +103,11 @@ std::vector<Rect> block_border_visual_rects(const DocumentImpl& doc) {
 
 namespace {
 
-// The visual rectangle from a block's scroll correction and transform, which
-// the callers either compute for the one block or carry down a subtree.
-Rect visual_rect_with(const DocumentImpl& doc, int block, int scroll_y, const Transform2D& m) {
+// The visual rectangle from a block's border box `b`, scroll correction and
+// transform, which the callers either compute for the one block or carry
+// down a subtree.
+Rect visual_rect_with(const DocumentImpl& doc, int block, Rect b, int scroll_y, const Transform2D& m) {
     const Block& blk = doc.blocks[std::size_t(block)];
-    Rect b = block_rect(doc, std::size_t(block));
     b.y -= scroll_y;
     Rect a = b;
     if (blk.box_shadows) {
@@ -132,6 +132,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
     struct Carried {
         Transform2D transform;
         int child_scroll = 0; // what this block's children scroll by
+        Rect rect;            // its border box, composed down the walk
     };
     // A subtree is the run of blocks after `first` whose parents lie inside
     // it: only that run is carried, so a small subtree costs little in a
@@ -165,8 +166,12 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
             scroll = doc.any_block_scrolled ? scroll_offset_y_for(doc.blocks, doc.styles.style_store, i) : 0;
             self.transform = effective_transform_for(doc, i);
         }
+        // Composed down the walk: a layout's own reads leave the rest of the
+        // document's rects pending.
+        self.rect = from_parent ? composed_child_rect(doc, std::size_t(i), carried[std::size_t(p - first)].rect)
+                                : composed_block_rect(doc, std::size_t(i));
         self.child_scroll = scroll + (overflow_scrolls(c.overflow) ? b.scroll_y : 0);
-        a = union_rect(a, visual_rect_with(doc, i, scroll, self.transform));
+        a = union_rect(a, visual_rect_with(doc, i, self.rect, scroll, self.transform));
         carried.push_back(self);
     }
     if (walked_end != nullptr) *walked_end = std::size_t(first) + carried.size();
@@ -176,12 +181,13 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
 } // namespace
 
 Rect block_visual_rect_at(const DocumentImpl& doc, int block, int scroll_y, const Transform2D& transform) {
-    return visual_rect_with(doc, block, scroll_y, transform);
+    return visual_rect_with(doc, block, block_rect(doc, std::size_t(block)), scroll_y, transform);
 }
 
 Rect block_visual_rect(const DocumentImpl& doc, int block) {
     if (!in_range(doc, block)) return {};
-    return visual_rect_with(doc, block, scroll_offset_y_for(doc.blocks, doc.styles.style_store, block),
+    return visual_rect_with(doc, block, block_rect(doc, std::size_t(block)),
+                            scroll_offset_y_for(doc.blocks, doc.styles.style_store, block),
                             effective_transform_for(doc, block));
 }
 

@@ -79,7 +79,7 @@ bool clip_rect_for_block(const DocumentImpl& doc, int block, Rect& out) {
     for (std::size_t k = 0; k < chain.size(); ++k) {
         const int i = chain[k];
         Rect box;
-        if (overflow_clip_box(doc.blocks[static_cast<std::size_t>(i)], style_of(doc, i), scroll[k], box)) {
+        if (overflow_clip_box(doc, doc.blocks[static_cast<std::size_t>(i)], style_of(doc, i), scroll[k], box)) {
             narrow_clip(any, clip, box);
         }
     }
