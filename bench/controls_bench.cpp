@@ -5,6 +5,7 @@
 // 100 us per drag step at 10,000 elements. The second argument 0 leaves the
 // fill and thumb out, which shows the cost of the step without the layout
 // their new geometry asks for.
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
@@ -44,8 +45,9 @@ void BM_SliderDrag(benchmark::State& state) {
     document.attach_script(DocumentScript::UiControls);
     document.layout(1024, 768, nullptr);
     Rect slider;
-    for (const Block& b : orvaneui::detail::document_impl(document)->blocks) {
-        if (b.id == "slider") slider = b.rect;
+    const orvaneui::detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
+    for (const Block& b : doc.blocks) {
+        if (b.id == "slider") slider = orvaneui::detail::block_rect(doc, b);
     }
     const int y = slider.y + slider.h / 2;
     document.dispatch(mouse(EventType::MouseDown, slider.x + 1, y));

@@ -9,6 +9,7 @@
 // :hover rules and on one where four spans of the chain carry one. Goal: at
 // most 10 ms at 100,000 and linear in the depth.
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
@@ -27,11 +28,14 @@ using namespace orvaneui;
 
 // The centre of the n-th row (0-based) whose class has a :hover rule.
 Point hover_row_centre(const Document& document, int n) {
-    for (const Block& b : orvaneui::detail::document_impl(document)->blocks) {
+    const detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
+    for (const Block& b : doc.blocks) {
         if (!detail::block_has_class(b, "row")) continue;
         for (const std::string& c : b.classes) {
             if (c.size() < 2 || c[0] != 'c' || std::atoi(c.c_str() + 1) % 5 != 4) continue;
-            if (n-- == 0) return {b.rect.x + 4, b.rect.y + b.rect.h / 2};
+            if (n-- != 0) continue;
+            const Rect& r = detail::block_rect(doc, b);
+            return {r.x + 4, r.y + r.h / 2};
         }
     }
     std::abort();
@@ -120,10 +124,12 @@ void mouse_move_nested_spans(benchmark::State& state, int tips) {
     document.set_html(nested_spans_page(int(state.range(0)), tips));
     document.layout(1024, 768, nullptr);
     // The innermost block with an area: the leaf's text.
-    const std::vector<Block>& blocks = orvaneui::detail::document_impl(document)->blocks;
+    const detail::DocumentImpl& doc = *orvaneui::detail::document_impl(document);
+    const std::vector<Block>& blocks = doc.blocks;
     Point leaf{-1, -1};
     for (auto it = blocks.rbegin(); it != blocks.rend() && leaf.x < 0; ++it) {
-        if (it->rect.w > 0 && it->rect.h > 0) leaf = {it->rect.x + it->rect.w / 2, it->rect.y + it->rect.h / 2};
+        const Rect& r = detail::block_rect(doc, *it);
+        if (r.w > 0 && r.h > 0) leaf = {r.x + r.w / 2, r.y + r.h / 2};
     }
     const Event in = move(leaf);
     const Event out = move({1000, 700});

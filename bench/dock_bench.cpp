@@ -18,6 +18,7 @@
 // - one drop on that page, the surgery and the single settle, in a plain
 //   and in a View-driven document (which skips the rematch), beside a
 //   set_html of the same page (goal: a drop costs at most half of it).
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
@@ -154,8 +155,9 @@ bool start_tab_drag(Document& document, const std::string& html) {
             if (n == "data-tvr-target") target = &v;
         }
         if (target == nullptr || *target != "#p2_5_more-body") continue;
-        const int x = b.rect.x + b.rect.w / 2;
-        const int y = b.rect.y + b.rect.h / 2;
+        const Rect& r = detail::block_rect(doc, i);
+        const int x = r.x + r.w / 2;
+        const int y = r.y + r.h / 2;
         document.dispatch(mouse(EventType::MouseDown, x, y));
         document.dispatch(mouse(EventType::MouseMove, x + 10, y + 10));
         document.layout(1000, 700, nullptr); // the frame after it

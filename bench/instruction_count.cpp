@@ -40,6 +40,7 @@
 #include "orvaneui/view.hpp"
 #include "controls/row_controls.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "paint/display_list_builder.hpp"
@@ -120,9 +121,12 @@ Event left(EventType type, Point p) {
 
 // The centre of the first block whose attribute `name` holds `value`.
 Point block_centre(Document& document, std::string_view name, std::string_view value) {
-    for (const Block& b : detail::document_impl(document)->blocks) {
+    const detail::DocumentImpl& doc = *detail::document_impl(document);
+    for (const Block& b : doc.blocks) {
         for (const auto& [n, v] : b.attrs) {
-            if (n == name && v == value) return {b.rect.x + b.rect.w / 2, b.rect.y + b.rect.h / 2};
+            if (n != name || v != value) continue;
+            const Rect& r = detail::block_rect(doc, b);
+            return {r.x + r.w / 2, r.y + r.h / 2};
         }
     }
     return {-1, -1};

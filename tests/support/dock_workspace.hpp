@@ -7,6 +7,7 @@
 #include "support/dock_markup.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "orvaneui/document.hpp"
 
@@ -38,7 +39,7 @@ protected:
     lxb_dom_element_t* element(std::string_view name) { return detail::element_for_block(doc(), named(name)); }
     Rect named_rect(std::string_view name) {
         const int i = named(name);
-        return i < 0 ? Rect{} : doc().blocks[std::size_t(i)].rect;
+        return i < 0 ? Rect{} : detail::block_rect(doc(), std::size_t(i));
     }
     std::string style_of(std::string_view name) { return detail::attr_string(element(name), "style"); }
 };

@@ -3,9 +3,12 @@
 // document's whole record for tests that hand it to the layers' functions.
 #pragma once
 
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/settle.hpp"
 #include "orvaneui/document.hpp"
+
+#include <cstddef>
 
 namespace orvaneui::test::probe {
 
@@ -68,6 +71,17 @@ ORV_PROBE(widget_scrolls)
 #undef ORV_PROBE
 #undef ORV_SETTLED_PROBE
 #undef ORV_JOURNAL_PROBE
+
+// Block i's laid-out border box, read after the settle every read of the
+// document runs.
+inline const Rect& block_rect(const Document& d, std::size_t i) {
+    blocks(d);
+    return detail::block_rect(*record_of(d), i);
+}
+inline const RectF& block_rectf(const Document& d, std::size_t i) {
+    blocks(d);
+    return detail::block_rectf(*record_of(d), i);
+}
 
 // The content size as the document shows it ({0, 0} while a layout is pending).
 inline const Size content_size(const Document& d) {

@@ -60,8 +60,8 @@ inline std::string first_block_difference(const Document& written, const Documen
             }
         }
         if (aspects.rect) {
-            const Rect& ra = a[i].rect;
-            const Rect& rb = b[i].rect;
+            const Rect& ra = probe::block_rect(written, i);
+            const Rect& rb = probe::block_rect(fresh, i);
             if (ra.x != rb.x || ra.y != rb.y || ra.w != rb.w || ra.h != rb.h) {
                 return where + ": at " + rect_text(ra) + ", a fresh load at " + rect_text(rb);
             }

@@ -3,6 +3,7 @@
 // hands one in; lookups of block rectangles by id.
 #pragma once
 
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "orvaneui/document.hpp"
 #include "support/document_probe.hpp"
@@ -43,7 +44,14 @@ protected:
         const int i = index(id);
         return doc().blocks[std::size_t(i < 0 ? 0 : i)];
     }
-    Rect rect(std::string_view id) { return index(id) < 0 ? Rect{} : block(id).rect; }
+    Rect rect(std::string_view id) {
+        const int i = index(id);
+        return i < 0 ? Rect{} : detail::block_rect(doc(), std::size_t(i));
+    }
+    RectF rectf(std::string_view id) {
+        const int i = index(id);
+        return i < 0 ? RectF{} : detail::block_rectf(doc(), std::size_t(i));
+    }
 
     Document document;
 };

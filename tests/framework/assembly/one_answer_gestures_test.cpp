@@ -9,6 +9,7 @@
 #include "support/document_markup.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
@@ -81,8 +82,9 @@ std::string dom_path(lxb_dom_element_t* element) {
 std::map<std::string, Rect> element_boxes(const Document& document) {
     std::map<std::string, Rect> boxes;
     const auto& store = probe::styles(document).style_store;
+    const detail::DocumentImpl& doc = *probe::record_of(document);
     for (const Block& b : probe::blocks(document)) {
-        if (lxb_dom_element_t* e = store.element_of(b.element)) boxes.emplace(dom_path(e), b.rect);
+        if (lxb_dom_element_t* e = store.element_of(b.element)) boxes.emplace(dom_path(e), detail::block_rect(doc, b));
     }
     return boxes;
 }
@@ -243,7 +245,7 @@ private:
             if (detail::attr_view(e, "role") != role) continue;
             if (!value.empty() && detail::attr_view(e, "value") != value) continue;
             const int block = detail::block_index_for_exact_element(doc, e);
-            if (block >= 0) return doc.blocks[std::size_t(block)].rect;
+            if (block >= 0) return detail::block_rect(doc, std::size_t(block));
         }
         return {};
     }
@@ -309,7 +311,7 @@ private:
         layout();
         const int tab = detail::block_index_for_exact_element(doc, detail::find_dockpane_tab_for_panel_id(doc, panel));
         if (tab < 0) return;
-        const Rect t = doc.blocks[std::size_t(tab)].rect;
+        const Rect t = detail::block_rect(doc, std::size_t(tab));
         if (t.w == 0 || t.h == 0) return;
         Point to;
         std::string where;

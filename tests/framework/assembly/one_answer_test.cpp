@@ -11,6 +11,7 @@
 #include "controls/row_controls.hpp"
 #include "dock/tab_drag_ghost.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
@@ -343,10 +344,12 @@ private:
         document_.layout(width_, height_, painter_);
         const auto& blocks = probe::blocks(document_);
         const auto found = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) { return b.id == "hv"; });
-        if (found == blocks.end() || found->rect.w <= 0 || found->rect.h <= 0) return;
+        if (found == blocks.end()) return;
+        const Rect r = detail::block_rect(*probe::record_of(document_), *found);
+        if (r.w <= 0 || r.h <= 0) return;
         Event move;
         move.type = EventType::MouseMove;
-        move.pos = {found->rect.x + found->rect.w / 2, found->rect.y + found->rect.h / 2};
+        move.pos = {r.x + r.w / 2, r.y + r.h / 2};
         const std::string where = std::to_string(move.pos.x) + "," + std::to_string(move.pos.y);
         document_.dispatch(move);
         move.pos = {-20, -20};
@@ -521,7 +524,7 @@ private:
             return -1;
         }();
         if (index < 0) return;
-        const Rect r = probe::blocks(document_)[std::size_t(index)].rect;
+        const Rect r = probe::block_rect(document_, std::size_t(index));
         Event wheel;
         wheel.type = EventType::MouseWheel;
         wheel.pos = {r.x + r.w / 2, r.y + r.h / 2};
@@ -553,20 +556,21 @@ private:
 std::string first_difference(Document& got, Document& want) {
     std::map<std::string, Rect> rects;
     for (const Block& b : probe::blocks(got)) {
-        if (!b.id.empty()) rects.emplace(b.id, b.rect);
+        if (!b.id.empty()) rects.emplace(b.id, detail::block_rect(*probe::record_of(got), b));
     }
     for (const Block& b : probe::blocks(want)) {
         if (b.id.empty()) continue;
         const auto it = rects.find(b.id);
         if (it == rects.end()) return "no block for #" + b.id;
         const Rect& r = it->second;
+        const Rect& fresh = detail::block_rect(*probe::record_of(want), b);
         // Where a box with no area sits (display none) shows nowhere.
-        if (r.w == 0 && r.h == 0 && b.rect.w == 0 && b.rect.h == 0) continue;
-        if (r.x == b.rect.x && r.y == b.rect.y && r.w == b.rect.w && r.h == b.rect.h) continue;
+        if (r.w == 0 && r.h == 0 && fresh.w == 0 && fresh.h == 0) continue;
+        if (r.x == fresh.x && r.y == fresh.y && r.w == fresh.w && r.h == fresh.h) continue;
         auto text = [](const Rect& x) {
             return std::to_string(x.x) + "," + std::to_string(x.y) + " " + std::to_string(x.w) + "x" + std::to_string(x.h);
         };
-        return "#" + b.id + " is " + text(r) + ", a fresh load gives " + text(b.rect);
+        return "#" + b.id + " is " + text(r) + ", a fresh load gives " + text(fresh);
     }
     return {};
 }
@@ -729,8 +733,9 @@ std::string shown_text(const Document& doc, std::string_view id) {
 void type_at_end(Document& doc, std::string_view id, const char* text) {
     const Block* b = block_with_id(doc, id);
     ASSERT_NE(b, nullptr);
+    const Rect r = detail::block_rect(*probe::record_of(doc), *b);
     Event e;
-    e.pos = {int(b->rect.x + b->rect.w / 2), int(b->rect.y + b->rect.h / 2)};
+    e.pos = {int(r.x + r.w / 2), int(r.y + r.h / 2)};
     e.button = MouseButton::Left;
     for (const EventType type : {EventType::MouseDown, EventType::MouseUp}) {
         e.type = type;

@@ -6,6 +6,7 @@
 #include "controls/transient_layers.hpp"
 #include "input/input_state.hpp"
 #include "support/document_probe.hpp"
+#include "document/block_rects.hpp"
 #include "orvaneui/view.hpp"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ TEST(DISABLED_MenubarTraceFreshProcess, HoverOverTriggers) {
     document.set_html(kMenus);
     document.layout(800, 600, nullptr);
     auto at = [&](EventType type, std::string_view id) {
-        const Rect r = probe::record_of(document)->blocks[std::size_t(test::block_index(document, id))].rect;
+        const Rect r = detail::block_rect(*probe::record_of(document), std::size_t(test::block_index(document, id)));
         document.dispatch(test::mouse(type, r.x + r.w / 2, r.y + r.h / 2));
     };
     at(EventType::MouseDown, "tf");

@@ -3,6 +3,7 @@
 #include "support/controls_page.hpp"
 
 #include "controls/row_controls.hpp"
+#include "document/block_rects.hpp"
 
 #include <lexbor/html/serialize.h>
 
@@ -82,7 +83,7 @@ TEST_P(TreeRowsRestyle, EveryBlockMatchesAFreshLoadOfTheFinalMarkup) {
         EXPECT_EQ(b.classes, w.classes);
         EXPECT_TRUE(got_store.computed(b.element) == want_store.computed(w.element));
         EXPECT_TRUE(got_store.animated(b.element) == want_store.animated(w.element));
-        EXPECT_EQ(b.rect, w.rect);
+        EXPECT_EQ(detail::block_rect(*probe::record_of(document), b), detail::block_rect(*probe::record_of(fresh), w));
         ++compared;
     }
     EXPECT_EQ(compared, 1 + 3 * int(c.depths.size()));

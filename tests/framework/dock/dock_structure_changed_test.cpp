@@ -49,11 +49,12 @@ protected:
     void SetUp() override { d.set_html(kPage); }
     detail::DocumentImpl& doc() { return *probe::record_of(d); }
     int z_of(std::string_view id) { return test::computed_of(d, id).z_index; }
+    // Writes the boxes as a layout would.
     void lay_out_by_hand() {
         int x = 0;
         for (Block& b : doc().blocks) {
-            b.rect = {x, 0, 50, 40};
-            b.rectf = {float(x), 0, 50, 40};
+            b.doc_rect = {x, 0, 50, 40};
+            b.doc_rectf = {float(x), 0, 50, 40};
             x += 60;
         }
     }

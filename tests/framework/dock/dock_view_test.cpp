@@ -6,6 +6,7 @@
 
 #include "dock/pane_tabs.hpp"
 
+#include "document/block_rects.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/view.hpp"
 
@@ -76,7 +77,7 @@ protected:
     Point tab_centre(std::string_view panel) {
         const int b = detail::block_index_for_exact_element(doc(), detail::find_dockpane_tab_for_panel_id(doc(), panel));
         EXPECT_GE(b, 0) << panel;
-        const Rect r = b < 0 ? Rect{} : doc().blocks[std::size_t(b)].rect;
+        const Rect r = b < 0 ? Rect{} : detail::block_rect(doc(), std::size_t(b));
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
     // Presses the panel's tab, drags it past the threshold to `to` and releases there.

@@ -8,6 +8,7 @@
 #include "support/dock_trace_env.hpp"
 #include "support/dock_workspace.hpp"
 
+#include "document/block_rects.hpp"
 #include "document/hit_test.hpp"
 #include "document/live_mutation.hpp"
 #include "orvaneui/document.hpp"
@@ -322,7 +323,7 @@ TEST_F(FloatPanelTest, AMoveIsDrawnAtItsOffsetAndCommittedOnRelease) {
 TEST_F(FloatPanelTest, DraggingTheTitleTabOutMovesThePanel) {
     load_inspector();
     lxb_dom_element_t* title = detail::find_dockpane_tab_for_panel_id(doc(), "insp");
-    const Rect tab = doc().blocks[std::size_t(detail::block_index_for_exact_element(doc(), title))].rect;
+    const Rect tab = detail::block_rect(doc(), std::size_t(detail::block_index_for_exact_element(doc(), title)));
     const Point at{tab.x + tab.w / 2, tab.y + tab.h / 2};
     down(at.x, at.y);
     move(at.x + 10, at.y + 10);

@@ -17,6 +17,7 @@
 #include "view_builder/base_stylesheet.hpp"
 #include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/control_attributes.hpp"
 #include "document/dom_queries.hpp"
 #include "orvaneui/document.hpp"
@@ -77,7 +78,7 @@ protected:
     Point tab_centre(std::string_view panel) {
         const int b = detail::block_index_for_exact_element(doc(), tab(panel));
         EXPECT_GE(b, 0) << panel;
-        const Rect r = b < 0 ? Rect{} : doc().blocks[std::size_t(b)].rect;
+        const Rect r = b < 0 ? Rect{} : detail::block_rect(doc(), std::size_t(b));
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
     std::string attr(lxb_dom_element_t* e, std::string_view name) { return detail::attr_string(e, name); }
@@ -280,7 +281,7 @@ TEST_F(TabDragTest, EdgeBandsOfAPaneBody) {
     load_page(zones_workspace(100));
     const int b = named("pane-a");
     lxb_dom_element_t* pane = element("pane-a");
-    const Rect box = doc().blocks[std::size_t(b)].rect;
+    const Rect box = detail::block_rect(doc(), std::size_t(b));
     const Rect body = detail::pane_body_rect(doc(), detail::first_element_child_of(pane), box);
     ASSERT_EQ(body.w, 100);
     ASSERT_EQ(body.h, 100);
@@ -537,6 +538,7 @@ struct BlockMade {
 std::vector<BlockMade> blocks_made(const detail::DocumentImpl& doc) {
     std::vector<BlockMade> out;
     for (const Block& b : doc.blocks) {
+        const Rect& box = detail::block_rect(doc, b);
         lxb_dom_element_t* up = b.parent >= 0 ? detail::element_for_block(doc, b.parent) : nullptr;
         const bool in_ghost = up != nullptr && detail::attr_view(up, "id") == "__dockghost";
         std::string text = b.tag + "#" + b.id + " parent=" + std::to_string(b.parent) + " text=" + b.text + " classes=";
@@ -547,7 +549,7 @@ std::vector<BlockMade> blocks_made(const detail::DocumentImpl& doc) {
                 std::to_string(b.text_entry) + std::to_string(b.placeholder_shown) + std::to_string(b.checked) +
                 std::to_string(b.disabled) + std::to_string(b.inline_svg) + " custom=" +
                 std::to_string(b.custom_props != nullptr ? b.custom_props->size() : 0) +
-                " rect=" + std::to_string(b.rect.w) + "x" + std::to_string(b.rect.h) +
+                " rect=" + std::to_string(box.w) + "x" + std::to_string(box.h) +
                 " scroll=" + std::to_string(b.scroll_y) + " tracks=" + std::to_string(b.grid_track_count);
         out.push_back({doc.styles.style_store.element_of(b.element), std::move(text),
                        doc.styles.style_store.computed(b.element),

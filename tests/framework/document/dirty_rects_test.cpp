@@ -34,8 +34,8 @@ protected:
     int add_block(Rect rect, int parent = -1) {
         Block b;
         b.element = doc.styles.style_store.acquire_synthetic();
-        b.rect = rect;
-        b.rectf = {float(rect.x), float(rect.y), float(rect.w), float(rect.h)};
+        b.doc_rect = rect;
+        b.doc_rectf = {float(rect.x), float(rect.y), float(rect.w), float(rect.h)};
         b.parent = parent;
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;

@@ -1,5 +1,6 @@
 #include "app/view/imm_runtime.hpp"
 #include "document/block.hpp"
+#include "document/block_rects.hpp"
 #include "input/input_state.hpp"
 #include "dock/dock_state.hpp"
 #include "document/document_id.hpp"
@@ -360,13 +361,14 @@ TEST(Document, EveryCallOnAMovedFromDocumentIsANoOp) {
 
 TEST(Block, FreshBlockDefaults) {
     const auto before = std::chrono::steady_clock::now();
-    Block b;
+    detail::DocumentImpl doc;
+    Block& b = doc.blocks.emplace_back();
     EXPECT_EQ(b.element, 0u);
     EXPECT_EQ(b.parent, -1);
     EXPECT_TRUE(b.tag.empty());
     EXPECT_TRUE(b.attrs.empty());
-    EXPECT_EQ(b.rect.w, 0);
-    EXPECT_EQ(b.rectf.w, 0.0f);
+    EXPECT_EQ(detail::block_rect(doc, 0).w, 0);
+    EXPECT_EQ(detail::block_rectf(doc, 0).w, 0.0f);
     EXPECT_EQ(b.scroll_y, 0);
     EXPECT_EQ(b.content_h, 0);
     EXPECT_FALSE(b.anonymous_run);

@@ -27,8 +27,8 @@ protected:
     int add_block(RectF rect, int parent = -1) {
         Block b;
         b.element = doc.styles.style_store.acquire_synthetic();
-        b.rectf = rect;
-        b.rect = {int(rect.x), int(rect.y), int(rect.w), int(rect.h)};
+        b.doc_rectf = rect;
+        b.doc_rect = {int(rect.x), int(rect.y), int(rect.w), int(rect.h)};
         b.parent = parent;
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;
@@ -164,7 +164,7 @@ protected:
                                                   reinterpret_cast<const lxb_char_t*>("div"), 3, nullptr);
         Block b;
         b.element = doc.styles.style_store.acquire(element);
-        b.rectf = rect;
+        b.doc_rectf = rect;
         doc.blocks.push_back(std::move(b));
         return int(doc.blocks.size()) - 1;
     }

@@ -1,5 +1,6 @@
 // Hit testing on documents loaded through set_html, with the border boxes
 // laid out by hand.
+#include "document/block_rects.hpp"
 #include "document/hit_test.hpp"
 #include "dock/dock_hit_test.hpp"
 #include "dock/dock_state.hpp"
@@ -34,8 +35,8 @@ protected:
     Block& block(std::string_view id) { return doc().blocks[std::size_t(index(id))]; }
     void place(std::string_view id, int x, int y, int w, int h) {
         Block& b = block(id);
-        b.rect = {x, y, w, h};
-        b.rectf = {float(x), float(y), float(w), float(h)};
+        b.doc_rect = {x, y, w, h};
+        b.doc_rectf = {float(x), float(y), float(w), float(h)};
     }
     std::string hit_id(int x, int y) { return id_of(detail::hit_test_blocks(doc(), x, y)); }
     std::string dock_hit_id(int x, int y) { return id_of(detail::hit_test_blocks_for_dock_target(doc(), x, y)); }
@@ -291,7 +292,7 @@ TEST_F(HitTest, ChainSummaryGoldenLines) {
     load("<main id=m><div class=tvr-panel><section id=save data-orv-name=save-btn class=tvr-btn></section></div>"
          "</main><div id=many class='a b c d' data-orv-name=first data-x=1>t<span>s</span></div>");
     place("m", 0, 0, 800, 600);
-    doc().blocks[std::size_t(index("m") + 1)].rect = {0, 0, 300, 200};
+    doc().blocks[std::size_t(index("m") + 1)].doc_rect = {0, 0, 300, 200};
     place("save", 10, 20, 80, 24);
     EXPECT_EQ(detail::hit_chain_summary(doc(), index("save")),
               "section#save[save-btn].tvr-btn@(10,20,80x24) <- div.tvr-panel@(0,0,300x200) <- main#m@(0,0,800x600)");
@@ -330,8 +331,8 @@ TEST(HitTestDepth, HundredThousandNestedBoxes) {
         Block b;
         b.element = doc.styles.style_store.acquire_synthetic();
         b.parent = i - 1;
-        b.rect = {0, 0, 100, 100};
-        b.rectf = {0, 0, 100, 100};
+        b.doc_rect = {0, 0, 100, 100};
+        b.doc_rectf = {0, 0, 100, 100};
         doc.blocks.push_back(std::move(b));
     }
     test::AnimatedEdit(doc.styles.style_store, doc.blocks[0].element)->translate_x = 10; // every box moves with the outermost
@@ -353,7 +354,7 @@ protected:
         for (int i = 0; i < int(doc.blocks.size()); ++i) {
             const Block& b = doc.blocks[std::size_t(i)];
             if (detail::block_ignores_hit_test(b)) continue;
-            Rect r = b.rect;
+            Rect r = detail::block_rect(doc, std::size_t(i));
             r.y -= detail::scroll_offset_y_for(doc.blocks, doc.styles.style_store, i);
             const Transform2D m = effective_transform_for(doc, i);
             Rect clip;
@@ -403,8 +404,9 @@ protected:
             b.element = doc.styles.style_store.acquire_synthetic();
             b.parent = i == 0 ? -1 : next(3) == 0 ? -1 : next(std::uint32_t(i));
             const int h = extent > 200 && next(8) == 0 ? next(span) : next(120);
-            b.rect = {next(200), next(span) - extent / 10, next(120), h};
-            b.rectf = {float(b.rect.x), float(b.rect.y), float(b.rect.w), float(b.rect.h)};
+            const Rect r = {next(200), next(span) - extent / 10, next(120), h};
+            b.doc_rect = r;
+            b.doc_rectf = {float(r.x), float(r.y), float(r.w), float(r.h)};
             b.scroll_y = next(4) == 0 ? next(extent > 200 ? span / 4 : 80) : 0;
             if (next(8) == 0) b.attrs.push_back({"style", "pointer-events:none"});
             detail::ComputedStyle& c = doc.styles.style_store.computed(b.element);

@@ -260,7 +260,7 @@ TEST(HostOperations, VirtualScrollGeometryOfTheFirstNamedBlock) {
     document.set_html("<div id=a data-orv-name=list></div><div id=b data-orv-name=list></div>");
     auto& a = probe::blocks(document)[std::size_t(block_index(document, "a"))];
     a.scroll_y = 120;
-    a.rect = {0, 0, 300, 80};
+    a.doc_rect = {0, 0, 300, 80};
     const auto v = document.virtual_scroll_geometry("list", false);
     EXPECT_TRUE(v.found);
     EXPECT_EQ(v.offset, 120);
@@ -329,8 +329,8 @@ TEST(HostOperations, CustomPaintersAndTheirRepaint) {
     EXPECT_FALSE(document.request_custom_repaint("unused"));
     EXPECT_FALSE(document.request_custom_repaint(""));
     EXPECT_FALSE(probe::paint_dirty(document));
-    probe::blocks(document)[std::size_t(block_index(document, "a"))].rect = {0, 0, 10, 10};
-    probe::blocks(document)[std::size_t(block_index(document, "b"))].rect = {0, 20, 10, 10};
+    probe::blocks(document)[std::size_t(block_index(document, "a"))].doc_rect = {0, 0, 10, 10};
+    probe::blocks(document)[std::size_t(block_index(document, "b"))].doc_rect = {0, 20, 10, 10};
     EXPECT_TRUE(document.request_custom_repaint("meter"));
     EXPECT_TRUE(probe::paint_dirty(document));
     EXPECT_EQ(probe::dirty_rects(document).size(), 2u);

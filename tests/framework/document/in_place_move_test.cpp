@@ -2,6 +2,7 @@
 // a full layout of the same final markup puts it, and mark old and new places dirty.
 #include "support/document_probe.hpp"
 
+#include "document/block_rects.hpp"
 #include "orvaneui/document.hpp"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,16 @@ constexpr int kWidth = 800, kHeight = 600;
 std::vector<std::string> block_rects(Document& document) {
     std::vector<std::string> rects;
     for (const Block& b : probe::blocks(document)) {
-        rects.push_back(b.tag + "#" + b.id + " " + std::to_string(b.rect.x) + "," + std::to_string(b.rect.y) + " " +
-                        std::to_string(b.rect.w) + "x" + std::to_string(b.rect.h));
+        const Rect& r = detail::block_rect(*probe::record_of(document), b);
+        rects.push_back(b.tag + "#" + b.id + " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                        std::to_string(r.w) + "x" + std::to_string(r.h));
     }
     return rects;
 }
 
 Rect rect_of(Document& document, std::string_view id) {
     for (const Block& b : probe::blocks(document)) {
-        if (b.id == id) return b.rect;
+        if (b.id == id) return detail::block_rect(*probe::record_of(document), b);
     }
     return {};
 }

@@ -67,7 +67,7 @@ TEST(LiveMutation, AClassNoRuleTestsRestylesAndMovesNothingAtAnyDepth) {
         plant_sentinel(document, "leaf");
         probe::dirty_rects(document).clear();
         probe::paint_dirty(document) = false;
-        const Rect before = probe::blocks(document)[std::size_t(block_index(document, "leaf"))].rect;
+        const Rect before = probe::block_rect(document, std::size_t(block_index(document, "leaf")));
 
         EXPECT_TRUE(set_attr(document, "leaf", "class", "unused")) << c.depth;
         EXPECT_EQ(computed_of(document, "leaf").width, kSentinel) << "restyled at depth " << c.depth;
@@ -106,7 +106,7 @@ TEST(LiveMutation, AClassNoRuleTestsRepaintsWhereAScrolledBoxShows) {
             document.set_html(html);
             document.layout(800, 600, nullptr);
         }
-        const Rect box = probe::blocks(document)[std::size_t(block_index(document, "leaf"))].rect;
+        const Rect box = probe::block_rect(document, std::size_t(block_index(document, "leaf")));
         probe::dirty_rects(document).clear();
         EXPECT_TRUE(set_attr(document, "leaf", "class", reload == 0 ? "unused" : "other"));
         const std::vector<Rect>& dirty = probe::dirty_rects(document);
@@ -392,7 +392,7 @@ TEST(LiveMutation, BodyChangeInABatchMarksTheRootStyle) {
 TEST(LiveMutation, ValueWithEmptyRectsOnlyRepaints) {
     Document document;
     document.set_html("<input id=i value=a>");
-    for (auto& b : probe::blocks(document)) b.rect = {};
+    for (auto& b : probe::blocks(document)) b.doc_rect = {};
     probe::dirty_rects(document).clear();
     probe::paint_dirty(document) = false;
     probe::relayout_roots(document).clear();

@@ -25,6 +25,12 @@ using test::computed_of;
 Block& block_of(Document& document, std::string_view id) {
     return probe::blocks(document)[std::size_t(block_index(document, id))];
 }
+const Rect& rect_of(Document& document, std::string_view id) {
+    return probe::block_rect(document, std::size_t(block_index(document, id)));
+}
+const RectF& rectf_of(Document& document, std::string_view id) {
+    return probe::block_rectf(document, std::size_t(block_index(document, id)));
+}
 
 // Gives the element new classes and rematches it, as a live class change would.
 void set_class(Document& document, std::string_view id, std::string_view classes) {
@@ -111,12 +117,12 @@ constexpr const char* kPositioned =
 
 // Places the blocks as a layout pass would have.
 void place(Document& document) {
-    block_of(document, "p").rect = {100, 50, 200, 100};
-    block_of(document, "p").rectf = {100, 50, 200, 100};
-    block_of(document, "abs").rect = {110, 55, 50, 20};
-    block_of(document, "abs").rectf = {110, 55, 50, 20};
-    block_of(document, "kid").rect = {110, 55, 50, 18};
-    block_of(document, "kid").rectf = {110, 55, 50, 18};
+    block_of(document, "p").doc_rect = {100, 50, 200, 100};
+    block_of(document, "p").doc_rectf = {100, 50, 200, 100};
+    block_of(document, "abs").doc_rect = {110, 55, 50, 20};
+    block_of(document, "abs").doc_rectf = {110, 55, 50, 20};
+    block_of(document, "kid").doc_rect = {110, 55, 50, 18};
+    block_of(document, "kid").doc_rectf = {110, 55, 50, 18};
 }
 
 TEST(Restyle, AbsoluteBlockMovesInPlaceWithItsDescendants) {
@@ -125,14 +131,14 @@ TEST(Restyle, AbsoluteBlockMovesInPlaceWithItsDescendants) {
     place(document);
     set_class(document, "abs", "far");
     EXPECT_FALSE(restyle(document, "abs"));
-    EXPECT_EQ(block_of(document, "abs").rect.x, 130);
-    EXPECT_EQ(block_of(document, "abs").rect.y, 55);
-    EXPECT_EQ(block_of(document, "abs").rect.w, 50);
-    EXPECT_EQ(block_of(document, "abs").rect.h, 20);
-    EXPECT_FLOAT_EQ(block_of(document, "abs").rectf.x, 130.0f);
-    EXPECT_EQ(block_of(document, "kid").rect.x, 130);
-    EXPECT_FLOAT_EQ(block_of(document, "kid").rectf.x, 130.0f);
-    EXPECT_EQ(block_of(document, "p").rect.x, 100) << "the parent stays";
+    EXPECT_EQ(rect_of(document, "abs").x, 130);
+    EXPECT_EQ(rect_of(document, "abs").y, 55);
+    EXPECT_EQ(rect_of(document, "abs").w, 50);
+    EXPECT_EQ(rect_of(document, "abs").h, 20);
+    EXPECT_FLOAT_EQ(rectf_of(document, "abs").x, 130.0f);
+    EXPECT_EQ(rect_of(document, "kid").x, 130);
+    EXPECT_FLOAT_EQ(rectf_of(document, "kid").x, 130.0f);
+    EXPECT_EQ(rect_of(document, "p").x, 100) << "the parent stays";
 }
 
 TEST(Restyle, AbsoluteBlockLandsInsideThePresentParentBorder) {
@@ -143,8 +149,8 @@ TEST(Restyle, AbsoluteBlockLandsInsideThePresentParentBorder) {
     place(document);
     set_class(document, "abs", "far");
     EXPECT_FALSE(restyle(document, "abs"));
-    EXPECT_EQ(block_of(document, "abs").rect.x, 100 + 2 + 30);
-    EXPECT_EQ(block_of(document, "kid").rect.x, 100 + 2 + 30);
+    EXPECT_EQ(rect_of(document, "abs").x, 100 + 2 + 30);
+    EXPECT_EQ(rect_of(document, "kid").x, 100 + 2 + 30);
 }
 
 TEST(Restyle, PercentWidthResizesInPlace) {
@@ -156,9 +162,9 @@ TEST(Restyle, PercentWidthResizesInPlace) {
     place(document);
     set_class(document, "abs", "half");
     EXPECT_FALSE(restyle(document, "abs"));
-    EXPECT_EQ(block_of(document, "abs").rect.w, 100) << "half of 200";
-    EXPECT_FLOAT_EQ(block_of(document, "abs").rectf.w, 100.0f);
-    EXPECT_EQ(block_of(document, "abs").rect.x, 110);
+    EXPECT_EQ(rect_of(document, "abs").w, 100) << "half of 200";
+    EXPECT_FLOAT_EQ(rectf_of(document, "abs").w, 100.0f);
+    EXPECT_EQ(rect_of(document, "abs").x, 110);
 }
 
 // What lies inside a resized box is laid out against its new size, which
@@ -169,7 +175,7 @@ TEST(Restyle, AResizedBoxWithContentNeedsTheLayoutPass) {
     place(document);
     set_class(document, "abs", "half");
     EXPECT_TRUE(restyle(document, "abs"));
-    EXPECT_EQ(block_of(document, "abs").rect.w, 50) << "left to the layout pass";
+    EXPECT_EQ(rect_of(document, "abs").w, 50) << "left to the layout pass";
 }
 
 TEST(Restyle, RightInsetPlacesFromTheRightEdge) {
@@ -178,8 +184,8 @@ TEST(Restyle, RightInsetPlacesFromTheRightEdge) {
     place(document);
     set_class(document, "abs", "right");
     EXPECT_FALSE(restyle(document, "abs"));
-    EXPECT_EQ(block_of(document, "abs").rect.x, 100 + 200 - 10 - 50);
-    EXPECT_EQ(block_of(document, "kid").rect.x, 100 + 200 - 10 - 50);
+    EXPECT_EQ(rect_of(document, "abs").x, 100 + 200 - 10 - 50);
+    EXPECT_EQ(rect_of(document, "kid").x, 100 + 200 - 10 - 50);
 }
 
 TEST(Restyle, InsetChangeTogetherWithDisplayNeedsLayoutAndMovesNothing) {
@@ -188,8 +194,8 @@ TEST(Restyle, InsetChangeTogetherWithDisplayNeedsLayoutAndMovesNothing) {
     place(document);
     set_class(document, "abs", "flexed");
     EXPECT_TRUE(restyle(document, "abs"));
-    EXPECT_EQ(block_of(document, "abs").rect.x, 110);
-    EXPECT_EQ(block_of(document, "kid").rect.x, 110);
+    EXPECT_EQ(rect_of(document, "abs").x, 110);
+    EXPECT_EQ(rect_of(document, "kid").x, 110);
 }
 
 // A positioned box between a left and a right inset; the class narrows it.
@@ -219,8 +225,8 @@ TEST(Restyle, ABoxBetweenInsetsNarrowedInPlaceLandsAsAFreshLoad) {
         Document fresh;
         fresh.set_html(test::serialized_markup(document));
         fresh.layout(400, 300, nullptr);
-        const Rect got = block_of(document, "abs").rect;
-        const Rect want = block_of(fresh, "abs").rect;
+        const Rect got = rect_of(document, "abs");
+        const Rect want = rect_of(fresh, "abs");
         EXPECT_EQ(got.x, want.x) << box;
         EXPECT_EQ(got.y, want.y) << box;
         EXPECT_EQ(got.w, want.w) << box;
@@ -235,12 +241,12 @@ TEST(Restyle, AWrappedSelectNarrowedBetweenInsetsNeedsTheLayoutPass) {
     document.set_html(std::string(kBetweenInsets) +
                       "<div id=p><select id=abs><option>words that wrap into more lines</option></select></div>");
     document.layout(400, 300, nullptr);
-    const Rect laid_out = block_of(document, "abs").rect;
+    const Rect laid_out = rect_of(document, "abs");
     ASSERT_EQ(laid_out.w, 180);
     set_class(document, "abs", "narrow");
     EXPECT_TRUE(restyle(document, "abs"));
-    EXPECT_EQ(block_of(document, "abs").rect.w, 180) << "left to the layout pass";
-    EXPECT_EQ(block_of(document, "abs").rect.h, laid_out.h);
+    EXPECT_EQ(rect_of(document, "abs").w, 180) << "left to the layout pass";
+    EXPECT_EQ(rect_of(document, "abs").h, laid_out.h);
 }
 
 constexpr const char* kFixed = "<style>#p{width:300px;height:40px}"
@@ -251,13 +257,13 @@ TEST(Restyle, FixedBlockWithoutViewportUsesItsParentBox) {
     Document document;
     document.set_html(kFixed);
     probe::viewport_width(document) = 0;
-    block_of(document, "p").rect = {20, 30, 300, 40};
-    block_of(document, "f").rect = {25, 30, 10, 40};
+    block_of(document, "p").doc_rect = {20, 30, 300, 40};
+    block_of(document, "f").doc_rect = {25, 30, 10, 40};
     set_class(document, "f", "m");
     EXPECT_FALSE(restyle(document, "f"));
-    EXPECT_EQ(block_of(document, "f").rect.x, 27);
-    EXPECT_EQ(block_of(document, "f").rect.y, 30);
-    EXPECT_EQ(block_of(document, "f").rect.h, 40);
+    EXPECT_EQ(rect_of(document, "f").x, 27);
+    EXPECT_EQ(rect_of(document, "f").y, 30);
+    EXPECT_EQ(rect_of(document, "f").h, 40);
 }
 
 TEST(Restyle, FixedBlockStretchesOverTheViewport) {
@@ -265,14 +271,14 @@ TEST(Restyle, FixedBlockStretchesOverTheViewport) {
     document.set_html(kFixed);
     probe::viewport_width(document) = 800;
     probe::viewport_height(document) = 600;
-    block_of(document, "p").rect = {20, 30, 300, 40};
-    block_of(document, "f").rect = {5, 0, 10, 40};
+    block_of(document, "p").doc_rect = {20, 30, 300, 40};
+    block_of(document, "f").doc_rect = {5, 0, 10, 40};
     set_class(document, "f", "m");
     EXPECT_FALSE(restyle(document, "f"));
-    EXPECT_EQ(block_of(document, "f").rect.x, 7);
-    EXPECT_EQ(block_of(document, "f").rect.y, 0);
-    EXPECT_EQ(block_of(document, "f").rect.w, 10);
-    EXPECT_EQ(block_of(document, "f").rect.h, 600);
+    EXPECT_EQ(rect_of(document, "f").x, 7);
+    EXPECT_EQ(rect_of(document, "f").y, 0);
+    EXPECT_EQ(rect_of(document, "f").w, 10);
+    EXPECT_EQ(rect_of(document, "f").h, 600);
 }
 
 TEST(Restyle, PseudoStatesGoThroughTheOverlay) {

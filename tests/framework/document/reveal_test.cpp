@@ -1,6 +1,7 @@
 #include "support/loaded_document.hpp"
 
 #include "document/block_recollection.hpp"
+#include "document/block_rects.hpp"
 #include "document/restyle.hpp"
 #include "document/reveal_tests.hpp"
 #include "support/document_probe.hpp"
@@ -182,23 +183,24 @@ TEST(Reveal, ShownInlineBlockSharesTheLineAsInAFreshLoad) {
     fresh.set_html(std::string(kHiddenInline).replace(std::string(kHiddenInline).find(" hidden>"), 7, ""));
     fresh.layout(200, 100, nullptr);
     for (const char* id : {"f", "g"}) {
-        const Rect got = probe::blocks(shown)[std::size_t(block_index(shown, id))].rect;
-        const Rect want = probe::blocks(fresh)[std::size_t(block_index(fresh, id))].rect;
+        const Rect got = probe::block_rect(shown, std::size_t(block_index(shown, id)));
+        const Rect want = probe::block_rect(fresh, std::size_t(block_index(fresh, id)));
         EXPECT_EQ(got.x, want.x) << id;
         EXPECT_EQ(got.y, want.y) << id;
         EXPECT_EQ(got.w, want.w) << id;
         EXPECT_EQ(got.h, want.h) << id;
     }
-    EXPECT_EQ(probe::blocks(fresh)[std::size_t(block_index(fresh, "g"))].rect.x, 40) << "one line";
+    EXPECT_EQ(probe::block_rect(fresh, std::size_t(block_index(fresh, "g"))).x, 40) << "one line";
 }
 
 // Each block as a line: tag, parent, run flag, text and rect.
 std::string block_lines(const Document& document) {
     std::string out;
     for (const Block& b : probe::blocks(document)) {
+        const Rect& r = detail::block_rect(*probe::record_of(document), b);
         out += "<" + b.tag + "> p=" + std::to_string(b.parent) + (b.anonymous_run ? " run" : "") + " '" + b.text +
-               "' " + std::to_string(b.rect.x) + "," + std::to_string(b.rect.y) + " " + std::to_string(b.rect.w) +
-               "x" + std::to_string(b.rect.h) + "\n";
+               "' " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+               std::to_string(r.h) + "\n";
     }
     return out;
 }

@@ -273,11 +273,11 @@ TEST(ViewBatch, RawHtmlInsideSvgOnlyRepaintsItsBlock) {
     ASSERT_GE(root, 0);
     ViewSink* sink = document.begin_view_mutations();
     const WidgetNode svg = view_node(WidgetKind::Container, "svg", "orv-s");
-    probe::blocks(document)[std::size_t(root)].rect = {0, 0, 50, 50};
+    probe::blocks(document)[std::size_t(root)].doc_rect = {0, 0, 50, 50};
     WidgetNode raw = view_node(WidgetKind::RawHtml, "#html", "orv-r");
     sink->create_element(svg, nullptr, 0);
     document.end_view_mutations();
-    probe::blocks(document)[std::size_t(root)].rect = {0, 0, 50, 50};
+    probe::blocks(document)[std::size_t(root)].doc_rect = {0, 0, 50, 50};
     probe::dirty_rects(document).clear();
     sink = document.begin_view_mutations();
     sink->create_raw_html(raw, &svg, 0);

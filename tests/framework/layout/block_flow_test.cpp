@@ -5,6 +5,7 @@
 
 #include "core/layout_limits.hpp"
 #include "support/call_log_painter.hpp"
+#include "document/block_rects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST_F(BlockFlow, RoundingIsHalfUp) {
          "<div id=b style='flex-grow:1;height:1px'></div></div>");
     EXPECT_EQ(rect("a").w, 11);
     EXPECT_EQ(rect("b").x, 11);
-    EXPECT_FLOAT_EQ(block("b").rectf.x, 10.5f);
+    EXPECT_FLOAT_EQ(rectf("b").x, 10.5f);
 }
 
 TEST_F(BlockFlow, EmptyDocumentReportsTheViewport) {
@@ -130,13 +131,14 @@ TEST_F(BlockFlow, HugeLengthsStayInTheLayoutRange) {
     test::CallLogPainter painter;
     for (const std::string& page : pages) {
         load(page, 800, 600, &painter);
-        for (const Block& b : doc().blocks) {
-            EXPECT_LE(std::abs(b.rect.x), detail::kMaxLayoutPx) << page;
-            EXPECT_LE(std::abs(b.rect.y), detail::kMaxLayoutPx) << page;
-            EXPECT_GE(b.rect.w, 0) << page;
-            EXPECT_LE(b.rect.w, detail::kMaxLayoutPx) << page;
-            EXPECT_GE(b.rect.h, 0) << page;
-            EXPECT_LE(b.rect.h, detail::kMaxLayoutPx) << page;
+        for (std::size_t i = 0; i < doc().blocks.size(); ++i) {
+            const Rect& r = detail::block_rect(doc(), i);
+            EXPECT_LE(std::abs(r.x), detail::kMaxLayoutPx) << page;
+            EXPECT_LE(std::abs(r.y), detail::kMaxLayoutPx) << page;
+            EXPECT_GE(r.w, 0) << page;
+            EXPECT_LE(r.w, detail::kMaxLayoutPx) << page;
+            EXPECT_GE(r.h, 0) << page;
+            EXPECT_LE(r.h, detail::kMaxLayoutPx) << page;
         }
         EXPECT_GE(rect("b").y, 0) << page;
         document.draw(painter);

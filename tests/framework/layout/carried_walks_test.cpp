@@ -5,6 +5,7 @@
 #include "support/layout_fixture.hpp"
 
 #include "document/block_helpers.hpp"
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/effective_transform.hpp"
 #include "css/compute/box_edges.hpp"
@@ -62,7 +63,7 @@ bool clip_walked_up(const DocumentImpl& doc, int block, Rect& out) {
         const Block& b = doc.blocks[std::size_t(i)];
         const detail::ComputedStyle& c = doc.styles.style_store.computed(b.element);
         if (c.overflow == detail::ComputedStyle::Overflow::Visible) continue;
-        Rect r = detail::padding_box(b.rect, c);
+        Rect r = detail::padding_box(detail::block_rect(doc, std::size_t(i)), c);
         r.y -= scroll_walked_up(doc, i);
         clip = any ? detail::clip_intersection(clip, r) : r;
         any = true;

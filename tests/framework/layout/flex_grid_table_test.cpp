@@ -1,6 +1,7 @@
 // Flex rows and columns, grid columns, tables, floats, fixed positioning and
 // the intrinsic sizes of form controls, through set_html and layout.
 #include "support/layout_fixture.hpp"
+#include "document/block_rects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +278,7 @@ TEST_F(Boxes, FirstLayoutRebuildsBlocksOnlyForTheViewport) {
         a().edit_control().img_src = "mark";
         fresh.layout(800, 600, nullptr);
         EXPECT_EQ(a().control().img_src.empty(), c.rebuilt) << c.html;
-        EXPECT_EQ(a().rect.w, c.width) << c.html;
+        EXPECT_EQ(detail::block_rect(*probe::record_of(fresh), a()).w, c.width) << c.html;
     }
 }
 

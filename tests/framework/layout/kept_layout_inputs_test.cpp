@@ -2,6 +2,7 @@
 // that derives again only the blocks the changed-blocks record names (and
 // those whose inputs read them) gives every block the rect a fresh load of
 // the changed markup gives; and it derives only those.
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "layout/layout_work.hpp"
 #include "orvaneui/document.hpp"
@@ -314,10 +315,12 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
             ASSERT_EQ(a.size(), b.size()) << c.name;
             for (std::size_t i = 0; i < a.size(); ++i) {
                 const std::string where = std::string(c.name) + " block " + std::to_string(i) + " <" + a[i].tag + ">";
-                EXPECT_EQ(a[i].rect.x, b[i].rect.x) << where;
-                EXPECT_EQ(a[i].rect.y, b[i].rect.y) << where;
-                EXPECT_EQ(a[i].rect.w, b[i].rect.w) << where;
-                EXPECT_EQ(a[i].rect.h, b[i].rect.h) << where;
+                const Rect& ra = detail::block_rect(*detail::document_impl(changed), i);
+                const Rect& rb = detail::block_rect(*detail::document_impl(fresh), i);
+                EXPECT_EQ(ra.x, rb.x) << where;
+                EXPECT_EQ(ra.y, rb.y) << where;
+                EXPECT_EQ(ra.w, rb.w) << where;
+                EXPECT_EQ(ra.h, rb.h) << where;
                 EXPECT_EQ(a[i].content_h, b[i].content_h) << where;
             }
         }

@@ -3,6 +3,7 @@
 // markup gives, for each way a node's description can reach another node
 // (parent and grandparent styles, the body, the viewport, measured text,
 // child lists); and its nodes follow the block list.
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "layout/kept_yoga_tree.hpp"
 #include "layout/layout_work.hpp"
@@ -42,22 +43,28 @@ struct Case {
 std::vector<Block> blocks_of(const Document& d) { return detail::document_impl(d)->blocks; }
 
 void expect_same_rects(const Case& c, const Document& changed, const Document& fresh) {
-    const std::vector<Block> a = blocks_of(changed);
-    const std::vector<Block> b = blocks_of(fresh);
+    const detail::DocumentImpl& da = *detail::document_impl(changed);
+    const detail::DocumentImpl& db = *detail::document_impl(fresh);
+    const std::vector<Block>& a = da.blocks;
+    const std::vector<Block>& b = db.blocks;
     ASSERT_EQ(a.size(), b.size()) << c.name;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].rect.x, b[i].rect.x) << c.name << " block " << i << " <" << a[i].tag << ">";
-        EXPECT_EQ(a[i].rect.y, b[i].rect.y) << c.name << " block " << i << " <" << a[i].tag << ">";
-        EXPECT_EQ(a[i].rect.w, b[i].rect.w) << c.name << " block " << i << " <" << a[i].tag << ">";
-        EXPECT_EQ(a[i].rect.h, b[i].rect.h) << c.name << " block " << i << " <" << a[i].tag << ">";
+        const Rect& ra = detail::block_rect(da, i);
+        const Rect& rb = detail::block_rect(db, i);
+        EXPECT_EQ(ra.x, rb.x) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_EQ(ra.y, rb.y) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_EQ(ra.w, rb.w) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_EQ(ra.h, rb.h) << c.name << " block " << i << " <" << a[i].tag << ">";
         // The float rects too: kept subtrees are placed from the layouts
         // read last time. Yoga's cached measurements may differ from fresh
         // ones in the last bits, never by a visible amount.
         constexpr float kSlack = 1e-3f;
-        EXPECT_NEAR(a[i].rectf.x, b[i].rectf.x, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
-        EXPECT_NEAR(a[i].rectf.y, b[i].rectf.y, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
-        EXPECT_NEAR(a[i].rectf.w, b[i].rectf.w, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
-        EXPECT_NEAR(a[i].rectf.h, b[i].rectf.h, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
+        const RectF& fa = detail::block_rectf(da, i);
+        const RectF& fb = detail::block_rectf(db, i);
+        EXPECT_NEAR(fa.x, fb.x, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_NEAR(fa.y, fb.y, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_NEAR(fa.w, fb.w, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
+        EXPECT_NEAR(fa.h, fb.h, kSlack) << c.name << " block " << i << " <" << a[i].tag << ">";
     }
 }
 

@@ -2,6 +2,7 @@
 // rects, content heights and scroll offsets a fresh load of the changed
 // markup gives (offsets: the clamp of the kept ones), whether placement wrote
 // only what moved or every block, and it writes only what moved where it may.
+#include "document/block_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/settle.hpp"
 #include "layout/layout_work.hpp"
@@ -64,17 +65,21 @@ void expect_same_placement(const Case& c, const Document& changed, const Documen
         const Block& x = a.blocks[i];
         const Block& y = b.blocks[i];
         const std::string at = std::string(c.name) + " block " + std::to_string(i) + " <" + x.tag + ">";
-        EXPECT_EQ(x.rect.x, y.rect.x) << at;
-        EXPECT_EQ(x.rect.y, y.rect.y) << at;
-        EXPECT_EQ(x.rect.w, y.rect.w) << at;
-        EXPECT_EQ(x.rect.h, y.rect.h) << at;
+        const Rect& rx = detail::block_rect(a, i);
+        const Rect& ry = detail::block_rect(b, i);
+        EXPECT_EQ(rx.x, ry.x) << at;
+        EXPECT_EQ(rx.y, ry.y) << at;
+        EXPECT_EQ(rx.w, ry.w) << at;
+        EXPECT_EQ(rx.h, ry.h) << at;
         // Yoga's cached measurements may differ from fresh ones in the last
         // bits, never by a visible amount.
         constexpr float kSlack = 1e-3f;
-        EXPECT_NEAR(x.rectf.x, y.rectf.x, kSlack) << at;
-        EXPECT_NEAR(x.rectf.y, y.rectf.y, kSlack) << at;
-        EXPECT_NEAR(x.rectf.w, y.rectf.w, kSlack) << at;
-        EXPECT_NEAR(x.rectf.h, y.rectf.h, kSlack) << at;
+        const RectF& fx = detail::block_rectf(a, i);
+        const RectF& fy = detail::block_rectf(b, i);
+        EXPECT_NEAR(fx.x, fy.x, kSlack) << at;
+        EXPECT_NEAR(fx.y, fy.y, kSlack) << at;
+        EXPECT_NEAR(fx.w, fy.w, kSlack) << at;
+        EXPECT_NEAR(fx.h, fy.h, kSlack) << at;
         EXPECT_EQ(x.content_h, y.content_h) << at;
         if (c.scrolled == nullptr || x.id != c.scrolled) {
             EXPECT_EQ(x.scroll_y, 0) << at;
@@ -220,7 +225,7 @@ TEST(KeptPlacement, AChangeInsideAnAbsoluteBoxPlacesOnlyTheBox) {
     d.set_text_by_id("in", "a text long enough to wrap inside the box, twice or more");
     d.layout(640, 480, nullptr);
     EXPECT_LE(detail::layout_work(impl).blocks_placed - before, 4u);
-    EXPECT_GT(impl.blocks[std::size_t(index_of(impl, "in"))].rect.h, 40);
+    EXPECT_GT(detail::block_rect(impl, std::size_t(index_of(impl, "in"))).h, 40);
 }
 
 } // namespace

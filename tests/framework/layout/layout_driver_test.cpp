@@ -3,6 +3,7 @@
 // element-rectangle lookup.
 #include "support/layout_fixture.hpp"
 
+#include "document/block_rects.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
 #include "document/extension.hpp"
@@ -116,7 +117,7 @@ TEST_F(LayoutDriver, TenThousandLevelsLayOutWithoutOverflow) {
     load(html, 640, 480);
     EXPECT_EQ(doc().blocks.size(), std::size_t(kDepth + 1));
     EXPECT_EQ(rect("leaf"), (Rect{0, 0, 640, 7}));
-    EXPECT_EQ(doc().blocks[0].rect, (Rect{0, 0, 640, 7}));
+    EXPECT_EQ(detail::block_rect(doc(), 0), (Rect{0, 0, 640, 7}));
     EXPECT_EQ(doc().blocks[0].content_h, 7);
 }
 
@@ -164,7 +165,8 @@ TEST_F(LayoutDriver, APassRunsOnlyWhenSomethingItReadsChanged) {
              "<div style='position:relative'><div id=abs style='position:absolute;width:60px'>x</div></div></body>",
              320, 200);
         const detail::LayoutWork before = detail::layout_work(doc());
-        const std::vector<Block> blocks = doc().blocks;
+        std::vector<Rect> rects;
+        for (std::size_t i = 0; i < doc().blocks.size(); ++i) rects.push_back(detail::block_rect(doc(), i));
         c.change(document);
         document.layout(c.width, c.height, c.painter);
         const detail::LayoutWork after = detail::layout_work(doc());
@@ -175,8 +177,8 @@ TEST_F(LayoutDriver, APassRunsOnlyWhenSomethingItReadsChanged) {
             continue;
         }
         EXPECT_EQ(after.steps_run, before.steps_run) << c.name;
-        ASSERT_EQ(doc().blocks.size(), blocks.size()) << c.name;
-        for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(doc().blocks[i].rect, blocks[i].rect) << c.name;
+        ASSERT_EQ(doc().blocks.size(), rects.size()) << c.name;
+        for (std::size_t i = 0; i < rects.size(); ++i) EXPECT_EQ(detail::block_rect(doc(), i), rects[i]) << c.name;
     }
 }
 
@@ -234,7 +236,7 @@ TEST_F(LayoutDriver, FindElementRectForms) {
     EXPECT_EQ(document.find_element_rect("#nothing"), Rect{});
     EXPECT_EQ(document.find_element_rect(""), Rect{});
     // A second call does not lay out again: a moved block stays where it was put.
-    doc().blocks[std::size_t(index("save"))].rect.x = 77;
+    doc().blocks[std::size_t(index("save"))].doc_rect.x = 77;
     EXPECT_EQ(document.find_element_rect("#save").x, 77);
 }
 

@@ -5,6 +5,7 @@
 #include "support/layout_fixture.hpp"
 
 #include "support/call_log_painter.hpp"
+#include "document/block_rects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST_F(PainterMeasuring, TextIsMeasuredThroughThePainter) {
     load("<div id=d style='font-size:16px'>Hello</div>", 800, 600, &painter);
     const int text = int(doc().blocks.size()) - 1;
     EXPECT_EQ(doc().blocks[std::size_t(text)].tag, "#text");
-    EXPECT_EQ(doc().blocks[std::size_t(text)].rect.w, 40);
+    EXPECT_EQ(detail::block_rect(doc(), std::size_t(text)).w, 40);
     EXPECT_EQ(rect("d").h, 20); // one 19.2 px line, whole px from the painter
 }
 

@@ -4,6 +4,7 @@
 // lines its box was measured for.
 #include "support/drawn_document_fixture.hpp"
 #include "support/param_name.hpp"
+#include "document/block_rects.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,9 @@ TEST_P(FirstPageWrap, TheBoxHoldsTheLinesDrawn) {
         if (doc().blocks[i].text == text) text_block = int(i);
     }
     ASSERT_GE(text_block, 0);
-    const Block& b = doc().blocks[std::size_t(text_block)];
+    const Rect& box = detail::block_rect(doc(), std::size_t(text_block));
     const std::uint32_t font = std::uint32_t(std::strtoul(call.c_str() + call.find("font=") + 5, nullptr, 10));
-    EXPECT_EQ(painter.measure_text_box(font, text, max, 0, 0).height, b.rect.h) << GetParam() << " at " << max;
+    EXPECT_EQ(painter.measure_text_box(font, text, max, 0, 0).height, box.h) << GetParam() << " at " << max;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstPageWrap,

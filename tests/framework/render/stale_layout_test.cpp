@@ -2,6 +2,7 @@
 // element lookup, a dispatch without a painter) never leave the next frame
 // painting that layout: the frame lays out again with its painter. A widget
 // value set on a text input lays the document out again as typing does.
+#include "document/block_rects.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/event.hpp"
 #include "orvaneui/renderer.hpp"
@@ -36,7 +37,7 @@ protected:
     }
     Rect block_rect(std::string_view id) {
         for (const auto& b : probe::blocks(document))
-            if (b.id == id) return b.rect;
+            if (b.id == id) return detail::block_rect(*probe::record_of(document), b);
         ADD_FAILURE() << "no block " << id;
         return {};
     }

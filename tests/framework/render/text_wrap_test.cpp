@@ -2,6 +2,7 @@
 // real fonts and NanoVG's line breaking: every text box of the frame, as the
 // renderer recorded it, measured again at the width it is drawn with, is as
 // tall as its block. Long words in narrow boxes are the hard case.
+#include "document/block_rects.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
 #include "paint/display_list_replay.hpp"
@@ -46,10 +47,11 @@ TEST_F(TextWrap, EveryBoxHoldsTheLinesDrawnInIt) {
         if (!call.starts_with("draw_text_box")) continue;
         ASSERT_LT(drawn, pieces.size());
         const Block& piece = *pieces[drawn++];
+        const Rect& box = detail::block_rect(*probe::record_of(document), piece);
         const auto font = std::uint32_t(std::strtoul(call.c_str() + call.find("font=") + 5, nullptr, 10));
         const float max = std::strtof(call.c_str() + call.find("max=") + 4, nullptr);
-        EXPECT_EQ(painter.measure_text_box(font, piece.text, max, 0, 0).height, piece.rect.h)
-            << "piece " << drawn << " drawn at " << max << " in a box " << piece.rect.w << " wide";
+        EXPECT_EQ(painter.measure_text_box(font, piece.text, max, 0, 0).height, box.h)
+            << "piece " << drawn << " drawn at " << max << " in a box " << box.w << " wide";
     }
     EXPECT_EQ(drawn, pieces.size());
 }
