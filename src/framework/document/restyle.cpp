@@ -95,6 +95,24 @@ bool size_kept_in_place(const ComputedStyle& old_c, const ComputedStyle& c) {
     return height_from_styles(c) || !height_from_styles(old_c);
 }
 
+// Moves block i's rects and its subtree's by (dx, dy) and gives it the size
+// w x h, where no layout gave places to compose them from.
+void shift_rects_in_place(DocumentImpl& doc, std::size_t index, int dx, int dy, int w, int h) {
+    const std::size_t end = subtree_end(doc.blocks, int(index));
+    for (std::size_t i = index; i < end; ++i) {
+        Block& b = doc.blocks[i];
+        b.doc_rect.x += dx;
+        b.doc_rect.y += dy;
+        b.doc_rectf.x += float(dx);
+        b.doc_rectf.y += float(dy);
+    }
+    Block& block = doc.blocks[index];
+    block.doc_rect.w = w;
+    block.doc_rect.h = h;
+    block.doc_rectf.w = float(w);
+    block.doc_rectf.h = float(h);
+}
+
 // Moves and resizes an absolutely or fixed positioned block whose change is
 // confined to its size and insets. False when a layout pass is needed instead.
 bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, const ComputedStyle& c) {
@@ -108,8 +126,6 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     if (block.parent < 0 || std::size_t(block.parent) >= doc.blocks.size()) return false;
     const Block& parent = doc.blocks[std::size_t(block.parent)];
     const ComputedStyle& pc = doc.styles.style_store.computed(parent.element);
-    // Moving in place changes the block's place, which only a layout gives.
-    if (!doc.positions.sized_for(doc.blocks.size())) return false;
     const Rect parent_rect = block_rect(doc, parent);
     const Rect rect = block_rect(doc, block);
 
@@ -197,8 +213,13 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     if (has_content && (w != rect.w || h != rect.h)) return false;
 
     const int dx = x - rect.x, dy = y - rect.y;
-    // Its subtree moves with it when its rects are composed again.
     BlockPositions& pos = doc.positions;
+    if (!pos.sized_for(doc.blocks.size())) {
+        // No layout gave places (rects set by hand): the rects move as they are.
+        shift_rects_in_place(doc, std::size_t(index), dx, dy, w, h);
+        return true;
+    }
+    // Its subtree moves with it when its rects are composed again.
     const std::size_t i = std::size_t(index);
     LocalRect place = pos.place(i);
     place.px = Rect{place.px.x + dx, place.px.y + dy, w, h};

@@ -44,6 +44,15 @@ bool set_placed(BlockPositions& pos, std::size_t i, std::uint8_t origin, const L
            std::memcmp(&was.exact, &place.exact, sizeof(RectF)) != 0;
 }
 
+// Takes away the place our own rules gave block i, if any: it counts from
+// its read place again. True when it had one.
+bool unplace(BlockPositions& pos, std::size_t i) {
+    if ((pos.origin[i] & block_origin::kPlaced) == 0) return false;
+    pos.placed.erase(static_cast<int>(i));
+    pos.origin[i] &= static_cast<std::uint8_t>(~block_origin::kPlaced);
+    return true;
+}
+
 // A float's place against its parent's padding box, which comes before it
 // in block order and so is placed already.
 bool place_float(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
@@ -73,7 +82,7 @@ bool place_float(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
 // origin, as Yoga's does.
 bool place_fixed(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
     BlockPositions& pos = doc.positions;
-    if (run.width < 1 || run.height < 1) return false;
+    if (run.width < 1 || run.height < 1) return unplace(pos, index);
     const Rect& read = pos.local[index];
     const ComputedStyle& c = run.styles[index];
     int x = read.x + pos.body_dx, y = read.y + pos.body_dy;
@@ -230,10 +239,7 @@ void place_changed_blocks(DocumentImpl& doc, LayoutRun& run) {
     }
     run.moved = changed.moved;
     for (const ChangedBlocks::Entry& e : run.noted) {
-        const std::size_t i = static_cast<std::size_t>(e.block);
-        if (!has(e.kinds, BlockChange::LayoutStyle) || (pos.origin[i] & block_origin::kPlaced) == 0) continue;
-        pos.placed.erase(e.block);
-        pos.origin[i] &= static_cast<std::uint8_t>(~block_origin::kPlaced);
+        if (!has(e.kinds, BlockChange::LayoutStyle) || !unplace(pos, static_cast<std::size_t>(e.block))) continue;
         pos.pending.push_back(e.block);
         run.moved.push_back(e.block);
     }
@@ -279,11 +285,14 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     // without display, or inside one, has no place to be given.
     for (const std::size_t i : run.placed_by_us) {
         const ComputedStyle& c = run.styles[i];
-        if (hidden_or_inside_hidden(doc, run, i)) continue;
         bool moved = false;
-        if (c.position == ComputedStyle::Position::Fixed) moved |= place_fixed(doc, run, i);
-        if (c.float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) {
-            moved |= place_float(doc, run, i);
+        if (hidden_or_inside_hidden(doc, run, i)) {
+            moved = unplace(pos, i);
+        } else {
+            if (c.position == ComputedStyle::Position::Fixed) moved |= place_fixed(doc, run, i);
+            if (c.float_side != ComputedStyle::FloatSide::None && doc.blocks[i].parent >= 0) {
+                moved |= place_float(doc, run, i);
+            }
         }
         if (moved) {
             pos.pending.push_back(static_cast<int>(i));

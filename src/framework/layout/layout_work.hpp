@@ -20,9 +20,10 @@ struct LayoutWork {
     // Block layout inputs derived afresh, summed over the passes (a pass
     // that keeps the last inputs derives only what changed).
     std::uint64_t inputs_derived = 0;
-    // Blocks whose rects placement wrote from the Yoga read-back, summed
-    // over the passes (a pass that keeps the last placement writes only
-    // what moved and the subtrees placed by our own rules).
+    // Blocks whose places placement took from the Yoga read-back, summed
+    // over the passes (a pass that keeps the last placement takes only the
+    // places that changed; the rects inside moved subtrees are composed
+    // when read).
     std::uint64_t blocks_placed = 0;
     // Working styles pointed at the store's, summed over the passes (a pass
     // that keeps the last ones points only those whose style changed).

@@ -169,9 +169,10 @@ TEST(KeptPlacement, APassAfterAChangeEqualsAFreshLoad) {
          "<div style='position:relative;width:100px' class=h><div id=a class=abs style='width:33.3%;height:10px'></div>"
          "</div><p id=b>more words after the box</p>",
          Road::Kept},
-        // The body's top padding moves every block though no Yoga rect changes.
+        // The body's top padding moves every block though no Yoga rect
+        // changes: no place changes either, only the origin they count from.
         {"the body's top padding", "<body id=bd><div class=f><p>one</p><p>two</p></div></body>", cls("bd", "bt"),
-         "<body id=bd class=bt><div class=f><p>one</p><p>two</p></div></body>", Road::Full},
+         "<body id=bd class=bt><div class=f><p>one</p><p>two</p></div></body>", Road::Kept},
         {"a table under a moved block", "<div id=a>x</div><table><tr><td>1</td><td>two</td></tr></table>",
          cls("a", "h"), "<div id=a class=h>x</div><table><tr><td>1</td><td>two</td></tr></table>", Road::Full},
     };

@@ -715,10 +715,11 @@ std::string rectf_text(const RectF& r) {
     return number(r.x) + "," + number(r.y) + " " + number(r.w) + "x" + number(r.h);
 }
 
-// Rects in document coordinates: children add their parents' offsets, a
-// fixed box does not, grid cells add their synthetic row's and track's; a
-// block above that grows moves the rest, kept subtrees included.
-TEST(YogaBridge, ReadBackPlacesBlocksInDocumentCoordinates) {
+// Rects relative to the offset parent: a child's against its parent's, a
+// fixed box's against the document origin, a grid cell's with its synthetic
+// row's and track's offsets; a block above that grows moves the roots of the
+// blocks after it, whose subtrees keep their rects.
+TEST(YogaBridge, ReadBackPlacesBlocksAgainstTheirOffsetParents) {
     const LoadedStyles styles(
         "<div id=a style='height:30px'></div><div id=a2 style='height:50px'></div><div id=b style='padding:10px'></div>"
         "<div id=c style='width:50px;height:20px;margin-left:5px'></div>"
@@ -736,10 +737,10 @@ TEST(YogaBridge, ReadBackPlacesBlocksInDocumentCoordinates) {
     }
     inputs[4].grid_tracks = kGridColumns;
     inputs[4].grid_track_count = 2;
-    const std::vector<std::string> first = {"0,0 300x30",   "0,30 300x40", "15,40 50x20", "7,9 20x20",
-                                            "0,70 300x20",  "0,70 40x10",  "40,70 260x10", "0,80 40x10"};
-    const std::vector<std::string> grown = {"0,0 300x50",   "0,50 300x40", "15,60 50x20", "7,9 20x20",
-                                            "0,90 300x20",  "0,90 40x10",  "40,90 260x10", "0,100 40x10"};
+    const std::vector<std::string> first = {"0,0 300x30",  "0,30 300x40", "15,10 50x20", "7,9 20x20",
+                                            "0,70 300x20", "0,0 40x10",   "40,0 260x10", "0,10 40x10"};
+    const std::vector<std::string> grown = {"0,0 300x50",  "0,50 300x40", "15,10 50x20", "7,9 20x20",
+                                            "0,90 300x20", "0,0 40x10",   "40,0 260x10", "0,10 40x10"};
     detail::KeptYogaTree tree;
     std::vector<Rect> rects(inputs.size());
     std::vector<RectF> rectsf(inputs.size());
