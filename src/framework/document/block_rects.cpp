@@ -20,6 +20,18 @@ bool from_body(const DocumentImpl& doc, std::size_t i) {
     return (doc.positions.origin[i] & block_origin::kBody) != 0 || p < 0 || static_cast<std::size_t>(p) >= i;
 }
 
+// Block i's place: its read one, or the one our own rules gave it.
+inline void place_of(const BlockPositions& pos, std::size_t i, Rect& px, RectF& exact) {
+    if ((pos.origin[i] & block_origin::kPlaced) == 0) {
+        px = pos.local[i];
+        exact = pos.localf[i];
+        return;
+    }
+    const LocalRect& l = pos.placed.at(static_cast<int>(i));
+    px = l.px;
+    exact = l.exact;
+}
+
 Rect compose_px(const DocumentImpl& doc, std::size_t i, const Rect& parent) {
     const BlockPositions& pos = doc.positions;
     const Rect l = pos.place(i).px;
@@ -29,20 +41,22 @@ Rect compose_px(const DocumentImpl& doc, std::size_t i, const Rect& parent) {
 
 // Block i's document rects from its place and its origin's, which are up to
 // date.
-void compose(DocumentImpl& doc, std::size_t i) {
+inline void compose(DocumentImpl& doc, std::size_t i) {
     const BlockPositions& pos = doc.positions;
+    Rect px;
+    RectF exact;
+    place_of(pos, i, px, exact);
     Block& b = doc.blocks[i];
-    if (from_body(doc, i)) {
-        const LocalRect l = pos.place(i);
-        b.doc_rect = Rect{l.px.x + pos.body_dx, l.px.y + pos.body_dy, l.px.w, l.px.h};
-        b.doc_rectf = RectF{l.exact.x + static_cast<float>(pos.body_dx), l.exact.y + static_cast<float>(pos.body_dy),
-                            l.exact.w, l.exact.h};
+    const int p = b.parent;
+    if ((pos.origin[i] & block_origin::kBody) != 0 || p < 0 || static_cast<std::size_t>(p) >= i) {
+        b.doc_rect = Rect{px.x + pos.body_dx, px.y + pos.body_dy, px.w, px.h};
+        b.doc_rectf = RectF{exact.x + static_cast<float>(pos.body_dx), exact.y + static_cast<float>(pos.body_dy),
+                            exact.w, exact.h};
         return;
     }
-    const Block& parent = doc.blocks[static_cast<std::size_t>(b.parent)];
-    b.doc_rect = compose_px(doc, i, parent.doc_rect);
-    const RectF lf = pos.place(i).exact;
-    b.doc_rectf = RectF{parent.doc_rectf.x + lf.x, parent.doc_rectf.y + lf.y, lf.w, lf.h};
+    const Block& parent = doc.blocks[static_cast<std::size_t>(p)];
+    b.doc_rect = Rect{add_layout_px(parent.doc_rect.x, px.x), add_layout_px(parent.doc_rect.y, px.y), px.w, px.h};
+    b.doc_rectf = RectF{parent.doc_rectf.x + exact.x, parent.doc_rectf.y + exact.y, exact.w, exact.h};
 }
 
 // compose() over the subtree of `root`; the end of the subtree.

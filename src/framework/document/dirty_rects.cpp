@@ -103,11 +103,12 @@ std::vector<Rect> block_border_visual_rects(const DocumentImpl& doc) {
 
 namespace {
 
-// The visual rectangle from a block's border box `b`, scroll correction and
+// The visual rectangle from a block's border box `box`, scroll correction and
 // transform, which the callers either compute for the one block or carry
 // down a subtree.
-Rect visual_rect_with(const DocumentImpl& doc, int block, Rect b, int scroll_y, const Transform2D& m) {
+Rect visual_rect_with(const DocumentImpl& doc, int block, const Rect& box, int scroll_y, const Transform2D& m) {
     const Block& blk = doc.blocks[std::size_t(block)];
+    Rect b = box;
     b.y -= scroll_y;
     Rect a = b;
     if (blk.box_shadows) {
@@ -132,7 +133,6 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
     struct Carried {
         Transform2D transform;
         int child_scroll = 0; // what this block's children scroll by
-        Rect rect;            // its border box, composed down the walk
     };
     // A subtree is the run of blocks after `first` whose parents lie inside
     // it: only that run is carried, so a small subtree costs little in a
@@ -142,6 +142,9 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
     std::vector<Carried> carried;
     carried.reserve(std::size_t(n - first));
     const bool displaces = doc.extensions.any_record();
+    const bool composing = doc.block_rects_pending();
+    std::vector<Rect> rects; // by block from `first`, while composing
+    if (composing) rects.reserve(std::size_t(n - first));
     Rect a{};
     for (int i = first; i < n; ++i) {
         const Block& b = doc.blocks[std::size_t(i)];
@@ -166,12 +169,18 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
             scroll = doc.any_block_scrolled ? scroll_offset_y_for(doc.blocks, doc.styles.style_store, i) : 0;
             self.transform = effective_transform_for(doc, i);
         }
-        // Composed down the walk: a layout's own reads leave the rest of the
-        // document's rects pending.
-        self.rect = from_parent ? composed_child_rect(doc, std::size_t(i), carried[std::size_t(p - first)].rect)
-                                : composed_block_rect(doc, std::size_t(i));
         self.child_scroll = scroll + (overflow_scrolls(c.overflow) ? b.scroll_y : 0);
-        a = union_rect(a, visual_rect_with(doc, i, self.rect, scroll, self.transform));
+        // Composed down the walk where a layout left rects pending: its own
+        // reads leave the rest of the document's pending.
+        const Rect* rect = &b.doc_rect; // nothing pending: the rects held are current
+        Rect composed;
+        if (composing) {
+            composed = from_parent ? composed_child_rect(doc, std::size_t(i), rects[std::size_t(p - first)])
+                                   : composed_block_rect(doc, std::size_t(i));
+            rects.push_back(composed);
+            rect = &composed;
+        }
+        a = union_rect(a, visual_rect_with(doc, i, *rect, scroll, self.transform));
         carried.push_back(self);
     }
     if (walked_end != nullptr) *walked_end = std::size_t(first) + carried.size();
