@@ -202,10 +202,13 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
     for (const int i : kept.scrolls) {
         clamp_scroll(doc.blocks[static_cast<std::size_t>(i)], pos.place(static_cast<std::size_t>(i)).px.h);
     }
-    Block* blocks = doc.blocks.data();
-    const std::uint8_t* bits = run.block_bits.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (blocks[i].scroll_y != 0 && (bits[i] & LayoutRun::kScrolls) == 0) blocks[i].scroll_y = 0;
+    // While no block has scrolled since the load, every offset is 0.
+    if (doc.any_block_scrolled) {
+        Block* blocks = doc.blocks.data();
+        const std::uint8_t* bits = run.block_bits.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (blocks[i].scroll_y != 0 && (bits[i] & LayoutRun::kScrolls) == 0) blocks[i].scroll_y = 0;
+        }
     }
     // A top-level block's content reaches the lowest edge in its subtree
     // outside clips; a clipping one gives its own.

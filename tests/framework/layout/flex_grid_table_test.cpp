@@ -301,8 +301,10 @@ TEST_F(Boxes, ScrollOffsetIsClampedToTheNewContent) {
     load("<div id=s style='height:100px;overflow:auto'><div id=c style='height:400px'></div></div>"
          "<div id=v style='height:10px'></div>");
     EXPECT_EQ(block("s").content_h, 400);
+    // As the scroll road does: the offsets and the note that one was set.
     block("s").scroll_y = 250;
     block("v").scroll_y = 5;
+    doc().any_block_scrolled = true;
     document.set_attribute_by_id("c", "style", "height:200px");
     document.layout(800, 601, nullptr);
     EXPECT_EQ(block("s").scroll_y, 100);
