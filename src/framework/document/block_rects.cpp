@@ -5,6 +5,7 @@
 #include "core/layout_limits.hpp"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace orvaneui::detail {
@@ -20,43 +21,52 @@ bool from_body(const DocumentImpl& doc, std::size_t i) {
     return (doc.positions.origin[i] & block_origin::kBody) != 0 || p < 0 || static_cast<std::size_t>(p) >= i;
 }
 
-// Block i's place: its read one, or the one our own rules gave it.
-inline void place_of(const BlockPositions& pos, std::size_t i, Rect& px, RectF& exact) {
-    if ((pos.origin[i] & block_origin::kPlaced) == 0) {
-        px = pos.local[i];
-        exact = pos.localf[i];
-        return;
-    }
-    const LocalRect& l = pos.placed.at(static_cast<int>(i));
-    px = l.px;
-    exact = l.exact;
-}
-
+// The rounded rect of block i from its parent's. Offsets add up in the
+// layout range without the body's paddings, which move the sum.
 Rect compose_px(const DocumentImpl& doc, std::size_t i, const Rect& parent) {
     const BlockPositions& pos = doc.positions;
     const Rect l = pos.place(i).px;
     if (from_body(doc, i)) return Rect{l.x + pos.body_dx, l.y + pos.body_dy, l.w, l.h};
-    return Rect{add_layout_px(parent.x, l.x), add_layout_px(parent.y, l.y), l.w, l.h};
+    return Rect{add_layout_px(parent.x - pos.body_dx, l.x) + pos.body_dx,
+                add_layout_px(parent.y - pos.body_dy, l.y) + pos.body_dy, l.w, l.h};
+}
+
+// The unrounded position block i's children count from: its own, but for a
+// block placed on whole pixels, whose children keep the fractions of where
+// it was read.
+RectF child_origin(const DocumentImpl& doc, std::size_t i) {
+    const BlockPositions& pos = doc.positions;
+    if ((pos.origin[i] & block_origin::kWhole) == 0) return doc.blocks[i].doc_rectf;
+    const RectF l = pos.place(i).exact;
+    if (from_body(doc, i)) {
+        return RectF{l.x + static_cast<float>(pos.body_dx), l.y + static_cast<float>(pos.body_dy), l.w, l.h};
+    }
+    const RectF o = child_origin(doc, static_cast<std::size_t>(doc.blocks[i].parent));
+    return RectF{o.x + l.x, o.y + l.y, l.w, l.h};
 }
 
 // Block i's document rects from its place and its origin's, which are up to
 // date.
-inline void compose(DocumentImpl& doc, std::size_t i) {
-    const BlockPositions& pos = doc.positions;
-    Rect px;
-    RectF exact;
-    place_of(pos, i, px, exact);
+void compose(DocumentImpl& doc, std::size_t i) {
+    BlockPositions& pos = doc.positions;
+    ++pos.composed;
+    const LocalRect l = pos.place(i);
     Block& b = doc.blocks[i];
-    const int p = b.parent;
-    if ((pos.origin[i] & block_origin::kBody) != 0 || p < 0 || static_cast<std::size_t>(p) >= i) {
-        b.doc_rect = Rect{px.x + pos.body_dx, px.y + pos.body_dy, px.w, px.h};
-        b.doc_rectf = RectF{exact.x + static_cast<float>(pos.body_dx), exact.y + static_cast<float>(pos.body_dy),
-                            exact.w, exact.h};
-        return;
+    if (from_body(doc, i)) {
+        b.doc_rect = Rect{l.px.x + pos.body_dx, l.px.y + pos.body_dy, l.px.w, l.px.h};
+        b.doc_rectf = RectF{l.exact.x + static_cast<float>(pos.body_dx), l.exact.y + static_cast<float>(pos.body_dy),
+                            l.exact.w, l.exact.h};
+    } else {
+        const std::size_t p = static_cast<std::size_t>(b.parent);
+        b.doc_rect = compose_px(doc, i, doc.blocks[p].doc_rect);
+        const RectF o = child_origin(doc, p);
+        b.doc_rectf = RectF{o.x + l.exact.x, o.y + l.exact.y, l.exact.w, l.exact.h};
     }
-    const Block& parent = doc.blocks[static_cast<std::size_t>(p)];
-    b.doc_rect = Rect{add_layout_px(parent.doc_rect.x, px.x), add_layout_px(parent.doc_rect.y, px.y), px.w, px.h};
-    b.doc_rectf = RectF{parent.doc_rectf.x + exact.x, parent.doc_rectf.y + exact.y, exact.w, exact.h};
+    if ((pos.origin[i] & block_origin::kWhole) != 0) {
+        const Rect& r = b.doc_rect;
+        b.doc_rectf = RectF{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                            static_cast<float>(r.h)};
+    }
 }
 
 // compose() over the subtree of `root`; the end of the subtree.
@@ -68,15 +78,32 @@ std::size_t compose_subtree(DocumentImpl& doc, std::size_t root) {
     return j;
 }
 
+void clear_pending(BlockPositions& pos) {
+    pos.pending.clear();
+    pos.pending_self.clear();
+    pos.pending_all = false;
+}
+
 } // namespace
 
 Rect composed_block_rect(const DocumentImpl& doc, std::size_t i) {
     if (!doc.block_rects_pending() || !doc.positions.sized_for(doc.blocks.size())) return doc.blocks[i].doc_rect;
     // Up to the block whose place counts from the body, then down.
-    std::vector<std::size_t> chain{i};
-    while (!from_body(doc, chain.back())) chain.push_back(static_cast<std::size_t>(doc.blocks[chain.back()].parent));
+    constexpr std::size_t kNear = 64;
+    std::array<std::size_t, kNear> near{};
+    std::vector<std::size_t> far;
+    std::size_t depth = 0;
+    for (std::size_t k = i;; k = static_cast<std::size_t>(doc.blocks[k].parent)) {
+        if (depth < kNear) {
+            near[depth] = k;
+        } else {
+            far.push_back(k);
+        }
+        ++depth;
+        if (from_body(doc, k)) break;
+    }
     Rect r{};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = compose_px(doc, *it, r);
+    for (std::size_t d = depth; d-- > 0;) r = compose_px(doc, d < kNear ? near[d] : far[d - kNear], r);
     return r;
 }
 
@@ -93,25 +120,32 @@ void resolve_block_rects(const DocumentImpl& const_doc) {
     if (!pos.sized_for(n)) {
         // The block list changed since the layout: its places name other
         // blocks, and the blocks keep the rects they hold.
-        pos.pending.clear();
-        pos.pending_all = false;
+        clear_pending(pos);
         return;
     }
     if (pos.pending_all) {
         for (std::size_t i = 0; i < n; ++i) compose(doc, i);
-    } else {
-        // In block order a root's parent is either outside every pending
-        // subtree or inside one composed before it.
-        std::sort(pos.pending.begin(), pos.pending.end());
-        std::size_t done_to = 0;
-        for (const int root : pos.pending) {
-            const std::size_t r = static_cast<std::size_t>(root);
-            if (r < done_to || r >= n) continue;
-            done_to = compose_subtree(doc, r);
+        clear_pending(pos);
+        return;
+    }
+    // In block order, a block's parent is either outside every pending
+    // subtree and pending block, or composed before it.
+    std::sort(pos.pending.begin(), pos.pending.end());
+    std::sort(pos.pending_self.begin(), pos.pending_self.end());
+    std::size_t done_to = 0;
+    auto root = pos.pending.begin();
+    auto self = pos.pending_self.begin();
+    while (root != pos.pending.end() || self != pos.pending_self.end()) {
+        const bool whole = self == pos.pending_self.end() || (root != pos.pending.end() && *root <= *self);
+        const std::size_t i = static_cast<std::size_t>(whole ? *root++ : *self++);
+        if (i < done_to || i >= n) continue;
+        if (whole) {
+            done_to = compose_subtree(doc, i);
+        } else {
+            compose(doc, i);
         }
     }
-    pos.pending.clear();
-    pos.pending_all = false;
+    clear_pending(pos);
 }
 
 } // namespace orvaneui::detail

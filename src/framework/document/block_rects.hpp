@@ -7,6 +7,7 @@
 #include "document/document_impl.hpp"
 #include "orvaneui/types.hpp"
 
+#include <cassert>
 #include <cstddef>
 
 namespace orvaneui::detail {
@@ -37,9 +38,11 @@ Rect composed_child_rect(const DocumentImpl& doc, std::size_t i, const Rect& par
 
 // The same for a block of doc.blocks given by reference.
 inline const Rect& block_rect(const DocumentImpl& doc, const Block& block) {
+    assert(&block >= doc.blocks.data() && &block < doc.blocks.data() + doc.blocks.size());
     return block_rect(doc, static_cast<std::size_t>(&block - doc.blocks.data()));
 }
 inline const RectF& block_rectf(const DocumentImpl& doc, const Block& block) {
+    assert(&block >= doc.blocks.data() && &block < doc.blocks.data() + doc.blocks.size());
     return block_rectf(doc, static_cast<std::size_t>(&block - doc.blocks.data()));
 }
 

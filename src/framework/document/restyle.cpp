@@ -219,8 +219,13 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
         shift_rects_in_place(doc, std::size_t(index), dx, dy, w, h);
         return true;
     }
-    // Its subtree moves with it when its rects are composed again.
+    // Its subtree moves with it when its rects are composed again, but for
+    // a fixed box inside, which counts from the body: a layout places it.
     const std::size_t i = std::size_t(index);
+    const std::size_t end = subtree_end(doc.blocks, index);
+    for (std::size_t k = i + 1; k < end && (dx != 0 || dy != 0); ++k) {
+        if ((pos.origin[k] & block_origin::kBody) != 0) return false;
+    }
     LocalRect place = pos.place(i);
     place.px = Rect{place.px.x + dx, place.px.y + dy, w, h};
     place.exact = RectF{place.exact.x + float(dx), place.exact.y + float(dy), float(w), float(h)};

@@ -1,5 +1,6 @@
-// After the Yoga passes: rectangles written to the blocks, floats and fixed
-// boxes placed by our own rules, content size, content heights and the scroll clamp.
+// After the Yoga passes: the blocks' places taken from the read-back (their
+// document rects are composed when read), floats and fixed boxes placed by
+// our own rules, content size, content heights and the scroll clamp.
 #include "css/compute/box_edges.hpp"
 #include "layout/kept_yoga_tree.hpp"
 #include "layout/layout_run.hpp"
@@ -37,9 +38,10 @@ bool hidden_or_inside_hidden(const DocumentImpl& doc, const LayoutRun& run, std:
 // its document rects were composed from. Its subtree moves with it.
 bool set_placed(BlockPositions& pos, std::size_t i, std::uint8_t origin, const LocalRect& place) {
     const LocalRect was = pos.place(i);
-    const bool same_origin = (pos.origin[i] & block_origin::kBody) == (origin & block_origin::kBody);
+    const std::uint8_t placed_origin = origin | block_origin::kPlaced;
+    const bool same_origin = pos.origin[i] == placed_origin;
     pos.placed[static_cast<int>(i)] = place;
-    pos.origin[i] = origin | block_origin::kPlaced;
+    pos.origin[i] = placed_origin;
     return !same_origin || std::memcmp(&was.px, &place.px, sizeof(Rect)) != 0 ||
            std::memcmp(&was.exact, &place.exact, sizeof(RectF)) != 0;
 }
@@ -49,7 +51,7 @@ bool set_placed(BlockPositions& pos, std::size_t i, std::uint8_t origin, const L
 bool unplace(BlockPositions& pos, std::size_t i) {
     if ((pos.origin[i] & block_origin::kPlaced) == 0) return false;
     pos.placed.erase(static_cast<int>(i));
-    pos.origin[i] &= static_cast<std::uint8_t>(~block_origin::kPlaced);
+    pos.origin[i] &= block_origin::kBody;
     return true;
 }
 
@@ -71,9 +73,13 @@ bool place_float(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
         x = border_px(pc, BoxSide::Left) + std::max<int>(0, pc.padding_left) + c.margin_left;
     }
     const int y = border_px(pc, BoxSide::Top) + std::max<int>(0, pc.padding_top) + c.margin_top;
-    const LocalRect place{Rect{x, y, w, h}, RectF{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+    // Its own rects lie on whole pixels; its content moves with it by whole
+    // pixels from where it was read.
+    const RectF& readf = pos.localf[index];
+    const LocalRect place{Rect{x, y, w, h}, RectF{readf.x + static_cast<float>(x - read.x),
+                                                  readf.y + static_cast<float>(y - read.y), static_cast<float>(w),
                                                   static_cast<float>(h)}};
-    return set_placed(pos, index, block_origin::kParent, place);
+    return set_placed(pos, index, block_origin::kParent | block_origin::kWhole, place);
 }
 
 // A fixed box with an inset is placed against the viewport on that axis, a
@@ -85,7 +91,14 @@ bool place_fixed(DocumentImpl& doc, const LayoutRun& run, std::size_t index) {
     if (run.width < 1 || run.height < 1) return unplace(pos, index);
     const Rect& read = pos.local[index];
     const ComputedStyle& c = run.styles[index];
+    // Where it stands without an inset: where it was read, moved with the
+    // boxes around it that our own rules moved.
     int x = read.x + pos.body_dx, y = read.y + pos.body_dy;
+    for (int a = doc.blocks[index].parent; a >= 0; a = doc.blocks[static_cast<std::size_t>(a)].parent) {
+        if ((pos.origin[static_cast<std::size_t>(a)] & block_origin::kPlaced) == 0) continue;
+        x += pos.placed.at(a).px.x - pos.local[static_cast<std::size_t>(a)].x;
+        y += pos.placed.at(a).px.y - pos.local[static_cast<std::size_t>(a)].y;
+    }
     if (inset_given(c, InsetSide::Left)) {
         x = inset_px(c, InsetSide::Left, run.width) + c.margin_left;
     } else if (inset_given(c, InsetSide::Right)) {
@@ -146,9 +159,9 @@ void clamp_scroll(Block& block, int height) {
 
 // Whether the last pass's content heights serve this one (valid: no
 // textarea): the same blocks and facts, no scroll offsets waiting, and no
-// noted absolute box (a restyle may have moved it and its subtree in place,
-// which no rect comparison sees). The subtrees of boxes placed by our own
-// rules count as moved (place_blocks).
+// noted absolute box (a restyle may have moved it in place). Boxes that our
+// own rules placed elsewhere, or no longer place, count as moved
+// (place_blocks).
 bool kept_content_serves(const DocumentImpl& doc, const LayoutRun& run) {
     if (!run.kept_content.valid || !run.same_facts || !doc.reload_scrolls.empty() ||
         run.block_bits.size() != doc.blocks.size()) {
@@ -192,7 +205,8 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
         for (const int child : run.children[static_cast<std::size_t>(k)]) {
             if (any_fixed && fixed(child)) continue;
             const Rect c = pos.place(static_cast<std::size_t>(child)).px;
-            content = std::max(content, c.y + (clips(child) ? c.h : doc.blocks[static_cast<std::size_t>(child)].content_h));
+            const int extent = clips(child) ? c.h : doc.blocks[static_cast<std::size_t>(child)].content_h;
+            content = std::max(content, c.y + extent);
         }
         block.content_h = content;
         kept.marks[static_cast<std::size_t>(k)] = 0;
@@ -240,6 +254,8 @@ void place_changed_blocks(DocumentImpl& doc, LayoutRun& run) {
         for (int i = begin; i < end; ++i) pos.pending.push_back(i);
         run.work.blocks_placed += static_cast<std::uint64_t>(end - begin);
     }
+    pos.pending_self.insert(pos.pending_self.end(), changed.resized.begin(), changed.resized.end());
+    run.work.blocks_placed += changed.resized.size();
     run.moved = changed.moved;
     for (const ChangedBlocks::Entry& e : run.noted) {
         if (!has(e.kinds, BlockChange::LayoutStyle) || !unplace(pos, static_cast<std::size_t>(e.block))) continue;
@@ -362,7 +378,9 @@ void compute_content_sizes(DocumentImpl& doc, LayoutRun& run) {
         }
         const std::size_t p = has_parent ? static_cast<std::size_t>(block.parent) : 0;
         under_clip[i] = has_parent && !(any_fixed && fixed[i]) && (clips(p) || under_clip[p]);
-        if ((!any_fixed || !under_fixed[i]) && !under_clip[i]) bottom = std::max(bottom, block.doc_rect.y + block.doc_rect.h);
+        if ((!any_fixed || !under_fixed[i]) && !under_clip[i]) {
+            bottom = std::max(bottom, block.doc_rect.y + block.doc_rect.h);
+        }
         if (block.text_entry) text_entries.push_back(static_cast<int>(i));
     }
     for (std::size_t k = n; k-- > 0;) {

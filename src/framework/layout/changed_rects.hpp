@@ -8,25 +8,29 @@
 
 namespace orvaneui::detail {
 
-// Invariant: unless `all`, every block whose rect or exact rect in the
-// read-back's spans differs from what the spans held before lies in one of
-// `ranges` ([begin, end) block indices, increasing and disjoint); a block in
-// them may have kept its rects. `moved` lists, in increasing order, the
-// blocks whose top or height changed.
+// Invariant: unless `all`, every block whose position or exact position in
+// the read-back's spans differs from what the spans held before lies in one
+// of `ranges` ([begin, end) block indices, increasing and disjoint; a block
+// in them may have kept its rects), and every other block whose size did is
+// listed in `resized`, in increasing order. `moved` lists, in increasing
+// order, the blocks whose top or height changed.
 struct ChangedRects {
     bool all = true;
     std::vector<std::pair<int, int>> ranges;
+    std::vector<int> resized;
     std::vector<int> moved;
     // Before a pass's read-back: nothing changed yet.
     void reset() {
         all = false;
         ranges.clear();
+        resized.clear();
         moved.clear();
     }
     // The read-back could not tell: every block counts as changed.
     void set_all() {
         all = true;
         ranges.clear();
+        resized.clear();
         moved.clear();
     }
     // Blocks at or after the end of the last range.

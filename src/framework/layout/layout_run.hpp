@@ -210,8 +210,10 @@ struct LayoutRun {
     // What the passes did, for tests (layout_work answers it).
     LayoutWork work;
     // The blocks place_blocks gave another height, or another top against
-    // their parent's (top-level blocks: another top), than they had: what
-    // content heights read of them. A block may be listed more than once.
+    // their parent's (top-level blocks: another top), than they had, with
+    // the floats and fixed boxes it placed elsewhere or no longer places:
+    // what content heights read of them. A block may be listed more than
+    // once.
     std::vector<int> moved;
     // What compute_content_sizes keeps so that a pass over the same blocks
     // and facts works out content heights only for the moved and noted
@@ -272,8 +274,9 @@ void apply_min_content_widths(DocumentImpl& doc, LayoutRun& run);
 // Step 12: table columns sized to their widest cell and filling the table;
 // true when the document has a table (and a second Yoga pass is due).
 bool size_table_columns(const DocumentImpl& doc, LayoutRun& run);
-// Step 13: rectangles written to the blocks, floats placed by our own rule;
-// the blocks that moved for content heights go to run.moved.
+// Step 13: the blocks' places taken from the read-back, floats and fixed
+// boxes placed by our own rules; the blocks that moved for content heights
+// go to run.moved.
 void place_blocks(DocumentImpl& doc, LayoutRun& run);
 // Steps 16.1 to 16.5: content size, content heights, textarea text heights
 // and the scroll clamp. The layout the document asked for is then done.

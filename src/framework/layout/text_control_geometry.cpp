@@ -108,7 +108,9 @@ TextControlGeometry geometry_at(const DocumentImpl& doc, int block, int scroll_y
     g.font = fonts.resolve(store, c);
     const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
-    const Rect& r = block_rect(doc, b);
+    // Composed alone: a layout asks for its text controls' geometry, which
+    // leaves the rest of the document's rects pending.
+    const Rect r = composed_block_rect(doc, std::size_t(block));
     g.x = r.x + left;
     g.y = r.y + top - scroll_y;
     if (b.tag == "textarea") g.y -= b.scroll_y;
@@ -397,7 +399,7 @@ void measure_shown_stops(const DocumentImpl& doc, int block, int scroll_y, const
     const ComputedStyle& c = doc.styles.style_store.computed(b.element);
     const int left = border_px(c, BoxSide::Left) + std::max<int>(0, c.padding_left);
     const int top = border_px(c, BoxSide::Top) + std::max<int>(0, c.padding_top);
-    const Rect& r = block_rect(doc, b);
+    const Rect r = composed_block_rect(doc, std::size_t(block));
     const int height = r.h - top - border_px(c, BoxSide::Bottom) - std::max<int>(0, c.padding_bottom);
     const double box_top = double(r.y + top - scroll_y);
     const double lh = std::max(1.0f, entry.line_height);

@@ -30,8 +30,9 @@ class KeptYogaTree;
 // The tree keeps its nodes for the next call, which lays out again only the
 // nodes whose description changed; the result is that of a fresh tree.
 // `rects_kept`: the spans hold what the last call with this tree wrote, so
-// the rects of a subtree Yoga left alone stay as they are. `changed_inputs` (null: every block may have changed) names the
-// blocks whose input may differ from the last call's with this tree;
+// the rects of a subtree Yoga left alone stay as they are. `changed_inputs`
+// (null: every block may have changed) names the blocks whose input may
+// differ from the last call's with this tree;
 // `changed_rects` gains the blocks whose rects changed (read_back_rects).
 void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::span<const BlockLayoutInput> inputs,
                              std::span<Rect> rects, Painter* painter, std::span<RectF> rectsf,

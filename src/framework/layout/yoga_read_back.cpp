@@ -14,6 +14,8 @@ namespace orvaneui::detail {
 
 namespace {
 
+bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
 // Bit for bit, so that a kept rect is the one a new placement would write.
 bool same_rects(const Rect& a, const RectF& af, const Rect& b, const RectF& bf) {
     return std::memcmp(&a, &b, sizeof(Rect)) == 0 && std::memcmp(&af, &bf, sizeof(RectF)) == 0;
@@ -123,7 +125,14 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             const RectF f = rectsf_[i];
             place_read(i, l);
             if (listed != nullptr && !same_rects(r, f, rects_[i], rectsf_[i])) {
-                listed->add(static_cast<int>(i), static_cast<int>(i + 1));
+                // A block that only changed size leaves its children where
+                // they were.
+                if (r.x != rects_[i].x || r.y != rects_[i].y || !same_float(f.x, rectsf_[i].x) ||
+                    !same_float(f.y, rectsf_[i].y)) {
+                    listed->add(static_cast<int>(i), static_cast<int>(i + 1));
+                } else {
+                    listed->resized.push_back(static_cast<int>(i));
+                }
                 if (r.y != rects_[i].y || r.h != rects_[i].h) listed->moved.push_back(static_cast<int>(i));
             }
         } else {

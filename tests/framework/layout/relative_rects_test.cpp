@@ -76,6 +76,63 @@ TEST(RelativeRects, AChangeNearTheTopTakesTheMovedRootsAndComposesTheRestWhenRea
     EXPECT_FALSE(impl.block_rects_pending());
 }
 
+// A change deep in the page: the blocks around it that only grew are
+// composed alone, not with everything inside them.
+TEST(RelativeRects, ABlockThatOnlyGrewComposesItselfNotItsSubtree) {
+    constexpr int kSections = 40, kRows = 10;
+    Document doc;
+    doc.set_html(long_page(kSections, kRows));
+    doc.layout(320, 240, nullptr);
+    detail::DocumentImpl& impl = *detail::document_impl(doc);
+    detail::resolve_block_rects(impl);
+    doc.set_attribute_by_id("r39-8", "class", "f h");
+    doc.layout(320, 240, nullptr);
+    const std::uint64_t before = impl.positions.composed;
+    detail::resolve_block_rects(impl);
+    // The grown row and the row after it with their label and value, and
+    // the section and its ancestors that grew around them.
+    EXPECT_LE(impl.positions.composed - before, 12u);
+    std::string after = long_page(kSections, kRows);
+    after.replace(after.find("class=f id=r39-8"), 16, "class='f h' id=r39-8");
+    expect_fresh_rects(doc, after, "after a change in the last section");
+}
+
+// What our own rules place keeps the rects it had when rects were absolute:
+// a float's own unrounded rect on whole pixels, a fixed box without an inset
+// on an axis where it was read, moved as the float it is in moved, and
+// offsets clamped to the layout range before the body's paddings move them.
+TEST(RelativeRects, PlacedBoxesAndHugeOffsetsKeepTheirRects) {
+    Document doc;
+    doc.set_html(std::string(kSheet) +
+                 "<div class=f><div style='flex:1'>a</div><div style='flex:1'>b</div><div style='flex:1' id=third>"
+                 "<div id=fl style='float:right;width:20px;height:10px'>"
+                 "<div id=fx style='position:fixed;top:6px;width:5px;height:5px'></div></div></div></div>"
+                 "<div><div style='height:16777210px'></div><p id=far style='margin:20px 0 0'>x</p></div>");
+    doc.layout(321, 240, nullptr);
+    const detail::DocumentImpl& impl = *detail::document_impl(doc);
+    auto block = [&](const char* id) {
+        for (std::size_t i = 0; i < impl.blocks.size(); ++i) {
+            if (impl.blocks[i].id == id) return i;
+        }
+        ADD_FAILURE() << "no block " << id;
+        return std::size_t(0);
+    };
+    const Rect fl = detail::block_rect(impl, block("fl"));
+    const RectF flf = detail::block_rectf(impl, block("fl"));
+    EXPECT_NE(detail::block_rectf(impl, block("third")).x, float(detail::block_rect(impl, block("third")).x))
+        << "the float's container lies off the pixel grid";
+    EXPECT_EQ(flf.x, float(fl.x));
+    EXPECT_EQ(flf.y, float(fl.y));
+    const Rect fx = detail::block_rect(impl, block("fx"));
+    // Read against the body's origin, then moved as far as the float moved
+    // from its read place at its container's left.
+    const int float_moved = fl.x - detail::block_rect(impl, block("third")).x;
+    EXPECT_GT(float_moved, 0);
+    EXPECT_EQ(fx.x, 5 + float_moved);
+    EXPECT_EQ(fx.y, 6);
+    EXPECT_EQ(detail::block_rect(impl, block("far")).y, (1 << 24) + 3);
+}
+
 // How a sequence reads between its layouts.
 enum class Reads { Never, Everything, OneBlock };
 
