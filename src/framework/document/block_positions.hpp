@@ -55,6 +55,11 @@ struct BlockPositions {
         if ((origin[i] & block_origin::kPlaced) != 0) return placed.at(static_cast<int>(i));
         return LocalRect{local[i], localf[i]};
     }
+    // Its rounded part.
+    const Rect& place_px(std::size_t i) const {
+        if ((origin[i] & block_origin::kPlaced) != 0) return placed.at(static_cast<int>(i)).px;
+        return local[i];
+    }
     // Forgets every place; the blocks keep the rects they hold. The body's
     // paddings stay: the next layout gives every block a place and sets them.
     void clear() {

@@ -25,7 +25,7 @@ bool from_body(const DocumentImpl& doc, std::size_t i) {
 // layout range without the body's paddings, which move the sum.
 Rect compose_px(const DocumentImpl& doc, std::size_t i, const Rect& parent) {
     const BlockPositions& pos = doc.positions;
-    const Rect l = pos.place(i).px;
+    const Rect& l = pos.place_px(i);
     if (from_body(doc, i)) return Rect{l.x + pos.body_dx, l.y + pos.body_dy, l.w, l.h};
     return Rect{add_layout_px(parent.x - pos.body_dx, l.x) + pos.body_dx,
                 add_layout_px(parent.y - pos.body_dy, l.y) + pos.body_dy, l.w, l.h};

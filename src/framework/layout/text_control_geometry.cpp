@@ -665,6 +665,11 @@ void build_text_control_layouts(DocumentImpl& doc, LayoutRun& run) {
     RunFonts fonts{doc, run};
     gather_text_controls(doc, run);
     LayoutRun::KeptTextControls& kept = run.kept_text_controls;
+    // A control's rect composed alone walks its ancestors; where controls
+    // are many against the blocks, composing every pending rect once costs
+    // less.
+    constexpr std::size_t kAncestorsPerControl = 4;
+    if (kept.blocks.size() * kAncestorsPerControl > doc.blocks.size()) resolve_block_rects(doc);
     std::vector<PassControl> controls;
     controls.reserve(kept.blocks.size());
     for (std::size_t k = 0; k < kept.blocks.size(); ++k) {
