@@ -276,6 +276,7 @@ void place_all_blocks(DocumentImpl& doc, LayoutRun& run) {
     }
     pos.placed.clear();
     pos.pending.clear();
+    pos.pending_self.clear();
     pos.pending_all = true;
     // Content heights are worked out afresh.
     run.kept_content.valid = false;
