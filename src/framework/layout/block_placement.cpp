@@ -190,6 +190,7 @@ void update_content_sizes(DocumentImpl& doc, LayoutRun& run) {
         }
     };
     for (const int block : run.moved) mark_up(block);
+    for (const int block : run.moved_tops) mark_up(doc.blocks[static_cast<std::size_t>(block)].parent);
     for (const ChangedBlocks::Entry& e : run.noted) mark_up(e.block);
     auto clips = [&run](int i) { return (run.block_bits[static_cast<std::size_t>(i)] & LayoutRun::kClips) != 0; };
     // Fixed boxes stay out of their parents' content and the document's.
@@ -257,6 +258,7 @@ void place_changed_blocks(DocumentImpl& doc, LayoutRun& run) {
     pos.pending_self.insert(pos.pending_self.end(), changed.resized.begin(), changed.resized.end());
     run.work.blocks_placed += changed.resized.size();
     run.moved = changed.moved;
+    run.moved_tops = changed.moved_tops;
     for (const ChangedBlocks::Entry& e : run.noted) {
         if (!has(e.kinds, BlockChange::LayoutStyle) || !unplace(pos, static_cast<std::size_t>(e.block))) continue;
         pos.pending.push_back(e.block);
@@ -289,6 +291,7 @@ void place_blocks(DocumentImpl& doc, LayoutRun& run) {
     BlockPositions& pos = doc.positions;
     const std::size_t n = doc.blocks.size();
     run.moved.clear();
+    run.moved_tops.clear();
     if (pos.body_dx != run.body_padding[3] || pos.body_dy != run.body_padding[0]) {
         pos.body_dx = run.body_padding[3];
         pos.body_dy = run.body_padding[0];

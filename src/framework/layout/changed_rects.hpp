@@ -13,18 +13,21 @@ namespace orvaneui::detail {
 // of `ranges` ([begin, end) block indices, increasing and disjoint; a block
 // in them may have kept its rects), and every other block whose size did is
 // listed in `resized`, in increasing order. `moved` lists, in increasing
-// order, the blocks whose top or height changed.
+// order, the blocks whose height changed, and `moved_tops` those whose top
+// alone did.
 struct ChangedRects {
     bool all = true;
     std::vector<std::pair<int, int>> ranges;
     std::vector<int> resized;
     std::vector<int> moved;
+    std::vector<int> moved_tops;
     // Before a pass's read-back: nothing changed yet.
     void reset() {
         all = false;
         ranges.clear();
         resized.clear();
         moved.clear();
+        moved_tops.clear();
     }
     // The read-back could not tell: every block counts as changed.
     void set_all() {
@@ -32,6 +35,7 @@ struct ChangedRects {
         ranges.clear();
         resized.clear();
         moved.clear();
+        moved_tops.clear();
     }
     // Blocks at or after the end of the last range.
     void add(int begin, int end) {

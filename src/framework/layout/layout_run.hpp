@@ -209,12 +209,15 @@ struct LayoutRun {
     bool step_asked_again = false;
     // What the passes did, for tests (layout_work answers it).
     LayoutWork work;
-    // The blocks place_blocks gave another height, or another top against
-    // their parent's (top-level blocks: another top), than they had, with
-    // the floats and fixed boxes it placed elsewhere or no longer places:
-    // what content heights read of them. A block may be listed more than
-    // once.
+    // The blocks place_blocks gave another height than they had, with the
+    // floats and fixed boxes it placed elsewhere or no longer places: their
+    // content heights and their ancestors' are worked out again. A block
+    // may be listed more than once.
     std::vector<int> moved;
+    // The blocks it gave another top against their parent's (top-level
+    // blocks: another top) alone: their ancestors' content heights are
+    // worked out again, not their own.
+    std::vector<int> moved_tops;
     // What compute_content_sizes keeps so that a pass over the same blocks
     // and facts works out content heights only for the moved and noted
     // blocks and their ancestors: valid after a pass that worked them all

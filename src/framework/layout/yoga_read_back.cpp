@@ -133,7 +133,11 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
                 } else {
                     listed->resized.push_back(static_cast<int>(i));
                 }
-                if (r.y != rects_[i].y || r.h != rects_[i].h) listed->moved.push_back(static_cast<int>(i));
+                if (r.h != rects_[i].h) {
+                    listed->moved.push_back(static_cast<int>(i));
+                } else if (r.y != rects_[i].y) {
+                    listed->moved_tops.push_back(static_cast<int>(i));
+                }
             }
         } else {
             place_read(i, l);

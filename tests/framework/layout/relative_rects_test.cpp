@@ -56,44 +56,52 @@ void expect_fresh_rects(const Document& doc, const std::string& markup, const st
     }
 }
 
-TEST(RelativeRects, AChangeNearTheTopTakesTheMovedRootsAndComposesTheRestWhenRead) {
-    constexpr int kSections = 40, kRows = 10;
+// The long page laid out; grow() gives one row a height and lays out again.
+class LongPage : public ::testing::Test {
+protected:
+    static constexpr int kSections = 40;
+    static constexpr int kRows = 10;
+
+    void SetUp() override {
+        doc.set_html(long_page(kSections, kRows));
+        doc.layout(320, 240, nullptr);
+    }
+    // The markup the change leads to.
+    std::string grow(const std::string& row) {
+        doc.set_attribute_by_id(row, "class", "f h");
+        doc.layout(320, 240, nullptr);
+        std::string after = long_page(kSections, kRows);
+        const std::string was = "class=f id=" + row;
+        after.replace(after.find(was), was.size(), "class='f h' id=" + row);
+        return after;
+    }
+
     Document doc;
-    doc.set_html(long_page(kSections, kRows));
-    doc.layout(320, 240, nullptr);
     detail::DocumentImpl& impl = *detail::document_impl(doc);
+};
+
+TEST_F(LongPage, AChangeNearTheTopTakesTheMovedRootsAndComposesTheRestWhenRead) {
     const std::uint64_t placed_before = detail::layout_work(impl).blocks_placed;
-    doc.set_attribute_by_id("r0-1", "class", "f h");
-    doc.layout(320, 240, nullptr);
+    const std::string after = grow("r0-1");
     // The grown row, the rows after it in its section, its section and the
     // sections after it, and the body's own block: not the 1,600 blocks
     // below.
     EXPECT_LE(detail::layout_work(impl).blocks_placed - placed_before, std::uint64_t(kSections + kRows + 4));
     EXPECT_TRUE(impl.block_rects_pending());
-    std::string after = long_page(kSections, kRows);
-    after.replace(after.find("class=f id=r0-1"), 15, "class='f h' id=r0-1");
     expect_fresh_rects(doc, after, "after the read");
     EXPECT_FALSE(impl.block_rects_pending());
 }
 
 // A change deep in the page: the blocks around it that only grew are
 // composed alone, not with everything inside them.
-TEST(RelativeRects, ABlockThatOnlyGrewComposesItselfNotItsSubtree) {
-    constexpr int kSections = 40, kRows = 10;
-    Document doc;
-    doc.set_html(long_page(kSections, kRows));
-    doc.layout(320, 240, nullptr);
-    detail::DocumentImpl& impl = *detail::document_impl(doc);
+TEST_F(LongPage, ABlockThatOnlyGrewComposesItselfNotItsSubtree) {
     detail::resolve_block_rects(impl);
-    doc.set_attribute_by_id("r39-8", "class", "f h");
-    doc.layout(320, 240, nullptr);
+    const std::string after = grow("r39-8");
     const std::uint64_t before = impl.positions.composed;
     detail::resolve_block_rects(impl);
     // The grown row and the row after it with their label and value, and
     // the section and its ancestors that grew around them.
     EXPECT_LE(impl.positions.composed - before, 12u);
-    std::string after = long_page(kSections, kRows);
-    after.replace(after.find("class=f id=r39-8"), 16, "class='f h' id=r39-8");
     expect_fresh_rects(doc, after, "after a change in the last section");
 }
 
