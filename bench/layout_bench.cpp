@@ -5,13 +5,13 @@
 // 100,000 elements) and the first layout of a loaded page. Goals: the
 // 10,000-element page under 25 ms on one core, cost linear in the element
 // count, the nested page linear in its depth; the relayout after one class
-// change at most 0.7 ms at 10,000 and 2.3 ms at 100,000; a change inside a
-// fixed-size box at most 0.3 ms at 10,000, flat within 2x to 100,000; the
-// first layout at 10,000 under 60 ms; a layout with nothing changed at most
-// 20 us at 10,000
-// (0.1 ms on a page of `flex: 1 1 0` cells), flat to 100,000. Without a
-// painter text is estimated from its length; the "Measured" variants measure
-// it through the real fonts, as a window does.
+// change at most 0.7 ms at 10,000 and 2.3 ms at 100,000 (also with `flex: 1`
+// cells); a change inside a fixed-size box at most 0.3 ms at 10,000, flat
+// within 2x to 100,000; the first layout at 10,000 under 60 ms; a layout with
+// nothing changed at most 20 us at 10,000 (0.1 ms on a page of `flex: 1 1 0`
+// cells), flat to 100,000. Without a painter text is estimated from its
+// length; the "Measured" variants measure it through the real fonts, as a
+// window does.
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
 #include "orvaneui/document.hpp"
@@ -83,11 +83,12 @@ void BM_LayoutNested(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutNested)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One class changed on one row, then the layout that the change asks for.
-void relayout_after_class_change(benchmark::State& state, orvaneui::Painter* painter) {
+// One class changed on one row, then the layout that the change asks for;
+// `cells` goes ahead of the page.
+void relayout_after_class_change(benchmark::State& state, orvaneui::Painter* painter, const char* cells = "") {
     const int elements = static_cast<int>(state.range(0));
     orvaneui::Document document;
-    document.set_html(generated_page(elements));
+    document.set_html(cells + generated_page(elements));
     document.layout(1024, 768, painter);
     bool wide = false;
     for (auto _ : state) {
@@ -106,6 +107,11 @@ void BM_RelayoutAfterClassChangeMeasured(benchmark::State& state) {
 }
 BENCHMARK(BM_RelayoutAfterClassChangeMeasured)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelayoutAfterClassChange)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The same on the page whose row cells take `flex: 1`.
+void BM_RelayoutAfterClassChangeFlexCells(benchmark::State& state) {
+    relayout_after_class_change(state, nullptr, "<style>.row>*{flex:1}</style>");
+}
+BENCHMARK(BM_RelayoutAfterClassChangeFlexCells)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One element's padding set to a value it never had, then the layout: unlike
 // a class toggled back and forth, no earlier layout has the new geometry in
