@@ -28,6 +28,17 @@ inline const RectF& block_rectf(const DocumentImpl& doc, std::size_t i) {
     return doc.blocks[i].doc_rectf;
 }
 
+// For walks over many blocks: after resolve_block_rects(), the rects held,
+// without asking again whether any wait.
+inline const Rect& resolved_block_rect(const DocumentImpl& doc, std::size_t i) {
+    assert(!doc.block_rects_pending());
+    return doc.blocks[i].doc_rect;
+}
+inline const RectF& resolved_block_rectf(const DocumentImpl& doc, std::size_t i) {
+    assert(!doc.block_rects_pending());
+    return doc.blocks[i].doc_rectf;
+}
+
 // Block i's rounded rect composed from its ancestors' places, leaving the
 // pending rects of other blocks pending: for the few reads a layout makes
 // itself. O(depth).

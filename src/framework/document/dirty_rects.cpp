@@ -172,7 +172,7 @@ Rect union_of_visual_rects(const DocumentImpl& doc, int first, bool subtree_only
         self.child_scroll = scroll + (overflow_scrolls(c.overflow) ? b.scroll_y : 0);
         // Composed down the walk where a layout left rects pending: its own
         // reads leave the rest of the document's pending.
-        const Rect* rect = &b.doc_rect; // nothing pending: the rects held are current
+        const Rect* rect = composing ? nullptr : &resolved_block_rect(doc, std::size_t(i));
         Rect composed;
         if (composing) {
             composed = from_parent ? composed_child_rect(doc, std::size_t(i), rects[std::size_t(p - first)])

@@ -59,6 +59,7 @@ struct Walk {
 
 void HitIndex::build(const DocumentImpl& doc) const {
     const std::size_t n = doc.blocks.size();
+    resolve_block_rects(doc);
     const bool fill_statics = !statics_built_ || skips_.size() != n;
     if (fill_statics) {
         skips_.assign(n, kSkipUnknown);
@@ -138,7 +139,7 @@ void HitIndex::build(const DocumentImpl& doc) const {
 
         // Blocks that skip hit testing take an entry too; a query passes
         // over them (see hit()).
-        const Rect& r = block_rect(doc, i);
+        const Rect& r = resolved_block_rect(doc, i);
         if (r.w <= 0 || r.h <= 0) continue;
         Entry e;
         e.z = w.z;

@@ -95,11 +95,13 @@ DrawScratch::Kept::Geometry geometry_of(const DocumentImpl& doc, const Block& b,
 bool same_rectf(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // A shift keeps where an untransformed block paints relative to its box, so
-// its area moves by the same amount.
+// its area moves by the same amount. After resolve_block_rects().
 Move own_move(const DocumentImpl& doc, const Block& b, const DrawScratch::Kept::Geometry& g, Point& by) {
-    const Rect& r = block_rect(doc, b);
+    const std::size_t i = static_cast<std::size_t>(&b - doc.blocks.data());
+    const Rect& r = resolved_block_rect(doc, i);
     const bool sizes = r.w == g.rect.w && r.h == g.rect.h && b.scroll_y == g.scroll_y && b.content_h == g.content_h;
-    if (sizes && r.x == g.rect.x && r.y == g.rect.y && same_rectf(block_rectf(doc, b), g.rectf)) return Move::Same;
+    const bool placed_alike = r.x == g.rect.x && r.y == g.rect.y && same_rectf(resolved_block_rectf(doc, i), g.rectf);
+    if (sizes && placed_alike) return Move::Same;
     if (!sizes || !g.plain) return Move::Mixed;
     by = Point{r.x - g.rect.x, r.y - g.rect.y};
     return by.x == 0 && by.y == 0 ? Move::Mixed : Move::Shift;
@@ -126,8 +128,9 @@ bool find_moves(DocumentImpl& doc) {
     s.moved.assign(n, std::uint8_t(Move::None));
     s.shift.assign(n, Point{});
     constexpr std::size_t kAhead = 8; // blocks are large: fetch the geometry of those ahead
+    resolve_block_rects(doc);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&block_rect(doc, i + kAhead));
+        if (i + kAhead < n) __builtin_prefetch(&resolved_block_rect(doc, i + kAhead));
         const Block& b = doc.blocks[i];
         const DrawScratch::Kept::Geometry& g = s.kept.geometry[i];
         if (b.parent != g.parent || b.element != g.element) return false;
