@@ -114,6 +114,10 @@ public:
     AppHandle handle() const;
 
     // --- content ------------------------------------------------------------------
+    // load_html, load_view, set_view and rebuild_view throw std::logic_error,
+    // changing nothing, while rebuild_view runs the builder (called from the
+    // builder or from a callback the View makes during its pass).
+    //
     // Replaces the document's content, keeping open popovers and menus whose
     // elements still exist; forgets the view's bindings and held changes.
     // The view builder and the persistent View stay.

@@ -19,6 +19,11 @@
 //
 // A View is move-only. Moving into a View gives it a fresh weak-registry
 // slot: handles made before the move (from either View) stop resolving.
+// Text that enters a View (texts, attribute names and values, widget names,
+// tags, design values, the framework version) is kept as valid UTF-8
+// without NUL: each ill-formed sequence becomes one U+FFFD, as text entering
+// the document's controls does.
+//
 // Everything runs on the one thread that drives the user interface; nothing
 // here throws, misuse is reported in diagnostics().
 #pragma once
@@ -102,6 +107,7 @@ public:
     struct StringListState;
 
     class Scope;
+    class CallbackScope;
 
     using Attribute = WidgetNode::Attribute;
     using ClickHandler = std::function<void()>;
@@ -148,6 +154,14 @@ public:
     std::int32_t pass_depth() const { return pass_depth_; }
     void set_pass_depth(std::int32_t depth) { pass_depth_ = depth; }
     bool generating() const { return generating_ != 0; }
+    // Whether an application callback of this View runs now: a list or tree
+    // provider (any of its callbacks), the scroll provider, a dock provider,
+    // or a builder handed to menu, submenu, document_view (its panels'
+    // content and toolbars too), the options list or WidgetRef::append and
+    // replace. The View keeps references into its tree across these calls,
+    // so clear, begin and end are refused while one runs, changing nothing
+    // ("Illegal View::<op> during a View callback").
+    bool in_callback() const { return callbacks_ != 0; }
 
     // Opens (or reuses) the next child of the innermost open node and returns
     // it; with `push` it stays the innermost until closed, otherwise it is a
@@ -264,7 +278,7 @@ public:
     ViewTheme theme() const { return theme_; }
     // Pins the version of the personality's stylesheet that the served
     // document links (empty: the personality's default).
-    void set_framework_version(std::string_view version) { framework_version_.assign(version); }
+    void set_framework_version(std::string_view version);
     const std::string& framework_version() const { return framework_version_; }
     // Whether a toolbar, menu bar, status bar or document view was opened
     // directly under the root in the last pass (a shell layout).
@@ -567,6 +581,10 @@ private:
 
     void move_state_from(View& source);
     void reset_pass_state();
+    // begin without the refusal: open_node starts a pass this way.
+    void start_pass(ViewSink* sink);
+    // True, with the diagnostic, when a callback runs (see in_callback).
+    bool refused_in_callback(std::string_view op);
     void register_slot();
     void release_slot();
     // set_widget_name without telling the sibling indexes (open_node names the
@@ -657,6 +675,7 @@ private:
     std::uint8_t generating_ = 0;
     std::uint8_t building_children_ = 0;
     std::int32_t pass_depth_ = 0;
+    std::uint32_t callbacks_ = 0; // application callbacks running now, nested
     // The sink of a remote pass, bound to its queue only while the pass runs.
     RemotePatchSink patch_sink_;
     // Caches of the running pass (sibling indexes, scratch lists); never
@@ -718,6 +737,22 @@ private:
     detail::WeakViewRef view_;
     StableId node_ = 0;
     std::uint64_t depth_ = 0;
+};
+
+// Marks its View as running an application callback for as long as it
+// lives (see View::in_callback). The View holds one around each callback it
+// makes; a binding that runs application code in the middle of a widget
+// call (a container's build callable) holds one too. The View must outlive
+// it.
+class View::CallbackScope {
+public:
+    explicit CallbackScope(View& view) : view_(view) { ++view_.callbacks_; }
+    ~CallbackScope() { --view_.callbacks_; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+    View& view_;
 };
 
 // The id of the innermost open Root, Container or Card node (the owner of

@@ -48,6 +48,8 @@ public:
     // pending ref whose widget does not exist yet.
     StableId id() const;
     StableId owner() const { return owner_; }
+    // The View while it lives; null once it is gone.
+    View* view() const { return view_.get(); }
     // The node, or null.
     const WidgetNode* node() const;
     // The node's widget name, else the name the ref was made with.
@@ -88,7 +90,6 @@ public:
 private:
     friend class View;
     WidgetNode* resolve() const;
-    View* live_view() const { return view_.get(); }
     WidgetRef& build_children(const std::function<void(View&)>& build, bool replace, std::string_view op);
 
     detail::WeakViewRef view_;

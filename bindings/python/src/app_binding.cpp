@@ -6,6 +6,7 @@
 // every callback runs on this thread and takes the lock again, nested.
 #include "app_telemetry.hpp"
 #include "callable_bridge.hpp"
+#include "collected_types.hpp"
 #include "families.hpp"
 #include "native_reference.hpp"
 #include "optional_base_url.hpp"
@@ -101,16 +102,30 @@ std::unique_ptr<App> make_app(std::string title, std::int32_t width, std::int32_
     return std::make_unique<App>(std::move(config));
 }
 
-App::EventHandler event_handler(py::function callback, const char* label) {
-    return decision_bridge<const Event&, const std::vector<Document::HoverInfo>&>(std::move(callback), label);
+App::EventHandler event_handler(App& app, py::function callback, const char* label) {
+    return decision_bridge<const Event&, const std::vector<Document::HoverInfo>&>(std::move(callback), label, &app);
+}
+
+// The builder runs inside an AppBuildScope, so what it stores into the
+// App's View is the App's to show the collector.
+void set_view(App& app, py::function builder) {
+    app.set_view([&app, build = builder_bridge<View&>(std::move(builder), &app)](View& view) {
+        const AppBuildScope scope(&app, &view);
+        build(view);
+    });
+}
+
+// The App copies the View's bindings: from now on neither shows them.
+void load_view(App& app, const ViewArgument& view) {
+    View& loaded = native_view(view);
+    share_stored_callables(callable_owner(&loaded));
+    app.load_view(loaded);
 }
 
 void register_content(py::class_<App>& app) {
     app.def("load_html", &App::load_html)
-        .def("load_view", [](App& a, const ViewArgument& view) { a.load_view(native_view(view)); }, py::arg("view"),
-             kLoadViewDoc)
-        .def("set_view", [](App& a, py::function builder) { a.set_view(builder_bridge<View&>(std::move(builder))); },
-             py::arg("builder"), kSetViewDoc)
+        .def("load_view", &load_view, py::arg("view"), kLoadViewDoc)
+        .def("set_view", &set_view, py::arg("builder"), kSetViewDoc)
         .def("rebuild_view", &App::rebuild_view, kRebuildViewDoc)
         .def("load_html_file", &App::load_html_file)
         .def("set_stylesheet",
@@ -136,15 +151,15 @@ void register_frame_and_input(py::class_<App>& app) {
              kFrameTelemetryDoc)
         .def("on_event_capture",
              [](App& a, py::function callback) {
-                 a.on_event_capture(event_handler(std::move(callback), kOnEventCaptureLabel));
+                 a.on_event_capture(event_handler(a, std::move(callback), kOnEventCaptureLabel));
              },
              py::arg("callback"), kOnEventCaptureDoc)
         .def("on_event",
-             [](App& a, py::function callback) { a.on_event(event_handler(std::move(callback), kOnEventLabel)); },
+             [](App& a, py::function callback) { a.on_event(event_handler(a, std::move(callback), kOnEventLabel)); },
              py::arg("callback"), kOnEventDoc)
         .def("on_frame",
              [](App& a, py::function callback) {
-                 a.on_frame(notification_bridge<double>(std::move(callback), kOnFrameLabel));
+                 a.on_frame(notification_bridge<double>(std::move(callback), kOnFrameLabel, &a));
              },
              py::arg("callback"), kOnFrameDoc)
         .def("capture_pointer", &App::capture_pointer, kCapturePointerDoc)
@@ -173,7 +188,7 @@ void register_running(py::class_<App>& app) {
 } // namespace
 
 void register_app(py::module_& m) {
-    py::class_<App> app(m, "App");
+    py::class_<App> app(m, "App", collected_type());
     // The default colour and folder list become Python objects once, here.
     app.def(py::init(&make_app), py::arg("title") = "OrvaneUI", py::arg("width") = 1024, py::arg("height") = 768,
             py::arg("clear_color") = Color{30, 30, 46, 255}, py::arg("high_dpi") = true, py::arg("vsync") = true,

@@ -18,8 +18,10 @@
 //                 false; other standard exception (such as a result without
 //                 a truth slot): the failure line with its text, false;
 //                 anything else passes on.
-//   value provider Python error: unraisable, the neutral value R{}; anything
-//                 else passes on.
+//   value provider Python error: unraisable, the neutral value R{}; a result
+//                 that does not convert raises TypeError (ValueError for an
+//                 int out of R's range) naming the label and the type it
+//                 wants; anything else passes on.
 //   builder       Python error: std::runtime_error with the error's text;
 //                 anything else passes on.
 //   pass-through  everything passes on, a Python error as
@@ -36,14 +38,20 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 namespace orvaneui::python {
 
-// One owned reference to a Python callable.
+// One owned reference to a Python callable, and the native object it was
+// stored into (null for none), whose Python object shows the reference to
+// the garbage collector (collected_types.hpp) unless a copy of the callable
+// was also handed to another object (shared).
 struct PyCallableBox {
     pybind11::function callable;
+    const void* owner = nullptr;
+    bool shared = false;
 };
 
 // The deleter of every stored callable. Null: nothing. Once the interpreter
@@ -54,9 +62,18 @@ void release_py_callable(PyCallableBox* box) noexcept;
 
 using PyCallableHolder = std::shared_ptr<PyCallableBox>;
 
-// Takes over the callable; should the holder's allocation fail, the box is
-// released through release_py_callable before the exception leaves.
-PyCallableHolder hold_py_callable(pybind11::function callable);
+// Takes over the callable, stored into `owner`; should the holder's
+// allocation fail, the box is released through release_py_callable before
+// the exception leaves.
+PyCallableHolder hold_py_callable(pybind11::function callable, const void* owner = nullptr);
+
+// The callables stored into `owner` and not shared, for its Python object's
+// tp_traverse and tp_clear: visits each; drops each (None takes its place, so
+// a later call raises TypeError through its bridge's failure rules); marks
+// each shared, for an owner whose callables another object copies.
+int visit_stored_callables(const void* owner, visitproc visit, void* arg);
+void clear_stored_callables(const void* owner);
+void share_stored_callables(const void* owner);
 
 namespace detail {
 
@@ -80,6 +97,30 @@ void report_callback_failure(const char* label);
 // A decision's result: None is false, anything else converts as a bool does
 // (a type without a truth slot throws pybind11::cast_error).
 bool decision_from_python(const pybind11::object& result);
+
+// Throws the error for a provider result that did not convert to what the
+// provider answers ("<label> must return <wanted>, not <what it returned>"):
+// pybind11::value_error for an int where an integer is wanted (it is out of
+// range), else type_error.
+[[noreturn]] void throw_unconvertible_result(const char* label, const char* wanted, bool integer,
+                                             pybind11::handle result);
+
+// What a value provider answers, as its error messages name it.
+template <class R>
+constexpr const char* wanted_result() {
+    if constexpr (std::is_same_v<R, bool>) {
+        return "a bool";
+    } else if constexpr (std::is_same_v<R, std::size_t>) {
+        return "an int from 0 to 18446744073709551615";
+    } else if constexpr (std::is_same_v<R, int>) {
+        return "an int from -2147483648 to 2147483647";
+    } else if constexpr (std::is_floating_point_v<R>) {
+        return "a float";
+    } else {
+        static_assert(std::is_same_v<R, std::string>, "a provider answers a bool, a number or a str");
+        return "a str";
+    }
+}
 
 template <class T>
 pybind11::object argument_to_python(T&& value) {
@@ -118,8 +159,9 @@ pybind11::object call_python(const pybind11::function& callable, Args&&... args)
 } // namespace detail
 
 template <class... Args>
-std::function<void(Args...)> notification_bridge(pybind11::function callable, const char* label) {
-    return [holder = hold_py_callable(std::move(callable)), label](Args... args) {
+std::function<void(Args...)> notification_bridge(pybind11::function callable, const char* label,
+                                           const void* owner = nullptr) {
+    return [holder = hold_py_callable(std::move(callable), owner), label](Args... args) {
         detail::InterpreterLock lock;
         try {
             detail::call_python(holder->callable, std::forward<Args>(args)...);
@@ -134,8 +176,9 @@ std::function<void(Args...)> notification_bridge(pybind11::function callable, co
 }
 
 template <class... Args>
-std::function<bool(Args...)> decision_bridge(pybind11::function callable, const char* label) {
-    return [holder = hold_py_callable(std::move(callable)), label](Args... args) {
+std::function<bool(Args...)> decision_bridge(pybind11::function callable, const char* label,
+                                           const void* owner = nullptr) {
+    return [holder = hold_py_callable(std::move(callable), owner), label](Args... args) {
         detail::InterpreterLock lock;
         try {
             return detail::decision_from_python(detail::call_python(holder->callable, std::forward<Args>(args)...));
@@ -149,11 +192,18 @@ std::function<bool(Args...)> decision_bridge(pybind11::function callable, const 
 }
 
 template <class R, class... Args>
-std::function<R(Args...)> value_provider_bridge(pybind11::function callable, const char* label) {
-    return [holder = hold_py_callable(std::move(callable)), label](Args... args) -> R {
+std::function<R(Args...)> value_provider_bridge(pybind11::function callable, const char* label,
+                                           const void* owner = nullptr) {
+    return [holder = hold_py_callable(std::move(callable), owner), label](Args... args) -> R {
         detail::InterpreterLock lock;
         try {
-            return detail::call_python(holder->callable, std::forward<Args>(args)...).template cast<R>();
+            const pybind11::object result = detail::call_python(holder->callable, std::forward<Args>(args)...);
+            try {
+                return result.template cast<R>();
+            } catch (const pybind11::cast_error&) {
+                constexpr bool integer = std::is_integral_v<R> && !std::is_same_v<R, bool>;
+                detail::throw_unconvertible_result(label, detail::wanted_result<R>(), integer, result);
+            }
         } catch (pybind11::error_already_set& error) {
             error.discard_as_unraisable(label);
         }
@@ -162,8 +212,8 @@ std::function<R(Args...)> value_provider_bridge(pybind11::function callable, con
 }
 
 template <class... Args>
-std::function<void(Args...)> builder_bridge(pybind11::function callable) {
-    return [holder = hold_py_callable(std::move(callable))](Args... args) {
+std::function<void(Args...)> builder_bridge(pybind11::function callable, const void* owner = nullptr) {
+    return [holder = hold_py_callable(std::move(callable), owner)](Args... args) {
         detail::InterpreterLock lock;
         try {
             detail::call_python(holder->callable, std::forward<Args>(args)...);

@@ -6,6 +6,7 @@
 #include "families.hpp"
 
 #include "callable_bridge.hpp"
+#include "collected_types.hpp"
 
 #include "orvaneui/component.hpp"
 #include "orvaneui/widget_node.hpp"
@@ -25,7 +26,8 @@ void click_member(py::class_<Handle>& c, const char* label) {
     c.def(
         "on_click",
         [label](Handle& h, py::function callback) {
-            h.on_click(Callback<>{{}, false, notification_bridge<>(std::move(callback), label)});
+            const void* owner = callable_owner(h.ref().view());
+            h.on_click(Callback<>{{}, false, notification_bridge<>(std::move(callback), label, owner)});
         },
         py::arg("callback"));
 }
@@ -35,8 +37,9 @@ void change_member(py::class_<Handle>& c, const char* label) {
     c.def(
         "on_change",
         [label](Handle& h, py::function callback) {
-            h.on_change(Callback<std::string_view>{{}, false,
-                                                   notification_bridge<std::string_view>(std::move(callback), label)});
+            const void* owner = callable_owner(h.ref().view());
+            h.on_change(Callback<std::string_view>{
+                {}, false, notification_bridge<std::string_view>(std::move(callback), label, owner)});
         },
         py::arg("callback"));
 }

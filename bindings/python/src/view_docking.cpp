@@ -8,6 +8,7 @@
 #include "view_methods.hpp"
 
 #include "call_sites.hpp"
+#include "collected_types.hpp"
 #include "native_reference.hpp"
 
 #include <functional>
@@ -50,8 +51,8 @@ constexpr const char* kStatusBarDoc = "Add a status bar row; fill it via the bui
 // error, the method that asked the provider would report an argument
 // mismatch instead.
 template <class R, class... Args>
-std::function<R(Args...)> dock_provider(py::function fn) {
-    return [holder = hold_py_callable(std::move(fn))](Args... args) -> R {
+std::function<R(Args...)> dock_provider(const View& view, py::function fn) {
+    return [holder = hold_py_callable(std::move(fn), callable_owner(&view))](Args... args) -> R {
         detail::InterpreterLock lock;
         py::object result = detail::call_python(holder->callable, args...);
         try {
@@ -90,20 +91,23 @@ DockHandle view_dockpanel(const ViewArgument& self, std::string_view title, cons
 }
 
 void view_set_dock_layout_provider(const ViewArgument& self, py::function fn) {
-    native_view(self).set_dock_layout_provider(dock_provider<DockLayout>(std::move(fn)));
+    View& view = native_view(self);
+    view.set_dock_layout_provider(dock_provider<DockLayout>(view, std::move(fn)));
 }
 
 void view_set_dock_placement_provider(const ViewArgument& self, py::function fn) {
-    native_view(self).set_dock_placement_provider(dock_provider<DockPlacement, std::string_view>(std::move(fn)));
+    View& view = native_view(self);
+    view.set_dock_placement_provider(dock_provider<DockPlacement, std::string_view>(view, std::move(fn)));
 }
 
 void view_set_dock_size_provider(const ViewArgument& self, py::function fn) {
-    native_view(self).set_dock_size_provider(dock_provider<int, std::string_view>(std::move(fn)));
+    View& view = native_view(self);
+    view.set_dock_size_provider(dock_provider<int, std::string_view>(view, std::move(fn)));
 }
 
 void view_set_dock_active_tab_provider(const ViewArgument& self, py::function fn) {
-    native_view(self).set_dock_active_tab_provider(
-        dock_provider<std::string, std::string_view>(std::move(fn)));
+    View& view = native_view(self);
+    view.set_dock_active_tab_provider(dock_provider<std::string, std::string_view>(view, std::move(fn)));
 }
 
 WidgetRef view_splitter(const ViewArgument& self, bool horizontal, std::string_view key) {

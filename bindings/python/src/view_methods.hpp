@@ -58,10 +58,11 @@ inline void call_build(const pybind11::object& build, pybind11::handle view) {
 }
 
 // The scope's node, filled by build (when not None) and closed on the way
-// out, also when build raises.
+// out, also when build raises. build runs as a callback of the View.
 inline WidgetRef fill_scope(View::Scope scope, const pybind11::object& build, pybind11::handle view) {
     WidgetRef ref = scope.ref();
     if (!build.is_none()) {
+        const View::CallbackScope calling(*scope.resolve_owner());
         call_build(build, view);
     }
     return ref;

@@ -8,6 +8,7 @@
 #include "families.hpp"
 
 #include "callable_bridge.hpp"
+#include "collected_types.hpp"
 
 #include "orvaneui/index_selection.hpp"
 #include "orvaneui/view.hpp"
@@ -27,37 +28,37 @@ namespace {
 
 template <class Provider>
 Provider& provider_on_item_count(Provider& p, py::function fn) {
-    p.on_item_count = value_provider_bridge<std::size_t>(std::move(fn), "on_item_count");
+    p.on_item_count = value_provider_bridge<std::size_t>(std::move(fn), "on_item_count", &p);
     return p;
 }
 
 template <class Provider>
 Provider& provider_on_item_text(Provider& p, py::function fn) {
-    p.on_item_text = value_provider_bridge<std::string, std::size_t>(std::move(fn), "on_item_text");
+    p.on_item_text = value_provider_bridge<std::string, std::size_t>(std::move(fn), "on_item_text", &p);
     return p;
 }
 
 template <class Provider>
 Provider& provider_on_is_selected(Provider& p, py::function fn) {
-    p.on_is_selected = value_provider_bridge<bool, std::size_t>(std::move(fn), "on_is_selected");
+    p.on_is_selected = value_provider_bridge<bool, std::size_t>(std::move(fn), "on_is_selected", &p);
     return p;
 }
 
 template <class Provider>
 Provider& provider_on_activate(Provider& p, py::function fn) {
-    p.on_activate = notification_bridge<std::size_t, SelectMod>(std::move(fn), "on_activate");
+    p.on_activate = notification_bridge<std::size_t, SelectMod>(std::move(fn), "on_activate", &p);
     return p;
 }
 
 template <class Provider>
 Provider& provider_on_is_checked(Provider& p, py::function fn) {
-    p.on_is_checked = value_provider_bridge<bool, std::size_t>(std::move(fn), "on_is_checked");
+    p.on_is_checked = value_provider_bridge<bool, std::size_t>(std::move(fn), "on_is_checked", &p);
     return p;
 }
 
 template <class Provider>
 Provider& provider_on_set_checked(Provider& p, py::function fn) {
-    p.on_set_checked = notification_bridge<std::size_t, bool>(std::move(fn), "on_set_checked");
+    p.on_set_checked = notification_bridge<std::size_t, bool>(std::move(fn), "on_set_checked", &p);
     return p;
 }
 
@@ -83,7 +84,7 @@ VirtualListProvider& virtual_list_provider_on_item_count(VirtualListProvider& p,
 }
 
 VirtualListProvider& virtual_list_provider_on_item_size(VirtualListProvider& p, py::function fn) {
-    p.on_item_size = value_provider_bridge<double, std::size_t>(std::move(fn), "on_item_size");
+    p.on_item_size = value_provider_bridge<double, std::size_t>(std::move(fn), "on_item_size", &p);
     return p;
 }
 
@@ -92,7 +93,7 @@ VirtualListProvider& virtual_list_provider_on_item_text(VirtualListProvider& p, 
 }
 
 VirtualListProvider& virtual_list_provider_on_build_item(VirtualListProvider& p, py::function fn) {
-    p.on_build_item = notification_bridge<View&, std::size_t>(std::move(fn), "on_build_item");
+    p.on_build_item = notification_bridge<View&, std::size_t>(std::move(fn), "on_build_item", &p);
     return p;
 }
 
@@ -121,22 +122,22 @@ VirtualTreeProvider& virtual_tree_provider_on_item_text(VirtualTreeProvider& p, 
 }
 
 VirtualTreeProvider& virtual_tree_provider_on_depth(VirtualTreeProvider& p, py::function fn) {
-    p.on_depth = value_provider_bridge<int, std::size_t>(std::move(fn), "on_depth");
+    p.on_depth = value_provider_bridge<int, std::size_t>(std::move(fn), "on_depth", &p);
     return p;
 }
 
 VirtualTreeProvider& virtual_tree_provider_on_is_expandable(VirtualTreeProvider& p, py::function fn) {
-    p.on_is_expandable = value_provider_bridge<bool, std::size_t>(std::move(fn), "on_is_expandable");
+    p.on_is_expandable = value_provider_bridge<bool, std::size_t>(std::move(fn), "on_is_expandable", &p);
     return p;
 }
 
 VirtualTreeProvider& virtual_tree_provider_on_is_expanded(VirtualTreeProvider& p, py::function fn) {
-    p.on_is_expanded = value_provider_bridge<bool, std::size_t>(std::move(fn), "on_is_expanded");
+    p.on_is_expanded = value_provider_bridge<bool, std::size_t>(std::move(fn), "on_is_expanded", &p);
     return p;
 }
 
 VirtualTreeProvider& virtual_tree_provider_on_toggle(VirtualTreeProvider& p, py::function fn) {
-    p.on_toggle = notification_bridge<std::size_t>(std::move(fn), "on_toggle");
+    p.on_toggle = notification_bridge<std::size_t>(std::move(fn), "on_toggle", &p);
     return p;
 }
 
@@ -157,7 +158,7 @@ VirtualTreeProvider& virtual_tree_provider_on_set_checked(VirtualTreeProvider& p
 }
 
 void index_selection_on_change(IndexSelection& s, py::function fn) {
-    s.on_change = notification_bridge<>(std::move(fn), "on_change");
+    s.on_change = notification_bridge<>(std::move(fn), "on_change", &s);
 }
 
 namespace {
@@ -179,7 +180,7 @@ void register_enums(py::module_& m) {
 
 // A Range over a huge span with no count allocates every index: MemoryError.
 void register_index_selection(py::module_& m) {
-    py::class_<IndexSelection>(m, "IndexSelection")
+    py::class_<IndexSelection>(m, "IndexSelection", collected_type())
         .def(py::init<>())
         .def("apply", &IndexSelection::apply, py::arg("index"), py::arg("mod"), py::arg("count") = 0)
         .def("clear", &IndexSelection::clear)
@@ -191,7 +192,7 @@ void register_index_selection(py::module_& m) {
 
 void register_list_provider(py::module_& m) {
     using P = VirtualListProvider;
-    py::class_<P>(m, "VirtualListProvider")
+    py::class_<P>(m, "VirtualListProvider", collected_type())
         .def(py::init<>())
         .def("on_item_count", &virtual_list_provider_on_item_count, kSelf)
         .def("on_item_size", &virtual_list_provider_on_item_size, kSelf)
@@ -207,7 +208,7 @@ void register_list_provider(py::module_& m) {
 
 void register_tree_provider(py::module_& m) {
     using P = VirtualTreeProvider;
-    py::class_<P>(m, "VirtualTreeProvider")
+    py::class_<P>(m, "VirtualTreeProvider", collected_type())
         .def(py::init<>())
         .def("on_item_count", &virtual_tree_provider_on_item_count, kSelf)
         .def("on_item_text", &virtual_tree_provider_on_item_text, kSelf)

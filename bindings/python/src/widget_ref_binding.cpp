@@ -7,6 +7,7 @@
 #include "families.hpp"
 
 #include "callable_bridge.hpp"
+#include "collected_types.hpp"
 
 #include "orvaneui/view.hpp"
 #include "orvaneui/widget_ref.hpp"
@@ -28,11 +29,12 @@ constexpr const char* kFindWidgetDoc = "Find a descendant widget by key. Empty r
 constexpr auto kSelf = py::return_value_policy::reference_internal;
 
 WidgetRef& on_click(WidgetRef& ref, py::function fn) {
-    return ref.on_click(notification_bridge<>(std::move(fn), "orvaneui.on_click"));
+    return ref.on_click(notification_bridge<>(std::move(fn), "orvaneui.on_click", callable_owner(ref.view())));
 }
 
 WidgetRef& on_change(WidgetRef& ref, py::function fn) {
-    return ref.on_change(notification_bridge<std::string_view>(std::move(fn), "orvaneui.on_change"));
+    return ref.on_change(
+        notification_bridge<std::string_view>(std::move(fn), "orvaneui.on_change", callable_owner(ref.view())));
 }
 
 WidgetRef& append(WidgetRef& ref, py::function build) {

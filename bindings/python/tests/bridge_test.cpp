@@ -236,10 +236,16 @@ TEST_F(Bridge, ValueProvidersConvertOrGiveTheNeutralValue) {
 }
 
 TEST_F(Bridge, ValueProviderPassesOtherFailuresOn) {
+    // A result that does not convert names the provider and what it wants.
     auto count = value_provider_bridge<std::size_t>(function("def f(): return 'many'"), "on_item_count");
-    EXPECT_THROW(count(), py::cast_error);
+    try {
+        count();
+        FAIL() << "no exception";
+    } catch (const py::type_error& error) {
+        EXPECT_STREQ(error.what(), "on_item_count must return an int from 0 to 18446744073709551615, not str");
+    }
     auto negative = value_provider_bridge<std::size_t>(function("def f(): return -1"), "on_item_count");
-    EXPECT_THROW(negative(), py::cast_error);
+    EXPECT_THROW(negative(), py::value_error);
     auto converting = value_provider_bridge<int, Explosive>(function("def f(x): return 1"), "on_depth");
     EXPECT_THROW(converting(Explosive{true}), std::logic_error);
     EXPECT_THROW(converting(Explosive{false}), int);

@@ -85,9 +85,9 @@ def test_framework_version():
     assert 'data-orv-framework-version="0.6.2"' in v.to_html_document()
     v.set_framework_version(version=b"")
     assert v.framework_version() == ""
+    # Text entering a View is made valid UTF-8.
     v.set_framework_version(b"\xff")
-    with pytest.raises(UnicodeDecodeError):
-        v.framework_version()
+    assert v.framework_version() == "\ufffd"
 
 
 def test_passes_record_into_the_outer_queue_only():

@@ -213,7 +213,7 @@ def test_a_result_that_does_not_convert_raises_out_of_virtual_list(unraisable, s
     getattr(p, setter)(lambda *args: result)
     view = o.View()
     view.begin()
-    with pytest.raises(RuntimeError, match="Unable to cast"):
+    with pytest.raises((TypeError, ValueError), match="^%s must return " % setter):
         view.virtual_list("list", p)
     view.end()
     assert unraisable == []
@@ -231,7 +231,7 @@ def test_tree_rows():
     assert re.findall(r'virtual-tree__content">(.*?)<', html) == ["n0", "n1", "n2"]
     assert re.findall(r'data-depth="(\d+)"', html) == ["0", "1", "2"]
     assert re.findall(r'data-state="(\w+)"', html) == ["open", "closed", "leaf"]
-    with pytest.raises(RuntimeError):
+    with pytest.raises(ValueError, match="^on_depth must return "):
         list_html(o.VirtualTreeProvider().on_item_count(lambda: 1).on_depth(lambda i: 2**31), tree=True)
 
 

@@ -50,6 +50,19 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t i, std::size_t&
     return need + 1;
 }
 
+std::string quoted_utf8_text(std::string_view text) {
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_sequence_length(text, i, bad);
+        if (n == 0) {
+            std::string valid;
+            return std::string(valid_utf8_text(text, valid));
+        }
+        i += n;
+    }
+    return std::string(text);
+}
+
 std::string_view valid_utf8_text(std::string_view text, std::string& storage) {
     if (is_valid(text)) return text;
     storage.clear();

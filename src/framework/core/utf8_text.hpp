@@ -14,6 +14,10 @@ namespace orvaneui::detail {
 // `storage`, which then holds the result.
 std::string_view valid_utf8_text(std::string_view text, std::string& storage);
 
+// The text as it is when it holds no ill-formed sequence (NUL may stay),
+// else valid_utf8_text's result: for messages that quote what they refuse.
+std::string quoted_utf8_text(std::string_view text);
+
 // The length (1 to 4) of the well-formed UTF-8 sequence that starts at byte
 // `i` (< text size; NUL counts as well-formed); 0 when the bytes there begin
 // an ill-formed one, with `bad` set to the length of its maximal subpart.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace orvaneui {
 
@@ -89,7 +90,17 @@ NodeId node_id(detail::SiblingIndex& siblings, const WidgetNode& parent, std::ui
 
 } // namespace
 
+bool View::refused_in_callback(std::string_view op) {
+    if (callbacks_ == 0) return false;
+    diagnostics_.push_back("Illegal View::" + std::string(op) + " during a View callback");
+    return true;
+}
+
 void View::begin(ViewSink* sink) {
+    if (!refused_in_callback("begin")) start_pass(sink);
+}
+
+void View::start_pass(ViewSink* sink) {
     if (pass_depth_ < 1) {
         pass_depth_ = 1;
         sink_ = sink;
@@ -107,14 +118,16 @@ void View::begin(ViewSink* sink) {
 }
 
 void View::begin(RemotePatchQueue* queue) {
+    if (refused_in_callback("begin")) return;
     if (pass_depth_ < 1) {
         patch_sink_.bind(queue);
         patch_queue_ = queue != nullptr ? queue->weak_handle() : detail::WeakHandle();
     }
-    begin(&patch_sink_);
+    start_pass(&patch_sink_);
 }
 
 void View::end() {
+    if (refused_in_callback("end")) return;
     if (pass_depth_ >= 2) {
         --pass_depth_;
         return;
@@ -144,7 +157,7 @@ void View::end() {
 
 WidgetNode& View::open_node(WidgetKind kind, std::string_view tag, std::string_view classes, std::string_view key,
                             std::source_location loc, bool push) {
-    if (open_nodes_.empty()) begin(nullptr);
+    if (open_nodes_.empty()) start_pass(nullptr);
     WidgetNode& parent = *open_nodes_.back();
     ViewSink* sink = current_sink();
     const std::uint64_t position = parent.cursor;

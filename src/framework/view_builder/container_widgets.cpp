@@ -2,6 +2,7 @@
 // the toolbar and status bar rows.
 #include "view_builder/markup_names.hpp"
 #include "view_builder/view_framework.hpp"
+#include "core/utf8_text.hpp"
 #include "orvaneui/view.hpp"
 
 #include <string>
@@ -19,9 +20,10 @@ std::string_view View::checked_tag(std::string_view tag, std::string_view call) 
         diagnostics_.push_back(std::string(call) + " requires a non-empty tag");
         return "div";
     }
-    if (!detail::valid_tag_name(tag)) {
+    std::string valid;
+    if (!detail::valid_tag_name(tag) || detail::valid_utf8_text(tag, valid).data() != tag.data()) {
         // A tag that could end itself would inject markup into served pages.
-        diagnostics_.push_back("View::element requires a valid tag: " + std::string(tag));
+        diagnostics_.push_back("View::element requires a valid tag: " + detail::quoted_utf8_text(tag));
         return "div";
     }
     return tag;

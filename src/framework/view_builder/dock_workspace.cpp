@@ -46,6 +46,7 @@ std::string_view split_classes(bool vertical) {
 } // namespace
 
 WidgetRef View::document_view(std::string_view key, const Build& build, std::source_location loc) {
+    const CallbackScope calling(*this);
     DockRecorder recorder;
     {
         RecorderSwap swap(dock_recorder_, &recorder);

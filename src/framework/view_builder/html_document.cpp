@@ -3,6 +3,7 @@
 #include "view_builder/base_stylesheet.hpp"
 #include "view_builder/html_writer.hpp"
 #include "view_builder/pass_scratch.hpp"
+#include "core/utf8_text.hpp"
 #include "orvaneui/view.hpp"
 
 #include <algorithm>
@@ -104,6 +105,11 @@ std::string View::html_page(bool with_tree) const {
     out += detail::kDocumentEnd;
     scratch_->html_size = out.size() + out.size() / 8;
     return out;
+}
+
+void View::set_framework_version(std::string_view version) {
+    std::string valid;
+    framework_version_.assign(detail::valid_utf8_text(version, valid));
 }
 
 std::string View::to_html_document() const { return html_page(true); }

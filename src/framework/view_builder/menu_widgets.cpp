@@ -57,6 +57,7 @@ WidgetRef View::menu_button(std::string_view label, const Build& build, std::str
 }
 
 WidgetRef View::menu(std::string_view menu_id, const Build& build, std::source_location loc) {
+    const CallbackScope calling(*this);
     const StableId owner = current_panel_id(open_nodes_);
     const std::size_t depth = open_nodes_.size();
     WidgetNode& node = open_node(WidgetKind::Container, "div", tvr::kMenu, menu_id, loc, true);
@@ -122,6 +123,7 @@ WidgetRef View::menu_separator(std::string_view key, std::source_location loc) {
 
 WidgetRef View::submenu(std::string_view label, const Build& build, std::string_view icon, std::string_view key,
                         std::source_location loc) {
+    const CallbackScope calling(*this);
     const StableId owner = current_panel_id(open_nodes_);
     const std::size_t depth = open_nodes_.size();
     WidgetNode& node =

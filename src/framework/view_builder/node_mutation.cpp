@@ -6,6 +6,7 @@
 #include "view_builder/patch_queue_ref.hpp"
 #include "view_builder/same_text.hpp"
 #include "view_builder/style_declarations.hpp"
+#include "core/utf8_text.hpp"
 
 #include <algorithm>
 
@@ -78,8 +79,12 @@ void View::notify_bindings_changed() {
     dispatch();
 }
 
-void View::set_text(WidgetNode& node, std::string_view text) {
-    if (detail::same_text(node.text, text)) return;
+void View::set_text(WidgetNode& node, std::string_view given) {
+    // The stored text is valid UTF-8, so an equal one needs no check.
+    if (detail::same_text(node.text, given)) return;
+    std::string valid;
+    const std::string_view text = detail::valid_utf8_text(given, valid);
+    if (text.data() != given.data() && detail::same_text(node.text, text)) return;
     node.text.assign(text);
     if (node.kind == WidgetKind::RawHtml) {
         emit([&node](ViewSink& sink) { sink.set_raw_html(node, node.text); });
@@ -88,15 +93,33 @@ void View::set_text(WidgetNode& node, std::string_view text) {
     }
 }
 
+// Stored names and values are valid UTF-8: arguments equal to them need no
+// check, the others are made valid before they are compared and stored.
 void View::set_attr(WidgetNode& node, std::string_view name, std::string_view value) {
     auto held = find_attr(node.attrs, name);
-    // A stored name was checked when it came in.
-    if (held == node.attrs.end() && !detail::valid_attribute_name(name)) {
-        diagnostics_.push_back("Invalid attribute name: " + std::string(name));
-        return;
+    std::string valid_name;
+    std::string valid_value;
+    if (held == node.attrs.end()) {
+        // A stored name was checked when it came in.
+        if (!detail::valid_attribute_name(name)) {
+            diagnostics_.push_back("Invalid attribute name: " + detail::quoted_utf8_text(name));
+            return;
+        }
+        const std::string_view given = name;
+        name = detail::valid_utf8_text(given, valid_name);
+        if (name.data() != given.data()) held = find_attr(node.attrs, name);
     }
+    const auto unchanged = [&] {
+        if (held == node.attrs.end()) {
+            value = detail::valid_utf8_text(value, valid_value);
+            return false;
+        }
+        if (detail::same_text(held->second, value)) return true;
+        value = detail::valid_utf8_text(value, valid_value);
+        return detail::same_text(held->second, value);
+    };
     if (!generating_) {
-        if (held != node.attrs.end() && detail::same_text(held->second, value)) return;
+        if (unchanged()) return;
         if (held == node.attrs.end()) {
             node.attrs.emplace_back(std::string(name), std::string(value));
             held = node.attrs.end() - 1;
@@ -120,7 +143,7 @@ void View::set_attr(WidgetNode& node, std::string_view name, std::string_view va
         }
         node.style_written = 1;
     }
-    if (held != node.attrs.end() && detail::same_text(held->second, value)) return;
+    if (unchanged()) return;
     snapshot_once(node, attr_diffs_pending_);
     if (held == node.attrs.end()) {
         node.attrs.emplace_back(std::string(name), std::string(value));
@@ -161,6 +184,7 @@ void View::clear_children(WidgetNode& node) {
 
 void View::build_children(WidgetNode& node, const std::function<void(View&)>& build, bool replace) {
     if (!build) return;
+    const CallbackScope calling(*this);
     with_mutation_sink([&](ViewSink* sink) {
         struct Saved {
             View& view;

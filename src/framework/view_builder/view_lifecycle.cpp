@@ -100,6 +100,7 @@ void View::move_state_from(View& source) {
 }
 
 void View::clear() {
+    if (refused_in_callback("clear")) return;
     root_.children.clear();
     root_.cursor = 0;
     shell_ = 0;

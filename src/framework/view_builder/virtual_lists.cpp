@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace orvaneui {
 
@@ -90,6 +91,28 @@ void row_states(View& v, WidgetNode& row, const Provider& provider, std::size_t 
     v.set_attr(row, "aria-selected", provider.on_is_selected && provider.on_is_selected(i) ? "true" : "false");
 }
 
+// A sized list's kept row sizes, out of the View's table while the list
+// builds and put back after: a list built under the same key from inside
+// one of the provider's callbacks starts from sums of its own. The slot
+// stays valid throughout, since only end() drops slots and callbacks cannot
+// end the pass.
+class TakenRowSizes {
+public:
+    explicit TakenRowSizes(detail::RowSizeSums* slot) : slot_(slot) {
+        if (slot_ != nullptr) sums_ = std::move(*slot_);
+    }
+    ~TakenRowSizes() {
+        if (slot_ != nullptr) *slot_ = std::move(sums_);
+    }
+    TakenRowSizes(const TakenRowSizes&) = delete;
+    TakenRowSizes& operator=(const TakenRowSizes&) = delete;
+    detail::RowSizeSums* get() { return slot_ != nullptr ? &sums_ : nullptr; }
+
+private:
+    detail::RowSizeSums* slot_;
+    detail::RowSizeSums sums_;
+};
+
 // What a provider list and a tree share: the list node with its marks and
 // handler, the window from the scroll geometry (and the sizes kept for a
 // sized list), the two spacers around the rows that `build_row(view, i,
@@ -146,6 +169,7 @@ detail::RowSizeSums& View::kept_row_sizes(std::string_view key) { return row_siz
 WidgetRef View::virtual_list(std::string_view key, const VirtualListOptions& options,
                              const std::function<void(View&, std::size_t)>& build_row, std::string_view classes,
                              std::source_location loc) {
+    const CallbackScope calling(*this);
     WidgetNode& list = open_node(WidgetKind::VirtualList, "div", class_text("orv-virtual-list", classes), key, loc, true);
     set_attr(list, "data-orv-widget", "virtual-list");
     set_attr(list, "role", "list");
@@ -208,6 +232,7 @@ WidgetRef View::virtual_list(std::string_view key, VirtualListProvider& provider
         across ? "orv-virtual-list orv-virtual-list--horizontal" : "orv-virtual-list orv-virtual-list--vertical",
         classes);
     const ProviderListShape shape{list_classes, "list", "list", "multi", across ? Axis::Horizontal : Axis::Vertical};
+    const CallbackScope calling(*this);
     const auto build_row = [&](std::size_t i, const std::string& slot_key) {
         WidgetNode& row = open_node(WidgetKind::Container, "div", tvr::class_list<kVirtualListRow, tvr::kListItem>,
                                     slot_key, loc, true);
@@ -219,9 +244,9 @@ WidgetRef View::virtual_list(std::string_view key, VirtualListProvider& provider
         row_content(*this, provider, i, depth);
         close_node();
     };
+    TakenRowSizes sums(provider.on_item_size ? &kept_row_sizes(key) : nullptr);
     WidgetNode& list = build_provider_list(*this, provider, key, shape, virtual_activation_handler(provider),
-                                           scroll_geometry(key, shape.axis),
-                                           provider.on_item_size ? &kept_row_sizes(key) : nullptr, loc, build_row);
+                                           scroll_geometry(key, shape.axis), sums.get(), loc, build_row);
     return ref_for_node(list, current_panel_id(open_nodes_), key);
 }
 
@@ -229,6 +254,7 @@ WidgetRef View::virtual_tree(std::string_view key, VirtualTreeProvider& provider
                              std::source_location loc) {
     const std::string tree_classes = class_text("orv-virtual-list orv-virtual-tree", classes);
     const ProviderListShape shape{tree_classes, "tree", "tree", "single", Axis::Vertical};
+    const CallbackScope calling(*this);
     const auto build_row = [&](std::size_t i, const std::string& slot_key) {
         WidgetNode& row =
             open_node(WidgetKind::Container, "div", tvr::class_list<kVirtualTreeRow, kVirtualListRow, tvr::kTreeRow>,
@@ -256,9 +282,9 @@ WidgetRef View::virtual_tree(std::string_view key, VirtualTreeProvider& provider
         close_node();
         close_node();
     };
+    TakenRowSizes sums(provider.on_item_size ? &kept_row_sizes(key) : nullptr);
     WidgetNode& tree = build_provider_list(*this, provider, key, shape, virtual_tree_handler(provider),
-                                           scroll_geometry(key, Axis::Vertical),
-                                           provider.on_item_size ? &kept_row_sizes(key) : nullptr, loc, build_row);
+                                           scroll_geometry(key, Axis::Vertical), sums.get(), loc, build_row);
     return ref_for_node(tree, current_panel_id(open_nodes_), key);
 }
 

@@ -6,6 +6,7 @@
 #include "view_builder/selector_name.hpp"
 #include "view_builder/tree_walk.hpp"
 #include "view_builder/view_framework.hpp"
+#include "core/utf8_text.hpp"
 
 #include <optional>
 
@@ -54,7 +55,8 @@ void View::set_widget_name(WidgetNode& node, std::string_view name) {
 }
 
 void View::assign_widget_name(WidgetNode& node, std::string_view given) {
-    const std::string name(given); // may view the node's name or a registry key
+    std::string name(given); // may view the node's name or a registry key
+    if (std::string valid; detail::valid_utf8_text(name, valid).data() != name.data()) name = std::move(valid);
     if (!node.name.empty()) {
         const auto entry = names_.find(node.name);
         if (entry != names_.end() && entry->second == node.id) names_.erase(entry);
@@ -92,7 +94,7 @@ WidgetRef View::find_widget(std::string_view key) {
 void View::set_selector(WidgetNode& node, std::string_view name, std::string_view value) {
     const std::string normalized = detail::normalize_selector_name(name);
     if (normalized.empty()) {
-        diagnostics_.push_back("Invalid selector name: " + std::string(name));
+        diagnostics_.push_back("Invalid selector name: " + detail::quoted_utf8_text(name));
         return;
     }
     std::vector<Attribute> written = node.attrs;
@@ -103,10 +105,12 @@ void View::set_selector(WidgetNode& node, std::string_view name, std::string_vie
 View& View::selector(std::string_view name, std::string_view value) {
     const std::string normalized = detail::normalize_selector_name(name);
     if (normalized.empty()) {
-        diagnostics_.push_back("Invalid selector name: " + std::string(name));
+        diagnostics_.push_back("Invalid selector name: " + detail::quoted_utf8_text(name));
         return *this;
     }
-    detail::view_framework(theme_).set_design_attr(normalized, value, document_attrs_);
+    std::string valid_value;
+    detail::view_framework(theme_).set_design_attr(normalized, detail::valid_utf8_text(value, valid_value),
+                                                   document_attrs_);
     return *this;
 }
 

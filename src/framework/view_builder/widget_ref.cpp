@@ -35,7 +35,7 @@ WidgetRef::WidgetRef(detail::WeakViewRef view, StableId owner, StableId id, std:
     : view_(view), owner_(owner), id_(id), name_(name) {}
 
 WidgetNode* WidgetRef::resolve() const {
-    View* view = live_view();
+    View* view = this->view();
     return view != nullptr ? view->resolve_widget_ref(*this) : nullptr;
 }
 
@@ -66,7 +66,7 @@ std::string WidgetRef::text_value() const {
 bool WidgetRef::has_attr(std::string_view name) const { return attr_of(resolve(), name) != nullptr; }
 
 WidgetRef WidgetRef::find_widget(std::string_view key) const {
-    View* view = live_view();
+    View* view = this->view();
     if (view == nullptr) return WidgetRef();
     const WidgetNode* node = view->resolve_widget_ref(*this);
     if (node == nullptr) return WidgetRef(detail::WeakViewRef(view), id_, 0, key);
@@ -76,29 +76,29 @@ WidgetRef WidgetRef::find_widget(std::string_view key) const {
 
 WidgetRef& WidgetRef::named(std::string_view name) {
     if (WidgetNode* node = resolve()) {
-        live_view()->set_widget_name(*node, name);
+        view()->set_widget_name(*node, name);
         name_ = node->name;
     }
     return *this;
 }
 
 WidgetRef& WidgetRef::text(std::string_view value) {
-    if (WidgetNode* node = resolve()) live_view()->set_text(*node, value);
+    if (WidgetNode* node = resolve()) view()->set_text(*node, value);
     return *this;
 }
 
 WidgetRef& WidgetRef::attr(std::string_view name, std::string_view value) {
-    if (WidgetNode* node = resolve()) live_view()->set_attr(*node, name, value);
+    if (WidgetNode* node = resolve()) view()->set_attr(*node, name, value);
     return *this;
 }
 
 WidgetRef& WidgetRef::remove_attr(std::string_view name) {
-    if (WidgetNode* node = resolve()) live_view()->remove_attr(*node, name);
+    if (WidgetNode* node = resolve()) view()->remove_attr(*node, name);
     return *this;
 }
 
 WidgetRef& WidgetRef::selector(std::string_view name, std::string_view value) {
-    if (WidgetNode* node = resolve()) live_view()->set_selector(*node, name, value);
+    if (WidgetNode* node = resolve()) view()->set_selector(*node, name, value);
     return *this;
 }
 
@@ -111,27 +111,27 @@ WidgetRef& WidgetRef::add_class(std::string_view token) {
     const WidgetNode::Attribute* held = attr_of(node, "class");
     const std::string classes = held != nullptr ? held->second : std::string();
     if (has_class_token(classes, token)) return *this;
-    live_view()->set_attr(*node, "class", classes.empty() ? std::string(token) : classes + " " + std::string(token));
+    view()->set_attr(*node, "class", classes.empty() ? std::string(token) : classes + " " + std::string(token));
     return *this;
 }
 
 WidgetRef& WidgetRef::clear() {
-    if (WidgetNode* node = resolve()) live_view()->clear_children(*node);
+    if (WidgetNode* node = resolve()) view()->clear_children(*node);
     return *this;
 }
 
 WidgetRef& WidgetRef::on_click(std::function<void()> handler) {
-    if (WidgetNode* node = resolve()) live_view()->set_click_handler(*node, std::move(handler));
+    if (WidgetNode* node = resolve()) view()->set_click_handler(*node, std::move(handler));
     return *this;
 }
 
 WidgetRef& WidgetRef::on_change(std::function<void(std::string_view)> handler) {
-    if (WidgetNode* node = resolve()) live_view()->set_change_handler(*node, std::move(handler));
+    if (WidgetNode* node = resolve()) view()->set_change_handler(*node, std::move(handler));
     return *this;
 }
 
 WidgetRef& WidgetRef::on_commit(std::function<void(std::string_view)> handler) {
-    if (WidgetNode* node = resolve()) live_view()->set_commit_handler(*node, std::move(handler));
+    if (WidgetNode* node = resolve()) view()->set_commit_handler(*node, std::move(handler));
     return *this;
 }
 
@@ -140,7 +140,7 @@ WidgetRef& WidgetRef::append(const std::function<void(View&)>& build) { return b
 WidgetRef& WidgetRef::replace(const std::function<void(View&)>& build) { return build_children(build, true, "replace"); }
 
 WidgetRef& WidgetRef::build_children(const std::function<void(View&)>& build, bool replace, std::string_view op) {
-    View* view = live_view();
+    View* view = this->view();
     if (view == nullptr || !view->can_mutate_children(op)) return *this;
     WidgetNode* node = view->resolve_widget_ref(*this);
     if (node != nullptr && build) view->build_children(*node, build, replace);

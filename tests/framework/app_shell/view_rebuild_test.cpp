@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvaneui {
@@ -521,6 +523,57 @@ TEST_F(ViewRebuild, AFailingIncrementalBuildIsPrintedAndPassedOn) {
     StderrCapture err;
     EXPECT_THROW(app.rebuild_view(), int);
     EXPECT_EQ(err.text(), "OrvaneUI view builder failed\n");
+}
+
+// Calls that would load content or build again while the builder runs,
+// made from the builder and from the callbacks its View makes: each is
+// refused with std::logic_error naming it, and the build goes on.
+TEST_F(ViewRebuild, CallsThatWouldPullThePassAwayAreRefusedWhileTheBuilderRuns) {
+    using Call = std::pair<const char*, std::function<void(App&)>>;
+    const std::vector<Call> calls = {
+        {"App::rebuild_view", [](App& a) { a.rebuild_view(); }},
+        {"App::set_view", [](App& a) { a.set_view([](View& v) { v.text("other"); }); }},
+        {"App::load_view", [](App& a) { a.load_view(View(ViewTheme::Tavrin)); }},
+        {"App::load_html", [](App& a) { a.load_html("<p>replaced</p>"); }},
+    };
+    for (const char* where : {"builder", "on_item_text", "menu"}) {
+        for (const auto& [name, call] : calls) {
+            SCOPED_TRACE(std::string(where) + " x " + name);
+            std::vector<std::string> refused;
+            bool done = false;
+            const auto hook = [&, call = call] {
+                if (done) return;
+                done = true;
+                try {
+                    call(app);
+                } catch (const std::logic_error& error) {
+                    refused.push_back(error.what());
+                }
+            };
+            VirtualListProvider rows;
+            rows.on_item_count = [] { return std::size_t(3); };
+            rows.on_item_text = [&](std::size_t i) {
+                if (std::string_view(where) == "on_item_text") hook();
+                return "row " + std::to_string(i);
+            };
+            app.set_view([&](View& v) {
+                v.heading(1, "title", "", "title");
+                if (std::string_view(where) == "builder") hook();
+                v.virtual_list("rows", rows);
+                v.menu("m", [&](View& m) {
+                    if (std::string_view(where) == "menu") hook();
+                    m.menu_item("Open", {}, {}, "open");
+                });
+                v.paragraph("after", "", "after");
+            });
+            EXPECT_EQ(refused, std::vector<std::string>{std::string(name) + ": the view builder is running"});
+            EXPECT_TRUE(ap::view_loaded(app));
+            EXPECT_EQ(root_markup(), test::parsed_fragment(view().to_html_fragment()));
+            EXPECT_NE(root_markup().find("row 2"), std::string::npos);
+            app.rebuild_view();
+            EXPECT_EQ(root_markup(), test::parsed_fragment(view().to_html_fragment()));
+        }
+    }
 }
 
 } // namespace

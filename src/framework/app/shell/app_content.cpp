@@ -10,6 +10,7 @@ namespace orvaneui {
 
 void App::load_html(std::string_view html) {
     detail::AppImpl& r = *impl_;
+    detail::refuse_during_view_build(r, "App::load_html");
     const Document::TransientState open_layers = r.document.capture_transient_state();
     r.held_changes.clear();
     r.click_bindings.clear();
@@ -26,6 +27,7 @@ bool App::load_html_file(std::string_view) { return false; }
 
 void App::set_view(std::function<void(View&)> builder) {
     detail::AppImpl& r = *impl_;
+    detail::refuse_during_view_build(r, "App::set_view");
     r.view_builder = nullptr; // the old builder goes before the new one comes
     r.view_builder = std::move(builder);
     r.view_loaded = false;

@@ -40,6 +40,11 @@ inline constexpr int kOverlayTextBytes = 512;
 // Frames rendered after a change (load, overlay switch) before frames skip.
 inline constexpr std::int32_t kSettleFrames = 3;
 
+// Throws std::logic_error naming `call` while rebuild_view runs the
+// builder: the pass holds the document's view batch and references into the
+// View, which loading content or building again would pull away.
+void refuse_during_view_build(const AppImpl& record, const char* call);
+
 // The telemetry record an App starts with: version 1, every other field zero.
 inline FrameTelemetry empty_frame_telemetry() {
     FrameTelemetry t;
@@ -70,6 +75,7 @@ struct AppImpl {
     std::function<void(View&)> view_builder;
     std::unique_ptr<View> view;  // the persistent View, made by the first rebuild
     bool view_loaded = false;    // the document holds the persistent View's markup
+    bool building_view = false;  // rebuild_view runs the builder (see refuse_during_view_build)
     bool scroll_rebuild = false; // a rebuild was asked for because widgets scrolled
     Point last_pointer;          // CSS pixels of the last move or wheel event
     bool last_pointer_valid = false;

@@ -15,6 +15,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace orvaneui {
@@ -26,6 +28,17 @@ using Builder = std::function<void(View&)>;
 void adopt_background(detail::AppImpl& r, const View& view) {
     r.config.clear_color = view.background_color();
     r.renderer.set_clear_color(r.config.clear_color);
+}
+
+// The builder's call, with the calls that would pull the pass away refused
+// (refuse_during_view_build) until it returns or throws.
+void run_builder(detail::AppImpl& r, const Builder& builder, View& view) {
+    struct Building {
+        detail::AppImpl& record;
+        ~Building() { record.building_view = false; }
+    } building{r};
+    r.building_view = true;
+    builder(view);
 }
 
 // After a builder failed, possibly inside a nested begin: back to one level
@@ -44,7 +57,7 @@ void rebuild_incrementally(detail::AppImpl& r, const Builder& builder) {
     view.begin(document.begin_view_mutations());
     bool pass_open = true;
     try {
-        builder(view);
+        run_builder(r, builder, view);
         pass_open = false; // a throwing end is not ended twice
         view.end();
     } catch (...) {
@@ -65,7 +78,7 @@ bool load_whole(detail::AppImpl& r, const Builder& builder) {
     View& view = *r.view;
     view.begin(nullptr);
     try {
-        builder(view);
+        run_builder(r, builder, view);
     } catch (...) {
         end_failed_pass(view);
         throw;
@@ -97,8 +110,17 @@ void print_new_diagnostics(detail::AppImpl& r) {
 
 } // namespace
 
+namespace detail {
+
+void refuse_during_view_build(const AppImpl& record, const char* call) {
+    if (record.building_view) throw std::logic_error(std::string(call) + ": the view builder is running");
+}
+
+} // namespace detail
+
 void App::load_view(const View& view) {
     detail::AppImpl& r = *impl_;
+    detail::refuse_during_view_build(r, "App::load_view");
     adopt_background(r, view);
     load_html(view.to_html_document());
     r.document.attach_script(DocumentScript::UiControls);
@@ -111,6 +133,7 @@ void App::rebuild_view() {
     const std::shared_ptr<detail::AppImpl> keep = impl_;
     detail::AppImpl& r = *keep;
     if (!r.view_builder) return;
+    detail::refuse_during_view_build(r, "App::rebuild_view");
     if (!r.view) r.view = std::make_unique<View>(ViewTheme::Tavrin);
     // A dock gesture rewrote the document's structure: the View's tree no
     // longer matches it, so the whole view is loaded again.
