@@ -111,6 +111,12 @@ def test_layout_parameters_and_content_size():
         d.layout(800.5)
     with pytest.raises(TypeError):
         d.layout(2**31)
+    # The largest viewport and page lengths past any screen lay out inside
+    # the layout's range (the sanitizer build stops on a float cast that
+    # does not fit).
+    d.set_html('<div id="a" style="width:1e308px;height:1e308px"></div>')
+    d.layout(2**31 - 1, 2**31 - 1)
+    assert d.content_size().width <= 2**24 and d.content_size().height <= 2**24
 
 
 def test_user_stylesheet_and_a_base_that_does_not_convert():

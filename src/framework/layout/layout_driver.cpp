@@ -10,6 +10,7 @@
 #include "layout/yoga_bridge.hpp"
 
 #include "core/env_switch.hpp"
+#include "core/layout_limits.hpp"
 #include "core/trace.hpp"
 #include "core/trace_line.hpp"
 #include "css/cascade/font_faces.hpp"
@@ -184,6 +185,9 @@ void note_same_blocks(const DocumentImpl& doc, LayoutRun& run, bool first_run) {
 // which accepts whatever state it ends in.
 void run_layout(Document& handle, int width, int height, Painter* painter, bool may_rerun) {
     TraceSpan span("layout");
+    // The viewport is a length like any other: Yoga sees it held to the range.
+    width = std::min(width, kMaxLayoutPx);
+    height = std::min(height, kMaxLayoutPx);
     DocumentImpl& doc = *document_impl(handle);
     // A read: the writes before it are settled first.
     settle(doc);

@@ -2,6 +2,7 @@
 // group (percentages, position, fixed sizes, display, item, edges, sizes).
 #include "layout/yoga_style_mapping.hpp"
 
+#include "core/layout_limits.hpp"
 #include "css/compute/box_edges.hpp"
 #include "layout/margin_collapse.hpp"
 
@@ -14,6 +15,12 @@ namespace {
 using Display = ComputedStyle::Display;
 
 bool display_is(const ComputedStyle& c, Display d) { return c.display == d; }
+
+// Style lengths saturate at the int range; held to the layout's range they
+// can be summed, and Yoga, which packs a float into an int without checking
+// it fits, never sees more.
+int held_px(int v) { return std::clamp(v, -kMaxLayoutPx, kMaxLayoutPx); }
+float yoga_px(int v) { return static_cast<float>(held_px(v)); }
 
 bool has_explicit_basis(const ComputedStyle& c) { return c.flex_basis >= 0 || c.flex_basis_percent != kNoPercent; }
 
@@ -298,7 +305,7 @@ void apply_automatic_min_width(const NodeStyle& n, bool explicit_basis) {
         minimum = std::min(minimum, c.border_box ? n.css_w : n.css_w + horizontal_edges(c));
     }
     if (!c.border_box) minimum -= horizontal_edges(c);
-    if (minimum > 0) YGNodeStyleSetMinWidth(n.node, minimum);
+    if (minimum > 0) YGNodeStyleSetMinWidth(n.node, yoga_px(minimum));
 }
 
 // Sizes, minimums and maximums.
@@ -312,29 +319,29 @@ void apply_sizes(const NodeStyle& n) {
     // An intrinsic height holds inside anonymous runs too: a textarea or an
     // image in a line of text would otherwise collapse to nothing.
     if (in.intrinsic_h > 0 && !basis_in_column) {
-        YGNodeStyleSetHeight(node, clamp_to_limits(in.intrinsic_h, c.min_height, c.max_height));
+        YGNodeStyleSetHeight(node, yoga_px(clamp_to_limits(in.intrinsic_h, c.min_height, c.max_height)));
     }
     if (in.intrinsic_w > 0 && !basis_wins) {
-        YGNodeStyleSetWidth(node, clamp_to_limits(in.intrinsic_w, c.min_width, c.max_width));
+        YGNodeStyleSetWidth(node, yoga_px(clamp_to_limits(in.intrinsic_w, c.min_width, c.max_width)));
     }
     if (c.min_width > 0) {
-        YGNodeStyleSetMinWidth(node, c.min_width);
+        YGNodeStyleSetMinWidth(node, yoga_px(c.min_width));
     } else if (n.flex_parent && c.min_width < 0 && n.row_like && c.flex_basis_percent == kNoPercent &&
                !n.width_pct_ok && in.min_w > 0) {
         apply_automatic_min_width(n, explicit_basis);
     }
-    if (c.max_width > 0) YGNodeStyleSetMaxWidth(node, c.max_width);
-    if (c.min_height > 0) YGNodeStyleSetMinHeight(node, c.min_height);
-    if (c.max_height > 0) YGNodeStyleSetMaxHeight(node, c.max_height);
+    if (c.max_width > 0) YGNodeStyleSetMaxWidth(node, yoga_px(c.max_width));
+    if (c.min_height > 0) YGNodeStyleSetMinHeight(node, yoga_px(c.min_height));
+    if (c.max_height > 0) YGNodeStyleSetMaxHeight(node, yoga_px(c.max_height));
     if (!basis_wins) {
         if (n.width_pct_ok) {
             YGNodeStyleSetWidthPercent(node, c.width_percent / 100.0f);
         } else if (n.css_w > 0) {
-            YGNodeStyleSetWidth(node, n.css_w);
+            YGNodeStyleSetWidth(node, yoga_px(n.css_w));
         }
     }
     if (in.in_anonymous_run || basis_in_column || !n.height_pct_ok) {
-        if (n.css_h > 0) YGNodeStyleSetHeight(node, n.css_h);
+        if (n.css_h > 0) YGNodeStyleSetHeight(node, yoga_px(n.css_h));
     } else {
         YGNodeStyleSetHeightPercent(node, c.height_percent);
     }
@@ -354,8 +361,8 @@ bool write_block_style(YGNodeRef node, const BlockStyleSource& source) {
                 positioned_out_of_flow(c),
                 c.width_percent >= 0,
                 c.height_percent != kNoPercent,
-                c.width,
-                c.height};
+                held_px(c.width),
+                held_px(c.height)};
     drop_unresolvable_percentages(n);
     apply_position(n);
     resolve_fixed_sizes(n);
@@ -385,7 +392,7 @@ void write_root_style(YGNodeRef node, const ComputedStyle* root, int width) {
         YGNodeStyleSetFlexDirection(node, YGFlexDirectionColumn);
         YGNodeStyleSetAlignItems(node, YGAlignStretch);
     }
-    YGNodeStyleSetWidth(node, static_cast<float>(width));
+    YGNodeStyleSetWidth(node, yoga_px(width));
 }
 
 void write_grid_row_style(YGNodeRef row, const ComputedStyle& grid) {

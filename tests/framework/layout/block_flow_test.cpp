@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace orvaneui {
@@ -127,21 +128,31 @@ TEST_F(BlockFlow, HugeLengthsStayInTheLayoutRange) {
         "<div id=a style='display:grid;grid-template-columns:1e30px 1e30px'><div>x</div>" + next + "</div>",
         "<p id=a style='font-size:1e30px;line-height:1e30px'>huge</p>" + next,
         "<textarea id=a style='line-height:1e30px;height:auto'>a\nb</textarea>" + next,
+        "<div id=a style='width:1e308px;height:1e308px;min-width:1e308px;max-height:1e308px'></div>" + next,
+        "<div id=a style='display:flex'><i style='flex-basis:1e308px;width:1e308px;min-height:1e308px'></i></div>" +
+            next,
+        "<div id=a style='position:fixed;width:100%;height:100%'></div>" + next,
     };
+    // The viewport too is held to the range before Yoga sees it.
+    const struct {
+        int width, height;
+    } viewports[] = {{800, 600}, {INT_MAX, INT_MAX}};
     test::CallLogPainter painter;
-    for (const std::string& page : pages) {
-        load(page, 800, 600, &painter);
-        for (std::size_t i = 0; i < doc().blocks.size(); ++i) {
-            const Rect& r = detail::block_rect(doc(), i);
-            EXPECT_LE(std::abs(r.x), detail::kMaxLayoutPx) << page;
-            EXPECT_LE(std::abs(r.y), detail::kMaxLayoutPx) << page;
-            EXPECT_GE(r.w, 0) << page;
-            EXPECT_LE(r.w, detail::kMaxLayoutPx) << page;
-            EXPECT_GE(r.h, 0) << page;
-            EXPECT_LE(r.h, detail::kMaxLayoutPx) << page;
+    for (const auto& viewport : viewports) {
+        for (const std::string& page : pages) {
+            load(page, viewport.width, viewport.height, &painter);
+            for (std::size_t i = 0; i < doc().blocks.size(); ++i) {
+                const Rect& r = detail::block_rect(doc(), i);
+                EXPECT_LE(std::abs(r.x), detail::kMaxLayoutPx) << page;
+                EXPECT_LE(std::abs(r.y), detail::kMaxLayoutPx) << page;
+                EXPECT_GE(r.w, 0) << page;
+                EXPECT_LE(r.w, detail::kMaxLayoutPx) << page;
+                EXPECT_GE(r.h, 0) << page;
+                EXPECT_LE(r.h, detail::kMaxLayoutPx) << page;
+            }
+            EXPECT_GE(rect("b").y, 0) << page;
+            document.draw(painter);
         }
-        EXPECT_GE(rect("b").y, 0) << page;
-        document.draw(painter);
     }
 }
 
