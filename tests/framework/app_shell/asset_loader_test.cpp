@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvaneui {
@@ -70,6 +71,27 @@ TEST_F(TwoFolders, ReadFileReadsBytesAndNothingElse) {
     EXPECT_EQ(detail::read_file(root / "nul.bin"), std::string("a\0b", 3));
     EXPECT_EQ(detail::read_file(root / "missing"), "");
     EXPECT_EQ(detail::read_file(second / "sub"), "");
+}
+
+// A FIFO would block the UI thread until a writer came, a device never ends:
+// only regular files are read, and none above the size cap. The reads run in
+// a child with an alarm, so a blocking read fails the test instead of hanging.
+TEST_F(TwoFolders, OnlyRegularFilesOfBoundedSizeAreRead) {
+    ASSERT_EQ(::mkfifo((second / "fifo.css").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", second / "zero.css");
+    { std::ofstream(second / "huge.bin"); }
+    fs::resize_file(second / "huge.bin", detail::kMaxAssetFileBytes + 1);
+    { std::ofstream(second / "cap.bin"); }
+    fs::resize_file(second / "cap.bin", detail::kMaxAssetFileBytes);
+    const int code = test::run_in_child([&] {
+        ::alarm(10);
+        const detail::ResourceLoader load = loader();
+        const bool refused = load("fifo.css").empty() && load("zero.css").empty() && load("huge.bin").empty() &&
+                             detail::read_file(second / "fifo.css").empty() && detail::read_file("/dev/zero").empty();
+        const bool cap_read = load("cap.bin").size() == detail::kMaxAssetFileBytes;
+        return refused && cap_read ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "-1: a read blocked or crashed";
 }
 
 TEST_F(TwoFolders, ServesOnlyFilesInsideTheFolders) {

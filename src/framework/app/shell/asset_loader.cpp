@@ -5,9 +5,13 @@
 
 #include "orvaneui/tavrin.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace orvaneui::detail {
@@ -61,11 +65,29 @@ bool local_asset_url(std::string_view url) {
 }
 
 std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.good()) return {};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer on the UI thread.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    struct stat info {};
+    std::string bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::uint64_t(info.st_size) <= kMaxAssetFileBytes) {
+        // The size may change under us: read to the end, never past the cap.
+        bytes.resize(std::size_t(info.st_size));
+        std::size_t got = 0;
+        for (;;) {
+            if (got == bytes.size()) {
+                if (bytes.size() > kMaxAssetFileBytes) break;
+                bytes.resize(std::min<std::size_t>(bytes.size() + 4096, kMaxAssetFileBytes + 1));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += std::size_t(n);
+        }
+        bytes.resize(got > kMaxAssetFileBytes ? 0 : got);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 ResourceLoader make_asset_resource_loader(std::vector<std::string> folders) {

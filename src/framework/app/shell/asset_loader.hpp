@@ -5,6 +5,7 @@
 // The loaders keep no mutable state: copies may be called from any thread.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,7 +20,12 @@ using ResourceLoader = std::function<std::string(std::string_view url)>;
 // beginning with "data:".
 bool local_asset_url(std::string_view url);
 
-// The whole file as bytes; "" when it cannot be opened or read (a directory).
+// Files above this size are refused, as fonts and images are.
+inline constexpr std::size_t kMaxAssetFileBytes = std::size_t(64) << 20;
+
+// The whole regular file as bytes; "" when it cannot be opened or read, is not
+// a regular file (a directory, a FIFO, a device: none of them blocks) or holds
+// more than kMaxAssetFileBytes.
 std::string read_file(const std::filesystem::path& path);
 
 // Serves files inside `folders` (an empty list means "."), searched in order;
