@@ -70,6 +70,24 @@ def test_a_click_through_sdl_runs_the_python_callback_and_changes_the_label():
     assert views[-1].find_widget("count").text_value() == "Clicked 1"
 
 
+def test_a_second_run_starts_with_no_quit_asked():
+    app = o.App(no_bundle_tavrin=True)
+    frames = [0]
+    plan = [(1, 4)]  # (the frame that quits, its code)
+
+    def tick(dt):
+        frames[0] += 1
+        if frames[0] == plan[-1][0]:
+            app.quit(plan[-1][1])
+
+    app.on_frame(tick)
+    guard(app, 200)
+    assert (app.run(), frames[0]) == (4, 1)
+    frames[0] = 0
+    plan.append((3, 6))
+    assert (app.run(), frames[0]) == (6, 3)
+
+
 def test_a_script_ending_with_a_live_app_in_a_global_exits_cleanly():
     script = textwrap.dedent("""
         import _orvaneui as o

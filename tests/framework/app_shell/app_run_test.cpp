@@ -67,6 +67,28 @@ TEST(AppRun, RunWithAFunctionKeepsIt) {
     EXPECT_EQ(log, "returned 5, kept 1, called 0\nexit 0\n");
 }
 
+// A quit ends its own run only: a second run starts with no quit asked and
+// returns its own code.
+TEST(AppRun, EachRunStartsWithNoQuitAsked) {
+    const std::string log = test::in_window_child([](test::WindowRun& run) {
+        App app(plain_config());
+        int frames = 0;
+        int quit_at = 1;
+        int code = 4;
+        app.on_frame([&](double) {
+            if (++frames == quit_at) app.quit(code);
+        });
+        const int first = app.run();
+        run.note("first returned %d after %d frames", first, frames);
+        frames = 0;
+        quit_at = 3;
+        code = 6;
+        const int second = app.run();
+        run.note("second returned %d after %d frames", second, frames);
+    });
+    EXPECT_EQ(log, "first returned 4 after 1 frames\nsecond returned 6 after 3 frames\nexit 0\n");
+}
+
 // A run whose window cannot open is a failure, not a clean exit: the log
 // says why, and the exit code follows what the window layer recorded.
 TEST(AppRun, NoWindowEndsTheRunWithOne) {

@@ -60,7 +60,11 @@ int App::run() {
     sapp_run(&desc);
     // A window that never opened is a failed run, whatever the logger did.
     if (sapp_last_run_result() == sapp_run_result::no_window) keep->exit_code = 1;
-    return keep->exit_code;
+    // The next run starts with no quit asked: the code belongs to this one.
+    const std::int32_t code = keep->exit_code;
+    keep->quit_requested = false;
+    keep->exit_code = 0;
+    return code;
 }
 
 int App::run(std::function<void()> fn) {
