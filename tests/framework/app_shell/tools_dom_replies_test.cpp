@@ -171,6 +171,36 @@ TEST_F(ToolsDom, HtmlIsCutAt512KiB) {
     EXPECT_EQ(reply.substr(reply.size() - 18), "a</body></html>\"}}");
 }
 
+// Page text in node objects is held to the markup limit per reply: a huge
+// attribute is cut (a control character escapes to six bytes, so uncut it
+// would make a reply of some 100 MB), and children after a spent budget are
+// left out as after the 512th.
+TEST_F(ToolsDom, NodeObjectsHoldTheMarkupLimitPerReply) {
+    const std::size_t limit = 524288;
+    const std::string huge(2 * limit, '\x01');
+    // Each kept byte escapes to at most six; the rest is the fixed parts.
+    const auto bounded = [&](const std::string& reply) {
+        return reply.size() < limit * 6 + 4096 && reply.ends_with(",\"truncated\":true}}");
+    };
+    std::string html = "<body><div id=list>";
+    for (int i = 0; i < 4; ++i) html += "<i data-v='" + huge + "'></i>";
+    load(html + "</div></body>");
+    const std::string children = ask(Kind::DomChildren, nid(document.weak_handle_for_id("list")));
+    EXPECT_TRUE(bounded(children)) << children.size();
+    // The first child spends the whole budget: the others are left out.
+    EXPECT_NE(children.find("{\"nid\":" + id_json(2)), std::string::npos);
+    EXPECT_EQ(children.find("{\"nid\":" + id_json(3)), std::string::npos);
+
+    load("<html data-huge='" + huge + "'><body></body></html>");
+    const std::string root = ask(Kind::DomDocument);
+    EXPECT_TRUE(bounded(root)) << root.size();
+    EXPECT_EQ(root.rfind("{\"id\":7,\"result\":{\"root\":{\"nid\":", 0), 0u);
+
+    // Small pages are whole, with no mark.
+    load(kSmallPage);
+    EXPECT_EQ(ask(Kind::DomDocument).find("truncated"), std::string::npos);
+}
+
 TEST_F(ToolsDom, BoxModelOfAnElement) {
     load("<body style='margin:0'><div id=box style='width:100px;height:20px;margin:3px 4px 5px 6px;"
          "padding:1px 2px;border-left:2px solid red'>x</div><div id=gone style='display:none'><p id=inside>x</p></div>"

@@ -57,6 +57,26 @@ TEST_F(ToolsStylesheets, ListsLinksAndStylesInDocumentOrderThenTheUserSheet) {
     EXPECT_EQ(ask(Kind::Stylesheets).find("\"user\""), std::string::npos);
 }
 
+// The list is held to the markup limit: huge hrefs are cut, and a page of
+// many sheets ends its list with the mark (indices still name the full list).
+TEST_F(ToolsStylesheets, TheListHoldsTheMarkupLimit) {
+    const std::size_t limit = 524288;
+    const std::string huge(2 * limit, 'h');
+    doc.set_html("<head><link rel=stylesheet href='" + huge + "'><link rel=stylesheet href='" + huge +
+                 "'></head>");
+    std::string reply = ask(Kind::Stylesheets);
+    EXPECT_LT(reply.size(), limit + 4096);
+    EXPECT_TRUE(reply.ends_with("],\"truncated\":true}}")) << reply.substr(reply.size() - 80);
+
+    std::string many = "<head>";
+    for (int i = 0; i < 20000; ++i) many += "<style></style>";
+    doc.set_html(many + "</head>");
+    reply = ask(Kind::Stylesheets);
+    EXPECT_LT(reply.size(), limit + 4096);
+    EXPECT_TRUE(reply.ends_with("],\"truncated\":true}}"));
+    EXPECT_EQ(ask(Kind::StylesheetText, 19999), "{\"id\":3,\"result\":{\"index\":19999,\"text\":\"\"}}");
+}
+
 TEST_F(ToolsStylesheets, TextsOfStylesTheUserSheetAndLinksThroughTheLoader) {
     doc.set_user_stylesheet("body{margin:0}", "app://user.css");
     doc.set_html(kFourSheets);

@@ -83,7 +83,9 @@ std::string tools_dom_document_reply(DocumentImpl* doc, const ToolsCommand& comm
     lxb_dom_node_t* root = root_element(doc);
     if (root == nullptr) return tools_error_reply(command.id, ToolsError::NoDocument);
     std::string result = "{\"root\":";
-    tools_node_json(*doc, root, result);
+    ToolsTextBudget budget{kToolsMaxHtmlBytes};
+    tools_node_json(*doc, root, result, budget);
+    if (budget.cut) result += ",\"truncated\":true";
     result += '}';
     return tools_result_reply(command.id, result);
 }
@@ -93,18 +95,19 @@ std::string tools_dom_children_reply(DocumentImpl* doc, const ToolsCommand& comm
     if (node == nullptr) return tools_error_reply(command.id, ToolsError::StaleNode);
     std::string result = "{\"nodes\":[";
     std::size_t listed = 0;
-    bool truncated = false;
+    ToolsTextBudget budget{kToolsMaxHtmlBytes};
     for (lxb_dom_node_t* child = node->first_child; child != nullptr; child = child->next) {
         if (!tools_listed_node(child)) continue;
-        if (listed == kToolsMaxChildren) {
-            truncated = true;
+        // A spent budget ends the list as the children limit does.
+        if (listed == kToolsMaxChildren || budget.left == 0) {
+            budget.cut = true;
             break;
         }
         if (listed++ > 0) result += ',';
-        tools_node_json(*doc, child, result);
+        tools_node_json(*doc, child, result, budget);
     }
     result += ']';
-    if (truncated) result += ",\"truncated\":true";
+    if (budget.cut) result += ",\"truncated\":true";
     result += '}';
     return tools_result_reply(command.id, result);
 }

@@ -1,7 +1,6 @@
 // Node ids and node objects of the devtools replies.
 #include "app/shell/tools_node_json.hpp"
 
-#include "app/shell/tools_reply_json.hpp"
 #include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/dirty_rects.hpp"
@@ -22,16 +21,16 @@ int listed_child_count(lxb_dom_node_t* node) {
     return count;
 }
 
-void append_attrs(std::string& out, lxb_dom_element_t* element) {
+void append_attrs(std::string& out, lxb_dom_element_t* element, ToolsTextBudget& budget) {
     out += '[';
     bool first = true;
     for (const auto& [name, value] : element_attrs(element)) {
         if (!first) out += ',';
         first = false;
         out += '[';
-        tools_append_string(out, name);
+        tools_append_string(out, name, budget);
         out += ',';
-        tools_append_string(out, value);
+        tools_append_string(out, value, budget);
         out += ']';
     }
     out += ']';
@@ -48,7 +47,7 @@ bool tools_listed_node(lxb_dom_node_t* node) {
     return node->type == LXB_DOM_NODE_TYPE_TEXT && !node_is_collapsible_whitespace(node);
 }
 
-void tools_node_json(DocumentImpl& doc, lxb_dom_node_t* node, std::string& out) {
+void tools_node_json(DocumentImpl& doc, lxb_dom_node_t* node, std::string& out, ToolsTextBudget& budget) {
     out += "{\"nid\":";
     const DomHandle id = weak_slot_for_node(doc, node);
     tools_append_int_array(out, id.document_id, id.node_slot, id.generation);
@@ -56,19 +55,19 @@ void tools_node_json(DocumentImpl& doc, lxb_dom_node_t* node, std::string& out) 
         std::string text = node_text(node, ComputedStyle::WhiteSpace::Normal);
         tools_cut_text(text, kToolsMaxNodeTextBytes);
         out += ",\"tag\":\"#text\",\"children\":0,\"text\":";
-        tools_append_string(out, text);
+        tools_append_string(out, text, budget);
         out += '}';
         return;
     }
     lxb_dom_element_t* element = lxb_dom_interface_element(node);
     out += ",\"tag\":";
-    tools_append_string(out, tag_view(element));
+    tools_append_string(out, tag_view(element), budget);
     out += ",\"children\":";
     tools_json_append_int(out, listed_child_count(node));
     out += ",\"rect\":";
     tools_append_rect(out, block_border_visual_rect(doc, block_index_for_exact_element(doc, element)));
     out += ",\"attrs\":";
-    append_attrs(out, element);
+    append_attrs(out, element, budget);
     out += '}';
 }
 

@@ -6,6 +6,7 @@
 // the document. A node object describes one node, never its children.
 #pragma once
 
+#include "app/shell/tools_reply_json.hpp"
 #include "document/document_impl.hpp"
 
 #include <array>
@@ -29,6 +30,8 @@ bool tools_listed_node(lxb_dom_node_t* node);
 // slot when it holds none:
 //   text: {"nid":[d,s,g],"tag":"#text","children":0,"text":"..."}
 //   else: {"nid":[d,s,g],"tag":"div","children":N,"rect":[x,y,w,h],"attrs":[["name","value"],...]}
-void tools_node_json(DocumentImpl& doc, lxb_dom_node_t* node, std::string& out);
+// The tag, the text and every attribute name and value are cut to what
+// `budget` has left and spend it.
+void tools_node_json(DocumentImpl& doc, lxb_dom_node_t* node, std::string& out, ToolsTextBudget& budget);
 
 } // namespace orvaneui::detail

@@ -11,7 +11,10 @@
 
 namespace orvaneui::detail {
 
-// Reply limits: listed children, markup bytes, stylesheet text bytes.
+// Reply limits: listed children, markup bytes, stylesheet text bytes. The
+// markup limit also holds the page text of every other reply (node objects'
+// tags, texts and attributes, stylesheet labels): what passes it is cut or
+// left out and the reply says "truncated".
 inline constexpr std::size_t kToolsMaxChildren = 512;
 inline constexpr std::size_t kToolsMaxHtmlBytes = 0x80000;
 inline constexpr std::size_t kToolsMaxSheetBytes = 0xC0000;

@@ -10,6 +10,12 @@
 #include <lexbor/dom/interfaces/element.h>
 
 namespace orvaneui::detail {
+namespace {
+
+// What one entry of the list costs beside its label.
+constexpr std::size_t kSheetEntryBytes = 64;
+
+} // namespace
 
 const char* tools_sheet_origin_name(ToolsSheetOrigin origin) {
     switch (origin) {
@@ -48,20 +54,30 @@ std::vector<ToolsSheet> tools_collect_stylesheets(const DocumentImpl& doc) {
 std::string tools_stylesheets_reply(DocumentImpl* doc, const ToolsCommand& command) {
     const std::vector<ToolsSheet> sheets = doc != nullptr ? tools_collect_stylesheets(*doc) : std::vector<ToolsSheet>();
     std::string result = "{\"sheets\":[";
+    ToolsTextBudget budget{kToolsMaxHtmlBytes};
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const ToolsSheet& sheet = sheets[i];
+        // Each entry costs its label and its fixed part: a page of many
+        // style elements fills the budget too.
+        if (budget.left < kSheetEntryBytes) {
+            budget.cut = true;
+            break;
+        }
+        budget.left -= kSheetEntryBytes;
         if (i > 0) result += ',';
         result += "{\"index\":";
         tools_json_append_int(result, i);
         result += ",\"origin\":\"";
         result += tools_sheet_origin_name(sheet.origin);
         result += "\",\"label\":";
-        tools_append_string(result, sheet.label);
+        tools_append_string(result, sheet.label, budget);
         result += ",\"bytes\":";
         tools_json_append_int(result, sheet.loaded ? static_cast<long long>(sheet.text.size()) : -1LL);
         result += '}';
     }
-    result += "]}";
+    result += ']';
+    if (budget.cut) result += ",\"truncated\":true";
+    result += '}';
     return tools_result_reply(command.id, result);
 }
 
