@@ -148,6 +148,14 @@ bool folds_lone_text(std::span<const BlockLayoutInput> inputs, const BridgeBuffe
         text.anonymous_run || !text.in_anonymous_run || b.has_children[t] != 0) {
         return false;
     }
+    // The run stretched across a block's column, not an item sized by a
+    // flex or grid line, whose measurements Yoga keeps by other rules.
+    const int p = run.parent;
+    const ComputedStyle* ps = p >= 0 ? inputs[static_cast<std::size_t>(p)].style : nullptr;
+    if (ps == nullptr || is_flex_container_display(ps->display) || is_grid_display(*ps) ||
+        ps->display == Display::TableRow || ps->display == Display::None) {
+        return false;
+    }
     const ComputedStyle& rs = *run.style;
     if (rs.display != Display::Flex || rs.flex_direction != ComputedStyle::FlexDirection::Row ||
         rs.flex_wrap == ComputedStyle::FlexWrap::WrapReverse ||

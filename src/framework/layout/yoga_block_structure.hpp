@@ -25,8 +25,8 @@ bool mark_plain_subtrees(std::span<const BlockLayoutInput> inputs, BridgeBuffers
 void drop_auto_margins_of_full_percent_rows(std::span<const BlockLayoutInput> inputs,
                                             std::vector<char>& margin_auto_kept);
 
-// Whether run `r` folds its text: an anonymous run whose only child is a
-// measured text leaf that its line places at the start, centre or end and
+// Whether run `r` folds its text: an anonymous run in a block's column
+// whose only child is a measured text leaf that its line places at the start, centre or end and
 // sizes to its text, as a node of the run's own that measures the text
 // would be. Its node then measures the text and the text has none; the
 // read-back places the text in the run. Reads the structure

@@ -74,6 +74,13 @@ KeptYogaTree::ReadLayout ReadBack::read_node(std::size_t i) const {
 KeptYogaTree::ReadLayout ReadBack::read_folded_text(std::size_t i) const {
     YGNodeRef run = tree_.node(b_.nodes[i]);
     const float width = YGNodeLayoutGetWidth(run);
+    KeptYogaTree::ReadLayout l;
+    // A run that measures text is never 0 high but under display: none,
+    // which leaves every box below it at zero.
+    if (YGNodeLayoutGetHeight(run) == 0 && width == 0) {
+        YGNodeSetHasNewLayout(run, false);
+        return l;
+    }
     const YGSize text = measure_text_cb(run, width, YGMeasureModeExactly, YGUndefined, YGMeasureModeUndefined);
     const float free = width - text.width;
     float lead = 0;
@@ -83,7 +90,6 @@ KeptYogaTree::ReadLayout ReadBack::read_folded_text(std::size_t i) const {
     default: break;
     }
     YGNodeSetHasNewLayout(run, false);
-    KeptYogaTree::ReadLayout l;
     l.exact = RectF{lead, 0, text.width, text.height};
     l.px = Rect{layout_px(lead), 0, layout_px(text.width), layout_px(text.height)};
     return l;

@@ -170,9 +170,6 @@ private:
 void YogaTreeSync::build() {
     start_build();
     const std::size_t n = inputs_.size();
-    tree_.reserve(n + 1);
-    make_root();
-    tree_.finish(0);
     // Only auto margins are dropped: without any there is no row to look at.
     buffers_.auto_margins_dropped = 0;
     if (mark_plain_subtrees(inputs_, buffers_)) {
@@ -181,6 +178,10 @@ void YogaTreeSync::build() {
             static_cast<std::size_t>(std::count(margin_auto_kept_.begin(), margin_auto_kept_.end(), 0));
     }
     buffers_.folded_texts = mark_folded_texts(inputs_, buffers_, painter_);
+    // A slot per block but the folded texts, and the root's.
+    tree_.reserve(n + 1 - buffers_.folded_texts);
+    make_root();
+    tree_.finish(0);
     bool any_grid = false;
     for (std::size_t i = 0; i < n; ++i) {
         any_grid = any_grid || (inputs_[i].style != nullptr && is_grid_display(*inputs_[i].style));

@@ -349,7 +349,8 @@ TEST(KeptLayoutTree, NodesFollowTheBlockList) {
 // A text alone in its run is measured by the run's node and has no node of
 // its own, and every block keeps the rect it had with a node per block: the
 // text at the start, centre or end of its run, past a narrow run, in a run
-// stretched, shrunk or aligned on baselines, with an indent.
+// stretched, shrunk or aligned on baselines, with an indent, under display:
+// none. A run that is a flex or grid item keeps its text's node.
 TEST(KeptLayoutTree, ALoneTextIsMeasuredByItsRunsNode) {
     struct Fold {
         const char* name;
@@ -379,13 +380,16 @@ TEST(KeptLayoutTree, ALoneTextIsMeasuredByItsRunsNode) {
         {"stretched and shrunk", "<div class=f style='height:60px'><div style='text-align:center'>stretched</div></div>"
                                  "<div class='f c' style='height:20px'><div>shrinks in a short column of words</div></div>"
                                  "<div class=f><div class=f style='width:90px;text-align:right'>flex cell text</div></div>",
-         3, 
+         2, 
          "0,0,300,60;0,0,66,60;0,0,66,18;0,0,66,18;0,60,300,20;0,60,300,18;0,60,300,18;0,60,248,18;0,80,300,37;0,80,90,37;0,80,90,37;0,80,90,37;",
          "0,0,300,60;0,0,59,60;0,0,59,14;0,0,59,14;0,60,300,20;0,60,300,14;0,60,300,14;0,60,213,14;0,80,300,14;0,80,90,14;0,80,72,14;0,80,72,14;"},
         {"an indent and wrapped lines", "<p style='text-indent:10px;width:80px;text-align:center'>some indented words</p>"
                                         "<p style='width:50px;text-align:right'>a few more words to wrap</p>", 2, 
          "0,14,80,37;0,14,80,37;0,14,80,37;0,65,50,74;0,65,50,74;0,65,50,74;",
          "0,14,80,42;0,14,80,42;8,14,64,42;0,70,50,56;0,70,50,56;2,70,48,56;"},
+        {"under display: none", "<div class=n><div>hidden</div></div><div>shown</div>", 2,
+         "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0;0,0,300,18;0,0,300,18;0,0,37,18;",
+         "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0;0,0,300,14;0,0,300,14;0,0,42,14;"},
         {"two texts, a padded box whose text folds, an image", "<p>one <b>two</b></p><p><span class=p>x</span></p>"
                                                      "<div><img style='width:10px;height:10px'></div>", 1, 
          "0,14,300,18;0,14,300,18;0,14,22,18;22,14,7,18;29,14,22,18;0,46,300,26;0,46,300,26;0,46,19,26;6,50,7,18;6,50,7,18;0,87,300,10;0,87,300,10;0,87,10,10;",
