@@ -1,7 +1,8 @@
 // Live heap bytes per element of the generated page (100,000 elements) after
 // loading it and after its first layout, split by the records that hold them.
 // Goals: at most 3 KiB per element after load and 4 KiB after load and
-// layout. Live bytes are the allocator's (glibc's count of bytes handed out,
+// layout; on the page of flex rows of text cells, at most 5 KiB after load
+// and layout. Live bytes are the allocator's (glibc's count of bytes handed out,
 // chunk headers included), not resident pages; the split counts each record's
 // own bytes, and "rest" is what no named record accounts for.
 #include "document/document_impl.hpp"
@@ -28,10 +29,10 @@ double live_heap() {
     return double(m.uordblks + m.hblkhd);
 }
 
-void BM_ElementMemory(benchmark::State& state) {
+void element_memory(benchmark::State& state, std::string (*page)(int)) {
     const int elements = static_cast<int>(state.range(0));
     const double n = elements;
-    const std::string html = generated_page(elements);
+    const std::string html = page(elements);
     for (auto _ : state) {
         const double heap_before = live_heap();
         const auto counted_before = orvaneui::mem::stats().live_bytes;
@@ -72,7 +73,11 @@ void BM_ElementMemory(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void BM_ElementMemory(benchmark::State& state) { element_memory(state, generated_page); }
 BENCHMARK(BM_ElementMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_ElementMemoryTextCells(benchmark::State& state) { element_memory(state, orvaneui::bench::text_cell_page); }
+BENCHMARK(BM_ElementMemoryTextCells)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

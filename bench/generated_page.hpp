@@ -1,6 +1,6 @@
-// The generated page of the layout, draw and dispatch benchmarks: sections of
-// rows of four cells (div, label, span, input) under a 300-rule stylesheet with
-// classes, ids, descendant and child selectors, var(), calc() and :hover rules.
+// The generated pages of the layout, draw, dispatch and memory benchmarks:
+// sections of rows of cells under a 300-rule stylesheet with classes, ids,
+// descendant and child selectors, var(), calc() and :hover rules.
 #pragma once
 
 #include <string>
@@ -37,6 +37,23 @@ inline std::string generated_page(int elements) {
         html += "<div class='row c" + std::to_string(i % 300) + "' id=e" + std::to_string(i % 600) + "><label>Setting " +
                 n + "</label><span class=c" + std::to_string((i * 7) % 300) + ">v" + n + "</span><input value=" + n +
                 "></div>";
+    }
+    return html + "</section></main>";
+}
+
+// Sections of ten flex rows of eight cells that each hold only text: every
+// cell is an element, the run made for its text and the text.
+inline std::string text_cell_page(int elements) {
+    std::string html = "<style>" + generated_stylesheet() + "</style><main class=panel>";
+    const int rows = elements / 9;
+    for (int i = 0; i < rows; ++i) {
+        if (i % 10 == 0) html += i == 0 ? "<section>" : "</section><section>";
+        html += "<div class='row c" + std::to_string(i % 300) + "' id=e" + std::to_string(i % 600) + ">";
+        for (int k = 0; k < 8; ++k) {
+            html += "<div class=c" + std::to_string((i * 7 + k) % 300) + ">Cell " + std::to_string(i) + "." +
+                    std::to_string(k) + "</div>";
+        }
+        html += "</div>";
     }
     return html + "</section></main>";
 }

@@ -73,7 +73,7 @@ std::size_t BridgeBuffers::bytes() const {
             pending.capacity() + grid_blocks.capacity() + parents.capacity()) * sizeof(int) +
            grid.capacity() * sizeof(BridgeGridState) + subtree_end.capacity() * sizeof(std::uint32_t) +
            margin_auto_kept.capacity() + style_changed.capacity() + plain_subtree.capacity() +
-           height_free.capacity() + fixed.capacity() + has_children.capacity() +
+           height_free.capacity() + fixed.capacity() + has_children.capacity() + folded.capacity() +
            visit.capacity() + (visit_heap.capacity() + visited.capacity() + rows.capacity()) * sizeof(int);
 }
 

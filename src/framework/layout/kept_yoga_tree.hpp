@@ -1,6 +1,8 @@
 // The kept Yoga tree: one Yoga node per laid-out block (and per synthetic grid
 // row, track and spacer) that lives from one layout to the next, so that Yoga
-// lays out again only what a change made dirty.
+// lays out again only what a change made dirty. A text alone in its
+// anonymous run has no node: the run's node measures it (half the nodes of a
+// page of text cells).
 //
 // A pass writes a node's style afresh on a scratch node and the tree copies it
 // over only where it differs (Yoga marks exactly those nodes dirty; a node
@@ -142,6 +144,12 @@ struct BridgeBuffers {
     std::vector<int> offset_parent; // the block whose position its rects add to, or -1
     std::vector<int> pending;
     std::vector<int> grid_blocks;
+    // kFoldingRun: an anonymous run whose node measures its one text itself;
+    // kFoldedText: that text, which has no node (its slot is the run's).
+    static constexpr char kNotFolded = 0, kFoldingRun = 1, kFoldedText = 2;
+    std::vector<char> folded;
+    std::size_t folded_texts = 0; // entries kFoldedText
+    char fold_of(std::size_t block) const { return block < folded.size() ? folded[block] : kNotFolded; }
     // The parents the structure was derived from; the end of each block's
     // subtree (blocks are in tree order), whether it has children, and the
     // depth of the deepest block.

@@ -116,6 +116,75 @@ int first_child_of(const BridgeBuffers& b, std::size_t p) {
 
 } // namespace
 
+namespace {
+
+bool no_box_edges(const ComputedStyle& c) {
+    return c.padding_top <= 0 && c.padding_right <= 0 && c.padding_bottom <= 0 && c.padding_left <= 0 &&
+           c.border_top_width == 0 && c.border_right_width == 0 && c.border_bottom_width == 0 &&
+           c.border_left_width == 0;
+}
+
+// A static inline box without edges, margins or sizes: as a run's only
+// item it is as wide as its text and as tall as its lines.
+bool plain_text_box(const ComputedStyle& c) {
+    return c.display == Display::Inline && c.position == ComputedStyle::Position::Static &&
+           c.float_side == ComputedStyle::FloatSide::None &&
+           c.vertical_align == ComputedStyle::VerticalAlign::Baseline && no_box_edges(c) && c.margin_top == 0 &&
+           c.margin_right == 0 && c.margin_bottom == 0 && c.margin_left == 0 && !c.margin_left_auto &&
+           !c.margin_right_auto && c.width < 0 && c.height < 0 && c.width_percent < 0 &&
+           c.height_percent == kNoPercent && c.min_width <= 0 && c.max_width < 0 && c.min_height <= 0 &&
+           c.max_height < 0;
+}
+
+} // namespace
+
+bool folds_lone_text(std::span<const BlockLayoutInput> inputs, const BridgeBuffers& b, std::size_t r,
+                     const Painter* painter) {
+    const std::size_t t = r + 1;
+    if (t >= inputs.size() || t >= b.subtree_end.size() || b.subtree_end[r] != t + 1) return false;
+    const BlockLayoutInput& run = inputs[r];
+    const BlockLayoutInput& text = inputs[t];
+    if (!run.anonymous_run || run.style == nullptr || text.style == nullptr || text.parent != static_cast<int>(r) ||
+        text.anonymous_run || !text.in_anonymous_run || b.has_children[t] != 0) {
+        return false;
+    }
+    // The run stretched across a block's column, not an item sized by a
+    // flex or grid line, whose measurements Yoga keeps by other rules.
+    const int p = run.parent;
+    const ComputedStyle* ps = p >= 0 ? inputs[static_cast<std::size_t>(p)].style : nullptr;
+    if (ps == nullptr || is_flex_container_display(ps->display) || is_grid_display(*ps) ||
+        ps->display == Display::TableRow || ps->display == Display::None) {
+        return false;
+    }
+    const ComputedStyle& rs = *run.style;
+    if (rs.display != Display::Flex || rs.flex_direction != ComputedStyle::FlexDirection::Row ||
+        rs.flex_wrap == ComputedStyle::FlexWrap::WrapReverse ||
+        (rs.align_items != ComputedStyle::AlignItems::Baseline && rs.align_items != ComputedStyle::AlignItems::Start) ||
+        !no_box_edges(rs) || !run.text.empty() || run.grid_track_count != 0) {
+        return false;
+    }
+    const auto justify = rs.justify_content;
+    if (justify != ComputedStyle::JustifyContent::Start && justify != ComputedStyle::JustifyContent::Center &&
+        justify != ComputedStyle::JustifyContent::End) {
+        return false;
+    }
+    return !text.text.empty() && (painter == nullptr || text.font != 0) && text.intrinsic_w == 0 &&
+           text.intrinsic_h == 0 && text.grid_track_count == 0 && plain_text_box(*text.style);
+}
+
+std::size_t mark_folded_texts(std::span<const BlockLayoutInput> inputs, BridgeBuffers& b, const Painter* painter) {
+    const std::size_t n = inputs.size();
+    std::size_t count = 0;
+    b.folded.assign(n, BridgeBuffers::kNotFolded);
+    for (std::size_t r = 0; r + 1 < n; ++r) {
+        if (!inputs[r].anonymous_run || !folds_lone_text(inputs, b, r, painter)) continue;
+        b.folded[r] = BridgeBuffers::kFoldingRun;
+        b.folded[r + 1] = BridgeBuffers::kFoldedText;
+        ++count;
+    }
+    return count;
+}
+
 void remark_plain_subtree(std::span<const BlockLayoutInput> inputs, BridgeBuffers& b, int block,
                           std::vector<int>& flipped) {
     for (int k = block; k >= 0;) {

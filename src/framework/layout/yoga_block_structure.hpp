@@ -25,6 +25,18 @@ bool mark_plain_subtrees(std::span<const BlockLayoutInput> inputs, BridgeBuffers
 void drop_auto_margins_of_full_percent_rows(std::span<const BlockLayoutInput> inputs,
                                             std::vector<char>& margin_auto_kept);
 
+// Whether run `r` folds its text: an anonymous run in a block's column
+// whose only child is a measured text leaf that its line places at the start, centre or end and
+// sizes to its text, as a node of the run's own that measures the text
+// would be. Its node then measures the text and the text has none; the
+// read-back places the text in the run. Reads the structure
+// mark_plain_subtrees() derived.
+bool folds_lone_text(std::span<const BlockLayoutInput> inputs, const BridgeBuffers& b, std::size_t r,
+                     const Painter* painter);
+// Fills b.folded for every block from folds_lone_text(); the count of
+// folded texts.
+std::size_t mark_folded_texts(std::span<const BlockLayoutInput> inputs, BridgeBuffers& b, const Painter* painter);
+
 // For a sync that visits only some blocks, over the structure the last
 // mark_plain_subtrees() derived (blocks in tree order):
 // Works out b.plain_subtree[block] again from its style and its children's

@@ -3,6 +3,7 @@
 #include "layout/yoga_read_back.hpp"
 
 #include "core/layout_limits.hpp"
+#include "layout/yoga_text_measure.hpp"
 
 #include <yoga/Yoga.h>
 
@@ -31,6 +32,8 @@ public:
 
 private:
     KeptYogaTree::ReadLayout read_node(std::size_t i) const;
+    KeptYogaTree::ReadLayout read_folded_text(std::size_t i) const;
+    bool folded_text(std::size_t i) const { return b_.fold_of(i) == BridgeBuffers::kFoldedText; }
     bool laid_out(std::size_t i) const;
     void place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) const;
     void place_kept(std::size_t begin, std::size_t end) const;
@@ -52,7 +55,8 @@ KeptYogaTree::ReadLayout ReadBack::read_node(std::size_t i) const {
     RectF& f = l.exact;
     f = RectF{YGNodeLayoutGetLeft(node), YGNodeLayoutGetTop(node), YGNodeLayoutGetWidth(node),
               YGNodeLayoutGetHeight(node)};
-    YGNodeSetHasNewLayout(node, false);
+    // A run that folds its text keeps the mark for the text, read next.
+    if (b_.fold_of(i) != BridgeBuffers::kFoldingRun) YGNodeSetHasNewLayout(node, false);
     if (b_.row_of(i) >= 0) {
         YGNodeRef row = tree_.node(b_.row_of(i));
         YGNodeRef track = tree_.node(b_.track_of(i));
@@ -60,6 +64,34 @@ KeptYogaTree::ReadLayout ReadBack::read_node(std::size_t i) const {
         f.y += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
     }
     l.px = Rect{layout_px(f.x), layout_px(f.y), layout_px(f.w), layout_px(f.h)};
+    return l;
+}
+
+// A text its run's node measures, placed in the run as the run's only item
+// would be: as wide as its text at the run's width, as tall as its lines,
+// at the start, centre or end of the run's line (Yoga's leading space, which
+// a narrower run makes negative). Clears the run's new-layout mark.
+KeptYogaTree::ReadLayout ReadBack::read_folded_text(std::size_t i) const {
+    YGNodeRef run = tree_.node(b_.nodes[i]);
+    const float width = YGNodeLayoutGetWidth(run);
+    KeptYogaTree::ReadLayout l;
+    // A run that measures text is never 0 high but under display: none,
+    // which leaves every box below it at zero.
+    if (YGNodeLayoutGetHeight(run) == 0 && width == 0) {
+        YGNodeSetHasNewLayout(run, false);
+        return l;
+    }
+    const YGSize text = measure_text_cb(run, width, YGMeasureModeExactly, YGUndefined, YGMeasureModeUndefined);
+    const float free = width - text.width;
+    float lead = 0;
+    switch (YGNodeStyleGetJustifyContent(run)) {
+    case YGJustifyCenter: lead = free / 2; break;
+    case YGJustifyFlexEnd: lead = free; break;
+    default: break;
+    }
+    YGNodeSetHasNewLayout(run, false);
+    l.exact = RectF{lead, 0, text.width, text.height};
+    l.px = Rect{layout_px(lead), 0, layout_px(text.width), layout_px(text.height)};
     return l;
 }
 
@@ -81,7 +113,7 @@ void ReadBack::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) cons
 void ReadBack::place_kept(std::size_t begin, std::size_t end) const {
     const KeptYogaTree::ReadLayout* reads = tree_.reads();
     const int* slots = b_.nodes.data();
-    for (std::size_t i = begin; i < end; ++i) place_read(i, reads[slots[i]]);
+    for (std::size_t i = begin; i < end; ++i) place_read(i, folded_text(i) ? read_folded_text(i) : reads[slots[i]]);
 }
 
 void ReadBack::clear_grid_marks(std::size_t n) const {
@@ -118,8 +150,9 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             i = end;
             continue;
         }
-        KeptYogaTree::ReadLayout& l = tree_.read_layout(b_.nodes[i]);
-        l = read_node(i);
+        KeptYogaTree::ReadLayout text_read;
+        KeptYogaTree::ReadLayout& l = folded_text(i) ? text_read : tree_.read_layout(b_.nodes[i]);
+        l = folded_text(i) ? read_folded_text(i) : read_node(i);
         if (skip_kept) {
             const Rect r = rects_[i];
             const RectF f = rectsf_[i];

@@ -139,6 +139,8 @@ private:
     void set_measure_and_offset(std::size_t i);
     // Whether the block's node gets a measure and a baseline callback.
     void callbacks_of(std::size_t i, bool& measures, bool& baseline) const;
+    // The measure params and text of the block's node.
+    MeasureParams measure_source(std::size_t i, std::string_view& text) const;
     NodeDescription root_description() const;
     // update(): the blocks to visit, smallest first, each once.
     void visit_later(int block);
@@ -168,9 +170,6 @@ private:
 void YogaTreeSync::build() {
     start_build();
     const std::size_t n = inputs_.size();
-    tree_.reserve(n + 1);
-    make_root();
-    tree_.finish(0);
     // Only auto margins are dropped: without any there is no row to look at.
     buffers_.auto_margins_dropped = 0;
     if (mark_plain_subtrees(inputs_, buffers_)) {
@@ -178,6 +177,11 @@ void YogaTreeSync::build() {
         buffers_.auto_margins_dropped =
             static_cast<std::size_t>(std::count(margin_auto_kept_.begin(), margin_auto_kept_.end(), 0));
     }
+    buffers_.folded_texts = mark_folded_texts(inputs_, buffers_, painter_);
+    // A slot per block but the folded texts, and the root's.
+    tree_.reserve(n + 1 - buffers_.folded_texts);
+    make_root();
+    tree_.finish(0);
     bool any_grid = false;
     for (std::size_t i = 0; i < n; ++i) {
         any_grid = any_grid || (inputs_[i].style != nullptr && is_grid_display(*inputs_[i].style));
@@ -193,7 +197,7 @@ void YogaTreeSync::build() {
     buffers_.synced_blocks = n;
     buffers_.synced_visits = n;
     buffers_.synced_painter = painter_;
-    buffers_.synced_grid = any_grid || tree_.node_count() != n + 1;
+    buffers_.synced_grid = any_grid || tree_.node_count() != n + 1 - buffers_.folded_texts;
 }
 
 // What a node's style reads besides its block's description: its parent's
@@ -205,7 +209,8 @@ void YogaTreeSync::build() {
 bool YogaTreeSync::update(const ChangedInputs& changed) {
     const std::size_t n = inputs_.size();
     if (changed.all || buffers_.synced_grid || buffers_.synced_blocks != n || buffers_.synced_painter != painter_ ||
-        !tree_.updatable(n + 1) || nodes_.size() != n || buffers_.parents.size() != n) {
+        buffers_.folded.size() != n || !tree_.updatable(n + 1 - buffers_.folded_texts) || nodes_.size() != n ||
+        buffers_.parents.size() != n) {
         return false;
     }
     const NodeDescription* root_before = tree_.description(0);
@@ -220,7 +225,22 @@ bool YogaTreeSync::update(const ChangedInputs& changed) {
     // measure data below.
     constexpr char kMarked = 1, kMeasures = 2, kBaseline = 4;
     bool fits = true;
+    // A change that folds or unfolds a text changes the tree's structure.
     for (const int block : changed.blocks) {
+        if (block < 0 || static_cast<std::size_t>(block) >= n) continue;
+        for (int r = block; r >= block - 1 && r >= 0; --r) {
+            const std::size_t i = static_cast<std::size_t>(r);
+            if ((buffers_.folded[i] == BridgeBuffers::kFoldingRun) != folds_lone_text(inputs_, buffers_, i, painter_)) {
+                return false;
+            }
+        }
+    }
+    for (int block : changed.blocks) {
+        // A folded text is measured by its run's node.
+        if (block >= 0 && static_cast<std::size_t>(block) < n &&
+            buffers_.folded[static_cast<std::size_t>(block)] == BridgeBuffers::kFoldedText) {
+            --block;
+        }
         if (block < 0 || static_cast<std::size_t>(block) >= n || visit[static_cast<std::size_t>(block)] != 0) continue;
         list.push_back(block);
         const ComputedStyle* c = inputs_[static_cast<std::size_t>(block)].style;
@@ -259,8 +279,9 @@ bool YogaTreeSync::update(const ChangedInputs& changed) {
         if (before != nullptr && c != nullptr && same_description(*before, block)) {
             // Its style and parent as before: so are its offsets.
             if ((mark & (kMeasures | kBaseline)) != 0) {
-                tree_.update_measure(nodes_[i], measure_params_of(inputs_[i], painter_), inputs_[i].text,
-                                     (mark & kMeasures) != 0, (mark & kBaseline) != 0);
+                std::string_view text;
+                const MeasureParams params = measure_source(i, text);
+                tree_.update_measure(nodes_[i], params, text, (mark & kMeasures) != 0, (mark & kBaseline) != 0);
             }
             continue;
         }
@@ -330,6 +351,8 @@ void YogaTreeSync::visit_children(int block, int levels) {
 void YogaTreeSync::visit_node(int index) {
     const BlockLayoutInput& in = inputs_[static_cast<std::size_t>(index)];
     const std::size_t i = static_cast<std::size_t>(index);
+    // Its run's node, visited before it, measures it.
+    if (buffers_.folded[i] == BridgeBuffers::kFoldedText) return;
     style_changed_[i] = 1;
     const int slot = nodes_[i];
     const char height_free = height_free_children(inputs_, index, buffers_, root_) ? 1 : 0;
@@ -451,6 +474,13 @@ void YogaTreeSync::make_node(int index) {
         grid_track_[i] = -1;
         grid_[i] = GridState{};
     }
+    if (buffers_.folded[i] == BridgeBuffers::kFoldedText) {
+        // No node: its run's measures it, and its rect is placed in the run.
+        nodes_[i] = nodes_[i - 1];
+        style_changed_[i] = 0;
+        height_free_[i] = 0;
+        return;
+    }
     style_changed_[i] = 1;
     const int container = container_for(index);
     const int slot = tree_.add_slot(KeptNodeKey{in.element, 0, false}, container, false);
@@ -531,19 +561,43 @@ void YogaTreeSync::set_measure_and_offset(std::size_t i) {
     buffers_.fixed[i] = fixed ? 1 : 0;
     const int p = in.parent;
     buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
+    if (buffers_.folded[i] == BridgeBuffers::kFoldedText) return;
     bool measures = false;
     bool baseline = false;
     callbacks_of(i, measures, baseline);
+    std::string_view text;
     if (updating_) {
-        tree_.update_measure(nodes_[i], measure_params_of(in, painter_), in.text, measures, baseline);
+        const MeasureParams params = measure_source(i, text);
+        tree_.update_measure(nodes_[i], params, text, measures, baseline);
         return;
     }
     if (!measures && !baseline) return;
-    tree_.set_measure(nodes_[i], measure_params_of(in, painter_), in.text, measures, baseline);
+    const MeasureParams params = measure_source(i, text);
+    tree_.set_measure(nodes_[i], params, text, measures, baseline);
+}
+
+// A run that folds its text measures the text with the text's params; its
+// baseline is its own where it has one, else the text's.
+MeasureParams YogaTreeSync::measure_source(std::size_t i, std::string_view& text) const {
+    if (buffers_.folded[i] != BridgeBuffers::kFoldingRun) {
+        text = inputs_[i].text;
+        return measure_params_of(inputs_[i], painter_);
+    }
+    const BlockLayoutInput& t = inputs_[i + 1];
+    text = t.text;
+    MeasureParams params = measure_params_of(t, painter_);
+    if (inputs_[i].first_baseline > 0) params.first_baseline = inputs_[i].first_baseline;
+    return params;
 }
 
 void YogaTreeSync::callbacks_of(std::size_t i, bool& measures, bool& baseline) const {
     const BlockLayoutInput& in = inputs_[i];
+    const char fold = buffers_.fold_of(i);
+    if (fold != BridgeBuffers::kNotFolded) {
+        measures = fold == BridgeBuffers::kFoldingRun;
+        baseline = measures && (in.first_baseline > 0 || inputs_[i + 1].first_baseline > 0);
+        return;
+    }
     const bool has_children = buffers_.has_children[i] != 0;
     measures = !has_children && !in.text.empty() && (painter_ == nullptr || in.font != 0);
     // A box with children in a line and no baseline of its own: a flex or

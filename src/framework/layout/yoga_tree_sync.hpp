@@ -1,5 +1,6 @@
 // The kept Yoga tree brought up to the blocks: a node per block under its
-// parent's (a grid with columns puts its cells in synthetic rows and tracks),
+// parent's (a grid with columns puts its cells in synthetic rows and tracks;
+// a text alone in its run has none, see folds_lone_text()),
 // each node's style rewritten only where its description or its place
 // changed, and measure data given to the blocks that measure or have a
 // baseline. After it the tree is committed and ready for Yoga.

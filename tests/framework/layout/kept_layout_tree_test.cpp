@@ -337,13 +337,84 @@ TEST(KeptLayoutTree, NodesFollowTheBlockList) {
     for (int i = 0; i < 40; ++i) many += "<div class=p>row</div>";
     d.set_html(many);
     d.layout(300, 200, nullptr);
-    // One node per block and the root.
+    // One node per block and the root, but none for a text alone in its run.
     const std::size_t before = kept_nodes(d);
-    EXPECT_EQ(before, blocks_of(d).size() + 1);
-    d.set_html(std::string(kSheet) + "<div>one</div><div>two</div>");
+    EXPECT_EQ(before, blocks_of(d).size() + 1 - 40);
+    d.set_html(std::string(kSheet) + "<div>one</div><div>two <b>2</b></div>");
     d.layout(300, 200, nullptr);
-    EXPECT_EQ(kept_nodes(d), blocks_of(d).size() + 1);
+    EXPECT_EQ(kept_nodes(d), blocks_of(d).size() + 1 - 1);
     EXPECT_LT(kept_nodes(d), before);
+}
+
+// A text alone in its run is measured by the run's node and has no node of
+// its own, and every block keeps the rect it had with a node per block: the
+// text at the start, centre or end of its run, past a narrow run, in a run
+// stretched, shrunk or aligned on baselines, with an indent, under display:
+// none. A run that is a flex or grid item keeps its text's node.
+TEST(KeptLayoutTree, ALoneTextIsMeasuredByItsRunsNode) {
+    struct Fold {
+        const char* name;
+        const char* body;
+        std::size_t folded; // texts without a node
+        const char* estimated; // every block's rect, as x,y,w,h; ...
+        const char* measured;
+    };
+    const Fold cases[] = {
+        {"start, centre and end", "<div class=f><div>one</div><div style='text-align:center;width:120px'>two</div>"
+                                  "<div style='text-align:right;width:120px'>three</div></div>", 3, 
+         "0,0,300,18;0,0,22,18;0,0,22,18;0,0,22,18;22,0,120,18;22,0,120,18;71,0,22,18;142,0,120,18;142,0,120,18;226,0,37,18;",
+         "0,0,300,14;0,0,23,14;0,0,23,14;0,0,23,14;23,0,120,14;23,0,120,14;71,0,24,14;143,0,120,14;143,0,120,14;231,0,32,14;"},
+        {"a word wider than its run", "<div style='width:30px'>Averyveryverylongword</div>"
+                                      "<div style='width:60px;text-align:center'>Averyveryverylongword</div>"
+                                      "<div style='width:60px;text-align:right'>Averyveryverylongword</div>", 3, 
+         "0,0,30,111;0,0,30,111;0,0,30,111;0,111,60,55;0,111,60,55;0,111,60,55;0,166,60,55;0,166,60,55;0,166,60,55;",
+         "0,0,30,84;0,0,30,84;0,0,30,84;0,84,60,42;0,84,60,42;0,84,60,42;0,126,60,42;0,126,60,42;0,126,60,42;"},
+        {"a shrink-wrapped box in a line", "<div style='display:inline-block;text-align:right'>shrink</div> and "
+                                           "<div style='display:inline-block' class=p>wrap</div>", 2, 
+         "0,0,300,26;0,8,44,18;0,8,44,18;0,8,44,18;44,8,7,18;51,8,22,18;73,8,7,18;80,0,41,26;86,4,29,18;86,4,29,18;",
+         "0,0,300,22;0,4,38,14;0,4,38,14;0,4,38,14;38,4,3,14;41,4,24,14;65,4,3,14;68,0,44,22;74,4,32,14;74,4,32,14;"},
+        {"a row aligned on baselines", "<div class=f style='align-items:baseline'><div class=big>A</div>"
+                                       "<div class=p>b</div><div class=b8>c</div></div>", 3, 
+         "0,0,300,36;0,0,13,32;0,0,13,32;0,0,13,32;13,9,19,26;19,13,7,18;19,13,7,18;32,11,11,22;34,13,7,18;34,13,7,18;",
+         "0,0,300,26;0,0,16,24;0,0,16,24;0,0,16,24;16,4,20,22;22,8,8,14;22,8,8,14;36,6,11,18;38,8,7,14;38,8,7,14;"},
+        {"stretched and shrunk", "<div class=f style='height:60px'><div style='text-align:center'>stretched</div></div>"
+                                 "<div class='f c' style='height:20px'><div>shrinks in a short column of words</div></div>"
+                                 "<div class=f><div class=f style='width:90px;text-align:right'>flex cell text</div></div>",
+         2, 
+         "0,0,300,60;0,0,66,60;0,0,66,18;0,0,66,18;0,60,300,20;0,60,300,18;0,60,300,18;0,60,248,18;0,80,300,37;0,80,90,37;0,80,90,37;0,80,90,37;",
+         "0,0,300,60;0,0,59,60;0,0,59,14;0,0,59,14;0,60,300,20;0,60,300,14;0,60,300,14;0,60,213,14;0,80,300,14;0,80,90,14;0,80,72,14;0,80,72,14;"},
+        {"an indent and wrapped lines", "<p style='text-indent:10px;width:80px;text-align:center'>some indented words</p>"
+                                        "<p style='width:50px;text-align:right'>a few more words to wrap</p>", 2, 
+         "0,14,80,37;0,14,80,37;0,14,80,37;0,65,50,74;0,65,50,74;0,65,50,74;",
+         "0,14,80,42;0,14,80,42;8,14,64,42;0,70,50,56;0,70,50,56;2,70,48,56;"},
+        {"under display: none", "<div class=n><div>hidden</div></div><div>shown</div>", 2,
+         "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0;0,0,300,18;0,0,300,18;0,0,37,18;",
+         "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0;0,0,300,14;0,0,300,14;0,0,42,14;"},
+        {"two texts, a padded box whose text folds, an image", "<p>one <b>two</b></p><p><span class=p>x</span></p>"
+                                                     "<div><img style='width:10px;height:10px'></div>", 1, 
+         "0,14,300,18;0,14,300,18;0,14,22,18;22,14,7,18;29,14,22,18;0,46,300,26;0,46,300,26;0,46,19,26;6,50,7,18;6,50,7,18;0,87,300,10;0,87,300,10;0,87,10,10;",
+         "0,14,300,14;0,14,300,14;0,14,23,14;23,14,3,14;26,14,23,14;0,42,300,22;0,42,300,22;0,42,19,22;6,46,7,14;6,46,7,14;0,78,300,10;0,78,300,10;0,78,10,10;"},
+    };
+    test::NullNanoVG vg;
+    detail::register_default_font(vg.get());
+    detail::NanoVGPainter measuring(vg.get());
+    for (Painter* painter : {static_cast<Painter*>(nullptr), static_cast<Painter*>(&measuring)}) {
+        for (const Fold& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (painter != nullptr ? ", measured" : ", estimated"));
+            Document d;
+            d.set_html(std::string(kSheet) + c.body);
+            d.layout(300, 200, painter);
+            const detail::DocumentImpl& doc = *detail::document_impl(d);
+            std::string rects;
+            for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
+                const Rect& r = detail::block_rect(doc, i);
+                rects += std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+                         std::to_string(r.h) + ";";
+            }
+            EXPECT_EQ(rects, painter != nullptr ? c.measured : c.estimated);
+            EXPECT_EQ(kept_nodes(d), doc.blocks.size() + 1 - c.folded);
+        }
+    }
 }
 
 std::size_t shared_styles(const Document& d) { return detail::document_impl(d)->layout_tree->shared_style_count(); }
