@@ -26,6 +26,12 @@
 //   tools/demo.sh --window --lists [--frames N --out DIR]  the list page;
 //       headless, a script scrolls the list to row 500,000 and selects a
 //       row there, and the run fails when the list did not follow
+//   tools/demo.sh --window --frames N --out DIR --reference PNG [page]
+//       headless, the window takes the picture's size, and the run fails
+//       when the frame before the script's first input differs from the
+//       picture (as the visual suite compares: any channel of a pixel
+//       further than 24 levels off); the differing pixels go to
+//       DIR/reference-diff.png
 // A headless run writes the App's frame telemetry to DIR/telemetry.jsonl
 // and prints how many frames rendered, skipped and idled. With --frames N
 // and a display (DISPLAY set, as under xvfb-run) --real runs the script in
@@ -43,9 +49,14 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+// Static: the library carries its own copy of the decoder.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +87,12 @@ constexpr const char* kResizedPanel = "[data-orv-name=float-palette]";
 constexpr const char* kDraggedTab = "[data-tvr-target=#layers-body]";
 constexpr std::uint64_t kMoveFrame = 10, kResizeFrame = 20, kTabDragFrame = 28;
 constexpr int kTravelX = 120, kTravelY = 60, kGrowX = 20, kGrowY = 40;
+// Every script's first input comes at this frame; the reference picture is
+// compared with the frame rendered just before it.
+constexpr std::uint64_t kReferenceFrame = 10;
+// The visual suite's tolerance: anti-aliased edges and glyphs may move by a
+// few levels between builds.
+constexpr int kReferenceTolerance = 24;
 
 // The settings page's controls whose final values its state takes, and the
 // buttons and menu items whose clicks its status bar reports.
@@ -101,6 +118,10 @@ struct Demo {
     std::vector<unsigned char> before; // its pixels before typing
     Rect moved_from, resized_from;     // the palette's boxes before the script, CSS px
     std::string arrangement_before;    // the dock layout before the tab drag
+    std::string reference_path;        // empty: no reference picture
+    int reference_width = 0, reference_height = 0;
+    std::vector<unsigned char> reference; // RGBA rows top to bottom
+    bool reference_checked = false;
 };
 
 std::string read_file(const std::string& path) {
@@ -145,6 +166,57 @@ std::size_t changed_pixels(const std::vector<unsigned char>& a, const std::vecto
             if (i + 3 < a.size() && i + 3 < b.size() && std::memcmp(&a[i], &b[i], 3) != 0) ++changed;
         }
     return changed;
+}
+
+// The reference picture's pixels and size; false when it cannot be read.
+bool read_reference(Demo& demo) {
+    int channels = 0;
+    unsigned char* pixels =
+        stbi_load(demo.reference_path.c_str(), &demo.reference_width, &demo.reference_height, &channels, 4);
+    if (pixels == nullptr) return false;
+    demo.reference.assign(pixels, pixels + std::size_t(demo.reference_width) * std::size_t(demo.reference_height) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+// The frame against the reference picture, pixel by pixel; the differing
+// pixels in red over the faded reference go to DIR/reference-diff.png.
+bool matches_reference(Demo& demo, const std::vector<unsigned char>& pixels, int width, int height) {
+    demo.reference_checked = true;
+    if (width != demo.reference_width || height != demo.reference_height) {
+        std::fprintf(stderr, "the frame is %d x %d, the reference %s %d x %d\n", width, height,
+                     demo.reference_path.c_str(), demo.reference_width, demo.reference_height);
+        return false;
+    }
+    std::vector<unsigned char> diff(pixels.size());
+    std::size_t differing = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        int off = 0;
+        for (std::size_t c = 0; c < 4; ++c) off = std::max(off, std::abs(int(pixels[i + c]) - int(demo.reference[i + c])));
+        worst = std::max(worst, off);
+        const bool over = off > kReferenceTolerance;
+        differing += over ? 1 : 0;
+        const auto faded = static_cast<unsigned char>(
+            192 + (demo.reference[i] + demo.reference[i + 1] + demo.reference[i + 2]) / 12);
+        diff[i] = over ? 255 : faded;
+        diff[i + 1] = diff[i + 2] = over ? 0 : faded;
+        diff[i + 3] = 255;
+    }
+    std::printf("frame %llu against %s: %zu pixels differ (worst channel %d)\n",
+                (unsigned long long)demo.frames - 1, demo.reference_path.c_str(), differing, worst);
+    if (differing == 0) return true;
+    const std::string out = (std::filesystem::path(demo.out_dir) / "reference-diff.png").string();
+    stbi_write_png(out.c_str(), width, height, 4, diff.data(), width * 4);
+    std::fprintf(stderr, "the frame differs from the reference %s; differing pixels in %s\n",
+                 demo.reference_path.c_str(), out.c_str());
+    return false;
+}
+
+void check_reference(Demo& demo, App& app) {
+    if (demo.reference_path.empty() || demo.reference_checked) return;
+    const Size fb = app.framebuffer_size();
+    if (!matches_reference(demo, read_frame(fb.width, fb.height), fb.width, fb.height)) demo.exit_code = 1;
 }
 
 const char* script_field(const Demo& demo) { return demo.html.empty() ? kViewField : kPageField; }
@@ -353,6 +425,7 @@ void run_typing_script(Demo& demo, App& app) {
 // picture and the checks.
 void script_frame(Demo& demo, App& app) {
     ++demo.frames;
+    if (demo.frames == kReferenceFrame) check_reference(demo, app);
     if (demo.lists)
         run_list_script(demo, app);
     else if (demo.docking)
@@ -360,6 +433,8 @@ void script_frame(Demo& demo, App& app) {
     else
         run_typing_script(demo, app);
     if (demo.frames < std::uint64_t(demo.frame_limit)) return;
+    // A run shorter than the script compares its last frame.
+    check_reference(demo, app);
     if (!write_last_frame(demo, app)) demo.exit_code = 1;
     app.quit(demo.exit_code);
 }
@@ -458,6 +533,8 @@ int main(int argc, char** argv) {
             demo.lists = true;
         } else if (arg == "--real") {
             real = true;
+        } else if (arg == "--reference" && i + 1 < argc) {
+            demo.reference_path = argv[++i];
         } else {
             page = arg;
         }
@@ -470,6 +547,16 @@ int main(int argc, char** argv) {
         }
     }
     const bool headless = demo.frame_limit > 0;
+    if (!demo.reference_path.empty()) {
+        if (!headless) {
+            std::fprintf(stderr, "--reference wants a headless run: --frames N\n");
+            return 2;
+        }
+        if (!read_reference(demo)) {
+            std::fprintf(stderr, "cannot read the reference picture %s\n", demo.reference_path.c_str());
+            return 1;
+        }
+    }
     if (!have_display() && (!headless || real)) {
         std::fprintf(stderr, "no display: run it under xvfb-run, or headless with --frames N [--out DIR]\n");
         return 1;
@@ -485,8 +572,8 @@ int main(int argc, char** argv) {
 
     App::Config config;
     config.title = "orvaneui demo";
-    config.width = 1200;
-    config.height = 720;
+    config.width = demo.reference.empty() ? 1200 : demo.reference_width;
+    config.height = demo.reference.empty() ? 720 : demo.reference_height;
     App* shown = nullptr; // the App below, once it exists
     if (!demo.html.empty()) {
         // Pages only name URLs; this host serves none of them, and shows

@@ -7,6 +7,8 @@
 # headless for a number of frames and writes the last one to DIR/window.png:
 #   tools/demo.sh --window [--docking | page.html]
 #   tools/demo.sh --window --frames 120 --out DIR [--docking | page.html]
+# (--reference PNG: the window takes the picture's size, and the run fails
+# when the frame before the script's first input differs from it.)
 # (--docking: the View-built docking workspace; floating panels move and
 # resize with the mouse, tabs drag between panes, to the edges and out into
 # floating panels. Headless, the script moves and resizes the palette and

@@ -6,7 +6,6 @@
 #include "support/window_harness.hpp"
 
 #include "app/shell/log_frame_stamp.hpp"
-#include "css/cascade/theme_stylesheets.hpp"
 #include "orvaneui/app.hpp"
 #include "orvaneui/log.hpp"
 #include "orvaneui/tavrin.hpp"
@@ -55,7 +54,9 @@ TEST(AppStartup, UserStylesheetIsTheTavrinBundleUnlessSwitchedOff) {
     App::Config config;
     config.no_bundle_tavrin = true;
     App plain(config);
-    EXPECT_EQ(probe::user_css(plain.document()), theme::ua_default());
+    // The UA text applies from every load already; as the user sheet it
+    // would override the page's own rules.
+    EXPECT_EQ(probe::user_css(plain.document()), "");
     EXPECT_EQ(probe::user_css_base_url(plain.document()), "");
 }
 

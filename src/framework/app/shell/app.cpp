@@ -7,7 +7,6 @@
 #include "app/shell/log_frame_stamp.hpp"
 #include "app/shell/window_clipboard.hpp"
 #include "core/env_switch.hpp"
-#include "css/cascade/theme_stylesheets.hpp"
 #include "orvaneui/log.hpp"
 #include "orvaneui/tavrin.hpp"
 #include "orvaneui/telemetry.hpp"
@@ -40,8 +39,9 @@ void start_up(detail::AppImpl& record, App& app) {
     record.renderer.set_clear_color(config.clear_color);
     record.document.set_resource_loader(chosen_loader(config));
     detail::install_window_clipboard(record.document);
-    record.document.set_user_stylesheet(theme::ua_default());
-    // The bundle with its base "frameworks/css/" replaces the UA text.
+    // Every load attaches the UA text first; installed again as the user
+    // sheet it would come after the page's own sheets and override them, so
+    // without the bundle the user sheet stays empty.
     if (!config.no_bundle_tavrin && tavrin::available()) tavrin::apply(record.document);
     record.app = &app;
 }
