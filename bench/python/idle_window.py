@@ -2,8 +2,8 @@
 """What an idle Python App costs: processor time and wake-ups, per driver.
 
 A hello App (a heading and a button, no frame callback) runs in a child
-interpreter; once its first frames have settled (2 s after it started),
-this process reads the child's processor time (all threads, from
+interpreter; once its first frames have settled (its telemetry sink shows
+no new frame for a second), this process reads the child's processor time (all threads, from
 /proc/PID/stat) and its voluntary context switches (the sum over
 /proc/PID/task/*/status) for 10 s, then ends it. The child's telemetry
 sink shows that nothing was rendered meanwhile. Drivers: SDL's offscreen
@@ -25,7 +25,8 @@ import time
 
 GOAL_CPU_PCT = 1.0
 GOAL_WAKEUPS = 70.0
-SETTLE_S = 2.0
+SETTLE_S = 1.0
+START_LIMIT_S = 30.0
 MEASURE_S = 10.0
 
 CHILD = """
@@ -76,10 +77,17 @@ def measure(driver):
         env["ORVANEUI_TELEMETRY"] = telemetry
         child = subprocess.Popen([sys.executable, "-c", CHILD], env=env)
         try:
-            time.sleep(SETTLE_S)
-            if child.poll() is not None:
-                raise SystemExit("the App ended early (no window on %s?)" % driver)
-            frames_from = rendered_frames(telemetry)
+            frames_from, started = -1, time.monotonic()
+            while True:
+                time.sleep(SETTLE_S)
+                if child.poll() is not None:
+                    raise SystemExit("the App ended early (no window on %s?)" % driver)
+                if time.monotonic() - started > START_LIMIT_S:
+                    raise SystemExit("the App did not settle on %s" % driver)
+                frames = rendered_frames(telemetry) if os.path.exists(telemetry) else 0
+                if frames > 0 and frames == frames_from:
+                    break
+                frames_from = frames
             cpu0, sw0 = usage(child.pid)
             t0 = time.monotonic()
             time.sleep(MEASURE_S)
