@@ -19,11 +19,14 @@
 //   after every move.
 // Goals: a skipped frame <= 5 us; shell_us <= 50 us; overhead_pct <= 10.
 //
-// BM_IdleWindow, only with a display (as under xvfb-run): the settings
-// page of examples/settings_view.hpp in a real X11 window through
-// App::run for 10 s with nothing changing; cpu_pct is the process's CPU
-// time (all threads) over the wall time, from one second after the last
-// settle frame, and rendered the frames rendered meanwhile. Goal: <= 2 % of one core, none
+// BM_IdleWindow: the settings page of examples/settings_view.hpp through
+// App::run for 10 s with nothing changing, in a real X11 window (arg 0,
+// only with a display, as under xvfb-run) and on SDL's offscreen driver
+// (arg 1); from one second after the last settle frame: cpu_pct, the
+// process's CPU time (all threads) over the wall time; wakeups_per_s, its
+// voluntary context switches a second (getrusage, all threads);
+// ticks_per_s, the frames skipped a second; rendered, the frames rendered
+// meanwhile. Goal: <= 1 % of one core, <= 70 wake-ups a second, none
 // rendered.
 #include "app/shell/app_impl.hpp"
 #include "app/shell/view_dispatch.hpp"
@@ -314,15 +317,33 @@ double cpu_seconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+struct Usage {
+    double cpu = 0;       // seconds, all threads
+    double switches = 0;  // voluntary context switches, all threads
+};
+
+Usage usage_now() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {cpu_seconds(), double(usage.ru_nvcsw)};
+}
+
+// The idle App on one video driver: arg 0 the real X11 window (needs a
+// display), 1 SDL's offscreen driver.
 void BM_IdleWindow(benchmark::State& state) {
+    const bool offscreen = state.range(0) == 1;
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
+    if (!offscreen && (display == nullptr || *display == '\0')) {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
     }
+    state.SetLabel(offscreen ? "offscreen" : "x11");
     for (auto _ : state) {
-        const Figures f = in_child([](Figures& out) {
-            unsetenv("SDL_VIDEODRIVER");
+        const Figures f = in_child([offscreen](Figures& out) {
+            if (offscreen)
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            else
+                unsetenv("SDL_VIDEODRIVER");
             demo::SettingsState settings;
             App::Config config;
             config.width = kWidth;
@@ -331,8 +352,8 @@ void BM_IdleWindow(benchmark::State& state) {
             app.set_view([&settings](View& v) { demo::settings_page(v, settings); });
             // Measured from one second after the last settle frame.
             Clock::time_point from{}, changed = Clock::now();
-            double cpu_from = 0;
-            std::uint64_t rendered = 0, rendered_from = 0;
+            Usage usage_from;
+            std::uint64_t rendered = 0, rendered_from = 0, skipped_from = 0;
             app.on_frame([&](double) {
                 const Clock::time_point now = Clock::now();
                 if (from == Clock::time_point{}) {
@@ -342,24 +363,28 @@ void BM_IdleWindow(benchmark::State& state) {
                         changed = now;
                     } else if (now - changed > std::chrono::seconds(1)) {
                         from = now;
-                        cpu_from = cpu_seconds();
+                        usage_from = usage_now();
                         rendered_from = rendered;
+                        skipped_from = detail::app_impl(app)->skipped_total;
                     }
                     return;
                 }
                 if (now - from > std::chrono::seconds(10)) {
+                    const Usage used = usage_now();
                     out.seconds = seconds_between(from, now);
-                    out.counters[0] = (cpu_seconds() - cpu_from) / out.seconds * 100.0;
-                    out.counters[1] = double(app.frame_telemetry().frame - rendered_from);
+                    out.counters[0] = (used.cpu - usage_from.cpu) / out.seconds * 100.0;
+                    out.counters[1] = (used.switches - usage_from.switches) / out.seconds;
+                    out.counters[2] = double(app.frame_telemetry().frame - rendered_from);
+                    out.counters[3] = double(detail::app_impl(app)->skipped_total - skipped_from) / out.seconds;
                     app.quit(0);
                 }
             });
             return app.run() == 0 && out.seconds > 0;
         });
-        report(state, f, {"cpu_pct", "rendered"});
+        report(state, f, {"cpu_pct", "wakeups_per_s", "rendered", "ticks_per_s"});
     }
 }
-BENCHMARK(BM_IdleWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWindow)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

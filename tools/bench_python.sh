@@ -4,8 +4,10 @@
 # document driver (bench/python/document_bench.py), the widget updates and
 # virtual lists (bench/python/widget_update.py) and a Python view builder
 # (bench/python/builder_bench.py), a click into a Python on_click
-# (bench/python/app_click.py) and the time to an App's first frame, headless
-# (bench/python/first_frame.py) against their goals; exits 1 when a goal is
+# (bench/python/app_click.py), the time to an App's first frame, headless
+# (bench/python/first_frame.py), an idle App's processor time and
+# wake-ups (bench/python/idle_window.py) and a hello App's resident memory
+# (bench/python/window_memory.py) against their goals; exits 1 when a goal is
 # missed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,4 +28,6 @@ PYTHONPATH=build/python /usr/bin/python3 bench/python/builder_bench.py \
 PYTHONPATH=build/python /usr/bin/python3 bench/python/app_click.py \
   --native-bench build/bindings/python/python_app_click_bench || status=1
 PYTHONPATH=build/python /usr/bin/python3 bench/python/first_frame.py || status=1
+PYTHONPATH=build/python /usr/bin/python3 bench/python/idle_window.py || status=1
+PYTHONPATH=build/python /usr/bin/python3 bench/python/window_memory.py || status=1
 exit "$status"

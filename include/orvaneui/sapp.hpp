@@ -5,7 +5,7 @@
 // The host fills a sapp_desc and calls sapp_run, which returns when the
 // window has closed. Inside, the layer calls the host's init callback once at
 // the first frame tick, the frame callback at every tick (with the GL context
-// current, the swap following it), the event callback for every window event,
+// current, the swap following it unless the callback skipped it), the event callback for every window event,
 // and the cleanup callback once at the end. Everything runs on the calling
 // thread; every function here must be called from it.
 //
@@ -304,6 +304,11 @@ void sapp_request_quit();
 void sapp_cancel_quit();
 // Close after the current frame, with no quit-requested event.
 void sapp_quit();
+// Called from the frame callback when it drew nothing: the swap after this
+// frame is left out, so the window keeps the last picture shown (a frame
+// that skips drawing must not show a stale back buffer). An exposed window
+// is swapped at the next frame all the same.
+void sapp_skip_present();
 // Marks the current event as used; nothing reads it on this platform.
 void sapp_consume_event();
 

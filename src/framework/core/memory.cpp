@@ -45,6 +45,18 @@ void* raw_alloc(std::size_t n, std::size_t alignment) {
     return std::malloc(n);
 }
 
+// Zeroed raw memory; the system's calloc leaves a large block's pages
+// untouched, so they become resident only when written.
+void* raw_alloc_zeroed(std::size_t n, std::size_t alignment) {
+    const Allocator* al = g_allocator;
+    if (al && al->alloc) {
+        void* p = al->alloc(n, alignment, al->user);
+        if (p) std::memset(p, 0, n);
+        return p;
+    }
+    return std::calloc(1, n);
+}
+
 bool host_allocates() {
     const Allocator* al = g_allocator;
     return al && al->alloc;
@@ -62,12 +74,11 @@ void raw_free(void* p) {
 // --- lexbor hooks ------------------------------------------------------------
 void* lexbor_malloc(std::size_t n) { return allocate(n, 16); }
 void* lexbor_realloc(void* p, std::size_t n) { return reallocate(p, n, 16); }
+void* allocate_zeroed(std::size_t size, std::size_t alignment);
 void* lexbor_calloc(std::size_t count, std::size_t size) {
     std::size_t total = 0;
     if (__builtin_mul_overflow(count, size, &total)) return nullptr;
-    void* p = allocate(total, 16);
-    if (p) std::memset(p, 0, total);
-    return p;
+    return allocate_zeroed(total, 16);
 }
 void lexbor_free(void* p) { deallocate(p); }
 
@@ -97,12 +108,10 @@ void count_alloc(std::uint64_t size) {
     }
 }
 
-} // namespace
-
-void* allocate(std::size_t size, std::size_t alignment) {
+void* allocate_with(std::size_t size, std::size_t alignment, void* (*raw_of)(std::size_t, std::size_t)) {
     const std::size_t a = effective_alignment(alignment);
     if (a == 0 || size > SIZE_MAX - a - kHeaderSize) return nullptr;
-    char* raw = static_cast<char*>(raw_alloc(size + a + kHeaderSize, a));
+    char* raw = static_cast<char*>(raw_of(size + a + kHeaderSize, a));
     if (!raw) return nullptr;
     auto addr = reinterpret_cast<std::uintptr_t>(raw) + kHeaderSize;
     addr = (addr + (a - 1)) & ~std::uintptr_t(a - 1);
@@ -115,6 +124,12 @@ void* allocate(std::size_t size, std::size_t alignment) {
     count_alloc(size);
     return p;
 }
+
+void* allocate_zeroed(std::size_t size, std::size_t alignment) { return allocate_with(size, alignment, raw_alloc_zeroed); }
+
+} // namespace
+
+void* allocate(std::size_t size, std::size_t alignment) { return allocate_with(size, alignment, raw_alloc); }
 
 namespace {
 

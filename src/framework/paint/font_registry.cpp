@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include <nanovg.h>
 #include <orvaneui/embedded_font.hpp>
 
+#include "paint/font_file_map.hpp"
 #include "paint/font_names.hpp"
 #include "paint/font_validation.hpp"
 #include "paint/system_font_table.hpp"
@@ -30,9 +29,12 @@ int create_embedded(NVGcontext* vg, const char* name, std::span<const std::uint8
     return nvgCreateFontMem(vg, name, borrowed(bytes), int(bytes.size()), 0);
 }
 
-// nvgCreateFont; true when the file loaded (face ids start at 0).
+// A system font file under `name`, from its process-wide mapping rather
+// than a copy per name and context; true when it loaded (face ids start at 0).
 bool create_from_file(NVGcontext* vg, std::string_view name, std::string_view path) {
-    return nvgCreateFont(vg, std::string(name).c_str(), std::string(path).c_str()) >= 0;
+    const std::span<const std::uint8_t> bytes = mapped_font_file(path);
+    if (bytes.empty()) return false;
+    return nvgCreateFontMem(vg, std::string(name).c_str(), borrowed(bytes), int(bytes.size()), 0) >= 0;
 }
 
 // Fallback for a refused embedded face: one style from the system files.
@@ -43,13 +45,6 @@ void register_default_style(NVGcontext* vg, const DefaultFaceFiles& style) {
             return;
         }
     }
-}
-
-bool read_file(std::string_view path, std::vector<std::uint8_t>& out) {
-    std::ifstream in{std::string(path), std::ios::binary};
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
 }
 
 bool is_sfnt_signature(const std::uint8_t* p) {
@@ -250,29 +245,15 @@ void FontRegistry::attach_cjk_fallbacks(int face) {
 }
 
 void FontRegistry::register_cjk_fallback_faces(std::string_view locale) {
-    // One buffer per collection file, shared by its faces; a file that does
-    // not read is remembered as missing.
-    std::vector<std::pair<std::string_view, int>> loaded; // path -> index in font_data_, -1 missing
-    auto bytes_of = [&](std::string_view path) -> std::vector<std::uint8_t>* {
-        for (const auto& [p, index] : loaded) {
-            if (p == path) return index < 0 ? nullptr : &font_data_[std::size_t(index)];
-        }
-        std::vector<std::uint8_t> bytes;
-        if (!read_file(path, bytes)) {
-            loaded.emplace_back(path, -1);
-            return nullptr;
-        }
-        font_data_.push_back(std::move(bytes));
-        loaded.emplace_back(path, int(font_data_.size() - 1));
-        return &font_data_.back();
-    };
+    // A collection file is mapped once and shared by its faces (and by
+    // every context); a file that does not open stays missing.
     int counter = 0;
     for (const CjkFaceRow& row : cjk_rows_in_order(cjk_locale_class(locale))) {
         char name[32];
         std::snprintf(name, sizeof name, "__orv_cjk_%d", counter++);
-        std::vector<std::uint8_t>* bytes = bytes_of(row.path);
-        if (!bytes) continue;
-        const int id = nvgCreateFontMemAtIndex(vg_, name, bytes->data(), int(bytes->size()), 0, row.face_index);
+        const std::span<const std::uint8_t> bytes = mapped_font_file(row.path);
+        if (bytes.empty()) continue;
+        const int id = nvgCreateFontMemAtIndex(vg_, name, borrowed(bytes), int(bytes.size()), 0, row.face_index);
         if (id >= 0) cjk_faces_.push_back(id);
     }
     if (cjk_faces_.empty()) return;

@@ -104,9 +104,9 @@ private:
     std::vector<int> cjk_faces_;
     std::vector<CssFace> css_faces_;
     std::unordered_map<std::string, int> css_face_keys_;
-    // Bytes of every face registered from memory: NanoVG only borrows them
-    // (moving the outer vector keeps each buffer in place). A collection's
-    // bytes are kept once and shared by its faces.
+    // Bytes of every font-face registered from memory: NanoVG only borrows
+    // them (moving the outer vector keeps each buffer in place). System
+    // files are borrowed from their process-wide mapping instead.
     std::vector<std::vector<std::uint8_t>> font_data_;
 };
 

@@ -4,6 +4,7 @@
 #include "support/app_window.hpp"
 
 #include "app/shell/window_callbacks.hpp"
+#include "platform/sdl/loop_stats.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,25 @@ TEST(AppFrameLoop, AChangeRendersThreeFramesThenFramesSkip) {
     EXPECT_EQ(log, "returned 2\n"
                    "0 1 2 3 3 3 3 3 3 4 5 6 6 6 6 \n"
                    "exit 0\n");
+}
+
+// Only rendered frames are presented: a skipped frame leaves the window's
+// picture as it is instead of swapping buffers for nothing.
+TEST(AppFrameLoop, OnlyRenderedFramesAreSwapped) {
+    const std::string log = test::in_window_child([](WindowRun& run) {
+        App app(ap::plain_config());
+        app.load_html("<p>Hello</p>");
+        int call = 0;
+        app.on_frame([&](double) {
+            if (call == 8) app.invalidate();
+            if (call == 14) app.quit(2);
+            ++call;
+        });
+        run.note("returned %d", app.run());
+        run.note("rendered %llu, swapped %llu", (unsigned long long)app.frame_telemetry().frame,
+                 (unsigned long long)detail::loop_stats().swaps);
+    });
+    EXPECT_EQ(log, "returned 2\nrendered 6, swapped 6\nexit 0\n");
 }
 
 // Telemetry and the frame trace: one "frame" record and one "[frame]" line

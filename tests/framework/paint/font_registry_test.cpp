@@ -2,6 +2,8 @@
 // requests, on a real NanoVG context with the installed system fonts.
 #include "paint/font_registry.hpp"
 
+#include "paint/font_file_map.hpp"
+
 #include "paint/font_names.hpp"
 #include "support/null_nanovg.hpp"
 #include "support/woff_builder.hpp"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace orvaneui::detail {
@@ -41,6 +44,38 @@ TEST(EmbeddedFont, RobotoRegularAndBoldAreTrueTypeFiles) {
         EXPECT_EQ(test::be32(data.data()), 0x00010000u) << bold;
     }
     EXPECT_NE(embedded_font_data(false).data(), embedded_font_data(true).data());
+}
+
+// Bytes the C heap holds now, small blocks and mapped ones together.
+std::size_t heap_bytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A system font file is mapped once: the same bytes for every name and
+// context, no copy on the heap; a missing file or a folder has none.
+TEST(FontFileMap, SystemFilesAreMappedOnceAndNotCopied) {
+    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(file_exists(path));
+    const auto first = mapped_font_file(path);
+    ASSERT_GT(first.size(), 100000u);
+    EXPECT_EQ(test::be32(first.data()), 0x00010000u);
+    EXPECT_EQ(mapped_font_file(path).data(), first.data());
+    EXPECT_TRUE(mapped_font_file("/usr/share/fonts/no-such-face.ttf").empty());
+    EXPECT_TRUE(mapped_font_file("/usr/share/fonts").empty());
+
+    // The aliases name that file four times (and a monospace file three
+    // times): a context that registers them all holds none of their bytes.
+    test::NullNanoVG warm;
+    register_default_font(warm.get());
+    const std::size_t before = heap_bytes();
+    {
+        test::NullNanoVG vg;
+        register_default_font(vg.get());
+        EXPECT_GE(nvgFindFont(vg.get(), "system-ui"), 0);
+        EXPECT_GE(nvgFindFont(vg.get(), "monospace"), 0);
+        EXPECT_LT(heap_bytes() - before, first.size()) << "font bytes copied onto the heap";
+    }
 }
 
 TEST_F(FontRegistryTest, EmbeddedRoadRegistersRobotoUnderItsNames) {

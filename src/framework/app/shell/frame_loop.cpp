@@ -271,6 +271,8 @@ void app_frame_cb(void* user) {
         r.in_frame = false;
         return;
     }
+    // The window keeps the last rendered picture; a swap would only cost.
+    if (!drawn) sapp_skip_present();
     if (drawn && input_trace_on()) print_input_trace(r, f);
     if (r.quit_requested) sapp_request_quit();
     r.in_frame = false;

@@ -126,12 +126,13 @@ static bool own_allocator(const sapp_allocator& a) { return a.alloc_fn && a.free
 
 void* layer_alloc_zeroed(std::size_t bytes, std::uint32_t line) {
     const sapp_allocator& a = layer().desc.allocator;
-    void* p = own_allocator(a) ? a.alloc_fn(bytes, a.user_data) : std::malloc(bytes);
+    // calloc leaves a large buffer's pages untouched (not resident) until used.
+    void* p = own_allocator(a) ? a.alloc_fn(bytes, a.user_data) : std::calloc(1, bytes);
     if (!p) {
         layer_report(LayerLog::Panic, 1, line);
         std::abort(); // the layer cannot go on without its buffers
     }
-    std::memset(p, 0, bytes);
+    if (own_allocator(a)) std::memset(p, 0, bytes);
     return p;
 }
 

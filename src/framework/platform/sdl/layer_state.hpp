@@ -78,6 +78,9 @@ struct LayerState {
     bool html5_ask_leave_site = false;
     bool onscreen_keyboard_shown = false;
     bool closing = false; // the quit protocol answered yes: the loop ends
+    bool present_skipped = false; // the frame callback drew nothing: no swap after it
+    bool exposed = false;         // the window must be shown again: the next frame swaps
+    bool native_wait = false;     // SDL waits for input without polling on this driver
     std::int32_t window_width = 0, window_height = 0;           // points
     std::int32_t framebuffer_width = 0, framebuffer_height = 0; // pixels
     std::int32_t sample_count = 0;

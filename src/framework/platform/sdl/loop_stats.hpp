@@ -8,6 +8,7 @@ namespace orvaneui::detail {
 
 struct LoopStats {
     std::uint64_t frames = 0;
+    std::uint64_t swaps = 0;    // frames that were presented
     std::uint64_t loop_ns = 0;     // the whole loop
     std::uint64_t wait_ns = 0;     // waiting for events or the next tick
     std::uint64_t callback_ns = 0; // inside init and frame callbacks

@@ -7,6 +7,7 @@ void sapp_request_quit() { layer().quit.quit_requested = true; }
 void sapp_cancel_quit() { layer().quit.quit_requested = false; }
 void sapp_quit() { layer().quit.quit_ordered = true; }
 void sapp_consume_event() { layer().event_consumed = true; }
+void sapp_skip_present() { layer().present_skipped = true; }
 
 bool sapp_isvalid() { return layer().valid; }
 void* sapp_userdata() { return layer().desc.user_data; }

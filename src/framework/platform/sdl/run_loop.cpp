@@ -4,6 +4,9 @@
 // event on at once. A tick posts one wake event at the back of the queue, so
 // input that was already waiting comes before the frame; taking the wake
 // runs the frame and the swap. Pacing never relies on the swap blocking.
+// An idle tick is one wake-up: one wait to the deadline (SDL's own where it
+// blocks on the display connection, else a sleep and a poll, since SDL's
+// wait polls every millisecond there), and no swap when nothing was drawn.
 #include "platform/sdl/bounded_copy.hpp"
 #include "platform/sdl/description_defaults.hpp"
 #include "platform/sdl/dimension_rounding.hpp"
@@ -15,6 +18,7 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace orvaneui::detail {
 
@@ -65,6 +69,18 @@ void start_state(const sapp_desc& in) {
     s.first_frame = true;
     s.timing = frame_timing_start(clock_now_ns());
     fill_key_table(s.key_table);
+}
+
+// Drivers whose SDL wait blocks on the display connection; on the others
+// (offscreen, dummy and the rest) SDL's wait is a 1 ms polling loop.
+bool driver_waits_natively(const char* driver) {
+    static constexpr std::string_view kNative[] = {"x11", "wayland", "windows", "cocoa"};
+    if (driver == nullptr) return false;
+    // Joysticks and sensors make SDL poll in its wait, whatever the driver.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR) != 0) return false;
+    for (std::string_view name : kNative)
+        if (name == driver) return true;
+    return false;
 }
 
 void set_gl_attributes(int sample_count) {
@@ -130,6 +146,7 @@ bool open_window() {
     SDL_GL_MakeCurrent(s.window, s.gl_context);
     SDL_GL_SetSwapInterval(1);
     s.wake_event_type = SDL_RegisterEvents(1);
+    s.native_wait = driver_waits_natively(SDL_GetCurrentVideoDriver());
     return true;
 }
 
@@ -179,6 +196,7 @@ void swap_buffers() {
     const std::uint64_t t0 = clock_now_ns();
     SDL_GL_SwapWindow(layer().window);
     stats.swap_ns += clock_now_ns() - t0;
+    ++stats.swaps;
 }
 
 // The wake event: one frame (init first at the first one), timing, the quit
@@ -196,6 +214,7 @@ void run_wake() {
     }
     LoopStats& stats = loop_stats();
     const std::uint64_t t0 = clock_now_ns();
+    s.present_skipped = false;
     if (s.first_frame) {
         s.first_frame = false;
         call_init();
@@ -205,7 +224,12 @@ void run_wake() {
     stats.callback_ns += clock_now_ns() - t0;
     ++s.frame_count;
     ++stats.frames;
-    if (s.window && !s.cleanup_called) swap_buffers();
+    // Nothing drawn: the back buffer still holds the picture shown, which
+    // an exposed window gets again by a swap.
+    if (s.window && !s.cleanup_called && (!s.present_skipped || s.exposed)) {
+        s.exposed = false;
+        swap_buffers();
+    }
     // A deadline that passed during the frame is a tick during the frame.
     const std::uint64_t after = clock_now_ns();
     if (after >= s.ticks.next_tick_ns) tick(after);
@@ -221,6 +245,31 @@ void sleep_until(std::uint64_t deadline_ns) {
     }
 }
 
+void handle(const SDL_Event& event) {
+    if (event.type == layer().wake_event_type)
+        run_wake();
+    else
+        handle_sdl_event(event);
+}
+
+// One wait for input or the deadline. SDL's wait counts whole
+// milliseconds: rounding up wakes once, at most a millisecond late, where
+// rounding down would need a second sleep for the rest.
+void wait_until(std::uint64_t deadline_ns, std::uint64_t now) {
+    LayerState& s = layer();
+    LoopStats& stats = loop_stats();
+    if (s.native_wait) {
+        const int ms = int((deadline_ns - now + 999999) / 1000000);
+        SDL_Event event;
+        const bool got = SDL_WaitEventTimeout(&event, ms) != 0;
+        stats.wait_ns += clock_now_ns() - now;
+        if (got) handle(event);
+        return;
+    }
+    sleep_until(deadline_ns);
+    stats.wait_ns += clock_now_ns() - now;
+}
+
 void run_loop() {
     LayerState& s = layer();
     LoopStats& stats = loop_stats();
@@ -228,35 +277,14 @@ void run_loop() {
     SDL_Event event;
     while (!s.closing) {
         if (SDL_PollEvent(&event)) {
-            if (event.type == s.wake_event_type)
-                run_wake();
-            else
-                handle_sdl_event(event);
+            handle(event);
             continue;
         }
         const std::uint64_t now = clock_now_ns();
-        if (now >= s.ticks.next_tick_ns) {
+        if (now >= s.ticks.next_tick_ns)
             tick(now);
-            continue;
-        }
-        // Wait for input in whole milliseconds, then the last stretch to
-        // the deadline with the precise clock.
-        const std::uint64_t remaining = s.ticks.next_tick_ns - now;
-        const std::uint64_t wait_start = now;
-        if (remaining >= 2000000) {
-            const int ms = int(remaining / 1000000) - 1;
-            if (SDL_WaitEventTimeout(&event, ms)) {
-                stats.wait_ns += clock_now_ns() - wait_start;
-                if (event.type == s.wake_event_type)
-                    run_wake();
-                else
-                    handle_sdl_event(event);
-                continue;
-            }
-        } else {
-            sleep_until(s.ticks.next_tick_ns);
-        }
-        stats.wait_ns += clock_now_ns() - wait_start;
+        else
+            wait_until(s.ticks.next_tick_ns, now);
     }
     stats.loop_ns += clock_now_ns() - loop_start;
 }

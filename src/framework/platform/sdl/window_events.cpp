@@ -78,6 +78,7 @@ void handle_window_event(const SDL_Event& event) {
         s.ticks.hidden = false;
         leave_fallback_ticks();
         break;
+    case SDL_WINDOWEVENT_EXPOSED: s.exposed = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: send_plain_event(sapp_event_type::focused); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: send_plain_event(sapp_event_type::unfocused); break;
     case SDL_WINDOWEVENT_CLOSE: run_should_close(); break;

@@ -1,0 +1,178 @@
+// Resident memory of a window, against a bare SDL window with an OpenGL 3.3
+// core context on the same driver (SDL's offscreen one, Mesa's software
+// GL), each measured in a forked child of this run:
+//
+// - BM_BareWindowRss: the bare window at 1024x768, ten cleared frames
+//   swapped: rss_mb (VmRSS), anon_mb and file_mb (RssAnon, RssFile).
+// - BM_HelloAppRss: an App (the default 1024x768 window) with a heading and
+//   a button, ten frames after its first rendered one; ratio, its RSS over
+//   the bare window's.
+// - BM_DockedAppRss: the docking workspace of examples/docking_view.hpp
+//   in the same App; ratio likewise.
+//
+// Goals: hello App <= 1.25x the bare window, docked workspace <= 1.5x.
+#include "docking_view.hpp"
+#include "orvaneui/app.hpp"
+#include "orvaneui/view.hpp"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <SDL.h>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace orvaneui;
+
+// Kilobytes of the named lines of /proc/self/status.
+struct Resident {
+    double rss_kb = 0, anon_kb = 0, file_kb = 0;
+};
+
+Resident resident_now() {
+    Resident r;
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        const auto value = [&line] { return std::strtod(line.c_str() + line.find(':') + 1, nullptr); };
+        if (line.rfind("VmRSS:", 0) == 0) r.rss_kb = value();
+        if (line.rfind("RssAnon:", 0) == 0) r.anon_kb = value();
+        if (line.rfind("RssFile:", 0) == 0) r.file_kb = value();
+    }
+    return r;
+}
+
+// `body` in a forked child on the offscreen driver; what it measured, or
+// nothing (rss 0) when it failed.
+Resident in_child(const std::function<bool(Resident&)>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Resident r;
+        const bool ok = body(r);
+        const bool sent = ok && write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    Resident r;
+    if (pid < 0 || read(fds[0], &r, sizeof r) != ssize_t(sizeof r)) r = Resident{};
+    close(fds[0]);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    return r;
+}
+
+bool bare_window(Resident& out) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) return false;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return false;
+    for (int i = 0; i < 10; ++i) {
+        glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+    }
+    glFinish();
+    out = resident_now();
+    return true;
+}
+
+// An App with `view`, measured ten frames after its first rendered one.
+bool app_window(Resident& out, const std::function<void(App&)>& view) {
+    App app{App::Config{}};
+    view(app);
+    int after = -1;
+    app.on_frame([&](double) {
+        if (after < 0 && app.frame_telemetry().frame >= 1) after = 0;
+        if (after >= 0 && ++after == 10) {
+            out = resident_now();
+            app.quit(0);
+        }
+    });
+    return app.run() == 0 && out.rss_kb > 0;
+}
+
+void report(benchmark::State& state, const Resident& r, const Resident& bare) {
+    if (r.rss_kb <= 0 || bare.rss_kb <= 0) {
+        state.SkipWithError("a window could not be opened");
+        return;
+    }
+    state.counters["rss_mb"] = r.rss_kb / 1024.0;
+    state.counters["anon_mb"] = r.anon_kb / 1024.0;
+    state.counters["file_mb"] = r.file_kb / 1024.0;
+    state.counters["ratio"] = r.rss_kb / bare.rss_kb;
+}
+
+Resident bare_once() {
+    static const Resident bare = in_child(bare_window);
+    return bare;
+}
+
+void BM_BareWindowRss(benchmark::State& state) {
+    for (auto _ : state) report(state, bare_once(), bare_once());
+}
+BENCHMARK(BM_BareWindowRss)->Iterations(1);
+
+void BM_HelloAppRss(benchmark::State& state) {
+    for (auto _ : state) {
+        const Resident r = in_child([](Resident& out) {
+            return app_window(out, [](App& app) {
+                app.set_view([](View& v) {
+                    v.heading(1, "Hello, OrvaneUI");
+                    v.button("Clicked 0 times", true, "count");
+                });
+            });
+        });
+        report(state, r, bare_once());
+    }
+}
+BENCHMARK(BM_HelloAppRss)->Iterations(1);
+
+void BM_DockedAppRss(benchmark::State& state) {
+    for (auto _ : state) {
+        const Resident r = in_child([](Resident& out) {
+            return app_window(out, [](App& app) {
+                app.set_view([&app, installed = false](View& v) mutable {
+                    if (!installed) {
+                        Document& document = app.document();
+                        v.set_dock_layout_provider([&document] { return document.dock_layout(); });
+                        v.set_dock_placement_provider(
+                            [&document](std::string_view id) { return document.dock_override(id); });
+                        v.set_dock_active_tab_provider(
+                            [&document](std::string_view id) { return document.dock_active_tab(id); });
+                        installed = true;
+                    }
+                    demo::docking_workspace(v);
+                });
+            });
+        });
+        report(state, r, bare_once());
+    }
+}
+BENCHMARK(BM_DockedAppRss)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
