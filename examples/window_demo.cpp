@@ -34,6 +34,7 @@
 #include "orvaneui/sapp.hpp"
 #include "orvaneui/view.hpp"
 
+#include "blank_picture.hpp"
 #include "docking_view.hpp"
 #include "lists_view.hpp"
 #include "settings_view.hpp"
@@ -125,14 +126,6 @@ std::vector<unsigned char> read_frame(int width, int height) {
         std::memcpy(flipped.data() + std::size_t(y) * stride, rows.data() + std::size_t(height - 1 - y) * stride,
                     stride);
     return flipped;
-}
-
-// Blank: fewer than 1 % of the pixels differ from the first one.
-bool blank(const std::vector<unsigned char>& pixels) {
-    std::size_t differing = 0;
-    for (std::size_t i = 4; i + 3 < pixels.size(); i += 4)
-        if (std::memcmp(&pixels[i], &pixels[0], 3) != 0) ++differing;
-    return differing < pixels.size() / 4 / 100;
 }
 
 // Pixels of `area` that differ between two frames of the given width.
@@ -245,7 +238,7 @@ bool write_last_frame(Demo& demo, App& app) {
     }
     std::printf("frame %llu -> %s (%d x %d)\n", (unsigned long long)demo.frames, out.c_str(), fb.width, fb.height);
     bool ok = true;
-    if (blank(pixels)) {
+    if (demo::blank(pixels)) {
         std::fprintf(stderr, "the last frame is blank\n");
         ok = false;
     }
