@@ -2,8 +2,9 @@
 // App opens the window, renders a frame only when something changed, and
 // turns the window's events into the document's (hover, clicks, drags,
 // menus, typing with the caret, copy and paste, cursor shapes, input-method
-// composition); F12 opens the devtools viewer and the close button ends the
-// run. The page is built with the view builder in the Tavrin personality
+// composition); F12 starts the devtools server and its viewer, dazadidarir,
+// when one is installed (the project ships none), and the close button ends
+// the run. The page is built with the view builder in the Tavrin personality
 // (settings_view.hpp); what the controls report goes into its state, and
 // the App sends the document the differences of the next build. With
 // --docking the View builds the docking workspace instead

@@ -60,8 +60,7 @@ std::size_t format_idle_jsonl(double t_ms, unsigned long long skipped, char* buf
 
 namespace telemetry {
 
-// Opens the sink once per process from the environment (a forked child, a
-// process of its own, opens from its own); true while active.
+// Opens the sink once per process from the environment; true while active.
 bool sink_open_from_env();
 bool sink_active();
 void sink_write_frame(const FrameTelemetry& t);
