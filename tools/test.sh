@@ -186,7 +186,9 @@ run_consumer
 # LeakSanitizer's tracer to stop at exit; pixels are the same. Should its
 # tracer still crash after a test has passed, the sanitizer build's test
 # launcher, tools/lsan_retry.sh, runs that test once more.
-LP_NUM_THREADS=0 run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+# The examples run in the normal build only; the sanitizer build leaves them out.
+LP_NUM_THREADS=0 run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DORVANEUI_BUILD_EXAMPLES=OFF \
+  -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 run_fuzz
 if ((status)); then
