@@ -2,12 +2,14 @@
 // core context from SDL's offscreen driver, the renderer initialised on it as
 // an embedding host would, each page drawn into a framebuffer object of the
 // image's size and read back. Prints where each image went and the stats of
-// the first frame and of a second, unchanged one.
+// the first frame and of a second, unchanged one; fails when a picture is
+// blank (fewer than 1 % of its pixels differ from the first one).
 //
 //   tools/demo.sh [--out DIR] [--size WxH] [page.html ...]
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
 
+#include "blank_picture.hpp"
 #include "offscreen_gl.hpp"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
         const std::vector<unsigned char> pixels = target.read(width, height);
         if (!stbi_write_png(out.c_str(), width, height, 4, pixels.data(), width * 4)) {
             std::fprintf(stderr, "cannot write %s\n", out.c_str());
+            ++failures;
+        }
+        if (demo::blank(pixels)) {
+            std::fprintf(stderr, "the picture of %s is blank\n", page.c_str());
             ++failures;
         }
     }

@@ -7,6 +7,8 @@
 //   orvaneui_embed_host --frames N [page.html]   headless (SDL's offscreen
 //       driver) for N frames, clicking the "Save changes" button at frame 3;
 //       fails when its handler did not run or nothing was rendered
+// Without --frames it needs a display (xvfb-run on a machine without one)
+// and fails at once where SDL would only open an invisible window.
 #include "orvaneui/ui.hpp"
 
 #include <SDL.h>
@@ -119,6 +121,12 @@ void refresh(Ui& ui, SDL_Window* window, double dt) {
     SDL_GL_SwapWindow(window);
 }
 
+// Whether SDL's video driver puts windows on a screen.
+bool shows_windows(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return !name.empty() && name != "offscreen" && name != "dummy";
+}
+
 // Runs the window until it closes or `frames` have passed (0: no limit);
 // with a limit, clicks Save at frame 3. The number of saves.
 int run(Ui& ui, SDL_Window* window, int frames) {
@@ -174,6 +182,13 @@ int main(int argc, char** argv) {
     }
     if (frames > 0) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::fprintf(stderr, "SDL: %s\n", SDL_GetError()), 1;
+    // Without a display SDL falls back to a driver that shows nothing, and a
+    // window nobody can see or close would run for ever.
+    if (frames == 0 && !shows_windows(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "no display: run it under xvfb-run, or headless with --frames N\n");
+        SDL_Quit();
+        return 1;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

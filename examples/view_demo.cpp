@@ -5,7 +5,7 @@
 // menu was opened and its submenu hovered through the document's own
 // dispatch. Then it records one pass of a small builder as
 // remote patches and prints their JSON, as a renderer outside the document
-// would receive them.
+// would receive them. It fails when a picture is blank.
 //
 //   tools/demo.sh --view [--out DIR] [--size WxH]
 //
@@ -17,6 +17,7 @@
 #include "orvaneui/tavrin.hpp"
 #include "orvaneui/view.hpp"
 
+#include "blank_picture.hpp"
 #include "offscreen_gl.hpp"
 #include "settings_view.hpp"
 
@@ -113,6 +114,10 @@ int main(int argc, char** argv) {
             std::printf("%s -> %s (%d x %d)\n", page.name, out.c_str(), width, height);
         } else {
             std::fprintf(stderr, "cannot write %s\n", out.c_str());
+            ++failures;
+        }
+        if (demo::blank(pixels)) {
+            std::fprintf(stderr, "the picture %s is blank\n", out.c_str());
             ++failures;
         }
     }

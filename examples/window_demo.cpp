@@ -2,8 +2,9 @@
 // App opens the window, renders a frame only when something changed, and
 // turns the window's events into the document's (hover, clicks, drags,
 // menus, typing with the caret, copy and paste, cursor shapes, input-method
-// composition); F12 opens the devtools viewer and the close button ends the
-// run. The page is built with the view builder in the Tavrin personality
+// composition); F12 starts the devtools server and its viewer, dazadidarir,
+// when one is installed (the project ships none), and the close button ends
+// the run. The page is built with the view builder in the Tavrin personality
 // (settings_view.hpp); what the controls report goes into its state, and
 // the App sends the document the differences of the next build. With
 // --docking the View builds the docking workspace instead
@@ -40,6 +41,7 @@
 #include "orvaneui/sapp.hpp"
 #include "orvaneui/view.hpp"
 
+#include "blank_picture.hpp"
 #include "docking_view.hpp"
 #include "lists_view.hpp"
 #include "settings_view.hpp"
@@ -146,14 +148,6 @@ std::vector<unsigned char> read_frame(int width, int height) {
         std::memcpy(flipped.data() + std::size_t(y) * stride, rows.data() + std::size_t(height - 1 - y) * stride,
                     stride);
     return flipped;
-}
-
-// Blank: fewer than 1 % of the pixels differ from the first one.
-bool blank(const std::vector<unsigned char>& pixels) {
-    std::size_t differing = 0;
-    for (std::size_t i = 4; i + 3 < pixels.size(); i += 4)
-        if (std::memcmp(&pixels[i], &pixels[0], 3) != 0) ++differing;
-    return differing < pixels.size() / 4 / 100;
 }
 
 // Pixels of `area` that differ between two frames of the given width.
@@ -317,7 +311,7 @@ bool write_last_frame(Demo& demo, App& app) {
     }
     std::printf("frame %llu -> %s (%d x %d)\n", (unsigned long long)demo.frames, out.c_str(), fb.width, fb.height);
     bool ok = true;
-    if (blank(pixels)) {
+    if (demo::blank(pixels)) {
         std::fprintf(stderr, "the last frame is blank\n");
         ok = false;
     }

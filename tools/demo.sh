@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the demo and renders the example pages to PNG files headless (SDL's
-# offscreen video driver, Mesa's software OpenGL). Arguments go to the demo:
+# Builds the demos, the embedding host and the Python module, and renders the
+# example pages to PNG files headless (SDL's offscreen video driver, Mesa's
+# software OpenGL); it fails when a picture is blank. Arguments go to the demo:
 #   tools/demo.sh [--out DIR] [--size WxH] [page.html ...]
 # With --window first, the View-built settings page (or the page given)
 # opens in the framework's own window instead (a display is needed), or runs
@@ -38,11 +39,14 @@ for arg in "$@"; do
 done
 "$ROOT/tools/setup.sh"
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja >/dev/null
-build() { ninja -C "$ROOT/build" ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} "$1"; }
+# Every mode builds what the README runs from build/ (the demo programs, the
+# embedding host and the Python module), so one run of any mode serves them
+# all; tests and benchmarks are left to tools/test.sh.
+ninja -C "$ROOT/build" ${ORVANEUI_JOBS:+-j"$ORVANEUI_JOBS"} orvaneui_demo orvaneui_view_demo orvaneui_window_demo \
+  orvaneui_embed_host _orvaneui
 # A later --out of the caller's replaces this one.
 out=(--out "$ROOT/build/demo")
 if [[ ${1:-} == --python ]]; then
-  build _orvaneui
   export PYTHONPATH="$ROOT/build/python${PYTHONPATH:+:$PYTHONPATH}"
   if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     exec /usr/bin/python3 "$ROOT/examples/python/hello.py" "${@:2}"
@@ -52,12 +56,9 @@ if [[ ${1:-} == --python ]]; then
   SDL_VIDEODRIVER=offscreen exec /usr/bin/python3 "$ROOT/examples/python/hello.py" "${args[@]}"
 fi
 if [[ ${1:-} == --window ]]; then
-  build orvaneui_window_demo
   exec "$ROOT/build/examples/orvaneui_window_demo" "${out[@]}" "${@:2}"
 fi
 if [[ ${1:-} == --view ]]; then
-  build orvaneui_view_demo
   SDL_VIDEODRIVER=offscreen exec "$ROOT/build/examples/orvaneui_view_demo" "${out[@]}" "${@:2}"
 fi
-build orvaneui_demo
 SDL_VIDEODRIVER=offscreen exec "$ROOT/build/examples/orvaneui_demo" "${out[@]}" "$@"

@@ -18,6 +18,10 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+# One Xvfb server per xvfb-run, kept up between its clients: a server that
+# resets when its last client leaves refuses a client connecting meanwhile.
+XVFB_ARGS="-noreset -screen 0 1280x1024x24"
+
 status=0
 failures=()
 # Records a failed step; the list is printed last, where a log's tail shows it.
@@ -32,9 +36,13 @@ run_config() {
   ninja -C "$dir" -j "$JOBS"
   (cd "$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600 -LE xvfb) || failed "$dir tests: $(failed_tests "$dir")"
   # The window tests that need a real X11 display, one at a time on one Xvfb.
-  (cd "$dir" && xvfb-run -a ctest --output-on-failure --timeout 600 -L xvfb) || failed "$dir xvfb tests: $(failed_tests "$dir")"
+  (cd "$dir" && xvfb-run -a -s "$XVFB_ARGS" ctest --output-on-failure --timeout 600 -L xvfb) \
+    || failed "$dir xvfb tests: $(failed_tests "$dir")"
 }
 
+# The README's first demos headless: the example pages (tools/demo.sh) and
+# the View-built settings page with its preset (tools/demo.sh --view), each
+# failing when a picture is blank.
 # The window demo headless on the offscreen driver: the settings page for 120
 # frames (a click and typing), the View-built docking workspace for 40 (its
 # floating palette dragged, then resized, and a tab dragged to the window
@@ -43,17 +51,48 @@ run_config() {
 # script's effect does not show.
 run_window_demo() {
   echo "=== window demo ==="
+  SDL_VIDEODRIVER=offscreen build/examples/orvaneui_demo --out build/demo-pages >/dev/null || failed "demo"
+  SDL_VIDEODRIVER=offscreen build/examples/orvaneui_view_demo --out build/demo-view >/dev/null || failed "demo --view"
   build/examples/orvaneui_window_demo --frames 120 --out build/demo-window || failed "window demo"
   build/examples/orvaneui_window_demo --frames 40 --out build/demo-docking --docking || failed "window demo --docking"
   build/examples/orvaneui_window_demo --lists --frames 30 --out build/demo-lists || failed "window demo --lists"
   # The embedding host (its own SDL window, GL context and loop; the settings
   # page through a Ui): it fails when its scripted click misses its handler.
   build/examples/orvaneui_embed_host --frames 30 || failed "embed host"
+  # Without a display and without --frames it must fail at once, not run an
+  # invisible window for ever.
+  local out rc=0
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 build/examples/orvaneui_embed_host 2>&1) || rc=$?
+  [[ $rc == 1 && $out == *"no display: run it under xvfb-run"* ]] || failed "embed host without a display (exit $rc)"
   # The Python examples, each for a number of frames (their own --frames).
   SDL_VIDEODRIVER=offscreen PYTHONPATH=build/python /usr/bin/python3 examples/python/hello.py --frames 120 \
     || failed "examples/python/hello.py"
   SDL_VIDEODRIVER=offscreen PYTHONPATH=build/python /usr/bin/python3 examples/python/widgets.py --frames 120 \
     >/dev/null || failed "examples/python/widgets.py"
+}
+
+# The benchmarks that check what they measure (an unchanged pass that sends
+# patches, a click that misses, a page that no longer builds), each run once
+# with the fewest iterations under Xvfb: a smoke run that catches a crash or
+# a failed check, not a timing. Google Benchmark exits 0 after a failed
+# check, so its "ERROR OCCURRED" line counts too.
+run_bench_smoke() {
+  echo "=== benchmark smoke runs ==="
+  local name program log
+  mkdir -p build/bench-smoke
+  for name in app_frame_bench app_start_bench controls_bench dispatch_bench dock_bench nanovg_backend_bench \
+      renderer_bench row_controls_bench select_rows_memory_bench style_resolve_bench text_typing_bench \
+      textarea_draw_bench ui_embed_bench view_bench window_bench; do
+    program=build/bench/$name log=build/bench-smoke/$name.log
+    if ! xvfb-run -a -s "$XVFB_ARGS" "$program" --benchmark_min_time=0 >"$log" 2>&1 \
+      || grep -q "ERROR OCCURRED" "$log"; then
+      grep "ERROR OCCURRED" "$log" || tail -n 20 "$log"
+      failed "benchmark $name"
+    fi
+  done
+  log=build/bench-smoke/python_app_click_bench.log
+  build/bindings/python/python_app_click_bench --benchmark_min_time=0 >"$log" 2>&1 \
+    || { tail -n 20 "$log"; failed "benchmark python_app_click_bench"; }
 }
 
 # consumer_run <step> <program>: runs the consumer that step built, which
@@ -72,10 +111,22 @@ run_consumer() {
   echo "=== consumer ==="
   local work="$ROOT/build/consumer" src="$ROOT/examples/consumer"
   # The add_subdirectory build is kept between runs, like the normal build.
-  rm -rf "$work/prefix" "$work/package" "$work/consumer-pkg-config"
+  rm -rf "$work/prefix" "$work/package" "$work/consumer-pkg-config" "$work/staged"
+  # The README's `cmake --install build`, to the default prefix but staged
+  # under DESTDIR: the module must land in the folder of python3's own
+  # search path for that prefix (/usr/local/lib/python3.11/dist-packages).
+  local prefix site
+  prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' build/CMakeCache.txt)
+  site=$(/usr/bin/python3 -c 'import sys; print(next((p for p in sys.path if p.startswith(sys.argv[1] + "/lib/")), ""))' "$prefix")
+  if ! DESTDIR="$work/staged" cmake --install build >/dev/null || [[ -z $site ]] \
+    || ! PYTHONPATH="$work/staged$site" /usr/bin/python3 -c 'import _orvaneui, sys; assert _orvaneui.__file__.startswith(sys.argv[1])' "$work/staged$site" \
+    || [[ ! -f $work/staged$site/_orvaneui.pyi ]]; then
+    failed "consumer: cmake --install build puts the Python module outside python3's path for $prefix ('$site')"
+  fi
   if cmake --install build --prefix "$work/prefix" >/dev/null; then
-    PYTHONPATH="$work/prefix/lib/python3/dist-packages" /usr/bin/python3 -c 'import _orvaneui' \
-      && [[ -f $work/prefix/lib/python3/dist-packages/_orvaneui.pyi ]] || failed "consumer: the installed Python module"
+    # Any other prefix: the same folder under it, which PYTHONPATH names.
+    PYTHONPATH="$work/prefix/${site#"$prefix"/}" /usr/bin/python3 -c 'import _orvaneui' \
+      && [[ -f $work/prefix/${site#"$prefix"/}/_orvaneui.pyi ]] || failed "consumer: the Python module under --prefix"
     if cmake -S "$src" -B "$work/package" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null \
       && ninja -C "$work/package" -j "$JOBS"; then
       consumer_run "find_package" "$work/package/consumer"
@@ -129,12 +180,15 @@ run_fuzz() {
 run_config build -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 run_window_demo
+run_bench_smoke
 run_consumer
 # llvmpipe on one thread under the sanitizers: fewer threads for
 # LeakSanitizer's tracer to stop at exit; pixels are the same. Should its
 # tracer still crash after a test has passed, the sanitizer build's test
 # launcher, tools/lsan_retry.sh, runs that test once more.
-LP_NUM_THREADS=0 run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+# The examples run in the normal build only; the sanitizer build leaves them out.
+LP_NUM_THREADS=0 run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DORVANEUI_BUILD_EXAMPLES=OFF \
+  -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 run_fuzz
 if ((status)); then

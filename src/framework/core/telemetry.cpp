@@ -98,12 +98,16 @@ std::size_t format_idle_jsonl(double t_ms, unsigned long long skipped, char* buf
 namespace telemetry {
 namespace {
 
+// The opening runs once per process: a forked child is another process and
+// reads its own environment, so the attempt is stamped with the process id
+// that made it (a child would otherwise inherit "already tried").
 struct Sink {
     std::FILE* stream = nullptr;
     bool active = false;
     unsigned long long every = 1;
     unsigned long long calls = 0;
-    std::once_flag opened;
+    pid_t opened_in = 0;     // the process that made the attempt; 0: none yet
+    bool exit_hook = false;  // sink_close registered (a child inherits it)
 };
 
 Sink& sink() {
@@ -112,6 +116,12 @@ Sink& sink() {
 }
 
 std::mutex& sink_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+// Serialises the opening and the close against it; taken before sink_mutex.
+std::mutex& opening_mutex() {
     static std::mutex m;
     return m;
 }
@@ -125,7 +135,18 @@ void write_line(const char* line, std::size_t len) {
     std::fflush(s.stream);
 }
 
-void open_once() {
+// Forgets a parent's sink in a forked child: its stream's lines were flushed
+// as written, so closing the child's copy loses nothing and writes nothing.
+void forget_inherited(Sink& s) {
+    std::lock_guard lock(sink_mutex());
+    if (s.stream) std::fclose(s.stream);
+    s.stream = nullptr;
+    s.active = false;
+    s.every = 1;
+    s.calls = 0;
+}
+
+void open_from_env() {
     Sink& s = sink();
     const char* path = detail::env_value("ORVANEUI_TELEMETRY");
     if (!path) return;
@@ -147,15 +168,23 @@ void open_once() {
     }
     char buf[512];
     if (std::size_t n = format_session_jsonl(buf, sizeof buf)) write_line(buf, n);
-    std::atexit(sink_close);
+    if (!s.exit_hook) std::atexit(sink_close);
+    s.exit_hook = true;
     s.active = true;
 }
 
 } // namespace
 
 bool sink_open_from_env() {
-    std::call_once(sink().opened, open_once);
-    return sink().active;
+    std::lock_guard opening(opening_mutex());
+    Sink& s = sink();
+    const pid_t self = ::getpid();
+    if (s.opened_in != self) {
+        if (s.opened_in != 0) forget_inherited(s);
+        s.opened_in = self;
+        open_from_env();
+    }
+    return s.active;
 }
 
 bool sink_active() { return sink().active; }
@@ -176,9 +205,10 @@ void sink_write_idle(double t_ms, unsigned long long skipped) {
 }
 
 void sink_close() {
+    std::lock_guard opening(opening_mutex());
     Sink& s = sink();
     s.active = false;
-    std::call_once(s.opened, [] {}); // a closed sink never opens
+    s.opened_in = ::getpid(); // a closed sink never opens in this process
     std::lock_guard lock(sink_mutex());
     if (s.stream) {
         std::fflush(s.stream);

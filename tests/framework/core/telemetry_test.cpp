@@ -255,5 +255,26 @@ TEST(TelemetrySink, OpensOncePerProcess) {
     EXPECT_EQ(lines_of(r.text).size(), 1u);
 }
 
+// A forked child is a process of its own: the attempt its parent made,
+// without the variable or with a file of its own, does not count there, and
+// the child's sink leaves the parent's file alone.
+TEST(TelemetrySink, AForkedChildOpensFromItsOwnEnvironment) {
+    for (const char* parent : {(const char*)nullptr, "FILE"}) {
+        const std::string child_file = test::make_temp_dir() + "/child.jsonl";
+        SinkRun r = sink_child(parent, nullptr, [&] {
+            const bool parent_open = telemetry::sink_open_from_env();
+            const int child_rc = test::run_in_child([&] {
+                setenv("ORVANEUI_TELEMETRY", child_file.c_str(), 1);
+                return write_frames(2);
+            });
+            if (child_rc != 0) return 1;
+            return parent_open == (parent != nullptr) && telemetry::sink_active() == parent_open ? 0 : 2;
+        });
+        EXPECT_EQ(r.rc, 0) << (parent ? "parent with a sink" : "parent without");
+        EXPECT_EQ(lines_of(test::read_file(child_file)).size(), 3u); // session and two frames
+        EXPECT_EQ(lines_of(r.text).size(), parent ? 1u : 0u);        // the parent's session line alone
+    }
+}
+
 } // namespace
 } // namespace orvaneui
