@@ -13,7 +13,7 @@ overhead.
     PYTHONPATH=build/python python3 bench/python/builder_bench.py \\
         --view-bench build/bench/view_bench
 
-Goals: <= 1 us of Python overhead per widget call; the unchanged Python
+Goals: <= 0.5 us of Python overhead per widget call; the unchanged Python
 rebuild within 3x of the C++ one.
 """
 
@@ -28,7 +28,7 @@ import _orvaneui as o
 ROWS = 1000
 CALLS_PER_PASS = 3 * ROWS
 PASSES = 100
-OVERHEAD_GOAL_NS = 1000.0
+OVERHEAD_GOAL_NS = 500.0
 RATIO_GOAL = 3.0
 
 LABELS = ["Row %d" % i for i in range(ROWS)]

@@ -104,6 +104,15 @@ public:
         IndexSelection* checked = nullptr;   // the checked rows; rows get checkboxes while it lives
         std::string_view classes;
     };
+    // Strings a string list reads one at a time while it builds, from
+    // wherever its caller keeps them: read(strings, i) for an i below count,
+    // asked only for the rows in view. read may throw; the build stops there
+    // as it does for any provider callback that throws.
+    struct StringSource {
+        const void* strings = nullptr;
+        std::size_t count = 0;
+        std::string (*read)(const void* strings, std::size_t i) = nullptr;
+    };
     struct StringListState;
 
     class Scope;
@@ -484,6 +493,9 @@ public:
     WidgetRef virtual_list(std::string_view key, const std::vector<std::string>& items,
                            const StringListOptions& options,
                            std::source_location loc = std::source_location::current());
+    // The same over strings the caller reads on request (see StringSource).
+    WidgetRef virtual_list(std::string_view key, const StringSource& items, const StringListOptions& options,
+                           std::source_location loc = std::source_location::current());
     WidgetRef virtual_list(std::string_view key, const std::vector<std::string>& items,
                            std::source_location loc = std::source_location::current());
     // A vertical provider list of tree lines: rows indented by depth, a
@@ -694,8 +706,8 @@ private:
 // checked set as they are when called. Outside a build the strings are gone:
 // the row count is the last build's and a row's text is empty.
 struct View::StringListState : VirtualListProvider {
-    const std::vector<std::string>* items = nullptr; // the strings of the build running now
-    std::size_t count = 0;                           // how many strings the last build had
+    StringSource items;    // the strings of the build running now; none outside it
+    std::size_t count = 0; // how many strings the last build had
     detail::WeakHandle selection;
     detail::WeakHandle checked;
     bool installed = false;

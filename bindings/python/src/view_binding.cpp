@@ -59,6 +59,7 @@ void register_view_pass(ViewClass& c) {
 
 void register_view(py::module_& m) {
     ViewClass c(m, "View", collected_type());
+    note_view_type(c);
     register_view_pass(c);
     register_content_widgets(c);
     register_containers_and_menus(c);

@@ -4,8 +4,11 @@
 #include "view_methods.hpp"
 
 #include "call_sites.hpp"
+#include "fast_calls.hpp"
 #include "keep_alive_once.hpp"
 #include "native_reference.hpp"
+
+#include "orvaneui/index_selection.hpp"
 
 #include <string>
 #include <string_view>
@@ -148,6 +151,50 @@ WidgetRef view_virtual_string_list(const ViewArgument& self, std::string_view ke
     return native_view(self).virtual_list(key, items, options, site::kVirtualStringList);
 }
 
+// Item i of a list or tuple as it is now; an item the general path would
+// refuse hands the call over to it (see fast_virtual_string_list).
+std::string read_item(const void* sequence, std::size_t i) {
+    auto* items = static_cast<PyObject*>(const_cast<void*>(sequence));
+    const auto at = static_cast<Py_ssize_t>(i);
+    PyObject* item = nullptr;
+    if (PyList_CheckExact(items)) {
+        if (at < PyList_GET_SIZE(items)) item = PyList_GET_ITEM(items, at);
+    } else if (at < PyTuple_GET_SIZE(items)) {
+        item = PyTuple_GET_ITEM(items, at);
+    }
+    std::string_view text;
+    if (item == nullptr) return {};
+    if (!fast_call::read(item, text)) throw fast_call::Declined{};
+    return std::string(text);
+}
+
+// virtual_string_list over a list or tuple read in place: only the rows in
+// view read their items, so a pass costs the window, not the list, and the
+// View keeps no reference to it. No Python code runs while the list builds,
+// so nothing changes the list under the build; between passes it may change
+// in any way (each read checks its length). An item in view that the
+// general path's conversion refuses stops the build where it stands (the
+// list node stays declared, as when a provider callback raises) and hands
+// the call to that path, which refuses the list before declaring anything:
+// its TypeError is the call's.
+WidgetRef fast_virtual_string_list(const ViewArgument& self, std::string_view key, fast_call::Sequence items,
+                                   double item_size, fast_call::Instance<IndexSelection> selection,
+                                   fast_call::Instance<IndexSelection> checked, std::string_view classes) {
+    tie_once(self.object, selection.object);
+    tie_once(self.object, checked.object);
+    View& view = native_view(self);
+    View::StringListOptions options;
+    options.item_size = item_size;
+    options.axis = Axis::Vertical;
+    options.selection = selection.value;
+    options.checked = checked.value;
+    options.classes = classes;
+    const auto count = static_cast<std::size_t>(Py_SIZE(items.object));
+    const OpenNodesGuard open_nodes(view);
+    return view.virtual_list(key, View::StringSource{items.object, count, &read_item}, options,
+                             site::kVirtualStringList);
+}
+
 WidgetRef view_slider(const ViewArgument& self, std::string_view label, double value, double min, double max,
                       std::string_view key) {
     return native_view(self).slider(label, value, min, max, key, site::kSlider);
@@ -215,6 +262,22 @@ void register_content_widgets(ViewClass& c) {
     register_texts(c);
     register_controls(c);
     register_lists_and_ranges(c);
+    // The calls a builder makes on every pass take the fast path first.
+    fast_call::install<&view_heading>(c, "heading");
+    fast_call::install<&view_paragraph>(c, "paragraph");
+    fast_call::install<&view_text>(c, "text");
+    fast_call::install<&view_html>(c, "html");
+    fast_call::install<&view_button>(c, "button");
+    fast_call::install<&view_checkbox>(c, "checkbox");
+    fast_call::install<&view_toggle>(c, "toggle");
+    fast_call::install<&view_combo>(c, "combo");
+    fast_call::install<&view_colorfield>(c, "colorfield");
+    fast_call::install<&view_input>(c, "input");
+    fast_call::install<&view_password>(c, "password");
+    fast_call::install<&view_textarea>(c, "textarea");
+    fast_call::install<&fast_virtual_string_list>(c, "virtual_string_list");
+    fast_call::install<&view_slider>(c, "slider");
+    fast_call::install<&view_knob>(c, "knob");
 }
 
 void register_color_field(ViewClass& c) {

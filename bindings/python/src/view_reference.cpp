@@ -57,6 +57,8 @@ void unregister_dead_objects_at(View* address) {
     }
 }
 
+PyTypeObject* view_type = nullptr;
+
 void track(const py::object& object, View& view) {
     if (Borrowed* known = find_borrowed(object.ptr())) {
         known->view = detail::WeakViewRef(&view);
@@ -77,6 +79,21 @@ View& native_view(const ViewArgument& argument) {
     return native_reference(argument.view);
 }
 
+void note_view_type(py::handle type) { view_type = reinterpret_cast<PyTypeObject*>(type.ptr()); }
+
+bool load_plain_view(py::handle source, ViewArgument& argument) {
+    if (view_type == nullptr || Py_TYPE(source.ptr()) != view_type) return false;
+    const auto* instance = reinterpret_cast<const py::detail::instance*>(source.ptr());
+    if (!instance->simple_layout || instance->simple_value_holder[0] == nullptr) return false;
+    const Borrowed* borrowed = find_borrowed(source.ptr());
+    if (borrowed != nullptr && is_gone(*borrowed)) {
+        argument = {source, nullptr, true};
+    } else {
+        argument = {source, static_cast<View*>(instance->simple_value_holder[0]), false};
+    }
+    return true;
+}
+
 py::object borrowed_view(View& view) {
     unregister_dead_objects_at(&view);
     py::object object = py::cast(&view, py::return_value_policy::reference);
@@ -92,6 +109,9 @@ namespace pybind11::detail {
 
 bool type_caster<orvaneui::python::ViewArgument>::load(handle source, bool convert) {
     using orvaneui::python::Borrowed;
+    if (orvaneui::python::load_plain_view(source, value)) {
+        return true;
+    }
     if (const Borrowed* borrowed = orvaneui::python::find_borrowed(source.ptr())) {
         if (orvaneui::python::is_gone(*borrowed)) {
             value = {source, nullptr, true};

@@ -35,6 +35,12 @@ struct ViewArgument {
 
 View& native_view(const ViewArgument& argument);
 
+// The bound View type, noted when the class is registered.
+void note_view_type(pybind11::handle type);
+// Loads an instance of exactly the bound View type whose View is set, as
+// the caster below would; false for anything else (the caster decides).
+bool load_plain_view(pybind11::handle source, ViewArgument& argument);
+
 pybind11::object borrowed_view(View& view);
 
 } // namespace orvaneui::python

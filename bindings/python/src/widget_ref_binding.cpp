@@ -8,6 +8,7 @@
 
 #include "callable_bridge.hpp"
 #include "collected_types.hpp"
+#include "widget_ref_objects.hpp"
 
 #include "orvaneui/view.hpp"
 #include "orvaneui/widget_ref.hpp"
@@ -49,8 +50,8 @@ WidgetRef& replace(WidgetRef& ref, py::function build) {
 
 void register_widget_ref(py::module_& m) {
     const auto live = [](const WidgetRef& ref) { return static_cast<bool>(ref); };
-    py::class_<WidgetRef>(m, "WidgetRef")
-        .def("__bool__", live)
+    py::class_<WidgetRef> c(m, "WidgetRef");
+    c.def("__bool__", live)
         .def("valid", live)
         .def("id", &WidgetRef::id)
         .def("name", &WidgetRef::name)
@@ -69,6 +70,9 @@ void register_widget_ref(py::module_& m) {
         .def("append", &append, kSelf)
         .def("replace", &replace, kSelf)
         .def("find_widget", &WidgetRef::find_widget, py::arg("name"), kFindWidgetDoc);
+    reuse_widget_ref_objects(c);
+    // The kept objects go before the interpreter does.
+    py::module_::import("atexit").attr("register")(py::cpp_function(&release_widget_ref_objects));
 }
 
 } // namespace orvaneui::python

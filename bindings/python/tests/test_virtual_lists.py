@@ -6,6 +6,7 @@ widget_callbacks_test.cpp.)"""
 import gc
 import math
 import re
+import sys
 import weakref
 
 import pytest
@@ -287,3 +288,96 @@ def test_options():
     assert opts.item_sizes == [1.0, 2.0] and opts.item_count == 5
     with pytest.raises(AttributeError):
         opts.extra = 1
+
+
+# --- View.virtual_string_list: the names are read where they are ------------------
+
+
+def string_list_pass(view, items):
+    """One pass with the string list "k" (and a paragraph after it); returns
+    the rows' texts, or the message of the TypeError the call raised."""
+    view.begin()
+    try:
+        view.virtual_string_list("k", items)
+        raised = None
+    except TypeError as e:
+        raised = str(e)
+    view.paragraph("after", key="after")
+    view.end()
+    return raised or [content for _, _, _, content in rows(view.to_html_fragment())]
+
+
+class Names:
+    """A sequence that is no list or tuple: its items are converted whole."""
+
+    def __init__(self, items):
+        self.items = items
+
+    def __len__(self):
+        return len(self.items)
+
+    def __getitem__(self, i):
+        return self.items[i]
+
+
+NOT_A_STR = 5
+SURROGATE = "a\ud800"
+
+
+def names(count, **replaced):
+    out = ["n%d" % i for i in range(count)]
+    for at, item in replaced.items():
+        out[int(at[1:])] = item
+    return out
+
+
+# (name, items, the first three rows' texts, or None when the call raises)
+STRING_LISTS = [
+    ("list", names(1000), ["n0", "n1", "n2"]),
+    ("tuple", tuple(names(1000)), ["n0", "n1", "n2"]),
+    ("bytes_and_bytearray", [b"b0", bytearray(b"b1"), "n2"], ["b0", "b1", "n2"]),
+    ("str_subclass", [type("S", (str,), {})("s0"), "n1", "n2"], ["s0", "n1", "n2"]),
+    # The rows in view (the first 98 here) are all that is read.
+    ("no_str_out_of_view", names(1000, i500=NOT_A_STR), ["n0", "n1", "n2"]),
+    ("surrogate_out_of_view", names(1000, i999=SURROGATE), ["n0", "n1", "n2"]),
+    # One in view is refused as the converting path refuses it.
+    ("no_str_in_view", names(1000, i50=NOT_A_STR), None),
+    ("surrogate_in_view", names(1000, i2=SURROGATE), None),
+    ("none_in_view", names(10, i0=None), None),
+    # Other sequences are converted whole, as before.
+    ("sequence", Names(names(200)), ["n0", "n1", "n2"]),
+    ("sequence_no_str_out_of_view", Names(names(200, i150=NOT_A_STR)), None),
+]
+
+
+@pytest.mark.parametrize("name, items, first", STRING_LISTS, ids=[c[0] for c in STRING_LISTS])
+def test_string_list_reads_the_rows_in_view(name, items, first):
+    view = o.View()
+    before = sys.getrefcount(items)
+    result = string_list_pass(view, items)
+    if first is None:
+        assert result.startswith("virtual_string_list(): incompatible function arguments")
+    else:
+        assert result[:3] == first and len(result) == min(98, len(items))
+    # The View keeps no reference to the list, and the pass stayed balanced.
+    assert sys.getrefcount(items) == before
+    assert view.to_html_fragment().endswith('<p data-orv-name="after">after</p>')
+    assert view.find_widget("after").valid()
+
+
+def test_string_list_follows_its_list_between_passes():
+    view = o.View()
+    items = names(5)
+    assert string_list_pass(view, items) == ["n0", "n1", "n2", "n3", "n4"]
+    items[1] = "changed"
+    del items[3:]
+    assert string_list_pass(view, items) == ["n0", "changed", "n2"]
+    items.extend(["x", b"y"])
+    assert string_list_pass(view, items) == ["n0", "changed", "n2", "x", "y"]
+    items.clear()
+    assert string_list_pass(view, items) == []
+    assert 'data-item-count="0"' in view.to_html_fragment()
+    # A list given inline, gone after the call, leaves nothing behind.
+    assert string_list_pass(view, ["t%d" % i for i in range(3)]) == ["t0", "t1", "t2"]
+    gc.collect()
+    assert string_list_pass(view, ("u",)) == ["u"]

@@ -67,7 +67,7 @@ IndexSelection* live_selection(const detail::WeakHandle& handle) {
 void install_string_list_callbacks(View::StringListState& s) {
     s.on_item_count = [&s] { return s.count; };
     s.on_item_text = [&s](std::size_t i) {
-        return s.items != nullptr && i < s.items->size() ? (*s.items)[i] : std::string();
+        return s.items.read != nullptr && i < s.items.count ? s.items.read(s.items.strings, i) : std::string();
     };
     s.on_is_selected = [&s](std::size_t i) {
         const IndexSelection* selection = live_selection(s.selection);
@@ -102,15 +102,24 @@ View::StringListState& View::string_list_state(std::string_view key) {
 
 WidgetRef View::virtual_list(std::string_view key, const std::vector<std::string>& items,
                              const StringListOptions& options, std::source_location loc) {
+    const auto read = [](const void* strings, std::size_t i) {
+        const auto& vector = *static_cast<const std::vector<std::string>*>(strings);
+        return i < vector.size() ? vector[i] : std::string();
+    };
+    return virtual_list(key, StringSource{&items, items.size(), read}, options, loc);
+}
+
+WidgetRef View::virtual_list(std::string_view key, const StringSource& items, const StringListOptions& options,
+                             std::source_location loc) {
     StringListState& state = string_list_state(key);
     // The caller's strings, for this build only: a row callback that throws
     // leaves no pointer behind.
     struct Lend {
         StringListState& state;
-        ~Lend() { state.items = nullptr; }
+        ~Lend() { state.items = {}; }
     } lend{state};
-    state.items = &items;
-    state.count = items.size();
+    state.items = items;
+    state.count = items.read != nullptr ? items.count : 0;
     state.selection = handle_of(options.selection);
     state.checked = handle_of(options.checked);
     if (!state.installed) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,55 @@ TEST_F(StringList, DeadSelectionsDisableTheirBehaviour) {
         EXPECT_EQ(attr_of(*row, "aria-selected"), "false");
         EXPECT_EQ(row->children.size(), 1u); // checkboxes gone
     }
+}
+
+// Strings read on request: only the rows in view ask, each once a pass, and
+// a read that throws ends the build with no strings left behind.
+struct CountedStrings {
+    std::size_t count;
+    std::size_t reads = 0;
+    std::size_t throw_at = SIZE_MAX;
+    static std::string read(const void* strings, std::size_t i) {
+        auto& self = *const_cast<CountedStrings*>(static_cast<const CountedStrings*>(strings));
+        ++self.reads;
+        if (i == self.throw_at) throw std::runtime_error("unreadable");
+        return "name " + std::to_string(i);
+    }
+    View::StringSource source() const { return {this, count, &CountedStrings::read}; }
+};
+
+TEST(StringSource, OnlyTheRowsInViewAreRead) {
+    View view(ViewTheme::Plain);
+    view.set_scroll_provider([](std::string_view, Axis) { return View::ScrollGeometry{240000, 480.0, true}; });
+    CountedStrings names{1'000'000};
+    for (int pass = 0; pass < 2; ++pass) {
+        names.reads = 0;
+        view.begin(nullptr);
+        view.virtual_list("files", names.source(), View::StringListOptions{});
+        view.end();
+        EXPECT_GT(names.reads, 0u);
+        EXPECT_LT(names.reads, 100u);
+    }
+    const WidgetNode* list = view.resolve_widget_ref(view.find_widget("files"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(attr_of(*list, "data-item-count"), "1000000");
+    EXPECT_NE(view.to_html_fragment().find("name 10000<"), std::string::npos);
+
+    // A read that throws leaves the list without strings: outside a build
+    // the row text is empty, and the next build reads again.
+    names.throw_at = 10001;
+    view.begin(nullptr);
+    EXPECT_THROW(view.virtual_list("files", names.source(), View::StringListOptions{}), std::runtime_error);
+    view.set_pass_depth(1);
+    view.end();
+    View::StringListState& state = view.string_list_state("files");
+    EXPECT_EQ(state.items.read, nullptr);
+    EXPECT_EQ(state.on_item_text(3), "");
+    names.throw_at = SIZE_MAX;
+    view.begin(nullptr);
+    view.virtual_list("files", names.source(), View::StringListOptions{});
+    view.end();
+    EXPECT_NE(view.to_html_fragment().find("name 10001<"), std::string::npos);
 }
 
 } // namespace
