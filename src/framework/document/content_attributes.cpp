@@ -3,7 +3,9 @@
 
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
+#include "document/dirty_rects.hpp"
 #include "document/document_impl.hpp"
+#include "document/dom_queries.hpp"
 #include "document/live_mutation.hpp"
 
 #include <string>
@@ -59,6 +61,21 @@ void refresh_block_content_attribute(DocumentImpl& doc, int index, lxb_dom_eleme
         doc.relayout_roots.push_back(index);
         doc.layout_dirty = true;
     }
+}
+
+void refresh_select_of_option(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name) {
+    if (name != "selected" || element == nullptr || tag_view(element) != "option") return;
+    lxb_dom_element_t* select = parent_element(element);
+    if (select == nullptr || tag_view(select) != "select") return;
+    const int index = block_index_for_exact_element(doc, select);
+    if (index < 0) return;
+    Block& block = doc.blocks[std::size_t(index)];
+    std::string shown = select_display_text(select);
+    if (shown == block.text) return;
+    block.text = std::move(shown);
+    doc.changed_blocks().note(index, BlockChange::Text);
+    doc.layout_dirty = true;
+    add_dirty_rect(doc, block_visual_rect(doc, index));
 }
 
 } // namespace orvaneui::detail

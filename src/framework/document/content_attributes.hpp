@@ -29,5 +29,10 @@ inline bool content_attribute_of(const Block& block, std::string_view name) {
 // refresh_block_attribute (live_mutation.hpp) for such an attribute of block
 // `index`, noting the change when the block's content changed.
 void refresh_block_content_attribute(DocumentImpl& doc, int index, lxb_dom_element_t* element, std::string_view name);
+// A select shows its selected option's text, and options have no blocks: a
+// write of `selected` on an option copies the text its select shows now into
+// the select's block, noted and laid out as a text change. Call it after the
+// write reached the DOM; anything else is ignored.
+void refresh_select_of_option(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name);
 
 } // namespace orvaneui::detail

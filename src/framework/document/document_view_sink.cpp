@@ -12,6 +12,7 @@
 #include "document/attr_list_check.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
+#include "document/content_attributes.hpp"
 #include "document/dirty_rects.hpp"
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
@@ -271,9 +272,21 @@ void DocumentViewSink::set_text(const WidgetNode& node, std::string_view given_t
 void DocumentViewSink::set_attribute(const WidgetNode& node, std::string_view name, std::string_view value) {
     lxb_dom_element_t* element = mapped_element(node.dom_id);
     if (element == nullptr) return;
+    // A View sends a value only when the application's differs from the one
+    // it wrote last: that value replaces what the user typed since, which
+    // would otherwise keep showing while the attribute follows the
+    // application. A value equal to the typed one keeps the caret.
+    const auto live = name == "value" ? doc->live_text_values.find(element) : doc->live_text_values.end();
+    const bool take_back = live != doc->live_text_values.end() && live->second != value;
+    if (take_back) doc->live_text_values.erase(live);
     // Every road of the attribute mutation parses a written style attribute
     // again, a new one included.
     set_attribute_on_element(*doc, element, name, value);
+    if (!take_back) return;
+    const int block = block_index_for_exact_element(*doc, element);
+    if (block < 0) return;
+    refresh_block_content_attribute(*doc, block, element, "value");
+    add_dirty_rect(*doc, block_visual_rect(*doc, block));
 }
 
 void DocumentViewSink::remove_attribute(const WidgetNode& node, std::string_view name) {

@@ -45,7 +45,8 @@ enum class DocumentEvent : std::uint8_t {
     // derived again from the state bits.
     BlocksRecollected = 1,
     // The whole document was rebuilt after structural surgery: hover and
-    // active no longer name a block (focus stays).
+    // active no longer name a block (focus stays); the chains follow the
+    // kept state bits, as after a recollection.
     HoverForgotten = 2,
     // DocumentScript::UiControls was detached.
     ControlsDetached = 3,

@@ -243,6 +243,7 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
     if (write_waits_for_settle(doc, element)) {
         if (!write_attribute(doc, element, attr, name, value)) return false;
         note_pending_write(doc, element, name, old_value, value, true);
+        refresh_select_of_option(doc, element, name);
         return true;
     }
     MutationTraceTimer timer("set", name);
@@ -256,6 +257,7 @@ bool set_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::strin
             return false;
         }
     }
+    refresh_select_of_option(doc, element, name);
     const bool img_src = w.exact >= 0 && doc.blocks[std::size_t(w.exact)].tag == "img" && name == "src";
     return settle_written(doc, w, img_src, true);
 }
@@ -281,11 +283,13 @@ bool remove_attribute_now(DocumentImpl& doc, lxb_dom_element_t* element, std::st
     if (write_waits_for_settle(doc, element)) {
         if (!remove_attribute(doc, element, attr)) return false;
         note_pending_write(doc, element, name, old_value, {}, false);
+        refresh_select_of_option(doc, element, name);
         return true;
     }
     MutationTraceTimer timer("remove", name);
     const EagerWrite w = eager_write_scope(doc, element, name, old_value, {}, false);
     if (!remove_attribute(doc, element, attr)) return false;
+    refresh_select_of_option(doc, element, name);
     return settle_written(doc, w, false, false);
 }
 

@@ -32,10 +32,12 @@ void forget_content(InputState& s) {
     s.focused_block = -1;
 }
 
-// The chains again from the state bits that the recollection kept.
-void rebuild_chains(InputState& s, const DocumentImpl& doc) {
+// The chains again from the state bits the rebuilt blocks kept, so that
+// every element holding a bit stays in a chain and the next refresh takes
+// it off when the pointer is elsewhere: a chain emptied alone would leave
+// such an element hovered for good.
+void chains_from_state_bits(InputState& s, const DocumentImpl& doc) {
     forget_hover(s);
-    s.focused_block = -1;
     const StyleStore& store = doc.styles.style_store;
     for (int i = 0; i < int(doc.blocks.size()); ++i) {
         const ElementId id = doc.blocks[std::size_t(i)].element;
@@ -50,8 +52,11 @@ void notify(void* record, DocumentImpl& doc, DocumentEvent event) {
     InputState& s = *static_cast<InputState*>(record);
     switch (event) {
     case DocumentEvent::ContentForgotten: forget_content(s); break;
-    case DocumentEvent::BlocksRecollected: rebuild_chains(s, doc); break;
-    case DocumentEvent::HoverForgotten: forget_hover(s); break;
+    case DocumentEvent::BlocksRecollected:
+        chains_from_state_bits(s, doc);
+        s.focused_block = -1;
+        break;
+    case DocumentEvent::HoverForgotten: chains_from_state_bits(s, doc); break;
     case DocumentEvent::ControlsDetached: break;
     }
 }

@@ -33,6 +33,14 @@ int settled_hit(DocumentImpl& doc, Point p) {
     return doc.hit_index.hit(doc, p.x, p.y);
 }
 
+// The block a pointer at `p` hovers: none over a vertical scrollbar.
+int hover_target(DocumentImpl& doc, Point p) {
+    const int hit = settled_hit(doc, p);
+    int scrollbar = -1;
+    ScrollbarGeometry g;
+    return find_vertical_scrollbar_indexed(doc, p, scrollbar, g) ? -1 : hit;
+}
+
 // The hover step shared by the paths that re-hit-test: refresh the chain,
 // rebuild after a reveal.
 void refresh_hover(DispatchContext& ctx) {
@@ -89,10 +97,7 @@ void dispatch_mouse_move(DispatchContext& ctx) {
         return;
     }
 
-    int hit = settled_hit(doc, pos);
-    int scrollbar = -1;
-    ScrollbarGeometry g;
-    if (find_vertical_scrollbar_indexed(doc, pos, scrollbar, g)) hit = -1;
+    const int hit = hover_target(doc, pos);
     if (hit != input.hovered_block) {
         input.hovered_block = hit;
         ctx.result.redraw_requested = true;
@@ -212,7 +217,19 @@ void dispatch_mouse_wheel(DispatchContext& ctx) {
     std::int64_t next = std::int64_t(b.scroll_y) + std::int64_t(std::clamp(delta, double(INT_MIN), double(INT_MAX)));
     next = std::min(next, max);
     if (next < 0) next = 0;
-    ctx.redraw_if(set_block_scroll_y(doc, s, int(next)));
+    if (!set_block_scroll_y(doc, s, int(next))) return;
+    ctx.result.redraw_requested = true;
+    // Other content lies under the pointer now: hover follows it, as a move
+    // there would.
+    InputState& input = input_state(doc);
+    input.last_pointer = e.pos;
+    if (editing_state(doc).text_drag.block != -1) return;
+    for (const Gesture* g : input.table.gestures) {
+        if (g->running(doc)) return;
+    }
+    dispatch_ensure_layout(ctx);
+    input.hovered_block = hover_target(doc, e.pos);
+    refresh_hover(ctx);
 }
 
 } // namespace orvaneui::detail

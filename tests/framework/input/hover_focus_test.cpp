@@ -74,6 +74,33 @@ TEST_F(HoverState, LeavingTheDocumentClearsEveryBitOnce) {
     EXPECT_EQ(test::flags(move(701, 500)), ".....");
 }
 
+TEST_F(HoverState, AWheelScrollMovesHoverToWhatLiesUnderThePointerNow) {
+    std::string rows;
+    for (int i = 0; i < 20; ++i) rows += "<div class=row id=r" + std::to_string(i) + " style='height:20px'>" +
+                                          std::to_string(i) + "</div>";
+    load("<style>.row:hover{background:#323744}</style>"
+         "<div id=list style='height:100px;width:200px;overflow:auto'>" + rows + "</div>"
+         "<div id=form style='height:40px;width:200px'>form</div>");
+    const std::uint32_t plain = background("r5");
+    move_to("r1");
+    EXPECT_EQ(state("r1"), detail::kHoverStateBit);
+    EXPECT_NE(background("r1"), plain);
+    const Point at = centre("r1");
+    // One unit of 24 px: the pointer, 30 px into the list, is over 54, r2.
+    EXPECT_EQ(test::flags(document.dispatch(test::wheel(at.x, at.y, -1))), "R....");
+    EXPECT_EQ(state("r1"), 0);
+    EXPECT_EQ(background("r1"), plain);
+    EXPECT_EQ(state("r2"), detail::kHoverStateBit);
+    EXPECT_NE(background("r2"), plain);
+    move_to("form");
+    EXPECT_EQ(state("form"), detail::kHoverStateBit);
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = "r" + std::to_string(i);
+        EXPECT_EQ(state(id), 0) << id;
+        EXPECT_EQ(background(id), plain) << id;
+    }
+}
+
 TEST_F(HoverState, ActiveHoldsDuringThePressOnly) {
     load(kSiblings);
     const std::uint32_t hover_colour = [&] {
