@@ -380,4 +380,40 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
     return true;
 }
 
+bool find_display_list_changes(const DisplayList& previous, const DisplayList& next, const Rect& view,
+                               DisplayListShift& shift) {
+    shift = DisplayListShift{};
+    DisplayListPairing pairing;
+    if (!pair_display_lists(previous, next, DisplayTranslation{}, pairing)) return false;
+    const ListWalk wp(previous), wn(next);
+    for (std::uint32_t i = 0; i < pairing.kind.size(); ++i)
+        if (pairing.kind[i] != PairKind::None && !pairs_cleanly(previous, wp, i, next, wn, pairing.next_of[i], pairing))
+            pairing.unpair(i);
+    std::vector<Rect>& redraw = shift.redraw;
+    const auto add = [&redraw, &view](const Rect& r) {
+        const Rect inside = rect_intersection(r, view);
+        if (!rect_empty(inside)) add_redraw_rect(redraw, rect_intersection(grown(inside, kRedrawMargin), view));
+    };
+    for (std::size_t i = 0; i < previous.commands.size(); ++i) {
+        if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Stayed) continue;
+        Rect b;
+        if (!wp.reach(previous, i, b)) return false;
+        if (pairing.kind[i] == PairKind::None) {
+            add(b);
+            continue;
+        }
+        Rect c;
+        if (!wn.reach(next, pairing.next_of[i], c)) return false;
+        for (const Rect& strip : resized_damage(previous.commands[i], b, c)) add(strip);
+    }
+    for (std::size_t j = 0; j < next.commands.size(); ++j) {
+        if (!is_drawing(next.commands[j]) || pairing.previous_of[j] != DisplayListPairing::kNone) continue;
+        Rect b;
+        if (!wn.reach(next, j, b)) return false;
+        add(b);
+    }
+    for (const Rect& r : redraw) shift.redraw_area += rect_area(r);
+    return true;
+}
+
 } // namespace orvaneui::detail

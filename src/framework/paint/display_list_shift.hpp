@@ -51,4 +51,14 @@ std::vector<Rect> rect_difference(const Rect& a, const Rect& b);
 bool find_display_list_shift(const DisplayList& previous, const DisplayList& next, const Rect& view, float scale,
                              DisplayListShift& shift);
 
+// What changed where nothing moved, as a shift of nothing: the commands of
+// both lists paired in order by what they draw (pair_display_lists), each
+// that pairs with nothing, or under clips, opacities or transforms that do
+// not pair alike, redraws its own bounds, a resized shape the bands at its
+// moved edges. Several changes far apart (a control and a pane's header)
+// thus redraw their own areas, not all that lies between them. False when
+// the lists hardly pair or a changed command has no bounds.
+bool find_display_list_changes(const DisplayList& previous, const DisplayList& next, const Rect& view,
+                               DisplayListShift& shift);
+
 } // namespace orvaneui::detail

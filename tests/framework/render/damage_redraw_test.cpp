@@ -124,6 +124,12 @@ TEST_P(DamageRedrawTest, PartialRedrawsShowWhatAFullRedrawShows) {
         {"scrolled", [sx, sy](Document& d) { wheel(d, sx, sy, -1.0f); }, w, 1, false},
         {"background removed", [](Document& d) { d.set_attribute_by_id("r2", "class", "row"); }, w, 1, false},
         {"text changed", [](Document& d) { d.set_text_by_id("t3", "Third, longer now"); }, w, -1, false},
+        {"a background added and a colour changed far below it",
+         [](Document& d) {
+             d.set_attribute_by_id("r1", "class", "row hot");
+             d.set_attribute_by_id("l2", "class", "");
+         },
+         w, 1, false},
         {"resized", [](Document&) {}, narrow, -1, false},
         {"settled after the resize", [](Document&) {}, narrow, -1, false},
         {"changed after the resize", [](Document& d) { d.set_attribute_by_id("r3", "class", "row hot"); }, narrow,
