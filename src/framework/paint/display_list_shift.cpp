@@ -209,34 +209,75 @@ std::vector<Rect> painted_parts(const DisplayCommand& command, const Rect& bound
 
 } // namespace
 
-void add_redraw_rect(std::vector<Rect>& set, const Rect& rect) {
-    if (rect_empty(rect)) return;
-    Rect r = rect;
-    for (;;) {
-        for (std::size_t k = 0; k < set.size();) {
-            if (touches(set[k], r)) {
-                r = rect_union(set[k], r);
-                set[k] = set.back();
-                set.pop_back();
-                k = 0;
-            } else {
-                ++k;
-            }
+namespace {
+
+// The rule that always ends: the rectangle absorbs all it overlaps.
+void absorb_redraw_rect(std::vector<Rect>& set, Rect r) {
+    for (std::size_t k = 0; k < set.size();) {
+        if (!rect_empty(rect_intersection(set[k], r))) {
+            r = rect_union(set[k], r);
+            set[k] = set.back();
+            set.pop_back();
+            k = 0;
+        } else {
+            ++k;
         }
-        if (set.size() < kMaxShiftRedraws) break;
-        // Full: the rectangle joins the one whose union with it adds least.
-        std::size_t best = 0;
-        std::int64_t least = INT64_MAX;
-        for (std::size_t k = 0; k < set.size(); ++k) {
-            const std::int64_t added = rect_area(rect_union(set[k], r)) - rect_area(set[k]) - rect_area(r);
-            if (added < least) least = added, best = k;
-        }
-        r = rect_union(set[best], r);
-        set[best] = set.back();
-        set.pop_back();
     }
     set.push_back(r);
 }
+
+// `join`: the rectangle may join others; pieces cut from one only lose
+// what they share, so that they never grow back into what they were cut
+// from.
+void add_redraw_rect(std::vector<Rect>& set, const Rect& rect, int depth, bool join) {
+    if (rect_empty(rect)) return;
+    if (depth > 16) return absorb_redraw_rect(set, rect);
+    Rect r = rect;
+    for (;;) {
+        bool joined = false;
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            if (!touches(set[k], r)) continue;
+            // Joined when their bounding box adds little to what both cover;
+            // else the new one loses what it shares with the other (a band
+            // across a strip stays a band), and rectangles that only touch
+            // stay apart.
+            const Rect overlap = rect_intersection(set[k], r);
+            const std::int64_t both = rect_area(set[k]) + rect_area(r) - rect_area(overlap);
+            if (join && 4 * (rect_area(rect_union(set[k], r)) - both) <= both) {
+                r = rect_union(set[k], r);
+                set[k] = set.back();
+                set.pop_back();
+                joined = true;
+                break;
+            }
+            if (!rect_empty(overlap)) {
+                const Rect other = set[k];
+                for (const Rect& piece : rect_difference(r, other)) add_redraw_rect(set, piece, depth + 1, false);
+                return;
+            }
+        }
+        if (!joined) break;
+    }
+    if (set.size() < kMaxShiftRedraws) {
+        set.push_back(r);
+        return;
+    }
+    // Full: the rectangle joins the one whose union with it adds least.
+    std::size_t best = 0;
+    std::int64_t least = INT64_MAX;
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        const std::int64_t added = rect_area(rect_union(set[k], r)) - rect_area(set[k]) - rect_area(r);
+        if (added < least) least = added, best = k;
+    }
+    r = rect_union(set[best], r);
+    set[best] = set.back();
+    set.pop_back();
+    absorb_redraw_rect(set, r);
+}
+
+} // namespace
+
+void add_redraw_rect(std::vector<Rect>& set, const Rect& rect) { add_redraw_rect(set, rect, 0, true); }
 
 bool find_display_list_shift(const DisplayList& previous, const DisplayList& next, const Rect& view, float scale,
                              DisplayListShift& shift) {

@@ -13,7 +13,7 @@
 namespace orvaneui::detail {
 
 // Redraw rectangles kept apart at most.
-inline constexpr std::size_t kMaxShiftRedraws = 8;
+inline constexpr std::size_t kMaxShiftRedraws = 64;
 
 // Moving `source` (logical pixels; it may reach past the view) by (dx, dy)
 // and then redrawing `redraw` gives the pixels of the next frame inside the

@@ -470,7 +470,7 @@ TEST_P(ShiftRedrawTest, ChangesAmongMovedContentRedrawOnlyTheirOwnArea) {
              d.set_attribute_by_id("added", "class", "row lit");
              d.set_attribute_by_id("r3", "class", "row cold");
          },
-         29445, 13502},
+         29445, 9344},
         {"the image changes under an equal list", repaint, 0, 576},
         {"the image changes while the rows move",
          [&repaint](Document& d) {
