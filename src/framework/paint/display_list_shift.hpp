@@ -12,7 +12,8 @@
 
 namespace orvaneui::detail {
 
-// Redraw rectangles kept apart at most.
+// Redraw rectangles kept apart at most: a border's frame and the corner
+// strips of rounded boxes in columns stay apart.
 inline constexpr std::size_t kMaxShiftRedraws = 64;
 
 // Moving `source` (logical pixels; it may reach past the view) by (dx, dy)
@@ -24,13 +25,15 @@ struct DisplayListShift {
     Rect source{};
     std::int32_t dx = 0;
     std::int32_t dy = 0;
-    std::vector<Rect> redraw; // inside the view, pairwise apart
+    std::vector<Rect> redraw; // inside the view, none overlapping another
     std::int64_t redraw_area = 0;
 };
 
-// Adds a rectangle to a redraw set: it absorbs the rectangles it meets or
-// touches, and once the set holds kMaxShiftRedraws, the one whose union
-// with it adds the least area.
+// Adds a rectangle to a redraw set: it joins a rectangle it meets or
+// touches where their bounding box adds little area, else loses what it
+// shares with it (touching rectangles stay apart); once the set holds
+// kMaxShiftRedraws, it joins the one whose union with it adds the least
+// area, and absorbs what that union overlaps.
 void add_redraw_rect(std::vector<Rect>& set, const Rect& rect);
 
 // a minus b as up to four rectangles: the bands above and below b, then
