@@ -12,7 +12,11 @@
 // On the generated page of 1,000, 10,000 and 100,000 elements, the frame after
 // one visible cell's padding changes (moving every row below it) should cost
 // at most twice the process CPU of the frame after that cell's colour changes.
+// On pages of bordered sections of rows of cells with rounded corners,
+// gradients or blurred shadows (styled_cells_page.hpp) the same holds at 1,000
+// and 10,000 elements, and three times at 100,000.
 #include "generated_page.hpp"
+#include "styled_cells_page.hpp"
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
 #include "gpu/gl_api.hpp"
@@ -55,10 +59,15 @@ struct Scene {
     std::string below_id; // a row far below the viewport
 
     // Page 0: the 10,000-element page; 1: the 200-row list; 1000 and up: the
-    // generated page of that many elements.
-    explicit Scene(int page) {
+    // generated page of that many elements, or with a `look`, the styled
+    // cells page.
+    explicit Scene(int page, int look = -1) {
         if (!test::gl_window() || !(gpu::is_valid() || gpu::setup(gpu::Desc{}))) return;
-        if (page >= 1000) {
+        if (look >= 0) {
+            document.set_html(bench::styled_cells_page(page, bench::CellLook(look)));
+            toggle_id = "c2b"; // the middle cell of the third row
+            class_off = "cell";
+        } else if (page >= 1000) {
             document.set_html(bench::generated_page(page) + "<style>.hot{background:#2a4d7a}</style>");
             toggle_id = "e7";
             class_off = "row c7";
@@ -91,8 +100,9 @@ struct Scene {
 struct StageTotals {
     double layout = 0, dl = 0, rast = 0, comp = 0, prep = 0;
     int direct = 0, rast_frames = 0;
-    double partial = 0, culled = 0, area = 0, redrawn = 0, cached = 0;
+    double partial = 0, culled = 0, area = 0, redrawn = 0, cached = 0, shifted = 0;
     void add(const RenderStats& s) {
+        shifted += s.shifted_area;
         layout += s.layout_us;
         dl += s.dl_us;
         rast += s.rast_us;
@@ -151,8 +161,8 @@ void BM_FirstFrame(benchmark::State& state) {
 // A renderer warmed by one untimed frame, then one timed frame per
 // iteration; `step` changes the scene and gives the frame's target.
 template <class Step>
-void run_frames(benchmark::State& state, Step step) {
-    Scene scene(int(state.range(0)));
+void run_frames(benchmark::State& state, Step step, int look = -1) {
+    Scene scene(int(state.range(0)), look);
     if (!scene.ok()) return state.SkipWithError("no GL 3.3 context");
     Renderer r;
     r.init_gl();
@@ -161,6 +171,7 @@ void run_frames(benchmark::State& state, Step step) {
     StageTotals totals;
     for (auto _ : state) frame(r, scene, step(scene), totals);
     totals.report(state);
+    state.counters["shifted_area"] = benchmark::Counter(totals.shifted, benchmark::Counter::kAvgIterations);
 }
 
 void BM_UnchangedFrame(benchmark::State& state) {
@@ -192,14 +203,17 @@ void colour_frames(benchmark::State& state, bool below) {
 void BM_VisibleColourFrame(benchmark::State& state) { colour_frames(state, false); }
 
 // One visible cell (row e7) changed on and off: `on_class` joins its classes.
-void cell_frames(benchmark::State& state, const char* on_class) {
+void cell_frames(benchmark::State& state, const char* on_class, int look = -1) {
     bool on = false;
-    run_frames(state, [&on, on_class](Scene& scene) {
-        on = !on;
-        scene.document.set_attribute_by_id(scene.toggle_id, "class",
-                                           on ? scene.class_off + " " + on_class : scene.class_off);
-        return scene.target();
-    });
+    run_frames(
+        state,
+        [&on, on_class](Scene& scene) {
+            on = !on;
+            scene.document.set_attribute_by_id(scene.toggle_id, "class",
+                                               on ? scene.class_off + " " + on_class : scene.class_off);
+            return scene.target();
+        },
+        look);
 }
 
 // The same cell's background, and its padding, which moves every row below
@@ -207,6 +221,10 @@ void cell_frames(benchmark::State& state, const char* on_class) {
 void BM_CellColourFrame(benchmark::State& state) { cell_frames(state, "hot"); }
 void BM_CellGeometryFrame(benchmark::State& state) { cell_frames(state, "wide"); }
 void BM_BelowViewportColourFrame(benchmark::State& state) { colour_frames(state, true); }
+
+// The styled cells pages: arg 0 the elements, arg 1 the CellLook.
+void BM_StyledCellColourFrame(benchmark::State& state) { cell_frames(state, "hot", int(state.range(1))); }
+void BM_StyledCellGeometryFrame(benchmark::State& state) { cell_frames(state, "wide", int(state.range(1))); }
 
 // Alternating sizes: every frame lays out again and goes down the direct path
 // when most of it changed.
@@ -226,6 +244,12 @@ BENCHMARK(BM_VisibleColourFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_BelowViewportColourFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CellColourFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CellGeometryFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+void styled_args(benchmark::internal::Benchmark* b) {
+    for (int elements : {1000, 10000, 100000})
+        for (int look = 0; look < 4; ++look) b->Args({elements, look});
+}
+BENCHMARK(BM_StyledCellColourFrame)->Apply(styled_args)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_StyledCellGeometryFrame)->Apply(styled_args)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ResizeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

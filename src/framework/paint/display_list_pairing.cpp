@@ -29,6 +29,18 @@ bool shift_f32(DisplayCommand& c, std::size_t at, std::int32_t by) {
     return true;
 }
 
+// Whether the painter draws a blurred shadow from its texture (at most 256
+// pixels a side, padded by the blur), not from a gradient.
+bool shadow_from_texture(const DisplayCommand& c) {
+    const std::int32_t blur = c.i16(20), spread = c.i16(22);
+    if (blur <= 0 || (c.u32(12) & 0xFFu) == 0) return false;
+    const std::int64_t pad = std::max<std::int64_t>(2 * std::int64_t{blur}, 1);
+    const bool inset = c.u8(26) != 0;
+    const std::int64_t w = std::int64_t{c.i16(8)} + (inset ? 0 : 2 * std::int64_t{spread}) + 2 * pad;
+    const std::int64_t h = std::int64_t{c.i16(10)} + (inset ? 0 : 2 * std::int64_t{spread}) + 2 * pad;
+    return w > 2 * pad && h > 2 * pad && w <= 256 && h <= 256;
+}
+
 } // namespace
 
 bool display_command_translated(const DisplayList& a, const DisplayCommand& command, const DisplayList& b,
@@ -36,20 +48,25 @@ bool display_command_translated(const DisplayList& a, const DisplayCommand& comm
     if (command.op() != target.op()) return false;
     DisplayCommand m = command;
     bool ok = true;
-    // Only geometry that the painter puts on whole or half pixels whatever
-    // the position draws the same pixels moved: curves, lines, shadows and
-    // gradients are tessellated or parametrised in absolute coordinates,
-    // whose rounding differs from one place to another.
+    // Only what our painter draws to the same pixels wherever it is moved by
+    // whole device pixels (measured by drawing each op moved: the translated
+    // pixels test): rectangles, square unblurred shadows and rings, and
+    // blurred shadows, which come from a texture at a whole-pixel origin.
+    // Rounded fills, rings and unblurred shadows do so but in their corners,
+    // whose curves are tessellated in absolute coordinates (rounding differs
+    // from one place to another): the shift redraws those
+    // (display_command_move_residue). Circles and gradients differ all over;
+    // a stroked rectangle does moved across.
     switch (DisplayOp(command.op())) {
     case DisplayOp::FillRect:
-    case DisplayOp::StrokeRect:
+    case DisplayOp::FillRoundedRect:
+    case DisplayOp::FillRoundedRectVarying:
     case DisplayOp::PushClip: ok = shift_i16(m, 4, dx) && shift_i16(m, 6, dy); break;
-    case DisplayOp::Image: ok = shift_i16(m, 8, dx) && shift_i16(m, 10, dy); break;
-    // Unblurred square shadows are rectangles too (an element's box and
-    // its offsets, spread and hole in whole pixels).
     case DisplayOp::BoxShadow:
-        ok = command.i16(20) == 0 && command.u16(24) == 0 && shift_i16(m, 4, dx) && shift_i16(m, 6, dy);
+        ok = (command.i16(20) == 0 || shadow_from_texture(command)) && shift_i16(m, 4, dx) && shift_i16(m, 6, dy);
         break;
+    case DisplayOp::StrokeRect: ok = dx == 0 && shift_i16(m, 6, dy); break;
+    case DisplayOp::Image: ok = shift_i16(m, 8, dx) && shift_i16(m, 10, dy); break;
     // Level and upright lines (borders): their corners are the ends moved
     // by half the width along an axis.
     case DisplayOp::Line:
@@ -63,6 +80,41 @@ bool display_command_translated(const DisplayList& a, const DisplayCommand& comm
     default: return false;
     }
     return ok && display_commands_equal(a, m, b, target);
+}
+
+std::int32_t display_command_edge_zone(const DisplayCommand& c) {
+    const auto whole = [](float v) { return std::isfinite(v) && v >= 0.0f && v < 4096.0f ? std::int32_t(std::ceil(v)) : -1; };
+    switch (DisplayOp(c.op())) {
+    case DisplayOp::FillRect: return 0;
+    case DisplayOp::FillRoundedRect: return whole(c.f32(16));
+    case DisplayOp::FillRoundedRectVarying:
+        return std::max({std::int32_t{c.u16(16)}, std::int32_t{c.u16(18)}, std::int32_t{c.u16(20)}, std::int32_t{c.u16(22)}});
+    case DisplayOp::BoxShadow: {
+        // The blur's texture pad and kernel, the spread, corner and offsets.
+        const std::int32_t blur = std::max<std::int32_t>(c.i16(20), 0);
+        const std::int64_t zone = 4 * std::int64_t{blur} + std::abs(std::int32_t{c.i16(22)}) + c.u16(24) +
+                                  std::abs(std::int32_t{c.i16(16)}) + std::abs(std::int32_t{c.i16(18)}) + 2;
+        return zone < 4096 ? std::int32_t(zone) : -1;
+    }
+    default: return -1;
+    }
+}
+
+std::vector<Rect> display_command_move_residue(const DisplayCommand& c, const Rect& bounds) {
+    bool curved = false;
+    if (c.is(DisplayOp::FillRoundedRect)) curved = c.f32(16) > 0.0f;
+    else if (c.is(DisplayOp::FillRoundedRectVarying)) curved = (c.u32(16) | c.u32(20)) != 0;
+    else if (c.is(DisplayOp::BoxShadow)) curved = c.i16(20) == 0 && c.u16(24) != 0;
+    // Each corner square is grown by what antialiasing reaches past it.
+    constexpr std::int32_t fringe = 2;
+    const std::int32_t zone = display_command_edge_zone(c);
+    if (!curved || zone < 0) return {};
+    const Rect all{bounds.x - fringe, bounds.y - fringe, bounds.w + 2 * fringe, bounds.h + 2 * fringe};
+    if (2 * std::int64_t{zone} >= bounds.w || 2 * std::int64_t{zone} >= bounds.h) return {all};
+    const std::int32_t side = zone + 2 * fringe;
+    const std::int32_t right = bounds.x + bounds.w - zone - fringe, bottom = bounds.y + bounds.h - zone - fringe;
+    return {Rect{all.x, all.y, side, side}, Rect{right, all.y, side, side}, Rect{all.x, bottom, side, side},
+            Rect{right, bottom, side, side}};
 }
 
 void DisplayListPairing::unpair(std::uint32_t i) {
@@ -93,6 +145,8 @@ bool placed(const DisplayList& list, const DisplayCommand& c, Placed& out) {
     switch (DisplayOp(c.op())) {
     case DisplayOp::FillRect:
     case DisplayOp::StrokeRect:
+    case DisplayOp::FillRoundedRect:
+    case DisplayOp::FillRoundedRectVarying:
     case DisplayOp::PushClip:
     case DisplayOp::BoxShadow:
         out.x = c.i16(4), out.y = c.i16(6);
@@ -220,7 +274,7 @@ bool pair_display_lists(const DisplayList& previous, const DisplayList& next, Di
         if (display_commands_equal(previous, a, next, b)) return PairKind::Stayed;
         if (display_command_translated(previous, a, next, b, t.dx, t.dy)) return PairKind::Moved;
         // Equal but for the size, which starts at byte 8.
-        if (a.is(DisplayOp::FillRect) && std::memcmp(a.bytes, b.bytes, 8) == 0 &&
+        if (display_command_edge_zone(a) >= 0 && std::memcmp(a.bytes, b.bytes, 8) == 0 &&
             std::memcmp(a.bytes + 12, b.bytes + 12, sizeof a.bytes - 12) == 0)
             return PairKind::Resized;
         return PairKind::None;

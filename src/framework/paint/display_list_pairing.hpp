@@ -21,9 +21,11 @@ struct DisplayTranslation {
 };
 
 // Whether `moved` of list `b` draws what `command` of list `a` draws, moved
-// by (dx, dy) logical pixels, to the pixel: plain rectangles, unblurred
-// square shadows, level and upright lines on 1/16 steps, images and clips
-// moved any way, text moved down or up; never other ops.
+// by (dx, dy) logical pixels, to the pixel but in its residue
+// (display_command_move_residue): filled rectangles, rounded fills,
+// unblurred shadows and rings, blurred shadows drawn from their texture,
+// level and upright lines on 1/16 steps, images and clips moved any way,
+// text and stroked rectangles moved down or up; never other ops.
 bool display_command_translated(const DisplayList& a, const DisplayCommand& command, const DisplayList& b,
                                 const DisplayCommand& moved, std::int32_t dx, std::int32_t dy);
 
@@ -35,8 +37,21 @@ bool display_command_translated(const DisplayList& a, const DisplayCommand& comm
 // nothing moved that way.
 bool dominant_display_translation(const DisplayList& previous, const DisplayList& next, DisplayTranslation& t);
 
-// Resized: a plain fill that kept its place and colour while its size
-// changed (a page or panel background that grew or shrank).
+// How far from an edge of a box the pixels of a solid shape depend on where
+// that edge is: 0 for a plain fill, its corners for a rounded fill, what a
+// shadow's blur, spread, corners and offsets reach. -1 for ops whose pixels
+// all depend on the size (gradients, patterns) or that have no box.
+std::int32_t display_command_edge_zone(const DisplayCommand& command);
+
+// Where a command moved by whole pixels may still differ from one drawn
+// there, given its device bounds there: the corner squares (grown by what
+// antialiasing reaches) of rounded fills, rings and unblurred shadows, whose
+// curves round differently from place to place. Empty for other ops.
+std::vector<Rect> display_command_move_residue(const DisplayCommand& command, const Rect& bounds);
+
+// Resized: a solid shape that kept its place, colour and corners while its
+// size changed (a page, panel or section background, border or shadow that
+// grew or shrank): only its pixels near the edges that moved change.
 enum class PairKind : std::uint8_t { None, Stayed, Moved, Resized };
 
 struct DisplayListPairing {

@@ -167,36 +167,117 @@ bool pairs_cleanly(const DisplayList& previous, const ListWalk& wp, std::uint32_
     return chains_pair(previous, a, next, b, pairing, kind, false, up_p, up_n);
 }
 
+// What a shape that kept its top left corner and changed its size (bounds
+// b, then c, from the same corner) paints differently: for a plain fill what
+// one covers and the other does not; else the bands around the right and
+// bottom edges that moved, as far as the edge zone reaches in.
+std::vector<Rect> resized_damage(const DisplayCommand& command, const Rect& b, const Rect& c) {
+    const std::int32_t zone = display_command_edge_zone(command);
+    std::vector<Rect> out;
+    if (zone <= 0) {
+        out = rect_difference(b, c);
+        for (const Rect& strip : rect_difference(c, b)) out.push_back(strip);
+        return out;
+    }
+    const Rect u = rect_union(b, c);
+    const std::int64_t rb = std::int64_t{b.x} + b.w, rc = std::int64_t{c.x} + c.w;
+    const std::int64_t bb = std::int64_t{b.y} + b.h, bc = std::int64_t{c.y} + c.h;
+    const auto band = [](std::int64_t from, std::int64_t to, std::int64_t lo) {
+        const std::int64_t start = std::max(from, lo);
+        return std::pair{std::int32_t(start), std::int32_t(std::max<std::int64_t>(to - start, 0))};
+    };
+    if (rb != rc) {
+        const auto [x, w] = band(std::min(rb, rc) - zone - kSlack, std::max(rb, rc), u.x);
+        out.push_back(Rect{x, u.y, w, u.h});
+    }
+    if (bb != bc) {
+        const auto [y, h] = band(std::min(bb, bc) - zone - kSlack, std::max(bb, bc), u.y);
+        out.push_back(Rect{u.x, y, u.w, h});
+    }
+    return out;
+}
+
+// Where a command paints within its bounds: an inset shadow (a border
+// ring) leaves the middle of its box alone.
+std::vector<Rect> painted_parts(const DisplayCommand& command, const Rect& bounds) {
+    if (!command.is(DisplayOp::BoxShadow) || command.u8(26) == 0) return {bounds};
+    const std::int32_t zone = display_command_edge_zone(command);
+    const Rect box = command.rect(4);
+    if (zone < 0 || 2 * std::int64_t{zone} >= box.w || 2 * std::int64_t{zone} >= box.h) return {bounds};
+    return rect_difference(bounds, Rect{box.x + zone, box.y + zone, box.w - 2 * zone, box.h - 2 * zone});
+}
+
 } // namespace
 
-void add_redraw_rect(std::vector<Rect>& set, const Rect& rect) {
-    if (rect_empty(rect)) return;
-    Rect r = rect;
-    for (;;) {
-        for (std::size_t k = 0; k < set.size();) {
-            if (touches(set[k], r)) {
-                r = rect_union(set[k], r);
-                set[k] = set.back();
-                set.pop_back();
-                k = 0;
-            } else {
-                ++k;
-            }
+namespace {
+
+// The rule that always ends: the rectangle absorbs all it overlaps.
+void absorb_redraw_rect(std::vector<Rect>& set, Rect r) {
+    for (std::size_t k = 0; k < set.size();) {
+        if (!rect_empty(rect_intersection(set[k], r))) {
+            r = rect_union(set[k], r);
+            set[k] = set.back();
+            set.pop_back();
+            k = 0;
+        } else {
+            ++k;
         }
-        if (set.size() < kMaxShiftRedraws) break;
-        // Full: the rectangle joins the one whose union with it adds least.
-        std::size_t best = 0;
-        std::int64_t least = INT64_MAX;
-        for (std::size_t k = 0; k < set.size(); ++k) {
-            const std::int64_t added = rect_area(rect_union(set[k], r)) - rect_area(set[k]) - rect_area(r);
-            if (added < least) least = added, best = k;
-        }
-        r = rect_union(set[best], r);
-        set[best] = set.back();
-        set.pop_back();
     }
     set.push_back(r);
 }
+
+// `join`: the rectangle may join others; pieces cut from one only lose
+// what they share, so that they never grow back into what they were cut
+// from.
+void add_redraw_rect(std::vector<Rect>& set, const Rect& rect, int depth, bool join) {
+    if (rect_empty(rect)) return;
+    if (depth > 16) return absorb_redraw_rect(set, rect);
+    Rect r = rect;
+    for (;;) {
+        bool joined = false;
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            if (!touches(set[k], r)) continue;
+            // Joined when their bounding box adds little to what both cover;
+            // else the new one loses what it shares with the other (a band
+            // across a strip stays a band), and rectangles that only touch
+            // stay apart.
+            const Rect overlap = rect_intersection(set[k], r);
+            const std::int64_t both = rect_area(set[k]) + rect_area(r) - rect_area(overlap);
+            if (join && 4 * (rect_area(rect_union(set[k], r)) - both) <= both) {
+                r = rect_union(set[k], r);
+                set[k] = set.back();
+                set.pop_back();
+                joined = true;
+                break;
+            }
+            if (!rect_empty(overlap)) {
+                const Rect other = set[k];
+                for (const Rect& piece : rect_difference(r, other)) add_redraw_rect(set, piece, depth + 1, false);
+                return;
+            }
+        }
+        if (!joined) break;
+    }
+    if (set.size() < kMaxShiftRedraws) {
+        set.push_back(r);
+        return;
+    }
+    // Full: the rectangle joins the one whose union with it adds least.
+    std::size_t best = 0;
+    std::int64_t least = INT64_MAX;
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        const std::int64_t added = rect_area(rect_union(set[k], r)) - rect_area(set[k]) - rect_area(r);
+        if (added < least) least = added, best = k;
+    }
+    r = rect_union(set[best], r);
+    set[best] = set.back();
+    set.pop_back();
+    absorb_redraw_rect(set, r);
+}
+
+} // namespace
+
+void add_redraw_rect(std::vector<Rect>& set, const Rect& rect) { add_redraw_rect(set, rect, 0, true); }
 
 bool find_display_list_shift(const DisplayList& previous, const DisplayList& next, const Rect& view, float scale,
                              DisplayListShift& shift) {
@@ -249,19 +330,57 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
         const Rect inside = rect_intersection(r, view);
         if (!rect_empty(inside)) add_redraw_rect(redraw, rect_intersection(grown(inside, kRedrawMargin), view));
     };
+    // An opaque plain fill that kept its place and colour is one colour
+    // inside: what the move carries within it to where it still lies, and
+    // what lands within it from where it lay, are its colour both times.
+    const auto same_fill = [&](std::size_t i, Rect& was, Rect& is) {
+        const DisplayCommand& c = previous.commands[i];
+        if (!c.is(DisplayOp::FillRect) || (c.u32(12) & 0xFFu) != 0xFFu || wp.nested[i] ||
+            (pairing.kind[i] != PairKind::Stayed && pairing.kind[i] != PairKind::Resized) ||
+            wn.nested[pairing.next_of[i]])
+            return false;
+        was = c.rect(4);
+        is = next.commands[pairing.next_of[i]].rect(4);
+        return true;
+    };
     for (std::size_t i = first_p; i < previous.commands.size(); ++i) {
         if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Moved) continue;
         Rect b;
         if (!wp.reach(previous, i, b)) return false;
-        const Rect carried = rect_intersection(b, source);
-        if (!rect_empty(carried)) add(moved(carried, t.dx, t.dy));
+        Rect was, is;
+        const bool fill = same_fill(i, was, is);
+        for (const Rect& part : painted_parts(previous.commands[i], b)) {
+            const Rect carried = rect_intersection(part, source);
+            if (rect_empty(carried)) continue;
+            if (!fill) {
+                add(moved(carried, t.dx, t.dy));
+                continue;
+            }
+            // Carried from its inside onto its inside: unchanged. Its edge
+            // and what lands outside it are drawn again.
+            const Rect inside = rect_intersection(carried, was);
+            for (const Rect& edge : rect_difference(carried, inside)) add(moved(edge, t.dx, t.dy));
+            for (const Rect& out : rect_difference(moved(inside, t.dx, t.dy), is)) add(out);
+        }
     }
     for (std::size_t j = first_n; j < next.commands.size(); ++j) {
         if (!is_drawing(next.commands[j]) || pairing.kind_of_next(std::uint32_t(j)) == PairKind::Moved) continue;
         Rect b;
         if (!wn.reach(next, j, b)) return false;
-        const Rect covered = rect_intersection(b, dest);
-        if (!rect_empty(covered)) add(covered);
+        const std::uint32_t i = pairing.previous_of[j];
+        Rect was, is;
+        const bool fill = i != DisplayListPairing::kNone && same_fill(i, was, is);
+        for (const Rect& part : painted_parts(next.commands[j], b)) {
+            const Rect covered = rect_intersection(part, dest);
+            if (rect_empty(covered)) continue;
+            if (!fill) {
+                add(covered);
+                continue;
+            }
+            // Landing within it from within where it was: unchanged.
+            const Rect from_inside = rect_intersection(moved(rect_intersection(was, source), t.dx, t.dy), is);
+            for (const Rect& rest : rect_difference(covered, from_inside)) add(rest);
+        }
     }
     // What pairs with nothing: gone from where it was, new where it is; what
     // a resized fill covers in one list alone. Then what the moved content
@@ -278,8 +397,7 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
         }
         Rect c;
         if (!wn.reach(next, pairing.next_of[i], c)) return false;
-        for (const Rect& strip : rect_difference(b, c)) add(strip);
-        for (const Rect& strip : rect_difference(c, b)) add(strip);
+        for (const Rect& strip : resized_damage(previous.commands[i], b, c)) add(strip);
     }
     for (std::size_t j = 0; j < next.commands.size(); ++j) {
         if (!is_drawing(next.commands[j]) || pairing.previous_of[j] != DisplayListPairing::kNone) continue;
@@ -288,10 +406,53 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
         add(b);
     }
     for (const Rect& u : rect_difference(source, dest)) add(u);
+    // What moved but may round otherwise where it is now.
+    for (std::size_t i = 0; i < previous.commands.size(); ++i) {
+        if (pairing.kind[i] != PairKind::Moved || !is_drawing(previous.commands[i])) continue;
+        const std::uint32_t j = pairing.next_of[i];
+        if (wn.known[j] == 0) return false;
+        for (const Rect& corner : display_command_move_residue(next.commands[j], wn.bounds[j])) add(corner);
+    }
 
     shift.source = source;
     shift.dx = t.dx;
     shift.dy = t.dy;
+    for (const Rect& r : redraw) shift.redraw_area += rect_area(r);
+    return true;
+}
+
+bool find_display_list_changes(const DisplayList& previous, const DisplayList& next, const Rect& view,
+                               DisplayListShift& shift) {
+    shift = DisplayListShift{};
+    DisplayListPairing pairing;
+    if (!pair_display_lists(previous, next, DisplayTranslation{}, pairing)) return false;
+    const ListWalk wp(previous), wn(next);
+    for (std::uint32_t i = 0; i < pairing.kind.size(); ++i)
+        if (pairing.kind[i] != PairKind::None && !pairs_cleanly(previous, wp, i, next, wn, pairing.next_of[i], pairing))
+            pairing.unpair(i);
+    std::vector<Rect>& redraw = shift.redraw;
+    const auto add = [&redraw, &view](const Rect& r) {
+        const Rect inside = rect_intersection(r, view);
+        if (!rect_empty(inside)) add_redraw_rect(redraw, rect_intersection(grown(inside, kRedrawMargin), view));
+    };
+    for (std::size_t i = 0; i < previous.commands.size(); ++i) {
+        if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Stayed) continue;
+        Rect b;
+        if (!wp.reach(previous, i, b)) return false;
+        if (pairing.kind[i] == PairKind::None) {
+            add(b);
+            continue;
+        }
+        Rect c;
+        if (!wn.reach(next, pairing.next_of[i], c)) return false;
+        for (const Rect& strip : resized_damage(previous.commands[i], b, c)) add(strip);
+    }
+    for (std::size_t j = 0; j < next.commands.size(); ++j) {
+        if (!is_drawing(next.commands[j]) || pairing.previous_of[j] != DisplayListPairing::kNone) continue;
+        Rect b;
+        if (!wn.reach(next, j, b)) return false;
+        add(b);
+    }
     for (const Rect& r : redraw) shift.redraw_area += rect_area(r);
     return true;
 }

@@ -12,8 +12,9 @@
 
 namespace orvaneui::detail {
 
-// Redraw rectangles kept apart at most.
-inline constexpr std::size_t kMaxShiftRedraws = 8;
+// Redraw rectangles kept apart at most: a border's frame and the corner
+// strips of rounded boxes in columns stay apart.
+inline constexpr std::size_t kMaxShiftRedraws = 64;
 
 // Moving `source` (logical pixels; it may reach past the view) by (dx, dy)
 // and then redrawing `redraw` gives the pixels of the next frame inside the
@@ -24,13 +25,15 @@ struct DisplayListShift {
     Rect source{};
     std::int32_t dx = 0;
     std::int32_t dy = 0;
-    std::vector<Rect> redraw; // inside the view, pairwise apart
+    std::vector<Rect> redraw; // inside the view, none overlapping another
     std::int64_t redraw_area = 0;
 };
 
-// Adds a rectangle to a redraw set: it absorbs the rectangles it meets or
-// touches, and once the set holds kMaxShiftRedraws, the one whose union
-// with it adds the least area.
+// Adds a rectangle to a redraw set: it joins a rectangle it meets or
+// touches where their bounding box adds little area, else loses what it
+// shares with it (touching rectangles stay apart); once the set holds
+// kMaxShiftRedraws, it joins the one whose union with it adds the least
+// area, and absorbs what that union overlaps.
 void add_redraw_rect(std::vector<Rect>& set, const Rect& rect);
 
 // a minus b as up to four rectangles: the bands above and below b, then
@@ -50,5 +53,15 @@ std::vector<Rect> rect_difference(const Rect& a, const Rect& b);
 // False when there is no such translation, or a command there has no bounds.
 bool find_display_list_shift(const DisplayList& previous, const DisplayList& next, const Rect& view, float scale,
                              DisplayListShift& shift);
+
+// What changed where nothing moved, as a shift of nothing: the commands of
+// both lists paired in order by what they draw (pair_display_lists), each
+// that pairs with nothing, or under clips, opacities or transforms that do
+// not pair alike, redraws its own bounds, a resized shape the bands at its
+// moved edges. Several changes far apart (a control and a pane's header)
+// thus redraw their own areas, not all that lies between them. False when
+// the lists hardly pair or a changed command has no bounds.
+bool find_display_list_changes(const DisplayList& previous, const DisplayList& next, const Rect& view,
+                               DisplayListShift& shift);
 
 } // namespace orvaneui::detail

@@ -131,6 +131,9 @@ void record_and_compare(RendererImpl& r, Document& document, std::span<const Rec
         const std::int64_t unshifted = f.partial_redraw ? rect_area(f.redraw) : rect_area(view);
         f.shift = unshifted > 0 && r.layer.valid && find_display_list_shift(r.retained, next, view, scale, f.shifted) &&
                   2 * f.shifted.redraw_area < unshifted;
+        // Nothing moved, but changes far apart: each redraws its own area.
+        if (!f.shift && unshifted > 0 && r.layer.valid && find_display_list_changes(r.retained, next, view, f.shifted))
+            f.shift = 2 * f.shifted.redraw_area < unshifted;
     }
     // The old list's buffers go back to the builder for the next recording.
     std::swap(r.retained, builder.list());

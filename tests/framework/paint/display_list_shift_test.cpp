@@ -35,8 +35,10 @@ TEST(DisplayListShift, CommandsMoveToThePixelOnlyWhereThePainterRoundsAlike) {
     const std::vector<Case> cases = {
         {"fill", [](DisplayListBuilder& b, int x, int y) { b.fill_rect(Rect{10 + x, 20 + y, 30, 8}, kInk); }, 5, 7,
          true},
-        {"stroke", [](DisplayListBuilder& b, int x, int y) { b.stroke_rect(Rect{10 + x, 20 + y, 30, 8}, kInk, 1); },
-         -4, 0, true},
+        {"stroke down", [](DisplayListBuilder& b, int x, int y) { b.stroke_rect(Rect{10 + x, 20 + y, 30, 8}, kInk, 1); },
+         0, 4, true},
+        {"stroke across", [](DisplayListBuilder& b, int x, int y) { b.stroke_rect(Rect{10 + x, 20 + y, 30, 8}, kInk, 1); },
+         -4, 0, false},
         {"text down", [](DisplayListBuilder& b, int x, int y) { b.draw_text(kFont, Point{4 + x, 9 + y}, "row", kInk); },
          0, 12, true},
         {"text across", [](DisplayListBuilder& b, int x, int y) { b.draw_text(kFont, Point{4 + x, 9 + y}, "row", kInk); },
@@ -49,7 +51,10 @@ TEST(DisplayListShift, CommandsMoveToThePixelOnlyWhereThePainterRoundsAlike) {
          0, -6, false},
         {"rounded fill",
          [](DisplayListBuilder& b, int x, int y) { b.fill_rounded_rect(Rect{10 + x, 20 + y, 30, 8}, kInk, 3); }, 0, 6,
-         false},
+         true},
+        {"rounded stroke",
+         [](DisplayListBuilder& b, int x, int y) { b.stroke_rounded_rect(Rect{10 + x, 20 + y, 30, 8}, kInk, 3, 1); },
+         0, 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

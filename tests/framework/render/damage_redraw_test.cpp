@@ -124,6 +124,12 @@ TEST_P(DamageRedrawTest, PartialRedrawsShowWhatAFullRedrawShows) {
         {"scrolled", [sx, sy](Document& d) { wheel(d, sx, sy, -1.0f); }, w, 1, false},
         {"background removed", [](Document& d) { d.set_attribute_by_id("r2", "class", "row"); }, w, 1, false},
         {"text changed", [](Document& d) { d.set_text_by_id("t3", "Third, longer now"); }, w, -1, false},
+        {"a background added and a colour changed far below it",
+         [](Document& d) {
+             d.set_attribute_by_id("r1", "class", "row hot");
+             d.set_attribute_by_id("l2", "class", "");
+         },
+         w, 1, false},
         {"resized", [](Document&) {}, narrow, -1, false},
         {"settled after the resize", [](Document&) {}, narrow, -1, false},
         {"changed after the resize", [](Document& d) { d.set_attribute_by_id("r3", "class", "row hot"); }, narrow,
@@ -346,6 +352,67 @@ TEST_P(ShiftRedrawTest, ShiftedContentShowsWhatAFullRedrawShows) {
     }
 }
 
+// Bordered sections of flex rows of cells with rounded corners, small blurred
+// shadows, a rounded ring and one cell with a gradient: a cell's padding
+// grows and shrinks, moving the rows and sections below it while its section
+// grows and shrinks.
+constexpr const char* kStyledCellsHtml = R"(<style>
+body { margin: 0; background: #f4f5f8; color: #223; font-size: 11px; }
+section { margin: 4px; padding: 3px; border: 1px solid #c8ccd6; background: #fbfbfd; }
+.row { display: flex; column-gap: 4px; margin: 3px 0; }
+.cell { flex: 1; padding: 2px 4px; border: 1px solid #b8bfcc; border-radius: 4px; background: #fff;
+        box-shadow: 0 1px 3px rgba(0,0,0,.3); }
+.cell.g { background: linear-gradient(#ffffff, #dde3ee); }
+.cell.wide { padding: 7px 4px; }
+.cell.hot { background: #ffe9a8; }
+p { margin: 2px 0; height: 14px; }
+</style><body><section>
+<div class=row><div class=cell id=c1>one</div><div class='cell g'>two</div></div>
+<p>a line of text</p><p>another line</p>
+</section><section>
+<div class=row><div class=cell id=c5>three</div></div>
+<p>more text below</p><p>and more</p><p>and more</p>
+</section><section><p>text in a third section</p><p>its second line</p><p>and a third</p><p>a fourth</p>
+<p>a fifth</p><p>a sixth</p><p>a seventh</p></section></body>)";
+
+TEST_P(ShiftRedrawTest, RoundedShadowedCellsMoveAndShowWhatAFullRedrawShows) {
+    page.set_html(kStyledCellsHtml);
+    twin.set_html(kStyledCellsHtml);
+    const auto cell = [](const char* id, const char* cls) {
+        return [id, cls](Document& d) { d.set_attribute_by_id(id, "class", cls); };
+    };
+    struct CellStep {
+        const char* name;
+        std::function<void(Document&)> change;
+        bool shifts; // at scale 1 (else either way)
+    };
+    const std::vector<CellStep> steps = {
+        {"first frame", [](Document&) {}, false},
+        {"a cell's padding grows", cell("c1", "cell wide"), true},
+        {"its colour changes", cell("c1", "cell wide hot"), false},
+        {"its padding shrinks", cell("c1", "cell hot"), true},
+        // Not settled here: the second section's lone row.
+        {"a cell lower down grows", cell("c5", "cell wide"), false},
+        {"both shrink", [](Document& d) {
+             d.set_attribute_by_id("c1", "class", "cell");
+             d.set_attribute_by_id("c5", "class", "cell");
+         }, true},
+    };
+    for (const CellStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(page);
+        step.change(twin);
+        std::vector<Rgba> partial, full;
+        frames(kFramebufferWidth, partial, full);
+        const RenderStats& s = followed.stats();
+        if (GetParam() == 1.0f && step.shifts) {
+            EXPECT_GT(s.shifted_area, 0u) << "rounded, shadowed cells move with the pixels";
+            EXPECT_LT(s.redrawn_area, s.shifted_area);
+        }
+        expect_same_pixels(partial, full, kFramebufferWidth);
+    }
+}
+
 // Rows where one is added or taken away (no clip around them, so nothing
 // but what they draw tells the two lists apart), a box that moves, a colour
 // change among the rows that move, and a custom-painted image whose pixels
@@ -403,7 +470,7 @@ TEST_P(ShiftRedrawTest, ChangesAmongMovedContentRedrawOnlyTheirOwnArea) {
              d.set_attribute_by_id("added", "class", "row lit");
              d.set_attribute_by_id("r3", "class", "row cold");
          },
-         29445, 13502},
+         29445, 9344},
         {"the image changes under an equal list", repaint, 0, 576},
         {"the image changes while the rows move",
          [&repaint](Document& d) {
