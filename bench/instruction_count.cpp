@@ -28,7 +28,11 @@
 // many rows, the first click, which marks every row (3 repeats, each on a
 // fresh load); select-10k and select-100k: later clicks, alternating
 // between two rows; plain-first-10k, plain-10k and so on: the same on a list
-// of plain divs.
+// of plain divs. change-padding-10k, change-text-10k and change-fixed-10k
+// (or -100k): a change and the layout after it on a page that starts with a
+// paragraph and a fixed-size box holding one: a class change that widens a
+// row (padding), a text change of the paragraph, a text change inside the
+// box.
 #include "dock_page.hpp"
 #include "generated_page.hpp"
 #include "rows_list_page.hpp"
@@ -221,6 +225,27 @@ int row_clicks(int rows, bool select, bool first) {
     return select && document.take_widget_changes().empty() ? 1 : 0;
 }
 
+// A change and the layout after it (see the head comment).
+int change_then_layout(const std::string& kind, int elements) {
+    Document document;
+    document.set_html("<p id=lead>text</p><div style='width:200px;height:40px;overflow:hidden'><p id=inner>text</p>"
+                      "</div>" +
+                      page(elements));
+    document.layout(kWidth, kHeight, nullptr);
+    measure([](int) {},
+            [&](int i) {
+                if (kind == "padding") {
+                    document.set_attribute_by_id("e3", "class", i % 2 ? "row wide" : "row");
+                } else if (kind == "text") {
+                    document.set_text_by_id("lead", i % 2 ? "ready" : "busy for a while");
+                } else {
+                    document.set_text_by_id("inner", i % 2 ? "ready" : "busy for a while");
+                }
+                document.layout(kWidth, kHeight, nullptr);
+            });
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +255,13 @@ int main(int argc, char** argv) {
     if (!std::strcmp(op, "checkbox")) return checkbox_clicks();
     if (!std::strcmp(op, "slider")) return slider_steps();
     if (!std::strcmp(op, "dock-drop")) return dock_drops();
+    for (const char* kind : {"padding", "text", "fixed"}) {
+        for (const int elements : {10000, 100000}) {
+            if (op == "change-" + std::string(kind) + "-" + std::to_string(elements / 1000) + "k") {
+                return change_then_layout(kind, elements);
+            }
+        }
+    }
     for (const char* list : {"select", "plain"}) {
         for (const int rows : {10000, 100000}) {
             const std::string k = std::to_string(rows / 1000) + "k";
@@ -307,7 +339,7 @@ int main(int argc, char** argv) {
             builder.end_frame();
         });
     } else {
-        std::fprintf(stderr, "usage: instruction_count load|layout|strings-1k|strings-1m|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout|checkbox|slider|dock-drop|select-first-10k|select-10k|plain-first-10k|plain-10k (or -100k)\n");
+        std::fprintf(stderr, "usage: instruction_count load|layout|strings-1k|strings-1m|layout-measured|layout-10k|layout-10k-measured|unchanged-10k|unchanged-10k-basis|class|text|press|draw|tavrin|tavrin-ua|tree|tree-layout|checkbox|slider|dock-drop|select-first-10k|select-10k|plain-first-10k|plain-10k|change-padding-10k|change-text-10k|change-fixed-10k (or -100k)\n");
         return 2;
     }
     return 0;

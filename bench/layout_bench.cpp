@@ -6,7 +6,8 @@
 // 10,000-element page under 25 ms on one core, cost linear in the element
 // count, the nested page linear in its depth; the relayout after one class
 // change at most 0.7 ms at 10,000 and 2.3 ms at 100,000 (also with `flex: 1`
-// cells); a change inside a fixed-size box at most 0.3 ms at 10,000, flat
+// cells), and a change in the middle of the page followed by one rect read
+// at most 1.5x the change alone; a change inside a fixed-size box at most 0.3 ms at 10,000, flat
 // within 2x to 100,000; the first layout at 10,000 under 60 ms; a layout with
 // nothing changed at most 20 us at 10,000 (0.1 ms on a page of `flex: 1 1 0`
 // cells), flat to 100,000. Without a painter text is estimated from its
@@ -131,6 +132,38 @@ void BM_RelayoutAfterNewGeometry(benchmark::State& state) {
     report(state, document, elements);
 }
 BENCHMARK(BM_RelayoutAfterNewGeometry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One cell's padding in the middle of the generated page set to a value it
+// never had, then the layout, alone (read 0) or followed by one
+// find_element_rect of the cell (read 1), as the first pointer move or
+// script query after a change asks. Goal: the change and the read at most
+// 1.5x the change alone at 10,000 and 100,000 elements.
+void BM_ChangeThenRectRead(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const bool read = state.range(1) != 0;
+    std::string html = generated_page(elements);
+    const std::string middle = "<label>Setting " + std::to_string(elements / 8) + "<";
+    html.replace(html.find(middle), 6, "<label id=mid");
+    orvaneui::Document document;
+    document.set_html(html);
+    document.layout(1024, 768, nullptr);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        document.set_attribute_by_id("mid", "style", "padding-top:" + std::to_string(step % 4000) + "px");
+        document.layout(1024, 768, nullptr);
+        if (read) benchmark::DoNotOptimize(document.find_element_rect("#mid"));
+        benchmark::DoNotOptimize(orvaneui::detail::document_impl(document)->blocks.data());
+    }
+    report(state, document, elements);
+}
+BENCHMARK(BM_ChangeThenRectRead)
+    ->ArgNames({"elements", "read"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A change inside a box whose outside cannot move (an absolutely positioned
 // box, or a text in a fixed-size box) at the top of the generated page,

@@ -74,11 +74,11 @@ ORV_PROBE(widget_scrolls)
 
 // Block i's laid-out border box, read after the settle every read of the
 // document runs.
-inline const Rect& block_rect(const Document& d, std::size_t i) {
+inline Rect block_rect(const Document& d, std::size_t i) {
     blocks(d);
     return detail::block_rect(*record_of(d), i);
 }
-inline const RectF& block_rectf(const Document& d, std::size_t i) {
+inline RectF block_rectf(const Document& d, std::size_t i) {
     blocks(d);
     return detail::block_rectf(*record_of(d), i);
 }

@@ -78,7 +78,8 @@ Document::DockLayout::FloatingPanel floating_panel(const detail::DocumentImpl& d
                                                    lxb_dom_element_t* pane, const Rect* host) {
     Document::DockLayout::FloatingPanel out;
     const int block = detail::block_index_for_exact_element(doc, panel);
-    const Rect* box = block >= 0 ? &detail::block_rect(doc, std::size_t(block)) : nullptr;
+    const Rect box_rect = block >= 0 ? detail::block_rect(doc, std::size_t(block)) : Rect{};
+    const Rect* box = block >= 0 ? &box_rect : nullptr;
     const bool usable = host != nullptr && box != nullptr && box->w >= 1 && box->h > 0;
 
     if (const auto left = declared(panel, "left")) {
@@ -121,7 +122,8 @@ Document::DockLayout Document::dock_layout() const {
     layout.root = node_for(root, 0);
 
     const int host_block = detail::block_index_for_exact_element(doc, host);
-    const Rect* host_box = host_block >= 0 ? &detail::block_rect(doc, std::size_t(host_block)) : nullptr;
+    const Rect host_rect = host_block >= 0 ? detail::block_rect(doc, std::size_t(host_block)) : Rect{};
+    const Rect* host_box = host_block >= 0 ? &host_rect : nullptr;
     lxb_dom_node_t* top = lxb_dom_interface_node(host);
     for (lxb_dom_node_t* n = top; n != nullptr; n = detail::next_in_subtree(n, top)) {
         if (!detail::is_element_node(n)) continue;

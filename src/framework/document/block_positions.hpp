@@ -47,6 +47,9 @@ struct BlockPositions {
     bool pending_all = false;
     // Blocks resolving composed, summed over the reads: what tests pin.
     std::uint64_t composed = 0;
+    // Steps the single reads composed since rects began to wait: past the
+    // block count, a single read resolves every block instead.
+    std::size_t single_steps = 0;
 
     bool any_pending() const { return pending_all || !pending.empty() || !pending_self.empty(); }
     bool sized_for(std::size_t n) const { return local.size() == n && localf.size() == n && origin.size() == n; }
@@ -70,6 +73,7 @@ struct BlockPositions {
         pending.clear();
         pending_self.clear();
         pending_all = false;
+        single_steps = 0;
     }
 };
 

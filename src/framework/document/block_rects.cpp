@@ -82,29 +82,98 @@ void clear_pending(BlockPositions& pos) {
     pos.pending.clear();
     pos.pending_self.clear();
     pos.pending_all = false;
+    pos.single_steps = 0;
+}
+
+// Block i and its ancestors up to the first whose place counts from the
+// body, innermost first.
+class Chain {
+public:
+    Chain(const DocumentImpl& doc, std::size_t i) {
+        for (std::size_t k = i;; k = static_cast<std::size_t>(doc.blocks[k].parent)) {
+            if (depth_ < kNear) {
+                near_[depth_] = k;
+            } else {
+                far_.push_back(k);
+            }
+            ++depth_;
+            if (from_body(doc, k)) break;
+        }
+    }
+    std::size_t depth() const { return depth_; }
+    // The d-th block from the innermost.
+    std::size_t at(std::size_t d) const { return d < kNear ? near_[d] : far_[d - kNear]; }
+
+private:
+    static constexpr std::size_t kNear = 64;
+    std::array<std::size_t, kNear> near_{};
+    std::vector<std::size_t> far_;
+    std::size_t depth_ = 0;
+};
+
+// The rounded rect compose() gives block i: its chain composed from the
+// outermost down.
+Rect compose_chain_px(const DocumentImpl& doc, const Chain& chain) {
+    Rect r{};
+    for (std::size_t d = chain.depth(); d-- > 0;) r = compose_px(doc, chain.at(d), r);
+    return r;
+}
+
+// The unrounded rect compose() gives block i, in the same order of sums:
+// what a block's children count from is its own unrounded rect, or, for a
+// block placed on whole pixels, the same sum its rect would have had.
+RectF compose_chain_exact(const DocumentImpl& doc, const Chain& chain, std::size_t i) {
+    const BlockPositions& pos = doc.positions;
+    if ((pos.origin[i] & block_origin::kWhole) != 0) {
+        const Rect r = compose_chain_px(doc, chain);
+        return RectF{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                     static_cast<float>(r.h)};
+    }
+    RectF o{};
+    for (std::size_t d = chain.depth(); d-- > 0;) {
+        const std::size_t k = chain.at(d);
+        const RectF l = pos.place(k).exact;
+        if (d + 1 == chain.depth()) {
+            o = RectF{l.x + static_cast<float>(pos.body_dx), l.y + static_cast<float>(pos.body_dy), l.w, l.h};
+        } else {
+            o = RectF{o.x + l.x, o.y + l.y, l.w, l.h};
+        }
+    }
+    return o;
+}
+
+// A single read's share of composing: false once the single reads since
+// rects began to wait have composed as many steps as there are blocks
+// (every rect is then resolved instead).
+bool single_read_affordable(const DocumentImpl& doc, std::size_t steps) {
+    BlockPositions& pos = doc.positions;
+    pos.single_steps += steps;
+    return pos.single_steps <= doc.blocks.size();
 }
 
 } // namespace
 
 Rect composed_block_rect(const DocumentImpl& doc, std::size_t i) {
     if (!doc.block_rects_pending() || !doc.positions.sized_for(doc.blocks.size())) return doc.blocks[i].doc_rect;
-    // Up to the block whose place counts from the body, then down.
-    constexpr std::size_t kNear = 64;
-    std::array<std::size_t, kNear> near{};
-    std::vector<std::size_t> far;
-    std::size_t depth = 0;
-    for (std::size_t k = i;; k = static_cast<std::size_t>(doc.blocks[k].parent)) {
-        if (depth < kNear) {
-            near[depth] = k;
-        } else {
-            far.push_back(k);
-        }
-        ++depth;
-        if (from_body(doc, k)) break;
+    return compose_chain_px(doc, Chain(doc, i));
+}
+
+Rect pending_block_rect(const DocumentImpl& doc, std::size_t i) {
+    if (doc.positions.sized_for(doc.blocks.size())) {
+        const Chain chain(doc, i);
+        if (single_read_affordable(doc, chain.depth())) return compose_chain_px(doc, chain);
     }
-    Rect r{};
-    for (std::size_t d = depth; d-- > 0;) r = compose_px(doc, d < kNear ? near[d] : far[d - kNear], r);
-    return r;
+    resolve_block_rects(doc);
+    return doc.blocks[i].doc_rect;
+}
+
+RectF pending_block_rectf(const DocumentImpl& doc, std::size_t i) {
+    if (doc.positions.sized_for(doc.blocks.size())) {
+        const Chain chain(doc, i);
+        if (single_read_affordable(doc, chain.depth())) return compose_chain_exact(doc, chain, i);
+    }
+    resolve_block_rects(doc);
+    return doc.blocks[i].doc_rectf;
 }
 
 Rect composed_child_rect(const DocumentImpl& doc, std::size_t i, const Rect& parent_rect) {

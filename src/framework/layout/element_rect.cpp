@@ -9,6 +9,7 @@
 #include "document/dom_queries.hpp"
 #include "document/dom_walk.hpp"
 #include "document/html_load.hpp"
+#include "document/id_map.hpp"
 #include "document/settle.hpp"
 #include "orvaneui/document.hpp"
 
@@ -57,6 +58,14 @@ Rect Document::find_element_rect(std::string_view selector) const {
     if (!test.valid) return {};
 
     lxb_dom_node_t* root = detail::block_list_start(doc);
+    if (test.name == "id" && !test.value.empty()) {
+        // The first element in tree order with the id, as the walk below
+        // finds it, without walking the page.
+        lxb_dom_element_t* element = doc.id_map.first_in(root, test.value);
+        if (element == nullptr) return {};
+        const int block = detail::block_index_for_exact_element(doc, element);
+        return block >= 0 ? detail::block_rect(doc, static_cast<std::size_t>(block)) : Rect{};
+    }
     for (lxb_dom_node_t* node = root; node != nullptr; node = detail::next_in_subtree(node, root)) {
         if (!detail::is_element_node(node)) continue;
         lxb_dom_element_t* element = lxb_dom_interface_element(node);

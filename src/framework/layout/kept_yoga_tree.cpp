@@ -594,6 +594,7 @@ void KeptYogaTree::commit(YGMeasureFunc measure, YGBaselineFunc baseline) {
     last_count_ = count_;
     record_count_ = written_;
     text_end_ = text_written_;
+    text_holes_ = 0;
     // The spill is only needed within a pass that moved records.
     std::vector<MeasureRecord>().swap(spill_records_);
     std::vector<char>().swap(spill_texts_);
@@ -628,16 +629,21 @@ void KeptYogaTree::update_measure(int index, const MeasureParams& params, std::s
     MeasureRecord& r = records_[slot.record];
     bool same = r.params == params && r.text_size == text.size();
     if (r.text_size != text.size()) {
-        // The texts stay packed in record order.
-        const std::size_t end = r.text_at + r.text_size;
-        const std::size_t new_end = r.text_at + text.size();
-        const std::size_t tail = text_end_ - end;
-        if (new_end + tail > texts_.size()) grow_to(texts_, new_end + tail);
-        if (tail > 0) std::memmove(texts_.data() + new_end, texts_.data() + end, tail);
-        text_end_ = new_end + tail;
-        const auto shift = static_cast<std::uint32_t>(new_end - end); // wraps for a shorter text
-        for (std::size_t k = slot.record + 1; k < record_count_; ++k) records_[k].text_at += shift;
+        // No other text moves: a shorter one stays in place, the last one
+        // ends where it now ends, a longer one goes to the end.
+        if (r.text_at + r.text_size == text_end_) {
+            text_end_ = r.text_at + text.size();
+            grow_to(texts_, text_end_);
+        } else if (text.size() < r.text_size) {
+            text_holes_ += r.text_size - text.size();
+        } else {
+            text_holes_ += r.text_size;
+            grow_to(texts_, text_end_ + text.size());
+            r.text_at = static_cast<std::uint32_t>(text_end_);
+            text_end_ += text.size();
+        }
         r.text_size = static_cast<std::uint32_t>(text.size());
+        if (text_holes_ > text_end_ / 2) pack_texts();
     } else if (same) {
         same = same_bytes(texts_.data() + r.text_at, text.data(), text.size());
     }
@@ -645,6 +651,20 @@ void KeptYogaTree::update_measure(int index, const MeasureParams& params, std::s
     r.params = params;
     if (!text.empty()) std::memcpy(texts_.data() + r.text_at, text.data(), text.size());
     requests_.push_back(MeasureRequest{index, true});
+}
+
+void KeptYogaTree::pack_texts() {
+    std::vector<char> packed;
+    packed.reserve(text_end_ - text_holes_);
+    for (std::size_t k = 0; k < record_count_; ++k) {
+        MeasureRecord& r = records_[k];
+        const std::size_t at = packed.size();
+        packed.insert(packed.end(), texts_.begin() + r.text_at, texts_.begin() + r.text_at + r.text_size);
+        r.text_at = static_cast<std::uint32_t>(at);
+    }
+    text_end_ = packed.size();
+    text_holes_ = 0;
+    texts_.swap(packed);
 }
 
 void KeptYogaTree::commit_update(YGMeasureFunc measure, YGBaselineFunc baseline) {

@@ -23,8 +23,10 @@
 // slot and the callbacks its record was left with, so that the next pass
 // compares against the slots in order; the measure data of the nodes with
 // either callback, and only theirs, lie in one array in slot order with
-// their texts packed in one buffer in the same order, each node's record and
-// slot naming its entry there; and while reads_kept(), each slot's read layout is the one
+// their texts in one buffer, each node's record and slot naming its entry
+// there (after commit() the texts are packed in the same order; an update
+// leaves a text that grew at the buffer's end and the room it left, or a
+// shorter text's tail, unused); and while reads_kept(), each slot's read layout is the one
 // its node had when last read, and a node whose layout Yoga has changed since
 // has Yoga's new-layout mark set (Yoga sets it on every node it lays out and
 // reading clears it).
@@ -277,8 +279,8 @@ public:
         const auto wanted = static_cast<std::uint8_t>((measures ? kMeasures : 0) | (baseline ? kBaseline : 0));
         return (s.callbacks & (kMeasures | kBaseline)) == wanted;
     }
-    // Only for a slot measure_fits(); a text of another length moves the
-    // later texts along.
+    // Only for a slot measure_fits(); a text of another length moves no
+    // other text.
     void update_measure(int slot, const MeasureParams& params, std::string_view text, bool measures, bool baseline);
     void commit_update(YGMeasureFunc measure, YGBaselineFunc baseline);
     // What a kept node's callbacks read, as the last commit() left it: its
@@ -437,6 +439,10 @@ private:
     std::vector<char> texts_;
     std::size_t record_count_ = 0;
     std::size_t text_end_ = 0;
+    // Bytes below text_end_ that no record's text holds (after updates);
+    // past half the buffer the texts are packed again.
+    std::size_t text_holes_ = 0;
+    void pack_texts();
     std::size_t written_ = 0;
     std::size_t text_written_ = 0;
     bool spilled_ = false;

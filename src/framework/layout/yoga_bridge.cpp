@@ -68,9 +68,10 @@ void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::spa
     // A block that became fixed or stopped being so is placed afresh even
     // where Yoga kept its node (absolute and fixed boxes can share a style).
     std::vector<char>& fixed = tree.bridge_buffers().fixed;
-    rects_kept = rects_kept && fixed == tree.placed_fixed();
+    const bool fixed_kept = fixed == tree.placed_fixed();
+    rects_kept = rects_kept && fixed_kept;
     // A copy: a sync that visits only some blocks keeps the rest of `fixed`.
-    tree.placed_fixed() = fixed;
+    if (!fixed_kept) tree.placed_fixed() = fixed;
     read_back_rects(tree, inputs, rects, rectsf, rects_kept, changed_rects);
 }
 

@@ -25,10 +25,10 @@ using test::computed_of;
 Block& block_of(Document& document, std::string_view id) {
     return probe::blocks(document)[std::size_t(block_index(document, id))];
 }
-const Rect& rect_of(Document& document, std::string_view id) {
+Rect rect_of(Document& document, std::string_view id) {
     return probe::block_rect(document, std::size_t(block_index(document, id)));
 }
-const RectF& rectf_of(Document& document, std::string_view id) {
+RectF rectf_of(Document& document, std::string_view id) {
     return probe::block_rectf(document, std::size_t(block_index(document, id)));
 }
 

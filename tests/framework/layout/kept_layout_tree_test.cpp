@@ -548,5 +548,74 @@ TEST(KeptLayoutTree, ShiftedMeasureDataStaysWithItsNode) {
     }
 }
 
+// Texts updated in place between whole passes, growing, shrinking and
+// growing again at the buffer's end: each node measures its own text, a
+// whole pass after them finds them all, and texts that keep growing do
+// not grow the buffer without bound.
+TEST(KeptLayoutTree, TextsUpdatedInPlaceStayWithTheirNodes) {
+    detail::KeptYogaTree tree;
+    std::vector<std::string> texts = {"a", "bb", "ccc", "dddd", "eeeee"};
+    std::vector<int> slots;
+    auto whole_pass = [&] {
+        tree.begin();
+        YGNodeStyleSetAlignItems(tree.scratch(0), YGAlignFlexStart);
+        slots.clear();
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const int slot = tree.add_slot(detail::KeptNodeKey{detail::ElementId(k + 1), 0, false}, 0);
+            slots.push_back(slot);
+            tree.finish(slot);
+            tree.set_measure(slot, detail::MeasureParams{}, texts[k], true, false);
+        }
+        tree.commit(text_measure, bottom_baseline);
+    };
+    auto update = [&](std::size_t k, std::string text) {
+        texts[k] = std::move(text);
+        tree.begin_update();
+        ASSERT_TRUE(tree.measure_fits(slots[k], true, false));
+        tree.update_measure(slots[k], detail::MeasureParams{}, texts[k], true, false);
+        tree.commit_update(text_measure, bottom_baseline);
+    };
+    auto expect_texts = [&](const char* when) {
+        YGNodeCalculateLayout(tree.root(), 1000, YGUndefined, YGDirectionLTR);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            std::string_view text;
+            ASSERT_NE(detail::KeptYogaTree::measure_data(tree.node(slots[k]), text), nullptr) << when;
+            EXPECT_EQ(text, texts[k]) << when << " node " << k;
+            EXPECT_EQ(YGNodeLayoutGetWidth(tree.node(slots[k])), float(texts[k].size())) << when << " node " << k;
+        }
+    };
+    auto text_at = [&](std::size_t k) {
+        std::string_view text;
+        (void)detail::KeptYogaTree::measure_data(tree.node(slots[k]), text);
+        return text.data();
+    };
+    whole_pass();
+    expect_texts("first pass");
+    // An update writes its own text alone: the texts after it stay where
+    // they were in the buffer.
+    const std::ptrdiff_t third = text_at(2) - text_at(0);
+    const std::ptrdiff_t last = text_at(4) - text_at(0);
+    update(1, "bbbbbbbbbb");
+    expect_texts("a text grown");
+    EXPECT_EQ(text_at(2) - text_at(0), third);
+    EXPECT_EQ(text_at(4) - text_at(0), last);
+    update(3, "d");
+    expect_texts("a text shrunk");
+    update(4, "eeeeeeeeeeeeeeeeeeeeeeeee");
+    expect_texts("the last text grown");
+    update(1, "b");
+    expect_texts("a moved text shrunk");
+    whole_pass();
+    expect_texts("a whole pass after updates");
+    const std::size_t bytes = tree.memory_split().measure_data;
+    for (int i = 0; i < 400; ++i) {
+        update(std::size_t(i) % 2 == 0 ? 0 : 2, std::string(std::size_t(40 + i % 7), char('p' + i % 5)));
+    }
+    expect_texts("after many updates");
+    EXPECT_LT(tree.memory_split().measure_data, bytes + 4096);
+    whole_pass();
+    expect_texts("a whole pass after many updates");
+}
+
 } // namespace
 } // namespace orvaneui

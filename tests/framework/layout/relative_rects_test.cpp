@@ -223,6 +223,93 @@ TEST(RelativeRects, EveryWayOfReadingBetweenLayoutsGivesAFreshLoadsRects) {
     }
 }
 
+// A read of one block while rects wait composes that block alone, leaving
+// the others waiting, and gives bit for bit the rects resolving every block
+// gives, for each kind of change a layout leaves waiting.
+TEST(RelativeRects, ASingleReadEqualsTheResolvedRectAfterEachKindOfChange) {
+    struct ChangeKind {
+        const char* name;
+        const char* body;
+        std::function<void(Document&)> change;
+    };
+    auto cls = [](const char* id, const char* value) {
+        return [=](Document& d) { d.set_attribute_by_id(id, "class", value); };
+    };
+    const std::string rows = long_page(6, 4).substr(std::string(kSheet).size());
+    const std::vector<ChangeKind> kinds = {
+        {"a row near the top grows", rows.c_str(), cls("r0-1", "f h")},
+        {"a row takes a padding", rows.c_str(),
+         [](Document& d) { d.set_attribute_by_id("r2-2", "style", "padding:3px 7px"); }},
+        {"a paragraph's text wraps", "<div><p id=t>short</p></div><section><div class=f><p>below</p></div></section>",
+         [](Document& d) { d.set_text_by_id("t", "a text long enough to wrap in the narrow viewport twice over"); }},
+        {"a row in the last section grows", rows.c_str(), cls("r5-3", "f h")},
+        {"a row moves by its relative offset", rows.c_str(), cls("r3-1", "f rel far")},
+        {"floats in a container that moves",
+         "<div id=a>x</div><div id=c class=p><div class=fl><p>in</p></div><div class=fr>r</div><p>t</p></div>",
+         cls("a", "h")},
+        {"a fixed box whose container moves",
+         "<div id=a>x</div><div class=p><div class=fix><p id=in>in</p></div><p>y</p></div>", cls("a", "h")},
+        {"an absolute box moved in place", "<div id=a>x</div><div class=rel id=r><div id=b class=abs><p>k</p></div></div>",
+         cls("b", "abs far")},
+        {"the body's padding", "<body id=bd><div id=a class=f><p>one</p><p>two</p></div><div><p>three</p></div></body>",
+         cls("bd", "bt")},
+        {"a deep chain under a block that grows",
+         "<div id=a>x</div><div><div><div><div><div><div><div><div><p>deep</p></div></div></div></div></div></div>"
+         "</div></div>",
+         cls("a", "h p")},
+    };
+    for (const ChangeKind& kind : kinds) {
+        Document doc;
+        doc.set_html(std::string(kSheet) + kind.body);
+        doc.layout(320, 240, nullptr);
+        detail::DocumentImpl& impl = *detail::document_impl(doc);
+        detail::resolve_block_rects(impl);
+        kind.change(doc);
+        doc.layout(320, 240, nullptr);
+        ASSERT_TRUE(impl.block_rects_pending()) << kind.name << ": the layout leaves rects waiting";
+        const std::uint64_t composed = impl.positions.composed;
+        std::vector<Rect> single;
+        std::vector<RectF> singlef;
+        for (std::size_t i = 0; i < impl.blocks.size(); ++i) {
+            // Each read as if it were the first since the layout.
+            impl.positions.single_steps = 0;
+            single.push_back(detail::block_rect(impl, i));
+            impl.positions.single_steps = 0;
+            singlef.push_back(detail::block_rectf(impl, i));
+        }
+        EXPECT_TRUE(impl.block_rects_pending()) << kind.name << ": single reads resolve nothing";
+        EXPECT_EQ(impl.positions.composed, composed) << kind.name;
+        detail::resolve_block_rects(impl);
+        for (std::size_t i = 0; i < impl.blocks.size(); ++i) {
+            const Rect& r = impl.blocks[i].doc_rect;
+            const RectF& f = impl.blocks[i].doc_rectf;
+            const std::string at = std::string(kind.name) + " block " + std::to_string(i) + " <" + impl.blocks[i].tag + ">";
+            EXPECT_TRUE(single[i].x == r.x && single[i].y == r.y && single[i].w == r.w && single[i].h == r.h) << at;
+            EXPECT_TRUE(singlef[i].x == f.x && singlef[i].y == f.y && singlef[i].w == f.w && singlef[i].h == f.h) << at;
+        }
+    }
+}
+
+// Single reads after a change cost their chains until they have composed as
+// many steps as there are blocks; the read after that resolves every block.
+TEST_F(LongPage, SingleReadsResolveEverythingOnceTheyComposedAsMuchAsAResolution) {
+    detail::resolve_block_rects(impl);
+    grow("r0-1");
+    ASSERT_TRUE(impl.block_rects_pending());
+    const Rect first = doc.find_element_rect("#r20-5");
+    EXPECT_TRUE(impl.block_rects_pending()) << "one read composes its chain alone";
+    std::size_t reads = 1;
+    while (impl.block_rects_pending() && reads < impl.blocks.size()) {
+        (void)detail::block_rect(impl, reads % impl.blocks.size());
+        ++reads;
+    }
+    EXPECT_FALSE(impl.block_rects_pending());
+    // Chains here are a few blocks deep: a resolution's worth is many reads.
+    EXPECT_GT(reads, impl.blocks.size() / 8);
+    const Rect again = doc.find_element_rect("#r20-5");
+    EXPECT_TRUE(first.x == again.x && first.y == again.y && first.w == again.w && first.h == again.h);
+}
+
 // A block list rebuilt while a layout's rects wait to be composed: the new
 // blocks, as many as the old ones, do not take the old places.
 TEST(RelativeRects, ABlockListRebuiltWhileRectsArePendingStartsAfresh) {

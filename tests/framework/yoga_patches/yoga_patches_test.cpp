@@ -76,6 +76,7 @@ public:
                 const LayoutType t = data.get<Event::NodeLayout>().layoutType;
                 if (t == LayoutType::kMeasure) ++counter_->measures;
                 if (t == LayoutType::kLayout) ++counter_->layouts;
+                if (t == LayoutType::kCachedMeasure || t == LayoutType::kCachedLayout) ++counter_->cached;
             });
             return true;
         }();
@@ -87,6 +88,7 @@ public:
     LayoutCounter& operator=(const LayoutCounter&) = delete;
     int measures = 0;
     int layouts = 0;
+    int cached = 0; // questions answered from a kept measurement or layout
 
 private:
     static inline LayoutCounter* counter_ = nullptr;
@@ -1012,4 +1014,205 @@ TEST(YogaPatches, HarshRandomTreesLayOutAsWithNoMeasurementKept) {
         }
         EXPECT_EQ(layout_digest(root.get()), c.digest) << c.seed << " pass " << c.pass;
     }
+}
+
+// --- 0009: a stack laid out again moves the items that did not change ---
+
+namespace {
+
+// Text as long as the node's context says: one line of 17 px, or as many
+// as a narrower width breaks it into.
+YGSize text_of_context(YGNodeConstRef n, float width, YGMeasureMode mode, float, YGMeasureMode) {
+    const float length = float(reinterpret_cast<std::uintptr_t>(YGNodeGetContext(n)));
+    if (mode == YGMeasureModeUndefined || width >= length) return {length, 17.0f};
+    return {width, 17.0f * std::ceil(length / std::max(width, 1.0f))};
+}
+
+void set_text(YGNodeRef n, unsigned length) {
+    YGNodeSetContext(n, reinterpret_cast<void*>(std::uintptr_t(length)));
+    YGNodeMarkDirty(n);
+}
+
+// A page drawn from `seed` as the layout bridge builds block flow: columns
+// of columns whose items neither grow nor shrink, rows of texts and boxes,
+// paddings, borders, margins, gaps, scrolling columns, and
+// now and then what makes a column no stack: a centred item, a growing one,
+// a percent width, an absolute box, a maximum height.
+void grow_page(YGNodeRef parent, YGConfigRef config, std::mt19937& rng, int depth) {
+    const auto pick = [&](unsigned n) { return unsigned(rng() % n); };
+    const unsigned children = depth == 0 ? 0 : 1 + pick(depth >= 3 ? 6 : 4);
+    for (unsigned i = 0; i < children; ++i) {
+        YGNodeRef n = add(parent, config);
+        YGNodeStyleSetFlexShrink(n, 0.0f);
+        if (depth == 1 || pick(4) == 0) {
+            YGNodeSetMeasureFunc(n, text_of_context);
+            set_text(n, 10 + pick(300));
+            continue;
+        }
+        YGNodeStyleSetFlexDirection(n, pick(3) == 0 ? YGFlexDirectionRow : YGFlexDirectionColumn);
+        YGNodeStyleSetPadding(n, YGEdgeTop, float(pick(4)));
+        YGNodeStyleSetPadding(n, YGEdgeLeft, float(pick(3)) * 0.5f);
+        if (pick(3) == 0) YGNodeStyleSetBorder(n, YGEdgeBottom, 1.0f);
+        if (pick(3) == 0) YGNodeStyleSetMargin(n, YGEdgeTop, float(pick(7)) * 0.25f);
+        if (pick(4) == 0) YGNodeStyleSetMargin(n, YGEdgeLeft, float(pick(5)));
+        if (pick(5) == 0) YGNodeStyleSetGap(n, YGGutterAll, float(pick(4)));
+        if (pick(6) == 0) YGNodeStyleSetAlignItems(n, YGAlignFlexStart);
+        if (pick(6) == 0) YGNodeStyleSetHeight(n, float(20 + pick(40)));
+        if (pick(4) == 0) YGNodeStyleSetOverflow(n, YGOverflowScroll);
+        if (pick(8) == 0) YGNodeStyleSetPosition(n, YGEdgeTop, 3.0f);
+        switch (pick(24)) {
+        case 0: YGNodeStyleSetAlignSelf(n, YGAlignCenter); break;
+        case 1: YGNodeStyleSetFlexGrow(n, 1.0f); break;
+        case 2: YGNodeStyleSetWidthPercent(n, 60.0f); break;
+        case 3: YGNodeStyleSetMaxHeight(n, 30.0f); break;
+        case 4:
+            YGNodeStyleSetPositionType(n, YGPositionTypeAbsolute);
+            YGNodeStyleSetPosition(n, YGEdgeTop, 5.0f);
+            break;
+        default: break;
+        }
+        grow_page(n, config, rng, depth - 1);
+    }
+}
+
+Tree page_tree(YGConfigRef config, unsigned seed) {
+    std::mt19937 rng(seed);
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), float(200 + rng() % 300) + 0.5f);
+    YGNodeStyleSetPadding(root.get(), YGEdgeAll, 2.0f);
+    grow_page(root.get(), config, rng, 4);
+    return root;
+}
+
+void preorder(YGNodeRef n, std::vector<YGNodeRef>& out) {
+    out.push_back(n);
+    for (std::size_t i = 0; i < YGNodeGetChildCount(n); ++i) preorder(YGNodeGetChild(n, i), out);
+}
+
+// One change to the node at a place in tree order; what a change does
+// depends on `kind` and on whether the node measures text.
+struct PageChange {
+    unsigned place;
+    unsigned kind;
+    unsigned value;
+};
+
+void apply(YGNodeRef root, const PageChange& c) {
+    std::vector<YGNodeRef> nodes;
+    preorder(root, nodes);
+    YGNodeRef n = nodes[c.place % nodes.size()];
+    if (YGNodeHasMeasureFunc(n)) {
+        set_text(n, 10 + c.value % 300);
+        return;
+    }
+    switch (c.kind % 10) {
+    case 0: YGNodeStyleSetPadding(n, YGEdgeTop, float(c.value % 9)); break;
+    case 1: YGNodeStyleSetMargin(n, YGEdgeBottom, float(c.value % 7) * 0.5f); break;
+    case 2: YGNodeStyleSetHeight(n, float(10 + c.value % 50)); break;
+    case 3: YGNodeStyleSetHeightAuto(n); break;
+    case 4: YGNodeStyleSetAlignSelf(n, c.value % 2 ? YGAlignCenter : YGAlignAuto); break;
+    case 5: YGNodeStyleSetFlexGrow(n, float(c.value % 2)); break;
+    case 6: YGNodeStyleSetDisplay(n, c.value % 3 == 0 ? YGDisplayNone : YGDisplayFlex); break;
+    case 7: YGNodeStyleSetGap(n, YGGutterAll, float(c.value % 4)); break;
+    case 8: YGNodeStyleSetPositionType(n, c.value % 4 == 0 ? YGPositionTypeAbsolute : YGPositionTypeRelative); break;
+    default: YGNodeStyleSetMinHeight(n, float(c.value % 60)); break;
+    }
+}
+
+std::vector<PageChange> page_changes(unsigned seed, std::size_t count) {
+    std::mt19937 rng(seed * 7919u);
+    std::vector<PageChange> changes;
+    for (std::size_t i = 0; i < count; ++i) changes.push_back({unsigned(rng()), unsigned(rng()), unsigned(rng())});
+    return changes;
+}
+
+bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+} // namespace
+
+// A page laid out after each of a series of changes gives, bit for bit,
+// what a fresh page with the changes made so far gives.
+TEST(YogaPatches, APageChangedAndLaidOutAgainEqualsAFreshPage) {
+    Config config = unrounded();
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        Tree kept = page_tree(config.get(), seed);
+        layout(kept.get());
+        const std::vector<PageChange> changes = page_changes(seed, 6);
+        for (std::size_t k = 0; k < changes.size(); ++k) {
+            apply(kept.get(), changes[k]);
+            layout(kept.get());
+            Tree fresh = page_tree(config.get(), seed);
+            for (std::size_t j = 0; j <= k; ++j) apply(fresh.get(), changes[j]);
+            layout(fresh.get());
+            EXPECT_TRUE(same_bits(layouts(kept.get()), layouts(fresh.get()))) << "seed " << seed << " change " << k;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 900);
+}
+
+// What pages lay out after changes, as Yoga laid them out before the stack
+// was moved rather than laid out again: digests of every node's layout.
+TEST(YogaPatches, ChangedPagesLayOutAsBefore) {
+    const struct {
+        unsigned seed;
+        std::size_t changes;
+        std::uint64_t digest;
+    } cases[] = {
+        {3, 1, 0x5d1af44d61faa963u},
+        {3, 6, 0x9df7ebf2c6420963u},
+        {17, 2, 0x279e446ece4fd0c3u},
+        {17, 5, 0xb725d8d15823d0c3u},
+        {42, 3, 0xe0637c8644a3f8e3u},
+        {42, 6, 0x7916ce0f6f19f8e3u},
+        {99, 4, 0x7c83243b0e219273u},
+        {128, 6, 0x93459b87246477a3u},
+    };
+    Config config = unrounded();
+    for (const auto& c : cases) {
+        Tree root = page_tree(config.get(), c.seed);
+        layout(root.get());
+        for (const PageChange& change : page_changes(c.seed, c.changes)) {
+            apply(root.get(), change);
+            layout(root.get());
+        }
+        EXPECT_EQ(layout_digest(root.get()), c.digest) << c.seed << " after " << c.changes;
+    }
+}
+
+// A column of 1,000 sections of rows: a text changed in one row is laid
+// out again with its row and section, and the sections after it move; the
+// others are not asked again.
+TEST(YogaPatches, AChangeInALongStackVisitsItsPathNotTheStack) {
+    Config config = unrounded();
+    Tree root(YGNodeNewWithConfig(config.get()));
+    YGNodeStyleSetWidth(root.get(), 400.0f);
+    YGNodeRef body = add(root.get(), config.get());
+    YGNodeStyleSetFlexShrink(body, 0.0f);
+    YGNodeRef changed = nullptr;
+    for (int s = 0; s < 1000; ++s) {
+        YGNodeRef section = add(body, config.get());
+        YGNodeStyleSetFlexShrink(section, 0.0f);
+        YGNodeStyleSetPadding(section, YGEdgeTop, 2.0f);
+        for (int r = 0; r < 3; ++r) {
+            YGNodeRef row = add(section, config.get());
+            YGNodeStyleSetFlexShrink(row, 0.0f);
+            YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+            YGNodeRef text = add(row, config.get());
+            YGNodeSetMeasureFunc(text, text_of_context);
+            set_text(text, 50);
+            if (s == 10 && r == 1) changed = text;
+        }
+    }
+    layout(root.get());
+    const float last_top = YGNodeLayoutGetTop(YGNodeGetChild(body, 999));
+    LayoutCounter counter;
+    set_text(changed, 900); // three lines
+    layout(root.get());
+    EXPECT_LE(counter.measures + counter.layouts + counter.cached, 40);
+    EXPECT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(body, 999)), last_top + 34.0f);
+    EXPECT_EQ(YGNodeLayoutGetHeight(YGNodeGetChild(body, 10)), 2.0f + 17.0f * 5);
 }
