@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
         });
         document.set_html(view.to_html_document());
         document.attach_script(DocumentScript::UiControls);
+        // Menus open with an animation: each is shown finished, so the
+        // picture does not depend on how fast this machine draws.
+        document.set_animation_time_for_testing(60.0);
         renderer.set_clear_color(view.background_color());
 
         demo::Framebuffer target(width, height);
