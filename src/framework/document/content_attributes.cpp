@@ -1,6 +1,7 @@
 // Content attributes copied into their blocks, their changes noted.
 #include "document/content_attributes.hpp"
 
+#include "css/cascade/style_text.hpp"
 #include "document/block_helpers.hpp"
 #include "document/block_list_builder.hpp"
 #include "document/dirty_rects.hpp"
@@ -61,6 +62,22 @@ void refresh_block_content_attribute(DocumentImpl& doc, int index, lxb_dom_eleme
         doc.relayout_roots.push_back(index);
         doc.layout_dirty = true;
     }
+}
+
+void refresh_text_area_value(DocumentImpl& doc, lxb_dom_element_t* element) {
+    if (element == nullptr || tag_view(element) != "textarea" || doc.live_text_values.contains(element)) return;
+    const int index = block_index_for_exact_element(doc, element);
+    if (index < 0) return;
+    Block& b = doc.blocks[std::size_t(index)];
+    const ComputedStyle::WhiteSpace mode = doc.styles.style_store.computed(b.element).white_space;
+    std::string value = loaded_control_value(b, node_text(lxb_dom_interface_node(element), mode));
+    if (value == b.control().value) return;
+    b.edit_control().value = std::move(value);
+    place_text_control_caret(doc, element, b);
+    refresh_shown_control_text(doc, element, b, "text");
+    doc.changed_blocks().note(index, BlockChange::Text);
+    doc.layout_dirty = true;
+    add_dirty_rect(doc, block_visual_rect(doc, index));
 }
 
 void refresh_select_of_option(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name) {

@@ -34,5 +34,9 @@ void refresh_block_content_attribute(DocumentImpl& doc, int index, lxb_dom_eleme
 // the select's block, noted and laid out as a text change. Call it after the
 // write reached the DOM; anything else is ignored.
 void refresh_select_of_option(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view name);
+// A text area with no value of its own (none typed, or the typed one
+// forgotten) shows its text: copies the text into its block as a load would,
+// noted and laid out as a text change. Anything else is ignored.
+void refresh_text_area_value(DocumentImpl& doc, lxb_dom_element_t* element);
 
 } // namespace orvaneui::detail

@@ -234,6 +234,19 @@ void DocumentViewSink::remove(const WidgetNode& node) {
     note_structure_root(*this, parent);
 }
 
+namespace {
+
+// Forgets the text the user typed into `element` when it differs from
+// `value`, so the control shows `value` again; true when it did.
+bool drop_typed_value(DocumentImpl& doc, lxb_dom_element_t* element, std::string_view value) {
+    const auto live = doc.live_text_values.find(element);
+    if (live == doc.live_text_values.end() || live->second == value) return false;
+    doc.live_text_values.erase(live);
+    return true;
+}
+
+} // namespace
+
 void DocumentViewSink::set_text(const WidgetNode& node, std::string_view given_text) {
     std::string valid;
     const std::string_view text = valid_utf8_text(given_text, valid);
@@ -263,10 +276,14 @@ void DocumentViewSink::set_text(const WidgetNode& node, std::string_view given_t
     }
     lxb_dom_element_t* element = mapped_element(node.dom_id);
     if (element == nullptr) return;
+    // A text area's text is its value: as an input's value attribute does,
+    // the application's new value replaces what the user typed since.
+    const bool retyped = tag_view(element) == "textarea" && drop_typed_value(*doc, element, text);
     if (!set_text_on_element(*doc, element, text)) {
         write_text(*doc, lxb_dom_interface_node(element), text);
         note_structure_root(*this, element);
     }
+    if (retyped) refresh_text_area_value(*doc, element);
 }
 
 void DocumentViewSink::set_attribute(const WidgetNode& node, std::string_view name, std::string_view value) {
@@ -276,9 +293,7 @@ void DocumentViewSink::set_attribute(const WidgetNode& node, std::string_view na
     // it wrote last: that value replaces what the user typed since, which
     // would otherwise keep showing while the attribute follows the
     // application. A value equal to the typed one keeps the caret.
-    const auto live = name == "value" ? doc->live_text_values.find(element) : doc->live_text_values.end();
-    const bool take_back = live != doc->live_text_values.end() && live->second != value;
-    if (take_back) doc->live_text_values.erase(live);
+    const bool take_back = name == "value" && drop_typed_value(*doc, element, value);
     // Every road of the attribute mutation parses a written style attribute
     // again, a new one included.
     set_attribute_on_element(*doc, element, name, value);

@@ -73,8 +73,7 @@ struct Kind {
     std::function<std::string(LiveValues&)> shown;
     std::function<std::string(const View&)> held;
     // Still apart, left for later: the drawing of a fresh load (the
-    // number field's fill, the slider's thumb), a text area's value set by
-    // the application after the user typed.
+    // number field's fill, the slider's thumb).
     bool frame = true;
     bool app_sets = true;
 };
@@ -222,7 +221,7 @@ std::vector<Kind> kinds() {
         {"textarea", "a", "reset",
          [](View& v, State& s) { v.textarea("Notes", s.value, 3, "notes").on_change(store(s)); },
          type_into("textarea"), [](LiveValues& t) { return control_value(t, "textarea"); },
-         held_text_child("textarea"), true, false},
+         held_text_child("textarea")},
         {"checkbox", "false", "false",
          [](View& v, State& s) { v.checkbox("Wrap", s.value == "true", "wrap").on_change(store(s)); },
          [](LiveValues& t) { t.click_at(t.centre_of(t.with_class(tvr::kCheck))); },
