@@ -197,6 +197,35 @@ std::vector<Rect> resized_damage(const DisplayCommand& command, const Rect& b, c
     return out;
 }
 
+// Adds the area of every drawing that pairs with nothing (where it was and
+// where it is) and the strips a resized one changed; moved pairs are left
+// to the caller. False when a bound cannot be reached.
+template <typename Add>
+bool add_unpaired_damage(const DisplayList& previous, const ListWalk& wp, const DisplayList& next,
+                         const ListWalk& wn, const DisplayListPairing& pairing, const Add& add) {
+    for (std::size_t i = 0; i < previous.commands.size(); ++i) {
+        if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Moved ||
+            pairing.kind[i] == PairKind::Stayed)
+            continue;
+        Rect b;
+        if (!wp.reach(previous, i, b)) return false;
+        if (pairing.kind[i] == PairKind::None) {
+            add(b);
+            continue;
+        }
+        Rect c;
+        if (!wn.reach(next, pairing.next_of[i], c)) return false;
+        for (const Rect& strip : resized_damage(previous.commands[i], b, c)) add(strip);
+    }
+    for (std::size_t j = 0; j < next.commands.size(); ++j) {
+        if (!is_drawing(next.commands[j]) || pairing.previous_of[j] != DisplayListPairing::kNone) continue;
+        Rect b;
+        if (!wn.reach(next, j, b)) return false;
+        add(b);
+    }
+    return true;
+}
+
 // Where a command paints within its bounds: an inset shadow (a border
 // ring) leaves the middle of its box alone.
 std::vector<Rect> painted_parts(const DisplayCommand& command, const Rect& bounds) {
@@ -385,26 +414,7 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
     // What pairs with nothing: gone from where it was, new where it is; what
     // a resized fill covers in one list alone. Then what the moved content
     // no longer covers.
-    for (std::size_t i = 0; i < previous.commands.size(); ++i) {
-        if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Moved ||
-            pairing.kind[i] == PairKind::Stayed)
-            continue;
-        Rect b;
-        if (!wp.reach(previous, i, b)) return false;
-        if (pairing.kind[i] == PairKind::None) {
-            add(b);
-            continue;
-        }
-        Rect c;
-        if (!wn.reach(next, pairing.next_of[i], c)) return false;
-        for (const Rect& strip : resized_damage(previous.commands[i], b, c)) add(strip);
-    }
-    for (std::size_t j = 0; j < next.commands.size(); ++j) {
-        if (!is_drawing(next.commands[j]) || pairing.previous_of[j] != DisplayListPairing::kNone) continue;
-        Rect b;
-        if (!wn.reach(next, j, b)) return false;
-        add(b);
-    }
+    if (!add_unpaired_damage(previous, wp, next, wn, pairing, add)) return false;
     for (const Rect& u : rect_difference(source, dest)) add(u);
     // What moved but may round otherwise where it is now.
     for (std::size_t i = 0; i < previous.commands.size(); ++i) {
@@ -435,24 +445,8 @@ bool find_display_list_changes(const DisplayList& previous, const DisplayList& n
         const Rect inside = rect_intersection(r, view);
         if (!rect_empty(inside)) add_redraw_rect(redraw, rect_intersection(grown(inside, kRedrawMargin), view));
     };
-    for (std::size_t i = 0; i < previous.commands.size(); ++i) {
-        if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Stayed) continue;
-        Rect b;
-        if (!wp.reach(previous, i, b)) return false;
-        if (pairing.kind[i] == PairKind::None) {
-            add(b);
-            continue;
-        }
-        Rect c;
-        if (!wn.reach(next, pairing.next_of[i], c)) return false;
-        for (const Rect& strip : resized_damage(previous.commands[i], b, c)) add(strip);
-    }
-    for (std::size_t j = 0; j < next.commands.size(); ++j) {
-        if (!is_drawing(next.commands[j]) || pairing.previous_of[j] != DisplayListPairing::kNone) continue;
-        Rect b;
-        if (!wn.reach(next, j, b)) return false;
-        add(b);
-    }
+    // No translation: nothing pairs as moved.
+    if (!add_unpaired_damage(previous, wp, next, wn, pairing, add)) return false;
     for (const Rect& r : redraw) shift.redraw_area += rect_area(r);
     return true;
 }
