@@ -32,6 +32,7 @@
 #include "app/shell/view_dispatch.hpp"
 #include "app/shell/window_callbacks.hpp"
 #include "channel_rows.hpp"
+#include "child_figures.hpp"
 #include "core/trace.hpp"
 #include "orvaneui/app.hpp"
 #include "orvaneui/sapp.hpp"
@@ -43,8 +44,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,25 +83,7 @@ struct Figures {
 // Runs `body` in a forked child (its switches, its SDL and GL) and returns
 // what it filled in; ok stays false when the child failed.
 Figures in_child(const std::function<bool(Figures&)>& body) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        Figures f;
-        f.ok = body(f);
-        const bool sent = write(fds[1], &f, sizeof f) == ssize_t(sizeof f);
-        std::fflush(nullptr);
-        _exit(sent ? 0 : 1);
-    }
-    close(fds[1]);
-    Figures f;
-    if (pid < 0 || read(fds[0], &f, sizeof f) != ssize_t(sizeof f)) f = Figures{};
-    close(fds[0]);
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
-    return f;
+    return bench::figures_from_child<Figures>([&](Figures& f) { return f.ok = body(f); });
 }
 
 void report(benchmark::State& state, const Figures& f, std::initializer_list<const char*> names) {

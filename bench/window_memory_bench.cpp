@@ -11,6 +11,7 @@
 //   in the same App; ratio likewise.
 //
 // Goals: hello App <= 1.25x the bare window, docked workspace <= 1.5x.
+#include "child_figures.hpp"
 #include "docking_view.hpp"
 #include "orvaneui/app.hpp"
 #include "orvaneui/view.hpp"
@@ -22,8 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,25 +55,10 @@ Resident resident_now() {
 // `body` in a forked child on the offscreen driver; what it measured, or
 // nothing (rss 0) when it failed.
 Resident in_child(const std::function<bool(Resident&)>& body) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+    return bench::figures_from_child<Resident>([&](Resident& r) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Resident r;
-        const bool ok = body(r);
-        const bool sent = ok && write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
-        _exit(sent ? 0 : 1);
-    }
-    close(fds[1]);
-    Resident r;
-    if (pid < 0 || read(fds[0], &r, sizeof r) != ssize_t(sizeof r)) r = Resident{};
-    close(fds[0]);
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
-    return r;
+        return body(r);
+    });
 }
 
 bool bare_window(Resident& out) {
