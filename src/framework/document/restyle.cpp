@@ -2,6 +2,7 @@
 
 #include "document/block_rects.hpp"
 
+#include "core/layout_limits.hpp"
 #include "css/cascade/style_resolver.hpp"
 #include "css/cascade/style_text.hpp"
 #include "css/compute/style_field_classes.hpp"
@@ -113,6 +114,38 @@ void shift_rects_in_place(DocumentImpl& doc, std::size_t index, int dx, int dy, 
     block.doc_rectf.h = float(h);
 }
 
+// An inset as the layout engine is given it: px, or a percentage of the
+// containing block.
+struct InsetLength {
+    float value;
+    bool percent;
+};
+
+InsetLength inset_length(const ComputedStyle& c, unsigned side, std::int16_t value) {
+    if ((c.inset_percent & side) != 0) return {float(value) / 100.0f, true};
+    return {float(value), false};
+}
+
+// The borders of the containing box and the margins of the box on one axis.
+struct AxisEdges {
+    int border_start;
+    int border_end;
+    int margin_start;
+    int margin_end;
+};
+
+// Where the layout engine puts an absolutely positioned box on one axis,
+// from the start of its containing box's border box `outer` long, in the
+// same float steps; `kept` without an inset on the axis.
+float engine_offset(float kept, float outer, float size, const AxisEdges& e, bool has_start, bool has_end,
+                    InsetLength start, InsetLength end) {
+    const float room = outer - (float(e.border_start) + float(e.border_end));
+    const auto resolve = [room](InsetLength l) { return l.percent ? l.value * room * 0.01f : l.value; };
+    if (has_start) return resolve(start) + float(e.border_start) + float(e.margin_start);
+    if (has_end) return outer - size - float(e.border_end) - float(e.margin_end) - resolve(end);
+    return kept;
+}
+
 // Moves and resizes an absolutely or fixed positioned block whose change is
 // confined to its size and insets. False when a layout pass is needed instead.
 bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, const ComputedStyle& c) {
@@ -191,17 +224,18 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     // A height from the content follows the width it is laid out in.
     if (!height_from_styles(c) && w != rect.w) return false;
 
+    // An inset places the margin box: the margin on that side moves the box.
     int x = rect.x;
     if (has_left) {
-        x = cx + left;
+        x = cx + left + c.margin_left;
     } else if (has_right) {
-        x = cx + cw - right - w;
+        x = cx + cw - right - c.margin_right - w;
     }
     int y = rect.y;
     if (has_top) {
-        y = cy + top;
+        y = cy + top + c.margin_top;
     } else if (has_bottom) {
-        y = cy + ch - bottom - h;
+        y = cy + ch - bottom - c.margin_bottom - h;
     }
 
     // Min and max limits are met by the layout pass alone.
@@ -229,6 +263,28 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     LocalRect place = pos.place(i);
     place.px = Rect{place.px.x + dx, place.px.y + dy, w, h};
     place.exact = RectF{place.exact.x + float(dx), place.exact.y + float(dy), float(w), float(h)};
+    if ((pos.origin[i] & block_origin::kBody) == 0 && c.position == Position::Absolute) {
+        // Counted from the parent's border box as the layout engine counts
+        // it, unrounded, so the box lands where a fresh layout puts it.
+        const RectF outer = pos.place(std::size_t(block.parent)).exact;
+        // A size its style keeps stays as the engine gave it.
+        if (!width_between && old_c.width == c.width && old_c.width_percent == c.width_percent) {
+            place.exact.w = pos.place(i).exact.w;
+        }
+        if (!height_between && old_c.height == c.height && old_c.height_percent == c.height_percent) {
+            place.exact.h = pos.place(i).exact.h;
+        }
+        const AxisEdges across{side_width(pc, kLeft, pc.border_left_width), side_width(pc, kRight, pc.border_right_width),
+                               c.margin_left, c.margin_right};
+        const AxisEdges down{side_width(pc, kTop, pc.border_top_width), side_width(pc, kBottom, pc.border_bottom_width),
+                             c.margin_top, c.margin_bottom};
+        place.exact.x = engine_offset(place.exact.x, outer.w, place.exact.w, across, has_left, has_right,
+                                      inset_length(c, kLeft, c.inset_left), inset_length(c, kRight, c.inset_right));
+        place.exact.y = engine_offset(place.exact.y, outer.h, place.exact.h, down, has_top, has_bottom,
+                                      inset_length(c, kTop, c.inset_top), inset_length(c, kBottom, c.inset_bottom));
+        place.px.x = layout_px(place.exact.x);
+        place.px.y = layout_px(place.exact.y);
+    }
     pos.placed[index] = place;
     pos.origin[i] |= block_origin::kPlaced;
     pos.pending.push_back(index);

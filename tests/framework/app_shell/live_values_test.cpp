@@ -73,7 +73,7 @@ struct Kind {
     std::function<std::string(LiveValues&)> shown;
     std::function<std::string(const View&)> held;
     // Still apart, left for later: the drawing of a fresh load (the
-    // number field's fill, the slider's thumb).
+    // number field's fill).
     bool frame = true;
     bool app_sets = true;
 };
@@ -262,7 +262,7 @@ std::vector<Kind> kinds() {
                                 .attrs,
                             "data-value");
          },
-         held_widget("slider", "aria-valuenow"), false},
+         held_widget("slider", "aria-valuenow")},
         {"knob", "0.5", "0.1",
          [](View& v, State& s) { v.knob("Pan", number(s.value), 0, 1, false, "pan").on_change(store(s)); },
          [](LiveValues& t) {

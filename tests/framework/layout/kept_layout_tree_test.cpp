@@ -235,6 +235,62 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
     }
 }
 
+// An absolutely positioned box whose insets change, by its own style or a
+// custom property its rule reads, is moved without a layout: it lands where
+// a fresh layout puts it, bit for bit, its margins and its container's
+// borders counted, fractions of a pixel kept.
+TEST(KeptLayoutTree, AnAbsoluteBoxMovedByItsInsetsLandsWhereAFreshLayoutPutsIt) {
+    constexpr const char* kThumbSheet =
+        "<style>body{margin:0} .t{position:relative;height:40px} .r{display:flex;align-items:center;height:20px}"
+        " .tr{position:relative;flex:1 1 auto;height:4px;border:2px solid #000}"
+        " .th{position:absolute;top:50%;left:var(--x,50%);width:12px;height:12px;margin-left:-6px;margin-top:-6px}"
+        " .eb{position:absolute;bottom:30%;right:var(--x,50%);width:12px;height:12px;margin-right:-5px;"
+        "margin-bottom:-3px}</style>";
+    struct Move {
+        const char* name;
+        const char* before; // body markup
+        const char* id;     // the element whose style changes
+        const char* style;  // to this
+        const char* after;  // the markup the change leads to
+    };
+    const Move moves[] = {
+        {"its own left inset", "<div class=t><div id=a class=th style='left:50%'></div></div>", "a", "left:25%",
+         "<div class=t><div id=a class=th style='left:25%'></div></div>"},
+        {"a px left inset", "<div class=t><div id=a class=th style='left:10px'></div></div>", "a", "left:37px",
+         "<div class=t><div id=a class=th style='left:37px'></div></div>"},
+        {"a custom property its left reads", "<div id=p class=t style='--x:50%'><div class=th></div></div>", "p",
+         "--x:10%", "<div id=p class=t style='--x:10%'><div class=th></div></div>"},
+        {"in a bordered flex item, by fractions of a pixel",
+         "<div class=r><div id=p class=tr style='--x:50%'><div class=th></div></div></div>", "p", "--x:33.3%",
+         "<div class=r><div id=p class=tr style='--x:33.3%'><div class=th></div></div></div>"},
+        {"from the bottom right corner", "<div id=p class=t style='--x:50%'><div class=eb></div></div>", "p",
+         "--x:12.7%", "<div id=p class=t style='--x:12.7%'><div class=eb></div></div>"},
+    };
+    for (const Move& m : moves) {
+        Document changed;
+        changed.set_html(std::string(kThumbSheet) + m.before);
+        changed.layout(301, 200, nullptr);
+        changed.set_attribute_by_id(m.id, "style", m.style);
+        changed.layout(301, 200, nullptr);
+        Document fresh;
+        fresh.set_html(std::string(kThumbSheet) + m.after);
+        fresh.layout(301, 200, nullptr);
+        const detail::DocumentImpl& a = *detail::document_impl(changed);
+        const detail::DocumentImpl& b = *detail::document_impl(fresh);
+        ASSERT_EQ(a.blocks.size(), b.blocks.size()) << m.name;
+        for (std::size_t i = 0; i < a.blocks.size(); ++i) {
+            const Rect ra = detail::block_rect(a, i), rb = detail::block_rect(b, i);
+            const RectF fa = detail::block_rectf(a, i), fb = detail::block_rectf(b, i);
+            EXPECT_TRUE(ra.x == rb.x && ra.y == rb.y && ra.w == rb.w && ra.h == rb.h)
+                << m.name << " block " << i << ": " << ra.x << "," << ra.y << " " << ra.w << "x" << ra.h
+                << " against " << rb.x << "," << rb.y << " " << rb.w << "x" << rb.h;
+            EXPECT_TRUE(fa.x == fb.x && fa.y == fb.y && fa.w == fb.w && fa.h == fb.h)
+                << m.name << " block " << i << ": " << fa.x << "," << fa.y << " " << fa.w << "x" << fa.h
+                << " against " << fb.x << "," << fb.y << " " << fb.w << "x" << fb.h;
+        }
+    }
+}
+
 // A layout with nothing changed asks Yoga to lay out and measure nothing and
 // runs no step, on a page whose items give a flex basis too.
 TEST(KeptLayoutTree, AnUnchangedLayoutLaysOutNoNode) {
