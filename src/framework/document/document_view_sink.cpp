@@ -245,6 +245,20 @@ bool drop_typed_value(DocumentImpl& doc, lxb_dom_element_t* element, std::string
     return true;
 }
 
+// A control shows the value it holds through its style too (a drag combo's
+// fill), which the View writes once for the value it builds the control with
+// and the control rewrites as the user changes the value. A new value from
+// the View brings back the style the View holds with it, as a fresh load
+// shows it; a control whose value the View did not change keeps drawing the
+// user's.
+void restore_view_style(DocumentImpl& doc, lxb_dom_element_t* element, const WidgetNode& node) {
+    for (const auto& [name, value] : node.attrs) {
+        if (name != "style") continue;
+        if (attr_view(element, "style") != value) set_attribute_on_element(doc, element, name, value);
+        return;
+    }
+}
+
 } // namespace
 
 void DocumentViewSink::set_text(const WidgetNode& node, std::string_view given_text) {
@@ -297,6 +311,7 @@ void DocumentViewSink::set_attribute(const WidgetNode& node, std::string_view na
     // Every road of the attribute mutation parses a written style attribute
     // again, a new one included.
     set_attribute_on_element(*doc, element, name, value);
+    if (name == "value" || name == "data-value") restore_view_style(*doc, element, node);
     if (!take_back) return;
     const int block = block_index_for_exact_element(*doc, element);
     if (block < 0) return;

@@ -72,8 +72,7 @@ struct Kind {
     std::function<void(LiveValues&)> change;
     std::function<std::string(LiveValues&)> shown;
     std::function<std::string(const View&)> held;
-    // Still apart, left for later: the drawing of a fresh load (the
-    // number field's fill).
+    // Whether the drawing is compared with that of a fresh load.
     bool frame = true;
     bool app_sets = true;
 };
@@ -211,7 +210,7 @@ std::vector<Kind> kinds() {
          combo_text, held_attr(tvr::kCombo, "data-value")},
         {"number field", "5", "2",
          [](View& v, State& s) { v.input("Count", s.value, "number", "count").on_change(store(s)); }, drag_combo,
-         combo_text, held_attr(tvr::kComboValue, "value"), false},
+         combo_text, held_attr(tvr::kComboValue, "value")},
         {"text input", "a", "reset",
          [](View& v, State& s) { v.input("Name", s.value, "text", "name").on_change(store(s)); }, type_into("input"),
          [](LiveValues& t) { return control_value(t, "input"); }, held_text_child("input")},
