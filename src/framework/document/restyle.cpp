@@ -158,6 +158,10 @@ bool move_in_place(DocumentImpl& doc, int index, const ComputedStyle& old_c, con
     Block& block = doc.blocks[std::size_t(index)];
     if (block.parent < 0 || std::size_t(block.parent) >= doc.blocks.size()) return false;
     const Block& parent = doc.blocks[std::size_t(block.parent)];
+    // A box in a line finds its insets against the line's container, which
+    // only the layout pass places it in; and the block flow may merge a
+    // vertical margin with the parent's, which only the layout pass works out.
+    if (parent.anonymous_run || c.margin_top != 0 || c.margin_bottom != 0) return false;
     const ComputedStyle& pc = doc.styles.style_store.computed(parent.element);
     const Rect parent_rect = block_rect(doc, parent);
     const Rect rect = block_rect(doc, block);

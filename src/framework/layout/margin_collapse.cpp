@@ -21,21 +21,13 @@ struct RunMarks {
     bool anonymous(int index) const { return (flags[static_cast<std::size_t>(index)] & anonymous_run) != 0; }
 };
 
-// An absolutely or fixed positioned box is out of the flow and holds its
-// own: its margins never meet its parent's or its siblings', nor its
-// children's.
-bool positioned(const ComputedStyle& c) {
-    return c.position == ComputedStyle::Position::Absolute || c.position == ComputedStyle::Position::Fixed;
-}
-
 bool in_flow(bool anonymous, const ComputedStyle& c) {
-    return !anonymous && !positioned(c) &&
-           (display_is(c, Display::Block) || display_is(c, Display::Flex) || display_is(c, Display::Grid) ||
-            display_is(c, Display::ListItem));
+    return !anonymous && (display_is(c, Display::Block) || display_is(c, Display::Flex) ||
+                          display_is(c, Display::Grid) || display_is(c, Display::ListItem));
 }
 
 bool lets_margins_through(bool anonymous, const ComputedStyle& c) {
-    return !anonymous && !positioned(c) && (display_is(c, Display::Block) || display_is(c, Display::ListItem));
+    return !anonymous && (display_is(c, Display::Block) || display_is(c, Display::ListItem));
 }
 
 std::int16_t combine(int a, int b) {

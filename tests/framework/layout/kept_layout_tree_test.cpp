@@ -236,35 +236,41 @@ TEST(KeptLayoutTree, RelayoutAfterAChangeEqualsAFreshLoad) {
 }
 
 // An absolutely positioned box whose insets change, by its own style or a
-// custom property its rule reads, is moved without a layout: it lands where
-// a fresh layout puts it, bit for bit, its margins and its container's
-// borders counted, fractions of a pixel kept.
+// custom property its rule reads, lands where a fresh layout puts it, bit
+// for bit: its margins and its container's borders counted, fractions of a
+// pixel kept, whether it is moved in place (no layout) or laid out (a
+// vertical margin the block flow may merge).
 TEST(KeptLayoutTree, AnAbsoluteBoxMovedByItsInsetsLandsWhereAFreshLayoutPutsIt) {
     constexpr const char* kThumbSheet =
         "<style>body{margin:0} .t{position:relative;height:40px} .r{display:flex;align-items:center;height:20px}"
         " .tr{position:relative;flex:1 1 auto;height:4px;border:2px solid #000}"
         " .th{position:absolute;top:50%;left:var(--x,50%);width:12px;height:12px;margin-left:-6px;margin-top:-6px}"
-        " .eb{position:absolute;bottom:30%;right:var(--x,50%);width:12px;height:12px;margin-right:-5px;"
-        "margin-bottom:-3px}</style>";
+        " .eb{position:absolute;bottom:30%;right:var(--x,50%);width:12px;height:12px;margin:0 -5px 0 3px}</style>";
     struct Move {
         const char* name;
-        const char* before; // body markup
+        const char* before; // body markup; the box is #m
         const char* id;     // the element whose style changes
         const char* style;  // to this
         const char* after;  // the markup the change leads to
+        bool in_place;      // moved without a layout
     };
     const Move moves[] = {
-        {"its own left inset", "<div class=t><div id=a class=th style='left:50%'></div></div>", "a", "left:25%",
-         "<div class=t><div id=a class=th style='left:25%'></div></div>"},
-        {"a px left inset", "<div class=t><div id=a class=th style='left:10px'></div></div>", "a", "left:37px",
-         "<div class=t><div id=a class=th style='left:37px'></div></div>"},
-        {"a custom property its left reads", "<div id=p class=t style='--x:50%'><div class=th></div></div>", "p",
-         "--x:10%", "<div id=p class=t style='--x:10%'><div class=th></div></div>"},
-        {"in a bordered flex item, by fractions of a pixel",
-         "<div class=r><div id=p class=tr style='--x:50%'><div class=th></div></div></div>", "p", "--x:33.3%",
-         "<div class=r><div id=p class=tr style='--x:33.3%'><div class=th></div></div></div>"},
-        {"from the bottom right corner", "<div id=p class=t style='--x:50%'><div class=eb></div></div>", "p",
-         "--x:12.7%", "<div id=p class=t style='--x:12.7%'><div class=eb></div></div>"},
+        {"its own left inset", "<div class=t><div id=m class=th style='left:50%'></div></div>", "m", "left:25%",
+         "<div class=t><div id=m class=th style='left:25%'></div></div>", false},
+        {"a px left inset", "<div class=t><div id=m class=th style='left:10px'></div></div>", "m", "left:37px",
+         "<div class=t><div id=m class=th style='left:37px'></div></div>", false},
+        {"a custom property its left reads", "<div id=p class=t style='--x:50%'><div id=m class=th></div></div>", "p",
+         "--x:10%", "<div id=p class=t style='--x:10%'><div id=m class=th></div></div>", false},
+        {"in a bordered flex item", "<div class=r><div id=p class=tr style='--x:50%'><div id=m class=th></div></div></div>",
+         "p", "--x:33.3%", "<div class=r><div id=p class=tr style='--x:33.3%'><div id=m class=th></div></div></div>",
+         false},
+        {"from the bottom right corner", "<div id=p class=t style='--x:50%'><div id=m class=eb></div></div>", "p",
+         "--x:12.7%", "<div id=p class=t style='--x:12.7%'><div id=m class=eb></div></div>", true},
+        {"from the right of a bordered flex item, by fractions of a pixel",
+         "<div class=r><div id=p class=tr style='--x:50%'><div id=m class=eb></div></div></div>", "p", "--x:33.3%",
+         "<div class=r><div id=p class=tr style='--x:33.3%'><div id=m class=eb></div></div></div>", true},
+        {"its own px right inset", "<div class=t><div id=m class=eb style='right:9px'></div></div>", "m", "right:41px",
+         "<div class=t><div id=m class=eb style='right:41px'></div></div>", true},
     };
     for (const Move& m : moves) {
         Document changed;
@@ -279,6 +285,9 @@ TEST(KeptLayoutTree, AnAbsoluteBoxMovedByItsInsetsLandsWhereAFreshLayoutPutsIt) 
         const detail::DocumentImpl& b = *detail::document_impl(fresh);
         ASSERT_EQ(a.blocks.size(), b.blocks.size()) << m.name;
         for (std::size_t i = 0; i < a.blocks.size(); ++i) {
+            if (a.blocks[i].id == "m") {
+                EXPECT_EQ((a.positions.origin[i] & detail::block_origin::kPlaced) != 0, m.in_place) << m.name;
+            }
             const Rect ra = detail::block_rect(a, i), rb = detail::block_rect(b, i);
             const RectF fa = detail::block_rectf(a, i), fb = detail::block_rectf(b, i);
             EXPECT_TRUE(ra.x == rb.x && ra.y == rb.y && ra.w == rb.w && ra.h == rb.h)

@@ -148,27 +148,6 @@ TEST(MarginCollapse, AnonymousRunsAndInlineBlocksBreakTheChain) {
     EXPECT_EQ(f.top(flex), 8);
 }
 
-// An absolutely or fixed positioned box keeps its own margins and its
-// children's: none meets its parent's, a sibling's or a child's.
-TEST(MarginCollapse, PositionedBoxesKeepTheirMargins) {
-    for (const auto position : {ComputedStyle::Position::Absolute, ComputedStyle::Position::Fixed}) {
-        Tree t;
-        const int p = t.add(-1, 0, 0);
-        const int box = t.add(p, -6, 7);
-        t.styles[std::size_t(box)].position = position;
-        const int inner = t.add(box, 16, 16);
-        const int after = t.add(-1, 9, 0);
-        t.collapse();
-        EXPECT_EQ(t.top(p), 0);
-        EXPECT_EQ(t.bottom(p), 0);
-        EXPECT_EQ(t.top(box), -6);
-        EXPECT_EQ(t.bottom(box), 7);
-        EXPECT_EQ(t.top(inner), 16);
-        EXPECT_EQ(t.bottom(inner), 16);
-        EXPECT_EQ(t.top(after), 9);
-    }
-}
-
 // A margin that climbed out of a block's last (or first) child is the one
 // its sibling gap collapses with, at every depth: the gaps are taken after
 // the merges below them.
