@@ -21,13 +21,33 @@ struct RunMarks {
     bool anonymous(int index) const { return (flags[static_cast<std::size_t>(index)] & anonymous_run) != 0; }
 };
 
-bool in_flow(bool anonymous, const ComputedStyle& c) {
-    return !anonymous && (display_is(c, Display::Block) || display_is(c, Display::Flex) ||
-                          display_is(c, Display::Grid) || display_is(c, Display::ListItem));
+// An absolutely or fixed positioned box or a float is out of the flow: its
+// margins never meet its parent's, its siblings' or its children's.
+bool out_of_flow(const ComputedStyle& c) {
+    return c.position == ComputedStyle::Position::Absolute || c.position == ComputedStyle::Position::Fixed ||
+           c.float_side != ComputedStyle::FloatSide::None;
 }
 
-bool lets_margins_through(bool anonymous, const ComputedStyle& c) {
+bool in_flow(bool anonymous, const ComputedStyle& c) {
+    return !anonymous && !out_of_flow(c) &&
+           (display_is(c, Display::Block) || display_is(c, Display::Flex) || display_is(c, Display::Grid) ||
+            display_is(c, Display::ListItem));
+}
+
+// A box with no display, or out of the flow, stands between two siblings
+// without parting their margins.
+bool skipped_in_chain(bool anonymous, const ComputedStyle& c) {
+    return !anonymous && (display_is(c, Display::None) || out_of_flow(c));
+}
+
+// Whether a block's children form a sibling chain (a block container).
+bool chains_children(bool anonymous, const ComputedStyle& c) {
     return !anonymous && (display_is(c, Display::Block) || display_is(c, Display::ListItem));
+}
+
+// Whether its first and last child's margins may merge with its own.
+bool lets_margins_through(bool anonymous, const ComputedStyle& c) {
+    return chains_children(anonymous, c) && !out_of_flow(c);
 }
 
 std::int16_t combine(int a, int b) {
@@ -66,6 +86,7 @@ template <class Styles>
 void collapse_sibling_chain(std::span<const int> order, const RunMarks& marks, Styles& styles) {
     int previous = -1;
     for (int index : order) {
+        if (skipped_in_chain(marks.anonymous(index), styles[index])) continue;
         if (!in_flow(marks.anonymous(index), styles[index])) {
             previous = -1;
             continue;
@@ -95,6 +116,9 @@ void collapse(const Children& children, std::span<const int> top_level,
             if (kept != nullptr) {
                 kept->own_top[static_cast<std::size_t>(p)] = styles[p].margin_top;
                 kept->own_bottom[static_cast<std::size_t>(p)] = styles[p].margin_bottom;
+            }
+            if (!kids.empty() && chains_children(marks.anonymous(p), styles[p])) {
+                collapse_sibling_chain(kids, marks, styles);
             }
             continue;
         }
@@ -160,8 +184,18 @@ public:
             const int b = kept_.marked[k];
             if ((kept_.marks[static_cast<std::size_t>(b)] & kEnd) == 0) continue;
             const std::span<const int> kids = siblings(b);
-            const std::size_t at = position(kids, b);
-            if (at + 1 < kids.size() && kids[at] == b) redo_end(kids[at + 1]);
+            std::size_t at = position(kids, b);
+            if (at >= kids.size() || kids[at] != b) continue;
+            // The next sibling in the chain reads its bottom, past those the
+            // chain skips. A skipped one already marked leads on by itself
+            // (or an earlier walk went past it), so no walk repeats another.
+            while (++at < kids.size()) {
+                const int next = kids[at];
+                const bool skip = skipped(next);
+                if (skip && (kept_.marks[static_cast<std::size_t>(next)] & kEnd) != 0) break;
+                redo_end(next);
+                if (!skip) break;
+            }
         }
         for (const int b : kept_.marked) {
             if ((kept_.marks[static_cast<std::size_t>(b)] & kEnd) != 0) write_end(b);
@@ -195,6 +229,8 @@ private:
         return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), b) - list.begin());
     }
     bool flows(int b) const { return in_flow(marks_.anonymous(b), stored(b)); }
+    bool skipped(int b) const { return skipped_in_chain(marks_.anonymous(b), stored(b)); }
+    bool chains(int p) const { return p < 0 || chains_children(marks_.anonymous(p), stored(p)); }
     bool lets_through(int p) const { return p >= 0 && lets_margins_through(marks_.anonymous(p), stored(p)); }
     // Whether p merges its top with its first child's, its bottom with its
     // last child's (the conditions of collapse()).
@@ -255,9 +291,13 @@ private:
         std::int16_t top = kept_.own_top[static_cast<std::size_t>(b)];
         if (listed && at == 0 && merges_top(p)) top = 0;
         // The chain runs over the top-level blocks and the children of a
-        // block that lets margins through.
-        if (listed && (p < 0 || lets_through(p)) && at > 0 && flows(b) && flows(list[at - 1])) {
-            const int a_bottom = end_bottom(list[at - 1], p, list);
+        // block container, past the blocks it skips.
+        std::size_t before = at;
+        if (listed && chains(p) && flows(b)) {
+            while (before > 0 && skipped(list[before - 1])) --before;
+        }
+        if (listed && chains(p) && before > 0 && flows(b) && flows(list[before - 1])) {
+            const int a_bottom = end_bottom(list[before - 1], p, list);
             top = clamp_css_px(combine(a_bottom, top) - a_bottom);
         }
         const std::size_t i = static_cast<std::size_t>(b);

@@ -198,6 +198,32 @@ TEST(KeptLayoutInputs, RelayoutAfterAChangeEqualsAFreshLoad) {
          set_style("a", "display:inline-block"),
          "<p style='margin-bottom:10px'>x</p><div id=a style='display:inline-block'>m</div>"
          "<p style='margin-top:15px'>y</p>"},
+        // A box with no display, out of the flow or floated stands between
+        // two margins without parting them: hidden, shown, taken out of the
+        // flow and back, and margins collapsing inside a positioned box.
+        {"a block between two margins is hidden",
+         "<p style='margin-bottom:10px'>x</p><div id=a>m</div><p style='margin-top:15px'>y</p>",
+         set_style("a", "display:none"),
+         "<p style='margin-bottom:10px'>x</p><div id=a style='display:none'>m</div><p style='margin-top:15px'>y</p>"},
+        {"a hidden block between two margins is shown",
+         "<p style='margin-bottom:10px'>x</p><div id=a style='display:none'>m</div><p style='margin-top:15px'>y</p>",
+         set_style("a", ""),
+         "<p style='margin-bottom:10px'>x</p><div id=a style=''>m</div><p style='margin-top:15px'>y</p>"},
+        {"blocks between two margins leave the flow",
+         "<p style='margin-bottom:10px'>x</p><div id=a>m</div><div id=b>n</div><p style='margin-top:15px'>y</p>",
+         [](Document& d, Painter* painter) {
+             d.set_attribute_by_id("a", "style", "position:absolute;top:0");
+             d.layout(300, 200, painter);
+             d.set_attribute_by_id("b", "style", "float:left;margin:7px");
+         },
+         "<p style='margin-bottom:10px'>x</p><div id=a style='position:absolute;top:0'>m</div>"
+         "<div id=b style='float:left;margin:7px'>n</div><p style='margin-top:15px'>y</p>"},
+        {"rows in a positioned list",
+         "<div id=a style='position:absolute;top:0;width:100px'><p style='margin:6px 0'>x</p><p id=b style='margin:6px "
+         "0;display:none'>m</p><p style='margin:9px 0'>y</p></div>",
+         set_style("b", "margin:12px 0"),
+         "<div id=a style='position:absolute;top:0;width:100px'><p style='margin:6px 0'>x</p><p id=b style='margin:12px "
+         "0'>m</p><p style='margin:9px 0'>y</p></div>"},
         {"margins changed on two kept passes",
          "<div style='margin-top:5px'><div id=a style='margin-top:10px'>x</div></div><p id=b>y</p>",
          [](Document& d, Painter* painter) {

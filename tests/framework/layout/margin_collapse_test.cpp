@@ -148,6 +148,53 @@ TEST(MarginCollapse, AnonymousRunsAndInlineBlocksBreakTheChain) {
     EXPECT_EQ(f.top(flex), 8);
 }
 
+// A box with no display, out of the flow or floated between two siblings
+// leaves their gap collapsed and keeps its own margins; a positioned box
+// keeps its margins from its parent and its children's from its own, while
+// its children's gaps still collapse.
+TEST(MarginCollapse, BoxesOutOfTheFlowKeepTheirMarginsAndPartNoGap) {
+    using Position = ComputedStyle::Position;
+    struct Case {
+        const char* name;
+        void (*frame)(ComputedStyle&);
+    };
+    const Case cases[] = {
+        {"display none", [](ComputedStyle& c) { c.display = ComputedStyle::Display::None; }},
+        {"absolute", [](ComputedStyle& c) { c.position = Position::Absolute; }},
+        {"fixed", [](ComputedStyle& c) { c.position = Position::Fixed; }},
+        {"float", [](ComputedStyle& c) { c.float_side = ComputedStyle::FloatSide::Left; }},
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        t.add(-1, 0, 10);
+        const int between = t.add(-1, 4, 4);
+        c.frame(t.styles[std::size_t(between)]);
+        const int b = t.add(-1, 15, 0);
+        t.collapse();
+        EXPECT_EQ(t.top(b), 5) << c.name << ": the gap is max(10, 15)";
+        EXPECT_EQ(t.top(between), 4) << c.name;
+        EXPECT_EQ(t.bottom(between), 4) << c.name;
+    }
+    for (const Position position : {Position::Absolute, Position::Fixed}) {
+        Tree t;
+        const int p = t.add(-1, 0, 0);
+        const int box = t.add(p, -6, 7);
+        t.styles[std::size_t(box)].position = position;
+        const int first = t.add(box, 16, 6);
+        const int second = t.add(box, 9, 16);
+        const int after = t.add(-1, 9, 0);
+        t.collapse();
+        EXPECT_EQ(t.top(p), 0);
+        EXPECT_EQ(t.bottom(p), 0);
+        EXPECT_EQ(t.top(box), -6);
+        EXPECT_EQ(t.bottom(box), 7);
+        EXPECT_EQ(t.top(first), 16);
+        EXPECT_EQ(t.top(second), 3) << "the gap inside is max(6, 9)";
+        EXPECT_EQ(t.bottom(second), 16);
+        EXPECT_EQ(t.top(after), 9);
+    }
+}
+
 // A margin that climbed out of a block's last (or first) child is the one
 // its sibling gap collapses with, at every depth: the gaps are taken after
 // the merges below them.

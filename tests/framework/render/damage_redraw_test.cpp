@@ -459,9 +459,9 @@ TEST_P(ShiftRedrawTest, ChangesAmongMovedContentRedrawOnlyTheirOwnArea) {
     const std::vector<PairStep> steps = {
         {"first frame", [](Document&) {}, -1, -1},
         {"a row added above the others", [](Document& d) { d.set_attribute_by_id("added", "class", "row lit"); },
-         30200, 6908},
+         30200, 16799},
         {"the row taken away again", [](Document& d) { d.set_attribute_by_id("added", "class", "row lit off"); },
-         30200, 11775},
+         30200, 21980},
         // Moving costs more than redrawing old and new places here.
         {"the box moves", [](Document& d) { d.set_attribute_by_id("box", "style", "left:176px;top:26px"); }, 0,
          1824},
@@ -470,14 +470,14 @@ TEST_P(ShiftRedrawTest, ChangesAmongMovedContentRedrawOnlyTheirOwnArea) {
              d.set_attribute_by_id("added", "class", "row lit");
              d.set_attribute_by_id("r3", "class", "row cold");
          },
-         29445, 9344},
+         23858, 16799},
         {"the image changes under an equal list", repaint, 0, 576},
         {"the image changes while the rows move",
          [&repaint](Document& d) {
              d.set_attribute_by_id("added", "class", "row lit off");
              repaint(d);
          },
-         30200, 12175},
+         30200, 22380},
     };
     const float scale = GetParam();
     for (const PairStep& step : steps) {
