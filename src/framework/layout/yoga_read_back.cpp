@@ -6,6 +6,7 @@
 #include "layout/yoga_text_measure.hpp"
 
 #include <yoga/Yoga.h>
+#include <yoga/node/Node.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,6 +36,7 @@ private:
     KeptYogaTree::ReadLayout read_folded_text(std::size_t i) const;
     bool folded_text(std::size_t i) const { return b_.fold_of(i) == BridgeBuffers::kFoldedText; }
     bool laid_out(std::size_t i) const;
+    bool only_moved(std::size_t i) const;
     void place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) const;
     void place_kept(std::size_t begin, std::size_t end) const;
     void clear_grid_marks(std::size_t n) const;
@@ -104,6 +106,14 @@ bool ReadBack::laid_out(std::size_t i) const {
            (YGNodeGetHasNewLayout(tree_.node(b_.row_of(i))) || YGNodeGetHasNewLayout(tree_.node(b_.track_of(i))));
 }
 
+// Whether Yoga only moved the node of block i in this pass (a stack placed
+// it again): every node below keeps its layout, and its blocks their rects
+// relative to it. A run that folds its text is read with its text.
+bool ReadBack::only_moved(std::size_t i) const {
+    return b_.fold_of(i) != BridgeBuffers::kFoldingRun &&
+           facebook::yoga::resolveRef(tree_.node(b_.nodes[i]))->getHasNewLayoutOnlyMoved();
+}
+
 void ReadBack::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) const {
     rects_[i] = l.px;
     if (i < rectsf_.size()) rectsf_[i] = l.exact;
@@ -129,6 +139,7 @@ void ReadBack::clear_grid_marks(std::size_t n) const {
 // subtree then takes the layouts read last time; when `rects_kept` (the
 // spans hold the last call's results for the same blocks) those are the
 // rects already there, relative to their offset parents wherever these went.
+// A node Yoga only moved is read, and its subtree taken as kept.
 void ReadBack::run(bool rects_kept, ChangedRects* changed) {
     const std::size_t n = std::min(inputs_.size(), rects_.size());
     const bool kept = tree_.reads_kept() && n == inputs_.size();
@@ -150,6 +161,7 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             i = end;
             continue;
         }
+        const bool moved = kept && !folded_text(i) && only_moved(i);
         KeptYogaTree::ReadLayout text_read;
         KeptYogaTree::ReadLayout& l = folded_text(i) ? text_read : tree_.read_layout(b_.nodes[i]);
         l = folded_text(i) ? read_folded_text(i) : read_node(i);
@@ -174,6 +186,12 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             }
         } else {
             place_read(i, l);
+        }
+        if (moved) {
+            const std::size_t end = subtree_end[i];
+            if (!skip_kept) place_kept(i + 1, end);
+            i = end;
+            continue;
         }
         ++i;
     }
