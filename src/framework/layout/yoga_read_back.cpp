@@ -33,6 +33,7 @@ public:
 
 private:
     KeptYogaTree::ReadLayout read_node(std::size_t i) const;
+    void read_moved_node(std::size_t i, KeptYogaTree::ReadLayout& l) const;
     KeptYogaTree::ReadLayout read_folded_text(std::size_t i) const;
     bool folded_text(std::size_t i) const { return b_.fold_of(i) == BridgeBuffers::kFoldedText; }
     bool laid_out(std::size_t i) const;
@@ -67,6 +68,24 @@ KeptYogaTree::ReadLayout ReadBack::read_node(std::size_t i) const {
     }
     l.px = Rect{layout_px(f.x), layout_px(f.y), layout_px(f.w), layout_px(f.h)};
     return l;
+}
+
+// read_node() for a node Yoga only moved, into its last read: its size is
+// the one read then.
+void ReadBack::read_moved_node(std::size_t i, KeptYogaTree::ReadLayout& l) const {
+    YGNodeRef node = tree_.node(b_.nodes[i]);
+    RectF& f = l.exact;
+    f.x = YGNodeLayoutGetLeft(node);
+    f.y = YGNodeLayoutGetTop(node);
+    YGNodeSetHasNewLayout(node, false);
+    if (b_.row_of(i) >= 0) {
+        YGNodeRef row = tree_.node(b_.row_of(i));
+        YGNodeRef track = tree_.node(b_.track_of(i));
+        f.x += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
+        f.y += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
+    }
+    l.px.x = layout_px(f.x);
+    l.px.y = layout_px(f.y);
 }
 
 // A text its run's node measures, placed in the run as the run's only item
@@ -164,7 +183,11 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
         const bool moved = kept && !folded_text(i) && only_moved(i);
         KeptYogaTree::ReadLayout text_read;
         KeptYogaTree::ReadLayout& l = folded_text(i) ? text_read : tree_.read_layout(b_.nodes[i]);
-        l = folded_text(i) ? read_folded_text(i) : read_node(i);
+        if (moved) {
+            read_moved_node(i, l);
+        } else {
+            l = folded_text(i) ? read_folded_text(i) : read_node(i);
+        }
         if (skip_kept) {
             const Rect r = rects_[i];
             const RectF f = rectsf_[i];
