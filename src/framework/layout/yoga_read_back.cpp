@@ -9,6 +9,8 @@
 #include <yoga/node/Node.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -16,11 +18,14 @@ namespace orvaneui::detail {
 
 namespace {
 
-bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+bool same_float(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
-// Bit for bit, so that a kept rect is the one a new placement would write.
+// Bit for bit, so that a kept rect is the one a new placement would write
+// (compared field by field: a call to memcmp per rect shows at 100,000
+// blocks).
 bool same_rects(const Rect& a, const RectF& af, const Rect& b, const RectF& bf) {
-    return std::memcmp(&a, &b, sizeof(Rect)) == 0 && std::memcmp(&af, &bf, sizeof(RectF)) == 0;
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && same_float(af.x, bf.x) &&
+           same_float(af.y, bf.y) && same_float(af.w, bf.w) && same_float(af.h, bf.h);
 }
 
 class ReadBack {
@@ -127,10 +132,10 @@ bool ReadBack::laid_out(std::size_t i) const {
 
 // Whether Yoga only moved the node of block i in this pass (a stack placed
 // it again): every node below keeps its layout, and its blocks their rects
-// relative to it. A run that folds its text is read with its text.
+// relative to it. Asked of blocks that fold no text (a run that folds its
+// text is read with its text).
 bool ReadBack::only_moved(std::size_t i) const {
-    return b_.fold_of(i) != BridgeBuffers::kFoldingRun &&
-           facebook::yoga::resolveRef(tree_.node(b_.nodes[i]))->getHasNewLayoutOnlyMoved();
+    return facebook::yoga::resolveRef(tree_.node(b_.nodes[i]))->getHasNewLayoutOnlyMoved();
 }
 
 void ReadBack::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) const {
@@ -180,13 +185,15 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             i = end;
             continue;
         }
-        const bool moved = kept && !folded_text(i) && only_moved(i);
+        const char fold = b_.fold_of(i);
+        const bool moved = kept && fold == BridgeBuffers::kNotFolded && only_moved(i);
         KeptYogaTree::ReadLayout text_read;
-        KeptYogaTree::ReadLayout& l = folded_text(i) ? text_read : tree_.read_layout(b_.nodes[i]);
+        KeptYogaTree::ReadLayout& l =
+            fold == BridgeBuffers::kFoldedText ? text_read : tree_.read_layout(b_.nodes[i]);
         if (moved) {
             read_moved_node(i, l);
         } else {
-            l = folded_text(i) ? read_folded_text(i) : read_node(i);
+            l = fold == BridgeBuffers::kFoldedText ? read_folded_text(i) : read_node(i);
         }
         if (skip_kept) {
             const Rect r = rects_[i];
