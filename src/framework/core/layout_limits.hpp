@@ -10,13 +10,16 @@ namespace orvaneui::detail {
 
 inline constexpr int kMaxLayoutPx = 1 << 24; // exact in float
 
-// v rounded half up and held to the range; NaN gives 0.
+// v rounded half up and held to the range; NaN gives 0. The floor is taken
+// by truncation inside the range (a read-back converts every rect it reads,
+// and floor() is a call where the target has no rounding instruction).
 inline int layout_px(double v) {
     if (std::isnan(v)) return 0;
-    const double r = std::floor(v + 0.5);
-    if (r <= -double(kMaxLayoutPx)) return -kMaxLayoutPx;
-    if (r >= double(kMaxLayoutPx)) return kMaxLayoutPx;
-    return static_cast<int>(r);
+    const double h = v + 0.5;
+    if (h <= -double(kMaxLayoutPx)) return -kMaxLayoutPx;
+    if (h >= double(kMaxLayoutPx)) return kMaxLayoutPx;
+    const int t = static_cast<int>(h);
+    return static_cast<double>(t) > h ? t - 1 : t;
 }
 
 } // namespace orvaneui::detail

@@ -106,6 +106,7 @@ lxb_status_t orvaneui_dom_event_insert(lxb_dom_node_t* node) {
 lxb_status_t orvaneui_dom_event_remove(lxb_dom_node_t* node, lxb_dom_node_t* old_parent) {
     DocumentImpl* doc = document_impl_from_node(node);
     if (doc == nullptr) return LXB_STATUS_OK;
+    doc->id_map.tree_changed();
     // lexbor reports only the detached node; everything below it left too.
     if (holds_node_references(*doc)) {
         for (lxb_dom_node_t* n = node; n != nullptr; n = next_in_subtree(n, node)) {

@@ -51,6 +51,7 @@ std::string_view element_id_view(const lxb_dom_element_t* element) {
 void IdMap::add(lxb_dom_element_t* element) {
     const std::string_view id = element_id_view(element);
     if (id.empty()) return;
+    ++generation_;
     auto found = by_id_.find(id);
     if (found == by_id_.end()) {
         by_id_.emplace(std::string(id), Holders{element, {}});
@@ -62,24 +63,25 @@ void IdMap::add(lxb_dom_element_t* element) {
         holders.first = element;
         return;
     }
-    if (!holders.more) holders.more = std::make_unique<std::unordered_set<lxb_dom_element_t*>>();
-    holders.more->insert(element);
+    if (!holders.more) holders.more = std::make_unique<More>();
+    holders.more->set.insert(element);
 }
 
 void IdMap::forget(const lxb_dom_element_t* element) {
     if (by_id_.empty() || element == nullptr) return;
+    ++generation_;
     auto drop_from = [element](Holders& holders) {
         if (holders.first == element) {
-            if (!holders.more || holders.more->empty()) {
+            if (!holders.more || holders.more->set.empty()) {
                 holders.first = nullptr;
             } else {
-                auto next = holders.more->begin();
+                auto next = holders.more->set.begin();
                 holders.first = *next;
-                holders.more->erase(next);
+                holders.more->set.erase(next);
             }
             return true;
         }
-        return holders.more && holders.more->erase(const_cast<lxb_dom_element_t*>(element)) != 0;
+        return holders.more && holders.more->set.erase(const_cast<lxb_dom_element_t*>(element)) != 0;
     };
     const std::string_view id = element_id_view(element);
     if (id.empty()) return;
@@ -104,12 +106,20 @@ lxb_dom_element_t* IdMap::first_in(const lxb_dom_node_t* scope, std::string_view
     if (found == by_id_.end()) return nullptr;
     const Holders& holders = found->second;
     auto qualifies = [&](const lxb_dom_element_t* e) { return element_id_view(e) == id && lies_below(e, scope); };
+    More* more = holders.more.get();
+    if (more != nullptr && more->answered_generation == generation_ && more->answered_scope == scope &&
+        more->answer != nullptr && qualifies(more->answer)) {
+        return more->answer;
+    }
     lxb_dom_element_t* best = holders.first != nullptr && qualifies(holders.first) ? holders.first : nullptr;
-    if (holders.more) {
-        for (lxb_dom_element_t* e : *holders.more) {
+    if (more != nullptr) {
+        for (lxb_dom_element_t* e : more->set) {
             if (!qualifies(e)) continue;
             if (best == nullptr || precedes(e, best)) best = e;
         }
+        more->answered_scope = scope;
+        more->answer = best;
+        more->answered_generation = generation_;
     }
     return best;
 }
@@ -122,8 +132,8 @@ std::size_t IdMap::heap_bytes() const {
         if (key.size() >= sizeof(std::string) - 1) bytes += key.capacity() + 1;
         if (holders.more) {
             // The set's record, its buckets and one node per element.
-            bytes += sizeof(*holders.more) + holders.more->bucket_count() * sizeof(void*) +
-                     holders.more->size() * 2 * sizeof(void*);
+            bytes += sizeof(*holders.more) + holders.more->set.bucket_count() * sizeof(void*) +
+                     holders.more->set.size() * 2 * sizeof(void*);
         }
     }
     return bytes;

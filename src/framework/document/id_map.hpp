@@ -15,6 +15,7 @@
 #include <lexbor/dom/interfaces/element.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     // changed unseen, from wherever it stands).
     void forget(const lxb_dom_element_t* element);
     void clear() { by_id_.clear(); }
+    // A node left the tree: the answers kept for repeated ids (first_in)
+    // no longer hold.
+    void tree_changed() { ++generation_; }
     bool empty() const { return by_id_.empty(); }
     // Number of distinct ids recorded.
     std::size_t size() const { return by_id_.size(); }
@@ -50,12 +54,21 @@ private:
     };
     // All elements recorded under one id: nearly always just one. The others
     // sit in a set, so that a page that repeats one id many times is not
-    // quadratic to build or to tear down.
+    // quadratic to build or to tear down; with them the last answer, valid
+    // while no element was added or forgotten and no node left the tree
+    // (generation_) and while it still qualifies.
+    struct More {
+        std::unordered_set<lxb_dom_element_t*> set;
+        const lxb_dom_node_t* answered_scope = nullptr;
+        lxb_dom_element_t* answer = nullptr;
+        std::uint64_t answered_generation = 0;
+    };
     struct Holders {
         lxb_dom_element_t* first = nullptr;
-        std::unique_ptr<std::unordered_set<lxb_dom_element_t*>> more;
+        std::unique_ptr<More> more;
     };
     std::unordered_map<std::string, Holders, Hash, std::equal_to<>> by_id_;
+    std::uint64_t generation_ = 1;
 };
 
 // The element's id attribute as it stands; empty when it has none.

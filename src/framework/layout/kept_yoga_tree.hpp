@@ -143,6 +143,10 @@ struct BridgeBuffers {
     std::vector<char> plain_subtree;
     std::vector<char> height_free;
     std::vector<char> fixed;        // position: fixed
+    // Whether `fixed` may differ from the last read's copy (placed_fixed()):
+    // set by a sync that resizes it or changes an entry, so that an
+    // unchanged page is not compared block by block.
+    bool fixed_changed = true;
     std::vector<int> offset_parent; // the block whose position its rects add to, or -1
     std::vector<int> pending;
     std::vector<int> grid_blocks;

@@ -67,11 +67,13 @@ void layout_blocks_with_yoga(KeptYogaTree& tree, int width, int height, std::spa
     calculate(tree, width);
     // A block that became fixed or stopped being so is placed afresh even
     // where Yoga kept its node (absolute and fixed boxes can share a style).
-    std::vector<char>& fixed = tree.bridge_buffers().fixed;
-    const bool fixed_kept = fixed == tree.placed_fixed();
+    BridgeBuffers& buffers = tree.bridge_buffers();
+    const std::vector<char>& fixed = buffers.fixed;
+    const bool fixed_kept = !buffers.fixed_changed || fixed == tree.placed_fixed();
     rects_kept = rects_kept && fixed_kept;
     // A copy: a sync that visits only some blocks keeps the rest of `fixed`.
     if (!fixed_kept) tree.placed_fixed() = fixed;
+    buffers.fixed_changed = false;
     read_back_rects(tree, inputs, rects, rectsf, rects_kept, changed_rects);
 }
 

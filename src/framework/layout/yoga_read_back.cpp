@@ -6,8 +6,11 @@
 #include "layout/yoga_text_measure.hpp"
 
 #include <yoga/Yoga.h>
+#include <yoga/node/Node.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -15,11 +18,14 @@ namespace orvaneui::detail {
 
 namespace {
 
-bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+bool same_float(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
-// Bit for bit, so that a kept rect is the one a new placement would write.
+// Bit for bit, so that a kept rect is the one a new placement would write
+// (compared field by field: a call to memcmp per rect shows at 100,000
+// blocks).
 bool same_rects(const Rect& a, const RectF& af, const Rect& b, const RectF& bf) {
-    return std::memcmp(&a, &b, sizeof(Rect)) == 0 && std::memcmp(&af, &bf, sizeof(RectF)) == 0;
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && same_float(af.x, bf.x) &&
+           same_float(af.y, bf.y) && same_float(af.w, bf.w) && same_float(af.h, bf.h);
 }
 
 class ReadBack {
@@ -32,9 +38,11 @@ public:
 
 private:
     KeptYogaTree::ReadLayout read_node(std::size_t i) const;
+    void read_moved_node(std::size_t i, KeptYogaTree::ReadLayout& l) const;
     KeptYogaTree::ReadLayout read_folded_text(std::size_t i) const;
     bool folded_text(std::size_t i) const { return b_.fold_of(i) == BridgeBuffers::kFoldedText; }
     bool laid_out(std::size_t i) const;
+    bool only_moved(std::size_t i) const;
     void place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) const;
     void place_kept(std::size_t begin, std::size_t end) const;
     void clear_grid_marks(std::size_t n) const;
@@ -65,6 +73,24 @@ KeptYogaTree::ReadLayout ReadBack::read_node(std::size_t i) const {
     }
     l.px = Rect{layout_px(f.x), layout_px(f.y), layout_px(f.w), layout_px(f.h)};
     return l;
+}
+
+// read_node() for a node Yoga only moved, into its last read: its size is
+// the one read then.
+void ReadBack::read_moved_node(std::size_t i, KeptYogaTree::ReadLayout& l) const {
+    YGNodeRef node = tree_.node(b_.nodes[i]);
+    RectF& f = l.exact;
+    f.x = YGNodeLayoutGetLeft(node);
+    f.y = YGNodeLayoutGetTop(node);
+    YGNodeSetHasNewLayout(node, false);
+    if (b_.row_of(i) >= 0) {
+        YGNodeRef row = tree_.node(b_.row_of(i));
+        YGNodeRef track = tree_.node(b_.track_of(i));
+        f.x += YGNodeLayoutGetLeft(row) + YGNodeLayoutGetLeft(track);
+        f.y += YGNodeLayoutGetTop(row) + YGNodeLayoutGetTop(track);
+    }
+    l.px.x = layout_px(f.x);
+    l.px.y = layout_px(f.y);
 }
 
 // A text its run's node measures, placed in the run as the run's only item
@@ -104,6 +130,14 @@ bool ReadBack::laid_out(std::size_t i) const {
            (YGNodeGetHasNewLayout(tree_.node(b_.row_of(i))) || YGNodeGetHasNewLayout(tree_.node(b_.track_of(i))));
 }
 
+// Whether Yoga only moved the node of block i in this pass (a stack placed
+// it again): every node below keeps its layout, and its blocks their rects
+// relative to it. Asked of blocks that fold no text (a run that folds its
+// text is read with its text).
+bool ReadBack::only_moved(std::size_t i) const {
+    return facebook::yoga::resolveRef(tree_.node(b_.nodes[i]))->getHasNewLayoutOnlyMoved();
+}
+
 void ReadBack::place_read(std::size_t i, const KeptYogaTree::ReadLayout& l) const {
     rects_[i] = l.px;
     if (i < rectsf_.size()) rectsf_[i] = l.exact;
@@ -129,6 +163,7 @@ void ReadBack::clear_grid_marks(std::size_t n) const {
 // subtree then takes the layouts read last time; when `rects_kept` (the
 // spans hold the last call's results for the same blocks) those are the
 // rects already there, relative to their offset parents wherever these went.
+// A node Yoga only moved is read, and its subtree taken as kept.
 void ReadBack::run(bool rects_kept, ChangedRects* changed) {
     const std::size_t n = std::min(inputs_.size(), rects_.size());
     const bool kept = tree_.reads_kept() && n == inputs_.size();
@@ -150,9 +185,16 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             i = end;
             continue;
         }
+        const char fold = b_.fold_of(i);
+        const bool moved = kept && fold == BridgeBuffers::kNotFolded && only_moved(i);
         KeptYogaTree::ReadLayout text_read;
-        KeptYogaTree::ReadLayout& l = folded_text(i) ? text_read : tree_.read_layout(b_.nodes[i]);
-        l = folded_text(i) ? read_folded_text(i) : read_node(i);
+        KeptYogaTree::ReadLayout& l =
+            fold == BridgeBuffers::kFoldedText ? text_read : tree_.read_layout(b_.nodes[i]);
+        if (moved) {
+            read_moved_node(i, l);
+        } else {
+            l = fold == BridgeBuffers::kFoldedText ? read_folded_text(i) : read_node(i);
+        }
         if (skip_kept) {
             const Rect r = rects_[i];
             const RectF f = rectsf_[i];
@@ -174,6 +216,12 @@ void ReadBack::run(bool rects_kept, ChangedRects* changed) {
             }
         } else {
             place_read(i, l);
+        }
+        if (moved) {
+            const std::size_t end = subtree_end[i];
+            if (!skip_kept) place_kept(i + 1, end);
+            i = end;
+            continue;
         }
         ++i;
     }

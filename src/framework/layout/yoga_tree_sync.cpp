@@ -93,6 +93,7 @@ private:
         height_free_.resize(n);
         buffers_.plain_subtree.resize(n);
         margin_auto_kept_.assign(n, 1);
+        if (buffers_.fixed.size() != n) buffers_.fixed_changed = true;
         buffers_.fixed.resize(n);
         buffers_.offset_parent.resize(n);
         pending_.clear();
@@ -558,7 +559,11 @@ void YogaTreeSync::pad_grid_rows() {
 void YogaTreeSync::set_measure_and_offset(std::size_t i) {
     const BlockLayoutInput& in = inputs_[i];
     const bool fixed = in.style != nullptr && in.style->position == ComputedStyle::Position::Fixed;
-    buffers_.fixed[i] = fixed ? 1 : 0;
+    const char fixed_entry = fixed ? 1 : 0;
+    if (buffers_.fixed[i] != fixed_entry) {
+        buffers_.fixed[i] = fixed_entry;
+        buffers_.fixed_changed = true;
+    }
     const int p = in.parent;
     buffers_.offset_parent[i] = p >= 0 && static_cast<std::size_t>(p) < i && !fixed ? p : -1;
     if (buffers_.folded[i] == BridgeBuffers::kFoldedText) return;

@@ -4,6 +4,7 @@
 #include <yoga/Yoga.h>
 #include <yoga/config/Config.h>
 #include <yoga/event/event.h>
+#include <yoga/node/Node.h>
 
 #include <gtest/gtest.h>
 
@@ -1215,4 +1216,182 @@ TEST(YogaPatches, AChangeInALongStackVisitsItsPathNotTheStack) {
     EXPECT_LE(counter.measures + counter.layouts + counter.cached, 40);
     EXPECT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(body, 999)), last_top + 34.0f);
     EXPECT_EQ(YGNodeLayoutGetHeight(YGNodeGetChild(body, 10)), 2.0f + 17.0f * 5);
+}
+
+// --- 0010: an item a stack only moved says so, and moves by its top alone ---
+
+namespace {
+
+bool only_moved(YGNodeRef n) { return facebook::yoga::resolveRef(n)->getHasNewLayoutOnlyMoved(); }
+
+void clear_new_layouts(YGNodeRef n) {
+    YGNodeSetHasNewLayout(n, false);
+    for (std::size_t i = 0; i < YGNodeGetChildCount(n); ++i) clear_new_layouts(YGNodeGetChild(n, i));
+}
+
+bool any_new_layout(YGNodeRef n) {
+    if (YGNodeGetHasNewLayout(n)) return true;
+    for (std::size_t i = 0; i < YGNodeGetChildCount(n); ++i) {
+        if (any_new_layout(YGNodeGetChild(n, i))) return true;
+    }
+    return false;
+}
+
+// A column of `sections` sections of three rows of a text of 50 px, 2 px
+// padding above each section, and `margin` above and below it, with an
+// `inset` from its top.
+Tree section_stack(YGConfigRef config, int sections, float margin, float inset) {
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), 400.0f);
+    YGNodeRef body = add(root.get(), config);
+    YGNodeStyleSetFlexShrink(body, 0.0f);
+    for (int s = 0; s < sections; ++s) {
+        YGNodeRef section = add(body, config);
+        YGNodeStyleSetFlexShrink(section, 0.0f);
+        YGNodeStyleSetPadding(section, YGEdgeTop, 2.0f);
+        if (margin != 0.0f) YGNodeStyleSetMargin(section, YGEdgeVertical, margin);
+        if (inset != 0.0f) YGNodeStyleSetPosition(section, YGEdgeTop, inset);
+        for (int r = 0; r < 3; ++r) {
+            YGNodeRef row = add(section, config);
+            YGNodeStyleSetFlexShrink(row, 0.0f);
+            YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+            YGNodeRef text = add(row, config);
+            YGNodeSetMeasureFunc(text, text_of_context);
+            set_text(text, 50);
+        }
+    }
+    return root;
+}
+
+// The text of row 1 of a section.
+YGNodeRef section_text(YGNodeRef root, int section) {
+    return YGNodeGetChild(YGNodeGetChild(YGNodeGetChild(YGNodeGetChild(root, 0), section), 1), 0);
+}
+
+} // namespace
+
+// A text in section 10 grows by two lines: the sections after it only
+// moved, and nothing below them has a new layout; the changed section has
+// a full new layout, those before it none. With column edges of +0 or not,
+// the layout equals a fresh tree's bit for bit, each section top where the
+// sums put it (the table). A text that keeps its height moves no section.
+TEST(YogaPatches, AnItemAStackOnlyMovedSaysSo) {
+    const struct {
+        float margin, inset;
+        float last_top_before, last_top_after; // top of section 49
+    } cases[] = {
+        {0.0f, 0.0f, 49 * 53.0f, 49 * 53.0f + 34.0f},
+        {1.5f, 0.0f, 1.5f + 49 * 56.0f, 1.5f + 49 * 56.0f + 34.0f},
+        {0.0f, 3.0f, 3.0f + 49 * 53.0f, 3.0f + 49 * 53.0f + 34.0f},
+        {0.25f, -2.0f, 0.25f - 2.0f + 49 * 53.5f, 0.25f - 2.0f + 49 * 53.5f + 34.0f},
+    };
+    Config config = unrounded();
+    for (const auto& c : cases) {
+        Tree kept = section_stack(config.get(), 50, c.margin, c.inset);
+        layout(kept.get());
+        YGNodeRef body = YGNodeGetChild(kept.get(), 0);
+        EXPECT_FLOAT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(body, 49)), c.last_top_before) << c.margin;
+        clear_new_layouts(kept.get());
+        set_text(section_text(kept.get(), 10), 900); // three lines
+        layout(kept.get());
+        EXPECT_FLOAT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(body, 49)), c.last_top_after) << c.margin;
+        for (int s = 0; s < 50; ++s) {
+            YGNodeRef section = YGNodeGetChild(body, std::size_t(s));
+            if (s < 10) {
+                EXPECT_FALSE(any_new_layout(section)) << c.margin << " section " << s;
+            } else if (s == 10) {
+                EXPECT_TRUE(YGNodeGetHasNewLayout(section) && !only_moved(section)) << c.margin;
+            } else {
+                EXPECT_TRUE(only_moved(section)) << c.margin << " section " << s;
+                for (std::size_t r = 0; r < 3; ++r) {
+                    EXPECT_FALSE(any_new_layout(YGNodeGetChild(section, r))) << c.margin << " section " << s;
+                }
+            }
+        }
+        Tree fresh = section_stack(config.get(), 50, c.margin, c.inset);
+        set_text(section_text(fresh.get(), 10), 900);
+        layout(fresh.get());
+        EXPECT_TRUE(same_bits(layouts(kept.get()), layouts(fresh.get()))) << c.margin;
+
+        // A text that keeps its height: the sections after it stay.
+        clear_new_layouts(kept.get());
+        set_text(section_text(kept.get(), 20), 60);
+        layout(kept.get());
+        if (c.margin == 0.0f && c.inset == 0.0f) {
+            EXPECT_FALSE(any_new_layout(YGNodeGetChild(body, 21)));
+        }
+        // Marks a reader has not cleared yet: a section laid out in full
+        // and then moved, or moved and then laid out in full, has a full
+        // new layout.
+        clear_new_layouts(kept.get());
+        set_text(section_text(kept.get(), 30), 900);
+        layout(kept.get());
+        set_text(section_text(kept.get(), 10), 50);
+        set_text(section_text(kept.get(), 40), 900);
+        layout(kept.get());
+        for (int s : {30, 40}) {
+            YGNodeRef section = YGNodeGetChild(body, std::size_t(s));
+            EXPECT_TRUE(YGNodeGetHasNewLayout(section) && !only_moved(section)) << c.margin << " section " << s;
+        }
+        EXPECT_TRUE(only_moved(YGNodeGetChild(body, 35)) && only_moved(YGNodeGetChild(body, 45))) << c.margin;
+        Tree again = section_stack(config.get(), 50, c.margin, c.inset);
+        set_text(section_text(again.get(), 20), 60);
+        set_text(section_text(again.get(), 30), 900);
+        set_text(section_text(again.get(), 40), 900);
+        layout(again.get());
+        EXPECT_TRUE(same_bits(layouts(kept.get()), layouts(again.get()))) << c.margin;
+    }
+}
+
+// --- 0011: an item's own part in its owner's fit bound is kept on it ---
+
+// A box read under a fit-content bound whose item gains a negative margin,
+// a given basis, then loses them, laid out again after each: as a fresh tree.
+TEST(YogaPatches, AnItemsPartInAFitBoundChangedLaysOutAsAFreshTree) {
+    const std::function<void(YGNodeRef)> changes[] = {
+        [](YGNodeRef n) { YGNodeStyleSetMargin(n, YGEdgeRight, -70); },
+        [](YGNodeRef n) { YGNodeStyleSetMargin(n, YGEdgeBottom, -70); },
+        [](YGNodeRef n) { YGNodeStyleSetFlexBasis(n, 45); },
+        [](YGNodeRef n) { YGNodeStyleSetMargin(n, YGEdgeRight, 0); },
+        [](YGNodeRef n) { YGNodeStyleSetMargin(n, YGEdgeBottom, 0); },
+        [](YGNodeRef n) { YGNodeStyleSetFlexBasisPercent(n, 30); },
+        [](YGNodeRef n) { YGNodeStyleSetFlexBasisAuto(n); },
+    };
+    // Root > container (row or column) > text, box (row or column) > item, text.
+    const auto build = [](YGConfigRef config, YGFlexDirection outer, YGFlexDirection inner, YGNodeRef* item) {
+        Tree root(YGNodeNewWithConfig(config));
+        YGNodeStyleSetWidth(root.get(), 120);
+        YGNodeStyleSetHeight(root.get(), 90);
+        YGNodeRef container = add(root.get(), config);
+        YGNodeStyleSetFlexDirection(container, outer);
+        YGNodeStyleSetFlexGrow(container, 1);
+        YGNodeSetMeasureFunc(add(container, config), text_28);
+        YGNodeRef box = add(container, config);
+        YGNodeStyleSetFlexDirection(box, inner);
+        YGNodeStyleSetFlexShrink(box, 1);
+        *item = add(box, config);
+        YGNodeStyleSetWidth(*item, 30);
+        YGNodeStyleSetHeight(*item, 20);
+        YGNodeSetMeasureFunc(add(box, config), text_28);
+        YGNodeSetMeasureFunc(add(container, config), text_28);
+        return root;
+    };
+    Config config = unrounded();
+    for (YGFlexDirection outer : {YGFlexDirectionRow, YGFlexDirectionColumn}) {
+        for (YGFlexDirection inner : {YGFlexDirectionRow, YGFlexDirectionColumn}) {
+            YGNodeRef kept_item = nullptr;
+            Tree kept = build(config.get(), outer, inner, &kept_item);
+            layout(kept.get());
+            for (std::size_t k = 0; k < std::size(changes); ++k) {
+                changes[k](kept_item);
+                layout(kept.get());
+                YGNodeRef fresh_item = nullptr;
+                Tree fresh = build(config.get(), outer, inner, &fresh_item);
+                for (std::size_t j = 0; j <= k; ++j) changes[j](fresh_item);
+                layout(fresh.get());
+                EXPECT_TRUE(same_bits(layouts(kept.get()), layouts(fresh.get())))
+                    << "outer " << outer << " inner " << inner << " change " << k;
+            }
+        }
+    }
 }
