@@ -156,6 +156,12 @@ std::int64_t room_for(const DisplayCommand& c) { return kEdgeRoom + display_comm
 std::uint32_t replay_display_list_within(const DisplayList& list, Painter& painter, const Rect& area,
                                          std::vector<Rect>& bounds, std::vector<std::uint8_t>& known) {
     display_command_bounds(list, bounds, known);
+    return replay_display_list_within_bounds(list, painter, area, bounds, known);
+}
+
+std::uint32_t replay_display_list_within_bounds(const DisplayList& list, Painter& painter, const Rect& area,
+                                                const std::vector<Rect>& bounds,
+                                                const std::vector<std::uint8_t>& known) {
     const std::size_t n = list.commands.size();
     std::uint32_t left_out = 0;
     for (std::size_t i = 0; i < n; ++i) {

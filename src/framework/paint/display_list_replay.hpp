@@ -26,4 +26,10 @@ void replay_display_list(const DisplayList& list, Painter& painter);
 std::uint32_t replay_display_list_within(const DisplayList& list, Painter& painter, const Rect& area,
                                          std::vector<Rect>& bounds, std::vector<std::uint8_t>& known);
 
+// The same with the bounds already worked out (display_command_bounds of
+// the list), for many areas of one list.
+std::uint32_t replay_display_list_within_bounds(const DisplayList& list, Painter& painter, const Rect& area,
+                                                const std::vector<Rect>& bounds,
+                                                const std::vector<std::uint8_t>& known);
+
 } // namespace orvaneui::detail
