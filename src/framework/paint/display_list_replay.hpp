@@ -21,8 +21,10 @@ void replay_display_list(const DisplayList& list, Painter& painter);
 // order: clip, opacity and transform commands always, drawing commands whose
 // device bounds (grown for antialiasing, and for text by half its pixel size
 // for glyphs that reach past the measured box) meet the area or are unknown,
-// and transform groups whose bounds meet it. `bounds` and `known` are
-// scratch. Returns how many drawing commands were left out.
+// and transform groups whose bounds meet it; none drawn before an opaque
+// plain fill under no push that covers the area, and no border ring whose
+// hole holds it. `bounds` and `known` are scratch. Returns how many drawing
+// commands were left out.
 std::uint32_t replay_display_list_within(const DisplayList& list, Painter& painter, const Rect& area,
                                          std::vector<Rect>& bounds, std::vector<std::uint8_t>& known);
 
