@@ -157,15 +157,20 @@ std::uint32_t redraw_rects(RendererImpl& r, int logical_width, int logical_heigh
     display_command_bounds(r.retained, r.replay_bounds, r.replay_known);
     std::uint32_t left_out = 0;
     Painter& painter = *r.painter;
-    painter.begin_frame(logical_width, logical_height, scale);
+    bool begun = false;
     for (const Rect& rect : rects) {
         const Rect px = covering_pixels(rect, scale, pw, ph);
         if (rect_empty(px)) continue;
+        // Each rectangle starts from a fresh drawing state, as a frame of
+        // its own would (a list may leave a push open); the draws recorded
+        // so far stay for the one flush.
+        painter.begin_frame(logical_width, logical_height, scale);
+        begun = true;
         nvsgClearRect(r.vg, px.x, px.y, px.w, px.h);
         left_out += replay_display_list_within_bounds(r.retained, painter, rect, r.replay_bounds, r.replay_known);
         mark_flat_layer_stale(l, px);
     }
-    painter.end_frame();
+    if (begun) painter.end_frame();
     return left_out;
 }
 
