@@ -25,5 +25,10 @@ void nvgDeleteSokol(NVGcontext* ctx);
 // NVSG_IMAGE_NODELETE is set. Returns 0 when no record could be made.
 int nvsgCreateImageFromHandle(NVGcontext* ctx, std::uint32_t image, std::uint32_t sampler, int width, int height,
                               int flags);
+// Clears a rectangle of the pass (pixels, origin top left; colour
+// transparent, depth 1, stencil 0) in order with the frame's draws, so that
+// many small areas are redrawn in one flush. The frame's later draws are
+// scissored to it, and the scissor stays set in the pass after the flush.
+void nvsgClearRect(NVGcontext* ctx, int x, int y, int width, int height);
 // The GPU-layer image behind a NanoVG image id; 0 for an unknown id.
 std::uint32_t nvsgImageHandle(NVGcontext* ctx, int image);

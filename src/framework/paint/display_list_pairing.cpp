@@ -41,6 +41,18 @@ bool shadow_from_texture(const DisplayCommand& c) {
     return w > 2 * pad && h > 2 * pad && w <= 256 && h <= 256;
 }
 
+// A blurred outer shadow the painter draws as a box gradient over a plain
+// rectangle, in paint space that moves with it by whole pixels. An inset one
+// differs at some places at scale 2.
+bool shadow_from_outer_gradient(const DisplayCommand& c) {
+    return c.i16(20) > 0 && !shadow_from_texture(c) && c.u8(26) == 0;
+}
+
+// The largest corner radius of a linear gradient's box.
+std::int32_t gradient_radius(const DisplayCommand& c) {
+    return std::max({std::int32_t{c.u8(14)}, std::int32_t{c.u8(15)}, std::int32_t{c.u8(16)}, std::int32_t{c.u8(17)}});
+}
+
 } // namespace
 
 bool display_command_translated(const DisplayList& a, const DisplayCommand& command, const DisplayList& b,
@@ -51,8 +63,10 @@ bool display_command_translated(const DisplayList& a, const DisplayCommand& comm
     // Only what our painter draws to the same pixels wherever it is moved by
     // whole device pixels (measured by drawing each op moved: the translated
     // pixels test): rectangles, square unblurred shadows and rings, and
-    // blurred shadows, which come from a texture at a whole-pixel origin.
-    // Rounded fills, rings and unblurred shadows do so but in their corners,
+    // blurred shadows, which come from a texture at a whole-pixel origin or
+    // from a box gradient over a rectangle; level and upright linear
+    // gradients, whose paint moves with them.
+    // Rounded fills, rings, unblurred shadows and gradients do so but in their corners,
     // whose curves are tessellated in absolute coordinates (rounding differs
     // from one place to another): the shift redraws those
     // (display_command_move_residue). Circles and gradients differ all over;
@@ -63,7 +77,11 @@ bool display_command_translated(const DisplayList& a, const DisplayCommand& comm
     case DisplayOp::FillRoundedRectVarying:
     case DisplayOp::PushClip: ok = shift_i16(m, 4, dx) && shift_i16(m, 6, dy); break;
     case DisplayOp::BoxShadow:
-        ok = (command.i16(20) == 0 || shadow_from_texture(command)) && shift_i16(m, 4, dx) && shift_i16(m, 6, dy);
+        ok = (command.i16(20) == 0 || shadow_from_texture(command) || shadow_from_outer_gradient(command)) &&
+             shift_i16(m, 4, dx) && shift_i16(m, 6, dy);
+        break;
+    case DisplayOp::LinearGradient:
+        ok = command.i16(12) % 90 == 0 && shift_i16(m, 4, dx) && shift_i16(m, 6, dy);
         break;
     case DisplayOp::StrokeRect: ok = dx == 0 && shift_i16(m, 6, dy); break;
     case DisplayOp::Image: ok = shift_i16(m, 8, dx) && shift_i16(m, 10, dy); break;
@@ -105,9 +123,10 @@ std::vector<Rect> display_command_move_residue(const DisplayCommand& c, const Re
     if (c.is(DisplayOp::FillRoundedRect)) curved = c.f32(16) > 0.0f;
     else if (c.is(DisplayOp::FillRoundedRectVarying)) curved = (c.u32(16) | c.u32(20)) != 0;
     else if (c.is(DisplayOp::BoxShadow)) curved = c.i16(20) == 0 && c.u16(24) != 0;
+    else if (c.is(DisplayOp::LinearGradient)) curved = gradient_radius(c) > 0;
     // Each corner square is grown by what antialiasing reaches past it.
     constexpr std::int32_t fringe = 2;
-    const std::int32_t zone = display_command_edge_zone(c);
+    const std::int32_t zone = c.is(DisplayOp::LinearGradient) ? gradient_radius(c) : display_command_edge_zone(c);
     if (!curved || zone < 0) return {};
     const Rect all{bounds.x - fringe, bounds.y - fringe, bounds.w + 2 * fringe, bounds.h + 2 * fringe};
     if (2 * std::int64_t{zone} >= bounds.w || 2 * std::int64_t{zone} >= bounds.h) return {all};
@@ -149,6 +168,7 @@ bool placed(const DisplayList& list, const DisplayCommand& c, Placed& out) {
     case DisplayOp::FillRoundedRectVarying:
     case DisplayOp::PushClip:
     case DisplayOp::BoxShadow:
+    case DisplayOp::LinearGradient:
         out.x = c.i16(4), out.y = c.i16(6);
         clear(4, 4);
         break;

@@ -23,8 +23,9 @@ struct DisplayTranslation {
 // Whether `moved` of list `b` draws what `command` of list `a` draws, moved
 // by (dx, dy) logical pixels, to the pixel but in its residue
 // (display_command_move_residue): filled rectangles, rounded fills,
-// unblurred shadows and rings, blurred shadows drawn from their texture,
-// level and upright lines on 1/16 steps, images and clips moved any way,
+// unblurred shadows and rings, blurred shadows drawn from their texture or
+// outer ones from a box gradient, level and upright linear
+// gradients, level and upright lines on 1/16 steps, images and clips moved any way,
 // text and stroked rectangles moved down or up; never other ops.
 bool display_command_translated(const DisplayList& a, const DisplayCommand& command, const DisplayList& b,
                                 const DisplayCommand& moved, std::int32_t dx, std::int32_t dy);
@@ -45,8 +46,9 @@ std::int32_t display_command_edge_zone(const DisplayCommand& command);
 
 // Where a command moved by whole pixels may still differ from one drawn
 // there, given its device bounds there: the corner squares (grown by what
-// antialiasing reaches) of rounded fills, rings and unblurred shadows, whose
-// curves round differently from place to place. Empty for other ops.
+// antialiasing reaches) of rounded fills, rings, unblurred shadows and
+// linear gradients, whose curves round differently from place to place.
+// Empty for other ops.
 std::vector<Rect> display_command_move_residue(const DisplayCommand& command, const Rect& bounds);
 
 // Resized: a solid shape that kept its place, colour and corners while its

@@ -2,6 +2,7 @@
 #include "paint/display_list_replay.hpp"
 
 #include "paint/display_list_bounds.hpp"
+#include "paint/display_list_pairing.hpp"
 
 #include <cstring>
 
@@ -151,16 +152,66 @@ bool meets(const Rect& r, std::int64_t room, const Rect& area) {
 
 std::int64_t room_for(const DisplayCommand& c) { return kEdgeRoom + display_command_reach(c); }
 
+bool holds(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           std::int64_t{inner.x} + inner.w <= std::int64_t{outer.x} + outer.w &&
+           std::int64_t{inner.y} + inner.h <= std::int64_t{outer.y} + outer.h;
+}
+
+// The area with a logical pixel to spare on every side, which holds every
+// device pixel that covers it at the scales drawn.
+Rect with_room(const Rect& area) { return Rect{area.x - 1, area.y - 1, area.w + 2, area.h + 2}; }
+
+// The last opaque plain fill under no clip, opacity or transform that
+// covers the whole area: it sets every pixel there to its colour, so what
+// is drawn before it never shows there.
+std::size_t first_shown(const DisplayList& list, const Rect& area) {
+    const Rect need = with_room(area);
+    std::size_t first = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DisplayCommand& c = list.commands[i];
+        const DisplayOp op = DisplayOp(c.op());
+        if (op == DisplayOp::PushClip || op == DisplayOp::PushOpacity || op == DisplayOp::PushTransform) ++depth;
+        else if (op == DisplayOp::PopClip || op == DisplayOp::PopOpacity || op == DisplayOp::PopTransform)
+            depth = depth > 0 ? depth - 1 : 0;
+        else if (depth == 0 && op == DisplayOp::FillRect && (c.u32(12) & 0xFFu) == 0xFFu && holds(c.rect(4), need))
+            first = i;
+    }
+    return first;
+}
+
+// Whether the area lies in the hole of an unblurred inset shadow (a border
+// ring), which paints only within its edge zone of the box.
+bool in_ring_hole(const DisplayCommand& c, const Rect& area) {
+    if (!c.is(DisplayOp::BoxShadow) || c.u8(26) == 0 || c.i16(20) != 0) return false;
+    const std::int32_t zone = display_command_edge_zone(c);
+    const Rect box = c.rect(4);
+    if (zone < 0 || 2 * std::int64_t{zone} >= box.w || 2 * std::int64_t{zone} >= box.h) return false;
+    return holds(Rect{box.x + zone, box.y + zone, box.w - 2 * zone, box.h - 2 * zone}, with_room(area));
+}
+
 } // namespace
 
 std::uint32_t replay_display_list_within(const DisplayList& list, Painter& painter, const Rect& area,
                                          std::vector<Rect>& bounds, std::vector<std::uint8_t>& known) {
     display_command_bounds(list, bounds, known);
+    return replay_display_list_within_bounds(list, painter, area, bounds, known);
+}
+
+std::uint32_t replay_display_list_within_bounds(const DisplayList& list, Painter& painter, const Rect& area,
+                                                const std::vector<Rect>& bounds,
+                                                const std::vector<std::uint8_t>& known) {
     const std::size_t n = list.commands.size();
+    const std::size_t first = first_shown(list, area);
     std::uint32_t left_out = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const DisplayCommand& c = list.commands[i];
         const DisplayOp op = DisplayOp(c.op());
+        if (!is_state_op(op) && (i < first || in_ring_hole(c, area))) {
+            ++left_out;
+            continue;
+        }
         if (op == DisplayOp::PushTransform && known[i] != 0 && !meets(bounds[i], kEdgeRoom, area)) {
             // The whole group, its pop included, lies elsewhere.
             const std::uint32_t pop = i < list.transform_groups.size() ? list.transform_groups[i].pop_index : 0xFFFFFFFFu;

@@ -21,9 +21,17 @@ void replay_display_list(const DisplayList& list, Painter& painter);
 // order: clip, opacity and transform commands always, drawing commands whose
 // device bounds (grown for antialiasing, and for text by half its pixel size
 // for glyphs that reach past the measured box) meet the area or are unknown,
-// and transform groups whose bounds meet it. `bounds` and `known` are
-// scratch. Returns how many drawing commands were left out.
+// and transform groups whose bounds meet it; none drawn before an opaque
+// plain fill under no push that covers the area, and no border ring whose
+// hole holds it. `bounds` and `known` are scratch. Returns how many drawing
+// commands were left out.
 std::uint32_t replay_display_list_within(const DisplayList& list, Painter& painter, const Rect& area,
                                          std::vector<Rect>& bounds, std::vector<std::uint8_t>& known);
+
+// The same with the bounds already worked out (display_command_bounds of
+// the list), for many areas of one list.
+std::uint32_t replay_display_list_within_bounds(const DisplayList& list, Painter& painter, const Rect& area,
+                                                const std::vector<Rect>& bounds,
+                                                const std::vector<std::uint8_t>& known);
 
 } // namespace orvaneui::detail

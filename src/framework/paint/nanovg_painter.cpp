@@ -171,6 +171,15 @@ void NanoVGPainter::fill_linear_gradient(const Rect& rect, Color from, Color to,
     float a = angle * kDegreesToRadians;
     float cx = rx(rect) + rw(rect) * 0.5f, cy = ry(rect) + rh(rect) * 0.5f;
     float s = std::sin(a), c = std::cos(a);
+    // A level or upright gradient gets exact directions: sin and cos of a
+    // right angle in floats lean it by a hair, which makes its pixels depend
+    // on where it lies, and then it could not move with the layer's pixels.
+    const float quarters = angle / 90.0f;
+    if (std::isfinite(quarters) && std::fabs(quarters) < 1e6f && std::floor(quarters) == quarters) {
+        const int q = ((int(quarters) % 4) + 4) % 4;
+        s = q == 1 ? 1.0f : q == 3 ? -1.0f : 0.0f;
+        c = q == 0 ? 1.0f : q == 2 ? -1.0f : 0.0f;
+    }
     float len = std::fabs(s) * rw(rect) * 0.5f + std::fabs(c) * rh(rect) * 0.5f;
     NVGpaint paint = nvgLinearGradient(vg_, cx - s * len, cy + c * len, cx + s * len, cy - c * len, nvg_color(from),
                                        nvg_color(to));

@@ -21,7 +21,7 @@ constexpr int kRetiredBuffers = 4;
 constexpr int kPipelineCacheSize = 64;
 constexpr int kFragFloats = kNanovgFragBytes / 4;
 
-enum class CallType : int { Fill = 1, ConvexFill = 2, Stroke = 3, Triangles = 4 };
+enum class CallType : int { Fill = 1, ConvexFill = 2, Stroke = 3, Triangles = 4, Clear = 5 };
 
 // Pipeline modes: fixed states per kind of draw.
 enum class Mode : int {
@@ -55,6 +55,7 @@ struct Call {
     int triangle_offset, triangle_count;
     int uniform_offset; // in blocks
     gpu::BlendFactor src_rgb, dst_rgb, src_alpha, dst_alpha;
+    int scissor[4]; // pass pixels, origin top left; width < 0: the pass's own
 };
 
 struct PathRec {
@@ -102,7 +103,7 @@ struct Array {
 };
 
 struct Backend {
-    gpu::Shader shader;
+    gpu::Shader shaders[kNanovgShaderForms];
     gpu::Buffer vertex_buffer;
     int vertex_capacity = 0;
     int append_position = 0; // bytes appended since the last viewport call
@@ -124,6 +125,7 @@ struct Backend {
     Array<Frag> uniforms;
     int vertex_offset = 0;
     int current_mode = -1;
+    int scissor[4] = {0, 0, -1, -1}; // given to the frame's later calls (nvsgClearRect)
 };
 
 // --- textures ----------------------------------------------------------------
@@ -233,7 +235,13 @@ int render_get_texture_size(void* uptr, int image, int* w, int* h) {
 
 gpu::Pipeline make_mode_pipeline(Backend* b, const PipelineKey& key) {
     gpu::PipelineDesc d;
-    d.shader = b->shader;
+    // Only a stencil stroke's body discards (its block's threshold); every
+    // other block's threshold is below zero.
+    const Mode mode = Mode(key.mode);
+    const NanovgShaderForm form = mode == Mode::FillStencil || mode == Mode::StrokeClear ? NanovgShaderForm::StencilOnly
+                                  : mode == Mode::StrokeBody                             ? NanovgShaderForm::Full
+                                                                                         : NanovgShaderForm::Plain;
+    d.shader = b->shaders[int(form)];
     d.vertex_stride = sizeof(NVGvertex);
     d.attrs[0] = {gpu::VertexFormat::Float2, 0};
     d.attrs[1] = {gpu::VertexFormat::Float2, 8};
@@ -328,7 +336,7 @@ void render_delete(void* uptr);
 
 int render_create(void* uptr) {
     auto* b = static_cast<Backend*>(uptr);
-    b->shader = make_nanovg_shader();
+    for (int i = 0; i < kNanovgShaderForms; ++i) b->shaders[i] = make_nanovg_shader(NanovgShaderForm(i));
     b->vertex_capacity = kInitialVertexCapacity;
     b->vertex_buffer = gpu::make_buffer({std::size_t(b->vertex_capacity) * sizeof(NVGvertex), gpu::BufferUsage::Stream,
                                          nullptr, 0, "nanovg_sokol_verts"});
@@ -344,11 +352,11 @@ int render_create(void* uptr) {
     // A backend that cannot draw must not report ready: NanoVG then fails
     // its creation and calls render_delete.
     TextureRec* dummy = find_texture(b, b->dummy_texture);
-    bool ok = gpu::query_shader_state(b->shader) == gpu::ResourceState::Valid &&
-              gpu::query_buffer_state(b->vertex_buffer) == gpu::ResourceState::Valid &&
+    bool ok = gpu::query_buffer_state(b->vertex_buffer) == gpu::ResourceState::Valid &&
               gpu::query_sampler_state(b->default_sampler) == gpu::ResourceState::Valid && dummy &&
               gpu::query_image_state(dummy->image) == gpu::ResourceState::Valid &&
               gpu::query_view_state(dummy->view) == gpu::ResourceState::Valid;
+    for (const gpu::Shader& shader : b->shaders) ok = ok && gpu::query_shader_state(shader) == gpu::ResourceState::Valid;
     return ok ? 1 : 0;
 }
 
@@ -357,6 +365,7 @@ void render_viewport(void* uptr, float width, float height, float) {
     b->view_width = width;
     b->view_height = height;
     b->append_position = 0;
+    b->scissor[2] = -1;
 }
 
 void reset_counts(Backend* b) {
@@ -448,6 +457,7 @@ Call* new_call(Backend* b, CallType type, const NVGpaint* paint, NVGcompositeOpe
     c->dst_rgb = blend_factor(op.dstRGB);
     c->src_alpha = blend_factor(op.srcAlpha);
     c->dst_alpha = blend_factor(op.dstAlpha);
+    std::memcpy(c->scissor, b->scissor, sizeof c->scissor);
     return c;
 }
 
@@ -684,8 +694,23 @@ void render_flush(void* uptr) {
     b->vertex_offset = gpu::append_buffer(b->vertex_buffer, b->verts.data, bytes);
     b->append_position = b->vertex_offset + int(bytes);
     b->current_mode = -1;
+    const int* applied = nullptr; // the scissor last set here
+    const auto same = [](const int* x, const int* y) {
+        return x[0] == y[0] && x[1] == y[1] && x[2] == y[2] && x[3] == y[3];
+    };
     for (int i = 0; i < b->calls.count; ++i) {
         const Call& call = b->calls.data[i];
+        if (call.type == CallType::Clear) {
+            const float transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            gpu::clear_rect(call.scissor[0], call.scissor[1], call.scissor[2], call.scissor[3], true, transparent, 1.0f,
+                            0);
+            applied = call.scissor;
+            continue;
+        }
+        if (call.scissor[2] >= 0 && (!applied || !same(applied, call.scissor))) {
+            gpu::apply_scissor_rect(call.scissor[0], call.scissor[1], call.scissor[2], call.scissor[3], true);
+            applied = call.scissor;
+        }
         switch (call.type) {
         case CallType::Fill: flush_fill(b, call); break;
         case CallType::ConvexFill: flush_convex_fill(b, call); break;
@@ -694,6 +719,7 @@ void render_flush(void* uptr) {
             use(b, Mode::Triangles, call, 0);
             draw_range(call.triangle_offset, call.triangle_count);
             break;
+        case CallType::Clear: break;
         }
     }
     reset_counts(b);
@@ -705,7 +731,7 @@ void render_delete(void* uptr) {
     auto* b = static_cast<Backend*>(uptr);
     if (!b) return;
     for (int i = 0; i < b->pipeline_count; ++i) gpu::destroy_pipeline(b->pipelines[i].pipeline);
-    gpu::destroy_shader(b->shader);
+    for (gpu::Shader& shader : b->shaders) gpu::destroy_shader(shader);
     gpu::destroy_buffer(b->vertex_buffer);
     for (gpu::Buffer& r : b->retired) gpu::destroy_buffer(r);
     gpu::destroy_sampler(b->default_sampler);
@@ -771,6 +797,17 @@ int nvsgCreateImageFromHandle(NVGcontext* ctx, std::uint32_t image, std::uint32_
     tex->owns_image = (flags & NVSG_IMAGE_NODELETE) == 0;
     tex->view = orvaneui::gpu::make_view({orvaneui::gpu::ViewKind::Texture, tex->image, nullptr});
     return tex->id;
+}
+
+void nvsgClearRect(NVGcontext* ctx, int x, int y, int width, int height) {
+    Backend* b = orvaneui::detail::backend_of(ctx);
+    if (!b || width <= 0 || height <= 0 || !b->calls.reserve_for(1, 128)) return;
+    orvaneui::detail::Call* c = &b->calls.data[b->calls.count++];
+    *c = orvaneui::detail::Call{};
+    c->type = orvaneui::detail::CallType::Clear;
+    const int rect[4] = {x, y, width, height};
+    std::memcpy(c->scissor, rect, sizeof rect);
+    std::memcpy(b->scissor, rect, sizeof rect);
 }
 
 std::uint32_t nvsgImageHandle(NVGcontext* ctx, int image) {

@@ -3,6 +3,8 @@
 // coverage curve that keeps dark text from looking thin and light text bold.
 #include "render/nanovg_shader.hpp"
 
+#include <string>
+
 namespace orvaneui::detail {
 
 namespace {
@@ -20,7 +22,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentSource = R"(#version 330 core
+constexpr const char* kFragmentBody = R"(
 uniform vec4 frag[11];
 uniform sampler2D tex;
 in vec2 ftcoord;
@@ -62,7 +64,9 @@ void main() {
     int type = int(frag[10].w);
     float scissor = scissorMask(fpos);
     float strokeAlpha = strokeMask();
+#ifdef STROKE_THRESHOLD
     if (type != 3 && strokeAlpha < frag[10].y) discard;
+#endif
     mat3 paintMat = mat3(frag[3].xyz, frag[4].xyz, frag[5].xyz);
     vec2 pt = (paintMat * vec3(fpos, 1.0)).xy;
     vec4 texel = texture(tex, type == 3 ? ftcoord : pt / frag[9].xy);
@@ -83,12 +87,24 @@ void main() {
 }
 )";
 
+// Colour writes are off wherever this one is used.
+constexpr const char* kStencilOnlySource = R"(#version 330 core
+out vec4 outColor;
+void main() {
+    outColor = vec4(1.0);
+}
+)";
+
 } // namespace
 
-gpu::Shader make_nanovg_shader() {
+gpu::Shader make_nanovg_shader(NanovgShaderForm form) {
+    static const std::string full = std::string("#version 330 core\n#define STROKE_THRESHOLD 1\n") + kFragmentBody;
+    static const std::string plain = std::string("#version 330 core\n") + kFragmentBody;
     gpu::ShaderDesc d;
     d.vertex_source = kVertexSource;
-    d.fragment_source = kFragmentSource;
+    d.fragment_source = form == NanovgShaderForm::Full    ? full.c_str()
+                        : form == NanovgShaderForm::Plain ? plain.c_str()
+                                                          : kStencilOnlySource;
     d.attribute_names[0] = "vertex";
     d.attribute_names[1] = "tcoord";
     d.uniform_blocks[0] = {gpu::ShaderStage::Vertex, kNanovgViewBytes, "viewSize"};

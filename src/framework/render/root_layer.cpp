@@ -144,25 +144,33 @@ Rect covering_logical(const Rect& px, float scale) {
 
 // Redraws the logical rectangles in a pass open on the layer: each is
 // cleared and the retained commands that meet it are replayed, scissored
-// to it. Returns the commands left out, summed.
+// to it. One NanoVG frame holds them all: a flush of its own per rectangle
+// costs the software rasteriser a wait for all drawn before (the vertex
+// upload waits on the draws that read the buffer), which cost more than
+// the pixels of small rectangles. Returns the commands left out, summed.
 std::uint32_t redraw_rects(RendererImpl& r, int logical_width, int logical_height, float scale,
                            std::span<const Rect> rects) {
     RootLayer& l = r.layer;
     int pw = 0, ph = 0;
     layer_pixels(l, logical_width, logical_height, scale, pw, ph);
     gpu::apply_viewport(0, 0, pw, ph, true);
-    const float transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    display_command_bounds(r.retained, r.replay_bounds, r.replay_known);
     std::uint32_t left_out = 0;
+    Painter& painter = *r.painter;
+    bool begun = false;
     for (const Rect& rect : rects) {
         const Rect px = covering_pixels(rect, scale, pw, ph);
         if (rect_empty(px)) continue;
-        gpu::clear_rect(px.x, px.y, px.w, px.h, true, transparent, 1.0f, 0);
-        Painter& painter = *r.painter;
+        // Each rectangle starts from a fresh drawing state, as a frame of
+        // its own would (a list may leave a push open); the draws recorded
+        // so far stay for the one flush.
         painter.begin_frame(logical_width, logical_height, scale);
-        left_out += replay_display_list_within(r.retained, painter, rect, r.replay_bounds, r.replay_known);
-        painter.end_frame();
+        begun = true;
+        nvsgClearRect(r.vg, px.x, px.y, px.w, px.h);
+        left_out += replay_display_list_within_bounds(r.retained, painter, rect, r.replay_bounds, r.replay_known);
         mark_flat_layer_stale(l, px);
     }
+    if (begun) painter.end_frame();
     return left_out;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace orvaneui {
 namespace {
@@ -90,6 +91,55 @@ TEST(DisplayListReplay, ReplayCallsReadBackTheStoredValues) {
               "draw_box_shadow 0 70 30 30 #ff0000ff inset r=6 d=0 0 blur=0 spread=1\n"
               "draw_text_box font=65548 at 10.9375 -0.25 #ff0000ff align=2 max=120 lh=1.5 ls=0.25 \"box\"\n"
               "fill_rounded_rect_varying 70 10 50 20 #008080c8 r=1,2,3,4\n");
+}
+
+// A page background, a section's opaque background and border ring, a
+// translucent panel and a cell: redrawn within an area, what an opaque fill
+// covering it hides and a ring whose hole holds it are left out, and only
+// those.
+TEST(DisplayListReplay, AnAreaLeavesOutWhatItsCoveringFillHidesAndRingsAroundIt) {
+    constexpr Color kPage{240, 240, 244, 255}, kSection{251, 251, 253, 255}, kFaint{0, 0, 0, 40};
+    DisplayListBuilder b;
+    b.fill_rect(Rect{0, 0, 400, 300}, kPage);
+    b.fill_rect(Rect{8, 8, 300, 200}, kFaint);
+    b.fill_rect(Rect{10, 10, 200, 100}, kSection);
+    b.fill_border_ring(Rect{10, 10, 200, 100}, kRed, 0, 1);
+    b.fill_rounded_rect(Rect{20, 20, 60, 24}, kTeal, 4);
+    b.push_clip(Rect{0, 0, 400, 300});
+    b.fill_rect(Rect{0, 0, 400, 300}, kPage); // clipped: hides nothing
+    b.pop_clip();
+    b.fill_rounded_rect(Rect{90, 20, 60, 24}, kTeal, 4);
+    struct Case {
+        const char* name;
+        Rect area;
+        std::uint32_t left_out;
+        const char* drawn;
+    };
+    const std::vector<Case> cases = {
+        {"inside the section, clear of its edge", Rect{20, 20, 80, 20}, 3,
+         "fill_rect 10 10 200 100 #fbfbfdff\n"
+         "fill_rounded_rect 20 20 60 24 #008080c8 r=4\n"
+         "push_clip 0 0 400 300\n"
+         "fill_rect 0 0 400 300 #f0f0f4ff\n"
+         "pop_clip\n"
+         "fill_rounded_rect 90 20 60 24 #008080c8 r=4\n"},
+        {"across the section's edge", Rect{5, 40, 10, 10}, 2,
+         "fill_rect 0 0 400 300 #f0f0f4ff\n"
+         "fill_rect 8 8 300 200 #00000028\n"
+         "fill_rect 10 10 200 100 #fbfbfdff\n"
+         "draw_box_shadow 10 10 200 100 #ff0000ff inset r=0 d=0 0 blur=0 spread=1\n"
+         "push_clip 0 0 400 300\n"
+         "fill_rect 0 0 400 300 #f0f0f4ff\n"
+         "pop_clip\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CallLogPainter out;
+        std::vector<Rect> bounds;
+        std::vector<std::uint8_t> known;
+        EXPECT_EQ(detail::replay_display_list_within(b.list(), out, c.area, bounds, known), c.left_out);
+        EXPECT_EQ(out.log(), c.drawn);
+    }
 }
 
 TEST(DisplayListReplay, DamagedPayloadDrawsEmptyOrNothing) {

@@ -103,7 +103,17 @@ TEST_F(TranslatedPixelsTest, TheShiftMovesExactlyTheOpsThatDrawTheSamePixelsMove
          [](Painter& p, int x, int y) {
              p.fill_linear_gradient({7 + x, 5 + y, 41, 23}, kPale, kInk, 180, 4, 4, 4, 4);
          },
-         false},
+         true},
+        {"vertical gradient, square",
+         [](Painter& p, int x, int y) {
+             p.fill_linear_gradient({7 + x, 5 + y, 41, 23}, kPale, kSoft, 0, 0, 0, 0, 0);
+         },
+         true},
+        {"level gradient",
+         [](Painter& p, int x, int y) {
+             p.fill_linear_gradient({7 + x, 5 + y, 41, 23}, kInk, kPale, 270, 0, 3, 0, 3);
+         },
+         true},
         {"slanted gradient",
          [](Painter& p, int x, int y) {
              p.fill_linear_gradient({7 + x, 5 + y, 41, 23}, kPale, kSoft, 37, 0, 0, 0, 0);
@@ -122,6 +132,12 @@ TEST_F(TranslatedPixelsTest, TheShiftMovesExactlyTheOpsThatDrawTheSamePixelsMove
          true},
         {"wide blurred shadow (a gradient)",
          [](Painter& p, int x, int y) { p.draw_box_shadow({2 + x, 10 + y, 250, 19}, kSoft, false, 4, 0, 1, 3, 0); },
+         true},
+        {"wide blurred inset shadow, square (a gradient)",
+         [](Painter& p, int x, int y) { p.draw_box_shadow({2 + x, 10 + y, 250, 29}, kSoft, true, 0, 2, 1, 4, 1); },
+         false},
+        {"wide blurred inset shadow, rounded (a gradient)",
+         [](Painter& p, int x, int y) { p.draw_box_shadow({2 + x, 10 + y, 250, 29}, kSoft, true, 6, 2, 1, 4, 1); },
          false},
         {"rounded unblurred shadow",
          [](Painter& p, int x, int y) { p.draw_box_shadow({12 + x, 10 + y, 41, 19}, kInk, false, 4, 2, 2, 0, 1); },

@@ -413,6 +413,50 @@ TEST_P(ShiftRedrawTest, RoundedShadowedCellsMoveAndShowWhatAFullRedrawShows) {
     }
 }
 
+// Cells with vertical and level gradients, square and rounded, and a panel
+// with a shadow too wide for a blur texture (drawn as a gradient), below a
+// cell whose padding changes: they move with the layer's pixels.
+constexpr const char* kGradientCellsHtml = R"(<style>
+body { margin: 0; background: #f4f5f8; color: #223; font-size: 11px; }
+.row { display: flex; column-gap: 4px; margin: 3px 4px; }
+.cell { flex: 1; padding: 2px 4px; border: 1px solid #b8bfcc; background: linear-gradient(#ffffff, #d8e0ee); }
+.cell.r { border-radius: 4px; }
+.cell.l { background: linear-gradient(to right, #fff6e0, #e0c890); }
+.cell.wide { padding: 7px 4px; }
+#panel { margin: 12px 8px; height: 40px; background: #fff; box-shadow: 0 2px 6px rgba(0,0,0,.35); }
+</style><body>
+<div class=row><div class=cell id=c1>one</div><div class='cell r'>two</div></div>
+<div class=row><div class='cell r'>three</div><div class='cell l'>four</div><div class='cell l r'>five</div></div>
+<div id=panel>a wide panel</div>
+<div class=row><div class=cell>six</div><div class='cell r'>seven</div></div>
+<div class=row><div class='cell l'>eight</div></div><div class=row><div class=cell>nine</div></div>
+<div class=row><div class=cell>ten</div><div class='cell l'>eleven</div></div>
+<div class=row><div class=cell>twelve</div></div><div class=row><div class='cell l'>thirteen</div></div></body>)";
+
+TEST_P(ShiftRedrawTest, GradientCellsAndWideShadowsMoveAndShowWhatAFullRedrawShows) {
+    page.set_html(kGradientCellsHtml);
+    twin.set_html(kGradientCellsHtml);
+    const auto cell = [](const char* cls) { return [cls](Document& d) { d.set_attribute_by_id("c1", "class", cls); }; };
+    const std::vector<std::pair<const char*, std::function<void(Document&)>>> steps = {
+        {"first frame", [](Document&) {}},
+        {"a cell's padding grows", cell("cell wide")},
+        {"its padding shrinks", cell("cell")},
+    };
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].first);
+        steps[k].second(page);
+        steps[k].second(twin);
+        std::vector<Rgba> partial, full;
+        frames(kFramebufferWidth, partial, full);
+        const RenderStats& s = followed.stats();
+        if (k > 0 && GetParam() == 1.0f) {
+            EXPECT_GT(s.shifted_area, 0u) << "gradients and the wide shadow move with the pixels";
+            EXPECT_LT(s.redrawn_area, s.shifted_area);
+        }
+        expect_same_pixels(partial, full, kFramebufferWidth);
+    }
+}
+
 // Rows where one is added or taken away (no clip around them, so nothing
 // but what they draw tells the two lists apart), a box that moves, a colour
 // change among the rows that move, and a custom-painted image whose pixels
