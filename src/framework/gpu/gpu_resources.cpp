@@ -350,6 +350,10 @@ Shader make_shader(const ShaderDesc& desc) {
     for (int i = 0; i < kMaxVertexAttributes; ++i)
         if (desc.attribute_names[i]) glBindAttribLocation(prog, GLuint(i), desc.attribute_names[i]);
     glLinkProgram(prog);
+    // Detached, the stages go now: an attached stage keeps its compiled form
+    // (megabytes of IR on Mesa) for as long as the program lives.
+    glDetachShader(prog, vs);
+    glDetachShader(prog, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
