@@ -121,6 +121,11 @@ public:
     void shutdown();
 
     const RenderStats& stats() const;
+    // For a host whose window goes on showing its last frame: lets go of the
+    // images only drawing uses (the root layer's depth-stencil, flat and
+    // scratch images). The next frame makes what it needs again and draws the
+    // same pixels; the retained layer stays.
+    void release_idle_images();
 
     // An image from RGBA8 pixels (rows top to bottom) for draw_image_handle;
     // an empty handle on failure (size, byte count, not ready, wrong thread).
