@@ -111,9 +111,6 @@ void Renderer::render_to(Document& document, const FrameTarget& target) {
 
     const detail::FrameRecord f = detail::record_frame(r, document, vp.w, vp.h, dpr);
     RenderStats& s = r.stats;
-    r.last_target_framebuffer = target.gl_framebuffer;
-    r.last_target_width = target.width;
-    r.last_target_height = target.height;
 
     if (takes_direct_path(r, vp, f)) {
         const detail::FrameClock::time_point start = detail::FrameClock::now();

@@ -97,10 +97,6 @@ struct RendererImpl {
     bool last_anim = false;
     RootLayer layer;
     CompositeObjects composite;
-    // The framebuffer (and size) the last render_to drew into.
-    unsigned last_target_framebuffer = 0;
-    int last_target_width = 0;
-    int last_target_height = 0;
     // Records each frame; its list swaps with the retained one, so neither
     // allocates again once both have grown. Remade with the painter.
     std::unique_ptr<DisplayListBuilder> builder;
@@ -189,9 +185,6 @@ bool ensure_layer_depth(RendererImpl& r);
 // Lets go of the images only drawing uses (the flat, scratch and
 // depth-stencil images); the next frame that needs one makes it again.
 void release_idle_layer_images(RendererImpl& r);
-// After a release: lets the driver free what it still held of the released
-// images, touching no pixel of the last target; waits for the GPU.
-void let_driver_free_released_images(RendererImpl& r);
 void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_height, float dpr);
 // Redraws only `damage` (logical pixels) of a valid layer: the area is
 // cleared and the retained commands that meet it are replayed, scissored to

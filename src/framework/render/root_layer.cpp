@@ -61,35 +61,6 @@ void release_idle_layer_images(RendererImpl& r) {
     destroy_layer_depth(l);
 }
 
-void let_driver_free_released_images(RendererImpl& r) {
-    // Mesa's software driver keeps an image that a copy read into the target
-    // until its framebuffer state moves, to another target and back to this
-    // one (and its threads let go of it, which may come later): two passes
-    // that each clear an empty rectangle.
-    const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    gpu::PassDesc pass;
-    pass.action.color_load = gpu::LoadAction::Load;
-    pass.action.depth_load = gpu::LoadAction::Load;
-    pass.action.stencil_load = gpu::LoadAction::Load;
-    pass.label = "orvaneui-release";
-    if (r.layer.color_view.id != 0 && r.last_target_width > 0 && r.last_target_height > 0) {
-        pass.color_attachment = r.layer.color_view;
-        gpu::begin_pass(pass);
-        gpu::clear_rect(0, 0, 0, 0, true, none, 1.0f, 0);
-        gpu::end_pass();
-        pass.color_attachment = gpu::View{};
-        pass.swapchain.width = r.last_target_width;
-        pass.swapchain.height = r.last_target_height;
-        pass.swapchain.color_format = r.color_format;
-        pass.swapchain.depth_format = r.depth_format;
-        pass.swapchain.gl_framebuffer = r.last_target_framebuffer;
-        gpu::begin_pass(pass);
-        gpu::clear_rect(0, 0, 0, 0, true, none, 1.0f, 0);
-        gpu::end_pass();
-    }
-    gpu::finish();
-}
-
 void destroy_root_layer(RendererImpl& r) {
     RootLayer& l = r.layer;
     release_idle_layer_images(r);

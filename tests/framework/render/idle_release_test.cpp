@@ -111,7 +111,6 @@ TEST_P(IdleReleaseTest, ReleasedImagesComeBackDrawingTheSameBytes) {
         const std::uint64_t drawing_only = (layer.depth.id ? 1u : 0u) + (layer.flat.id ? 1u : 0u) +
                                            (layer.scratch.id ? 1u : 0u);
         released.release_idle_images();
-        EXPECT_EQ(released_target->read(), after_release) << "the release touched no pixel of the target";
         EXPECT_EQ(layer.depth.id, 0u);
         EXPECT_EQ(layer.flat.id, 0u);
         EXPECT_EQ(layer.scratch.id, 0u);
