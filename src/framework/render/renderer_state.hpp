@@ -182,8 +182,9 @@ bool ensure_root_layer(RendererImpl& r, int width, int height);
 // cannot be made. Every layer pass clears what it draws over, so a new image
 // needs no content.
 bool ensure_layer_depth(RendererImpl& r);
-// Lets go of the images only drawing uses (the flat, scratch and
-// depth-stencil images); the next frame that needs one makes it again.
+// Lets go of the images only drawing into the layer uses (the scratch and
+// depth-stencil images); the next frame that needs one makes it again. The
+// flat image stays: made again, it would cost the next frame a whole blend.
 void release_idle_layer_images(RendererImpl& r);
 void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_height, float dpr);
 // Redraws only `damage` (logical pixels) of a valid layer: the area is

@@ -52,7 +52,6 @@ bool ensure_layer_depth(RendererImpl& r) {
 }
 
 void release_idle_layer_images(RendererImpl& r) {
-    destroy_flat_layer(r);
     RootLayer& l = r.layer;
     if (l.scratch_view.id) gpu::destroy_view(l.scratch_view);
     if (l.scratch.id) gpu::destroy_image(l.scratch);
@@ -63,6 +62,7 @@ void release_idle_layer_images(RendererImpl& r) {
 
 void destroy_root_layer(RendererImpl& r) {
     RootLayer& l = r.layer;
+    destroy_flat_layer(r);
     release_idle_layer_images(r);
     if (l.nvg_image != 0 && r.vg) nvgDeleteImage(r.vg, l.nvg_image);
     if (l.color_view.id) gpu::destroy_view(l.color_view);

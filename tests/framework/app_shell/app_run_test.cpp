@@ -93,8 +93,8 @@ TEST(AppRun, EachRunStartsWithNoQuitAsked) {
 }
 
 // Once nothing is left to draw, the window keeps its picture and the
-// renderer lets go of the images only drawing uses: the root layer's
-// depth-stencil and the flat copy it showed the settling frames with.
+// renderer lets go of the image only drawing into its root layer uses, the
+// depth-stencil.
 TEST(AppRun, AnIdleWindowHoldsNoDrawingImages) {
     const std::string log = test::in_window_child([](test::WindowRun& run) {
         App::Config config = plain_config();
@@ -120,8 +120,8 @@ TEST(AppRun, AnIdleWindowHoldsNoDrawingImages) {
         });
         app.run();
     });
-    // Two images of the layer's 512 x 256 capacity, four bytes a pixel.
-    EXPECT_EQ(log, "drew 3 frames, then let go of 1048576 bytes\nexit 0\n");
+    // One image of the layer's 512 x 256 capacity, four bytes a pixel.
+    EXPECT_EQ(log, "drew 3 frames, then let go of 524288 bytes\nexit 0\n");
 }
 
 // A run whose window cannot open is a failure, not a clean exit: the log

@@ -1,8 +1,9 @@
 // A renderer that lets go of its drawing-only images after every frame
 // (Renderer::release_idle_images) draws the same bytes as one that keeps
 // them, through changes, scrolls (the layer's pixels move) and unchanged
-// frames; the images are gone after a release, and a frame that only shows
-// the kept layer makes no depth-stencil image.
+// frames; the depth-stencil and scratch images are gone after a release,
+// the layer and its flat copy stay, and a frame that only shows the kept
+// layer makes no depth-stencil image.
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
 
@@ -108,13 +109,13 @@ TEST_P(IdleReleaseTest, ReleasedImagesComeBackDrawingTheSameBytes) {
         const detail::RootLayer& layer = probe::record_of(released)->layer;
         ASSERT_NE(layer.color.id, 0u);
         const std::uint64_t before = gpu::stats().image_bytes;
-        const std::uint64_t drawing_only = (layer.depth.id ? 1u : 0u) + (layer.flat.id ? 1u : 0u) +
-                                           (layer.scratch.id ? 1u : 0u);
+        const std::uint64_t drawing_only = (layer.depth.id ? 1u : 0u) + (layer.scratch.id ? 1u : 0u);
+        const std::uint32_t flat = layer.flat.id;
         released.release_idle_images();
         EXPECT_EQ(layer.depth.id, 0u);
-        EXPECT_EQ(layer.flat.id, 0u);
         EXPECT_EQ(layer.scratch.id, 0u);
         EXPECT_NE(layer.color.id, 0u) << "the retained layer stays";
+        EXPECT_EQ(layer.flat.id, flat) << "and its flat copy";
         const std::uint64_t layer_bytes = std::uint64_t(layer.capacity_width) * std::uint64_t(layer.capacity_height) * 4u;
         EXPECT_EQ(before - gpu::stats().image_bytes, drawing_only * layer_bytes);
     }
@@ -129,8 +130,7 @@ TEST_P(IdleReleaseTest, AFrameThatOnlyShowsTheLayerMakesNoDepthStencil) {
     const std::uint64_t images = gpu::stats().images_alive;
     EXPECT_EQ(frame(released, page, *released_target), shown);
     EXPECT_EQ(layer.depth.id, 0u) << "nothing was drawn into the layer";
-    EXPECT_NE(layer.flat.id, 0u) << "the copy path brought its flat image back";
-    EXPECT_EQ(gpu::stats().images_alive, images + 1);
+    EXPECT_EQ(gpu::stats().images_alive, images);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, IdleReleaseTest, ::testing::Values(1.0f, 1.5f),
