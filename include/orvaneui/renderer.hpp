@@ -121,6 +121,11 @@ public:
     void shutdown();
 
     const RenderStats& stats() const;
+    // For a host whose window goes on showing its last frame: lets go of the
+    // images only drawing into the root layer uses (its depth-stencil and
+    // scratch images). The next frame that draws makes them again and draws
+    // the same pixels; the retained layer and its flat copy stay.
+    void release_idle_images();
 
     // An image from RGBA8 pixels (rows top to bottom) for draw_image_handle;
     // an empty handle on failure (size, byte count, not ready, wrong thread).

@@ -331,6 +331,9 @@ void draw(int base_element, int num_elements, int num_instances);
 void end_pass();
 // Ends the frame: append positions return to 0.
 void commit();
+// Waits until the GPU has done all work so far, so that what destroyed
+// resources held is freed now (a driver keeps it while queued work uses it).
+void finish();
 
 // Counters since setup; for tests and statistics.
 struct FrameStats {
@@ -339,6 +342,8 @@ struct FrameStats {
     std::uint64_t pipelines_made = 0;
     std::uint64_t pipelines_alive = 0;
     std::uint64_t uploads = 0;         // image updates
+    std::uint64_t images_alive = 0;    // images made here (not wrapped) and not destroyed
+    std::uint64_t image_bytes = 0;     // their first levels' bytes
 };
 FrameStats stats();
 

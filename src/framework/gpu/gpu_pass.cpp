@@ -357,6 +357,10 @@ void end_pass() {
     s.bindings_ok = false;
 }
 
+void finish() {
+    if (state().valid) glFinish();
+}
+
 void commit() {
     State& s = state();
     s.buffers.for_each_live([](BufferRec& b) {

@@ -221,6 +221,9 @@ Image make_image(const ImageDesc& desc) {
         img->state = ResourceState::Failed;
     } else {
         img->state = ResourceState::Valid;
+        img->bytes = bytes;
+        ++s.stats.images_alive;
+        s.stats.image_bytes += bytes;
     }
     return Image{img->id};
 }
@@ -233,6 +236,10 @@ void destroy_image(Image image) {
         for (int u = 0; u < kMaxTextureBindings; ++u)
             if (s.cache.textures[u] == img->gl) s.cache.textures[u] = 0;
         if (img->owns_gl) glDeleteTextures(1, &img->gl);
+    }
+    if (img->bytes) {
+        --s.stats.images_alive;
+        s.stats.image_bytes -= img->bytes;
     }
     s.images.free(img);
 }
@@ -293,6 +300,19 @@ void destroy_view(View view) {
     ViewRec* v = s.views.lookup(view.id);
     if (!v) return;
     if (v->fbo) glDeleteFramebuffers(1, &v->fbo);
+    // A framebuffer that still holds the depth image keeps its storage alive
+    // after the image is deleted: detach it there.
+    if (v->kind == ViewKind::DepthStencilAttachment) {
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        s.views.for_each_live([&](ViewRec& c) {
+            if (c.fbo == 0 || c.fbo_depth_view != view.id) return;
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbo);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+            c.fbo_depth_view = 0;
+        });
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bound));
+    }
     s.views.free(v);
 }
 
@@ -350,6 +370,10 @@ Shader make_shader(const ShaderDesc& desc) {
     for (int i = 0; i < kMaxVertexAttributes; ++i)
         if (desc.attribute_names[i]) glBindAttribLocation(prog, GLuint(i), desc.attribute_names[i]);
     glLinkProgram(prog);
+    // Detached, the stages go now: an attached stage keeps its compiled form
+    // (megabytes of IR on Mesa) for as long as the program lives.
+    glDetachShader(prog, vs);
+    glDetachShader(prog, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

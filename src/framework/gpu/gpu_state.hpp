@@ -106,6 +106,7 @@ struct ImageRec {
     int mip_levels = 1;
     PixelFormat format = PixelFormat::RGBA8;
     ImageUsage usage = ImageUsage::Immutable;
+    std::size_t bytes = 0; // first level, of an image made here; 0 for a wrapped one
 };
 
 struct ViewRec {

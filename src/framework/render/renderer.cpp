@@ -157,6 +157,12 @@ void Renderer::shutdown() {
     }
 }
 
+void Renderer::release_idle_images() {
+    if (!impl || !impl->ready) return;
+    detail::release_idle_layer_images(*impl);
+    gpu::finish(); // the driver frees what queued work still held
+}
+
 ImageHandle Renderer::create_image_rgba(int width, int height, std::span<const std::uint8_t> pixels) {
     if (!impl) return {};
     return impl->images->create_image_rgba(width, height, pixels);

@@ -39,7 +39,7 @@ struct RootLayer {
     int content_width = 0;
     int content_height = 0;
     gpu::Image color;
-    gpu::Image depth;
+    gpu::Image depth; // made for a layer pass, let go while idle
     gpu::View texture_view;
     gpu::View color_view;
     gpu::View depth_view;
@@ -178,6 +178,14 @@ void replay_retained(RendererImpl& r, int logical_width, int logical_height, flo
 // Makes or keeps the root layer for a viewport; false when its GPU objects
 // cannot be made (no layer is left then).
 bool ensure_root_layer(RendererImpl& r, int width, int height);
+// Makes the layer's depth-stencil image unless it is there; false when it
+// cannot be made. Every layer pass clears what it draws over, so a new image
+// needs no content.
+bool ensure_layer_depth(RendererImpl& r);
+// Lets go of the images only drawing into the layer uses (the scratch and
+// depth-stencil images); the next frame that needs one makes it again. The
+// flat image stays: made again, it would cost the next frame a whole blend.
+void release_idle_layer_images(RendererImpl& r);
 void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_height, float dpr);
 // Redraws only `damage` (logical pixels) of a valid layer: the area is
 // cleared and the retained commands that meet it are replayed, scissored to

@@ -1,5 +1,6 @@
-// The root layer: an offscreen colour and depth-stencil image holding the
-// retained frame, sized in steps of 256 pixels so that small resizes keep it.
+// The root layer: an offscreen colour image holding the retained frame, sized
+// in steps of 256 pixels so that small resizes keep it, and the depth-stencil
+// image its passes draw with, made for a pass and let go while idle.
 #include "render/renderer_state.hpp"
 
 #include "orvaneui/nanovg_backend.hpp"
@@ -25,18 +26,47 @@ int round_up_to_step(int v) { return (v + kLayerStep - 1) / kLayerStep * kLayerS
 bool made(gpu::Image img) { return img.id != 0 && gpu::query_image_state(img) == gpu::ResourceState::Valid; }
 bool made(gpu::View view) { return view.id != 0 && gpu::query_view_state(view) == gpu::ResourceState::Valid; }
 
+void destroy_layer_depth(RootLayer& l) {
+    if (l.depth_view.id) gpu::destroy_view(l.depth_view);
+    if (l.depth.id) gpu::destroy_image(l.depth);
+    l.depth_view = gpu::View{};
+    l.depth = gpu::Image{};
+}
+
 } // namespace
+
+bool ensure_layer_depth(RendererImpl& r) {
+    RootLayer& l = r.layer;
+    if (l.depth.id != 0) return true;
+    gpu::ImageDesc depth;
+    depth.width = l.capacity_width;
+    depth.height = l.capacity_height;
+    depth.format = r.depth_format;
+    depth.usage = gpu::ImageUsage::DepthStencilAttachment;
+    depth.label = "orvaneui-root-layer-depth";
+    l.depth = gpu::make_image(depth);
+    l.depth_view = gpu::make_view({gpu::ViewKind::DepthStencilAttachment, l.depth, nullptr});
+    if (made(l.depth) && made(l.depth_view)) return true;
+    destroy_layer_depth(l);
+    return false;
+}
+
+void release_idle_layer_images(RendererImpl& r) {
+    RootLayer& l = r.layer;
+    if (l.scratch_view.id) gpu::destroy_view(l.scratch_view);
+    if (l.scratch.id) gpu::destroy_image(l.scratch);
+    l.scratch_view = gpu::View{};
+    l.scratch = gpu::Image{};
+    destroy_layer_depth(l);
+}
 
 void destroy_root_layer(RendererImpl& r) {
     RootLayer& l = r.layer;
     destroy_flat_layer(r);
-    if (l.scratch_view.id) gpu::destroy_view(l.scratch_view);
-    if (l.scratch.id) gpu::destroy_image(l.scratch);
+    release_idle_layer_images(r);
     if (l.nvg_image != 0 && r.vg) nvgDeleteImage(r.vg, l.nvg_image);
-    if (l.depth_view.id) gpu::destroy_view(l.depth_view);
     if (l.color_view.id) gpu::destroy_view(l.color_view);
     if (l.texture_view.id) gpu::destroy_view(l.texture_view);
-    if (l.depth.id) gpu::destroy_image(l.depth);
     if (l.color.id) gpu::destroy_image(l.color);
     l = RootLayer{};
 }
@@ -60,20 +90,16 @@ bool ensure_root_layer(RendererImpl& r, int width, int height) {
         color.usage = gpu::ImageUsage::ColorAttachment;
         color.label = "orvaneui-root-layer-color";
         l.color = gpu::make_image(color);
-        gpu::ImageDesc depth = color;
-        depth.format = r.depth_format;
-        depth.usage = gpu::ImageUsage::DepthStencilAttachment;
-        depth.label = "orvaneui-root-layer-depth";
-        l.depth = gpu::make_image(depth);
         l.texture_view = gpu::make_view({gpu::ViewKind::Texture, l.color, nullptr});
         l.color_view = gpu::make_view({gpu::ViewKind::ColorAttachment, l.color, nullptr});
-        l.depth_view = gpu::make_view({gpu::ViewKind::DepthStencilAttachment, l.depth, nullptr});
         // Passes store the layer bottom-up: NanoVG samples it flipped.
         if (made(l.color) && r.vg)
             l.nvg_image = nvsgCreateImageFromHandle(r.vg, l.color.id, 0, l.capacity_width, l.capacity_height,
                                                     NVSG_IMAGE_NODELETE | NVG_IMAGE_FLIPY);
-        if (!made(l.color) || !made(l.depth) || !made(l.texture_view) || !made(l.color_view) ||
-            !made(l.depth_view) || l.nvg_image == 0) {
+        // The depth-stencil image too, so that a format the GPU refuses
+        // leaves no layer: frames then go straight to the target.
+        if (!made(l.color) || !made(l.texture_view) || !made(l.color_view) || l.nvg_image == 0 ||
+            !ensure_layer_depth(r)) {
             destroy_root_layer(r);
             return false;
         }
@@ -92,6 +118,10 @@ bool ensure_root_layer(RendererImpl& r, int width, int height) {
 void redraw_root_layer_full(RendererImpl& r, int logical_width, int logical_height, float dpr) {
     const FrameClock::time_point start = FrameClock::now();
     RootLayer& l = r.layer;
+    if (!ensure_layer_depth(r)) { // made before, refused now: no layer from here on
+        destroy_root_layer(r);
+        return;
+    }
     gpu::PassDesc pass;
     pass.action.color_load = gpu::LoadAction::Clear;
     std::fill(std::begin(pass.action.clear_color), std::end(pass.action.clear_color), 0.0f);
@@ -265,6 +295,10 @@ void redraw_root_layer_damage(RendererImpl& r, int logical_width, int logical_he
     int pw = 0, ph = 0;
     layer_pixels(l, logical_width, logical_height, scale, pw, ph);
     if (rect_empty(covering_pixels(damage, scale, pw, ph))) return;
+    if (!ensure_layer_depth(r)) {
+        l.valid = false;
+        return;
+    }
 
     begin_layer_pass(l);
     const std::uint32_t left_out = redraw_rects(r, logical_width, logical_height, scale, std::span(&damage, 1));
@@ -277,7 +311,7 @@ bool shift_root_layer(RendererImpl& r, int logical_width, int logical_height, fl
     const FrameClock::time_point start = FrameClock::now();
     RootLayer& l = r.layer;
     const float scale = dpr > 0.0f ? dpr : 1.0f;
-    if (!l.valid || !ensure_scratch(r)) return false;
+    if (!l.valid || !ensure_scratch(r) || !ensure_layer_depth(r)) return false;
     int pw = 0, ph = 0;
     layer_pixels(l, logical_width, logical_height, scale, pw, ph);
     const int dx = int(std::lround(float(shift.dx) * scale)), dy = int(std::lround(float(shift.dy) * scale));

@@ -3,10 +3,13 @@
 #include "support/app_probe.hpp"
 #include "support/window_harness.hpp"
 
+#include "gpu/gpu.hpp"
 #include "orvaneui/app.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace orvaneui {
@@ -87,6 +90,38 @@ TEST(AppRun, EachRunStartsWithNoQuitAsked) {
         run.note("second returned %d after %d frames", second, frames);
     });
     EXPECT_EQ(log, "first returned 4 after 1 frames\nsecond returned 6 after 3 frames\nexit 0\n");
+}
+
+// Once nothing is left to draw, the window keeps its picture and the
+// renderer lets go of the image only drawing into its root layer uses, the
+// depth-stencil.
+TEST(AppRun, AnIdleWindowHoldsNoDrawingImages) {
+    const std::string log = test::in_window_child([](test::WindowRun& run) {
+        App::Config config = plain_config();
+        config.width = 320;
+        config.height = 200;
+        config.high_dpi = false;
+        App app(config);
+        app.load_html("<p style='border-radius:6px;background:#cde'>Hello</p>");
+        std::uint64_t drawing = 0, last_frame = 0;
+        int unchanged = 0;
+        app.on_frame([&](double) {
+            const std::uint64_t frame = app.frame_telemetry().frame;
+            const std::uint64_t bytes = gpu::stats().image_bytes;
+            if (frame != last_frame) {
+                drawing = std::max(drawing, bytes);
+                last_frame = frame;
+                unchanged = 0;
+            } else if (frame > 0 && ++unchanged == 3) {
+                run.note("drew %llu frames, then let go of %llu bytes", (unsigned long long)frame,
+                         (unsigned long long)(drawing - bytes));
+                app.quit(0);
+            }
+        });
+        app.run();
+    });
+    // One image of the layer's 512 x 256 capacity, four bytes a pixel.
+    EXPECT_EQ(log, "drew 3 frames, then let go of 524288 bytes\nexit 0\n");
 }
 
 // A run whose window cannot open is a failure, not a clean exit: the log

@@ -155,6 +155,17 @@ TEST_F(GpuTest, DestroyedAndFailedResourcesSkipDrawsAndGoStale) {
     EXPECT_EQ(framebuffer_at(128, 128), kBlack);
 }
 
+TEST_F(GpuTest, ALinkedShaderKeepsNoCompiledStages) {
+    SolidPipeline s = make_solid();
+    ASSERT_EQ(gpu::query_shader_state(s.shader), gpu::ResourceState::Valid);
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program); // make_shader leaves its program bound
+    ASSERT_NE(program, 0);
+    GLint attached = -1;
+    glGetProgramiv(GLuint(program), GL_ATTACHED_SHADERS, &attached);
+    EXPECT_EQ(attached, 0) << "an attached stage keeps its compiled form alive with the program";
+}
+
 TEST_F(GpuTest, ExhaustedPoolGivesIdZero) {
     gpu::shutdown();
     gpu::Desc desc;

@@ -13,6 +13,7 @@
 #include "app/shell/perf_overlay.hpp"
 #include "app/shell/view_dispatch.hpp"
 #include "core/env_switch.hpp"
+#include "core/heap_trim.hpp"
 #include "core/trace.hpp"
 #include "orvaneui/tools.hpp"
 #include "orvaneui/tools_pump.hpp"
@@ -111,7 +112,17 @@ bool frame_due(AppImpl& r, const FrameState& f) {
     return r.perf_overlay || r.settle_frames > 0;
 }
 
+// The first frame with nothing to draw after drawn ones: the window keeps
+// its picture, so what only drawing uses goes back (the renderer's drawing
+// images, then the heap pages the frames freed); the next change makes it
+// again.
+void settle_into_idle(AppImpl& r) {
+    r.renderer.release_idle_images();
+    return_free_heap_pages();
+}
+
 void skip_frame(AppImpl& r, const FrameState& f) {
+    if (r.skipped_since_render == 0 && r.frame_count > 0) settle_into_idle(r);
     ++r.skipped_since_render;
     ++r.skipped_total;
     const bool sink = telemetry::sink_active();
