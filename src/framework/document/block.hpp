@@ -7,6 +7,7 @@
 #include "css/compute/element_id.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/grammar/grid_track_hint.hpp"
+#include "document/block_attributes.hpp"
 #include "document/boxed_record.hpp"
 #include "orvaneui/types.hpp"
 
@@ -49,7 +50,8 @@ struct Block {
     std::string tag;
     std::string id;
     std::vector<std::string> classes;
-    std::vector<std::pair<std::string, std::string>> attrs; // DOM order
+    // The element's attributes, read from it (document/block_attributes.hpp).
+    detail::BlockAttributes attrs;
     std::string text;                                       // UTF-8, as displayed
     // For a "#text" block of an inline element without a block of its own:
     // that element, whose style the text takes. Read only while the element

@@ -544,7 +544,7 @@ std::vector<BlockMade> blocks_made(const detail::DocumentImpl& doc) {
         std::string text = b.tag + "#" + b.id + " parent=" + std::to_string(b.parent) + " text=" + b.text + " classes=";
         for (const std::string& c : b.classes) text += c + ".";
         text += " attrs=";
-        for (const auto& [n, v] : b.attrs) text += n + "=" + v + ";";
+        for (const auto& [n, v] : b.attrs) text += std::string(n) + "=" + std::string(v) + ";";
         text += " flags=" + std::to_string(b.anonymous_run) + std::to_string(b.explicit_color) +
                 std::to_string(b.text_entry) + std::to_string(b.placeholder_shown) + std::to_string(b.checked) +
                 std::to_string(b.disabled) + std::to_string(b.inline_svg) + " custom=" +
