@@ -29,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -150,11 +151,11 @@ bool start_tab_drag(Document& document, const std::string& html) {
     const detail::DocumentImpl& doc = *detail::document_impl(document);
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& b = doc.blocks[i];
-        const std::string* target = nullptr;
+        std::optional<std::string_view> target;
         for (const auto& [n, v] : b.attrs) {
-            if (n == "data-tvr-target") target = &v;
+            if (n == "data-tvr-target") target = v;
         }
-        if (target == nullptr || *target != "#p2_5_more-body") continue;
+        if (!target || *target != "#p2_5_more-body") continue;
         const Rect& r = detail::block_rect(doc, i);
         const int x = r.x + r.w / 2;
         const int y = r.y + r.h / 2;

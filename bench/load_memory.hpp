@@ -31,8 +31,7 @@ inline double block_bytes(const orvaneui::detail::DocumentImpl& doc) {
         if (b.animation_record.present()) bytes += sizeof(orvaneui::BlockAnimation);
         bytes += b.classes.capacity() * sizeof(std::string);
         for (const std::string& c : b.classes) bytes += heap_bytes(c);
-        bytes += b.attrs.capacity() * sizeof(b.attrs[0]);
-        for (const auto& [name, value] : b.attrs) bytes += heap_bytes(name) + heap_bytes(value);
+        bytes += b.attrs.heap_bytes();
     }
     return double(bytes);
 }

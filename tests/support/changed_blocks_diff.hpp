@@ -48,7 +48,7 @@ inline std::vector<BlockSnapshot> snapshot_blocks(const Document& d) {
         s.text = b.text;
         s.img_src = b.control().img_src;
         s.placeholder = b.control().placeholder;
-        s.tracks.assign(b.grid_tracks, b.grid_tracks + b.grid_track_count);
+        s.tracks.assign(b.grid_tracks(), b.grid_tracks() + b.grid_track_count());
         if (b.box_shadows) s.shadows = *b.box_shadows;
         if (b.gradient_stops) s.stops = *b.gradient_stops;
         if (b.background_layers) s.layers = *b.background_layers;

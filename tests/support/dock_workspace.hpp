@@ -30,8 +30,8 @@ protected:
     int named(std::string_view name) {
         const auto& blocks = doc().blocks;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            const std::string* v = detail::block_attr_value(blocks[i], "data-orv-name");
-            if (v != nullptr && *v == name) return int(i);
+            const std::optional<std::string_view> v = detail::block_attr_value(blocks[i], "data-orv-name");
+            if (v && *v == name) return int(i);
         }
         ADD_FAILURE() << "no block named " << name;
         return -1;

@@ -35,10 +35,10 @@ inline std::string first_block_difference(const Document& written, const Documen
         const std::string where = "block " + std::to_string(i) + " " + a[i].tag + "#" + a[i].id;
         if (a[i].tag != b[i].tag || a[i].id != b[i].id) return where + ": another block";
         if (aspects.grid_tracks) {
-            if (a[i].grid_track_count != b[i].grid_track_count) return where + ": track count";
+            if (a[i].grid_track_count() != b[i].grid_track_count()) return where + ": track count";
             for (int t = 0; t < detail::kMaxGridTracks; ++t) {
-                if (a[i].grid_tracks[t].px != b[i].grid_tracks[t].px ||
-                    a[i].grid_tracks[t].fr_x100 != b[i].grid_tracks[t].fr_x100) {
+                if (a[i].grid_tracks()[t].px != b[i].grid_tracks()[t].px ||
+                    a[i].grid_tracks()[t].fr_x100 != b[i].grid_tracks()[t].fr_x100) {
                     return where + ": track " + std::to_string(t);
                 }
             }

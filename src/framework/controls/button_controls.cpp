@@ -30,8 +30,8 @@ bool element_has_mark_class(lxb_dom_element_t* e) {
 }
 
 bool attr_is(const Block& b, std::string_view name, std::string_view value) {
-    const std::string* v = block_attr_value(b, name);
-    return v != nullptr && *v == value;
+    const std::optional<std::string_view> v = block_attr_value(b, name);
+    return v && *v == value;
 }
 
 bool is_checkbox_block(const Block& b) {

@@ -19,10 +19,10 @@ constexpr std::string_view kPanePrefix = "pane-";
 constexpr std::string_view kFixedFlex = "flex:0 0 ";
 
 // The last attribute of that name, as the DOM would keep it; null when none.
-const std::string* last_attr_value(const Block& block, std::string_view name) {
-    const std::string* found = nullptr;
+std::optional<std::string_view> last_attr_value(const Block& block, std::string_view name) {
+    std::optional<std::string_view> found;
     for (const auto& [n, v] : block.attrs) {
-        if (n == name) found = &v;
+        if (n == name) found = v;
     }
     return found;
 }
@@ -46,10 +46,10 @@ std::vector<std::pair<std::string, int>> Document::dock_pane_sizes() const {
     std::vector<std::pair<std::string, int>> sizes;
     for (const Block& block : impl->blocks) {
         if (!detail::block_has_class(block, tvr::kDockpane)) continue;
-        const std::string* name = last_attr_value(block, "data-orv-name");
-        const std::string* style = last_attr_value(block, "style");
-        if (name == nullptr || name->empty() || !name->starts_with(kPanePrefix)) continue;
-        if (style == nullptr || style->size() < kFixedFlex.size()) continue;
+        const std::optional<std::string_view> name = last_attr_value(block, "data-orv-name");
+        const std::optional<std::string_view> style = last_attr_value(block, "style");
+        if (!name || name->empty() || !name->starts_with(kPanePrefix)) continue;
+        if (!style || style->size() < kFixedFlex.size()) continue;
         const int size = splitter_size(*style);
         if (size > 0) sizes.emplace_back(name->substr(kPanePrefix.size()), size);
     }

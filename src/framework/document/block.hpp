@@ -7,6 +7,7 @@
 #include "css/compute/element_id.hpp"
 #include "css/compute/resolved_style.hpp"
 #include "css/grammar/grid_track_hint.hpp"
+#include "document/block_attributes.hpp"
 #include "document/boxed_record.hpp"
 #include "orvaneui/types.hpp"
 
@@ -34,6 +35,12 @@ struct BlockControl {
     std::string role;
 };
 
+// A grid container's column template: only grid containers carry one.
+struct BlockGridTracks {
+    detail::GridTrackHint hints[detail::kMaxGridTracks] = {};
+    std::uint8_t count = 0;
+};
+
 // A declared CSS animation and the style its keyframes are sampled against
 // (the style store's record holds the sampled frame while it runs).
 struct BlockAnimation {
@@ -49,7 +56,8 @@ struct Block {
     std::string tag;
     std::string id;
     std::vector<std::string> classes;
-    std::vector<std::pair<std::string, std::string>> attrs; // DOM order
+    // The element's attributes, read from it (document/block_attributes.hpp).
+    detail::BlockAttributes attrs;
     std::string text;                                       // UTF-8, as displayed
     // For a "#text" block of an inline element without a block of its own:
     // that element, whose style the text takes. Read only while the element
@@ -83,8 +91,20 @@ struct Block {
     std::shared_ptr<const std::vector<detail::BoxShadowLayer>> box_shadows;
     std::shared_ptr<const std::vector<GradientStop>> gradient_stops;
     std::shared_ptr<const std::vector<detail::BackgroundLayer>> background_layers;
-    detail::GridTrackHint grid_tracks[detail::kMaxGridTracks] = {};
-    std::uint8_t grid_track_count = 0; // 0: no template
+    // The template's hints, all zero without one, and its count (0: none).
+    const detail::GridTrackHint (&grid_tracks() const)[detail::kMaxGridTracks] { return grid_record.get().hints; }
+    std::uint8_t grid_track_count() const { return grid_record.get().count; }
+    // Kept only for a count above 0, whose hints past the count are zero.
+    void set_grid_tracks(const detail::GridTrackHint (&hints)[detail::kMaxGridTracks], std::uint8_t count) {
+        if (count == 0) {
+            grid_record.reset();
+            return;
+        }
+        BlockGridTracks& record = grid_record.edit();
+        for (int t = 0; t < detail::kMaxGridTracks; ++t) record.hints[t] = hints[t];
+        record.count = count;
+    }
+    detail::BoxedRecord<BlockGridTracks> grid_record;
     // The declared animation; the default one (no animation) when absent.
     const detail::ResolvedStyle::CssAnimation& animation() const { return animation_record.get().animation; }
     // The style the keyframes are sampled against; null for a block without

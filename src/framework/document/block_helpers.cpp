@@ -274,27 +274,24 @@ bool block_has_class(const Block& block, std::string_view token) {
 }
 
 bool block_has_attr(const Block& block, std::string_view name) {
-    return block_attr_value(block, name) != nullptr;
+    return block_attr_value(block, name).has_value();
 }
 
-const std::string* block_attr_value(const Block& block, std::string_view name) {
-    for (const auto& [n, v] : block.attrs) {
-        if (n == name) return &v;
-    }
-    return nullptr;
+std::optional<std::string_view> block_attr_value(const Block& block, std::string_view name) {
+    return block.attrs.value_of(name);
 }
 
 int block_attr_int(const Block& block, std::string_view name, int fallback, int min, int max) {
-    const std::string* value = block_attr_value(block, name);
-    if (value == nullptr || value->empty()) return fallback;
+    const std::optional<std::string_view> value = block_attr_value(block, name);
+    if (!value || value->empty()) return fallback;
     long parsed = 0;
     if (!leading_long(*value, parsed)) return fallback;
     return int(std::clamp<long>(parsed, min, max));
 }
 
 double block_attr_double(const Block& block, std::string_view name, double fallback) {
-    const std::string* value = block_attr_value(block, name);
-    if (value == nullptr || value->empty()) return fallback;
+    const std::optional<std::string_view> value = block_attr_value(block, name);
+    if (!value || value->empty()) return fallback;
     double parsed = 0;
     return leading_double(*value, parsed) ? parsed : fallback;
 }
@@ -365,7 +362,7 @@ std::vector<ScrollStateEntry> snapshot_scroll_state(const DocumentImpl& doc, boo
         ScrollStateEntry e;
         if (keep_elements) e.element = doc.styles.style_store.element_of(b.element);
         e.id = b.id;
-        if (const std::string* name = block_attr_value(b, "data-orv-name")) e.name = *name;
+        if (const std::optional<std::string_view> name = block_attr_value(b, "data-orv-name")) e.name = *name;
         e.tag = b.tag;
         e.scroll_y = b.scroll_y;
         out.push_back(std::move(e));
@@ -380,7 +377,7 @@ std::vector<ScrollStateEntry> restore_scroll_state(DocumentImpl& doc, const std:
     std::vector<bool> used(entries.size(), false);
     for (Block& b : doc.blocks) {
         lxb_dom_element_t* element = doc.styles.style_store.element_of(b.element);
-        const std::string* name = block_attr_value(b, "data-orv-name");
+        const std::optional<std::string_view> name = block_attr_value(b, "data-orv-name");
         int best = 0;
         std::size_t winner = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -389,7 +386,7 @@ std::vector<ScrollStateEntry> restore_scroll_state(DocumentImpl& doc, const std:
             int score = 0;
             if (e.element != nullptr && e.element == element) {
                 score = 100;
-            } else if (!e.name.empty() && name != nullptr && e.name == *name) {
+            } else if (!e.name.empty() && name && e.name == *name) {
                 score = 80;
             } else if (!e.id.empty() && e.id == b.id) {
                 score = 70;

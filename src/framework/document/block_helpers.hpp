@@ -13,6 +13,7 @@
 // Keyframes come with the stylesheet passes; the lookup exists once they do.
 #include "css/cascade/keyframes.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,7 +64,7 @@ double tavrin_knob_angle(double value, double min, double max);
 bool block_has_class(const Block& block, std::string_view token);
 bool block_has_attr(const Block& block, std::string_view name);
 // The first attribute with the name; null when none.
-const std::string* block_attr_value(const Block& block, std::string_view name);
+std::optional<std::string_view> block_attr_value(const Block& block, std::string_view name);
 int block_attr_int(const Block& block, std::string_view name, int fallback, int min, int max);
 double block_attr_double(const Block& block, std::string_view name, double fallback);
 // The block itself or its nearest ancestor with the tag; -1 when none.

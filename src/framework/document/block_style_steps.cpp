@@ -78,16 +78,12 @@ void store_element_style(DocumentImpl& doc, Block& block, const ResolvedStyle& s
     block.box_shadows = style.box_shadows;
     block.gradient_stops = style.gradient_stops;
     block.background_layers = style.background_layers;
-    // With both counts 0 both hint arrays are empty already.
-    if (tracks.count != 0 || block.grid_track_count != 0) {
-        std::copy(std::begin(tracks.hints), std::end(tracks.hints), std::begin(block.grid_tracks));
-    }
-    block.grid_track_count = tracks.count;
+    block.set_grid_tracks(tracks.hints, tracks.count);
     block.set_animation(style.animation, style.animated);
 }
 
 bool same_grid_tracks(const Block& block, const GridTracks& tracks) {
-    return same_grid_track_hints(block.grid_tracks, block.grid_track_count, tracks.hints, tracks.count);
+    return same_grid_track_hints(block.grid_tracks(), block.grid_track_count(), tracks.hints, tracks.count);
 }
 
 } // namespace orvaneui::detail

@@ -30,6 +30,21 @@ bool holds_node_references(const DocumentImpl& doc) {
            (doc.extensions.any_record() && doc.extensions.holds_elements());
 }
 
+// Blocks read their attributes from their element: none may keep one that
+// lexbor frees. Found while the element still has its style slot.
+void unbind_blocks_of(DocumentImpl& doc, lxb_dom_node_t* node) {
+    if (doc.blocks.empty() || !is_element_node(node)) return;
+    lxb_dom_element_t* element = as_element(node);
+    const int first = doc.block_index.find(doc, element);
+    if (first < 0) return;
+    // Blocks sharing an element follow the first one within its subtree.
+    for (std::size_t i = std::size_t(first); i < doc.blocks.size(); ++i) {
+        Block& block = doc.blocks[i];
+        if (i != std::size_t(first) && block.parent < first) break;
+        if (block.attrs.element() == element) block.attrs.bind(nullptr);
+    }
+}
+
 void release_style_slot(DocumentImpl& doc, lxb_dom_node_t* node) {
     if (is_element_node(node)) doc.styles.style_store.release(as_element(node));
 }
@@ -166,6 +181,7 @@ void invalidate_dom_node_on_destroy(DocumentImpl& doc, lxb_dom_node_t* node) {
         doc.journal.size() != 0 || !doc.journal.pending_writes.empty() || !doc.journal.pending_texts.empty();
     if (journal_names_elements && is_element_node(node)) doc.journal.forget(lxb_dom_interface_element(node));
     invalidate_dom_weak_slot(doc, node);
+    unbind_blocks_of(doc, node);
     release_style_slot(doc, node);
     forget_view_dom_node(doc, node);
 }

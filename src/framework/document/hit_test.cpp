@@ -88,7 +88,7 @@ void append_entry(std::string& out, const DocumentImpl& doc, const Block& b) {
         out += '#';
         out += b.id;
     }
-    if (const std::string* name = block_attr_value(b, "data-orv-name")) {
+    if (const std::optional<std::string_view> name = block_attr_value(b, "data-orv-name")) {
         out += '[';
         out += *name;
         out += ']';
@@ -122,10 +122,10 @@ bool hit_test_skips(const DocumentImpl& doc, const Block& block) {
 }
 
 bool block_ignores_hit_test(const Block& block) {
-    const std::string* style = block_attr_value(block, "style");
-    if (style == nullptr) return false;
-    return style->find("pointer-events:none") != std::string::npos ||
-           style->find("pointer-events: none") != std::string::npos;
+    const std::optional<std::string_view> style = block_attr_value(block, "style");
+    if (!style) return false;
+    return style->find("pointer-events:none") != std::string_view::npos ||
+           style->find("pointer-events: none") != std::string_view::npos;
 }
 
 std::string hit_chain_summary(const DocumentImpl& doc, int block) {

@@ -161,8 +161,8 @@ bool Document::request_custom_repaint(std::string_view name) {
     if (name.empty()) return false;
     bool matched = false;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
-        const std::string* value = detail::block_attr_value(doc.blocks[i], "data-orv-paint");
-        if (value == nullptr || *value != name) continue;
+        const std::optional<std::string_view> value = detail::block_attr_value(doc.blocks[i], "data-orv-paint");
+        if (!value || *value != name) continue;
         // Where it shows (scrolled, transformed): the renderer redraws only
         // there what equal commands may draw differently now.
         detail::add_dirty_rect(doc, detail::block_visual_rect(doc, int(i)));

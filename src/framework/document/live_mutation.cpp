@@ -418,29 +418,16 @@ void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::stri
                              std::optional<std::string_view> value) {
     if (element == nullptr) return;
     if (derived_attribute(name)) return refresh_block_metadata_from_element(block, element);
-    // lexbor changes a value in place, appends a new attribute and unlinks a
-    // removed one: the list keeps DOM order.
-    const auto at = std::find_if(block.attrs.begin(), block.attrs.end(),
-                                 [&](const std::pair<std::string, std::string>& a) { return a.first == name; });
-    if (!value) {
-        if (at != block.attrs.end()) block.attrs.erase(at);
-        return;
-    }
-    if (at != block.attrs.end()) {
-        at->second = *value;
-    } else {
-        // Grown by one: a list of a few entries doubling on every new name
-        // costs rows of a long list more than the entries themselves.
-        block.attrs.reserve(block.attrs.size() + 1);
-        block.attrs.emplace_back(std::string(name), std::string(*value));
-    }
+    // The block reads its attributes from the element, which holds the change.
+    block.attrs.bind(element);
+    (void)value;
 }
 
 void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* element) {
     if (element == nullptr) return;
     block.id = attr_string(element, "id");
     block.classes = split_classes(attr_view(element, "class"));
-    block.attrs = element_attrs(element);
+    block.attrs.bind(element);
     if (block.tag == "img") block.edit_control().img_src = attr_string(element, "src");
     if (block.tag == "input" || block.tag == "textarea") {
         block.edit_control().placeholder = attr_string(element, "placeholder");

@@ -75,8 +75,8 @@ void refresh_block_metadata_from_element(Block& block, lxb_dom_element_t* elemen
 // Whether a block field besides its attribute list derives from the
 // attribute, so that a refresh after its change copies them all again.
 bool block_metadata_attribute(std::string_view name);
-// The same after a change of the one attribute: only its entry in the list
-// when no other field of the block derives from it.
+// The same after a change of the one attribute: nothing more than the block
+// reading the element's list when no other field of the block derives from it.
 void refresh_block_attribute(Block& block, lxb_dom_element_t* element, std::string_view name);
 // The same when the caller knows the value the write left in the DOM (none:
 // the attribute was removed), which spares looking it up again.

@@ -216,7 +216,7 @@ bool pseudo_state_reveals_hidden_subtree(DocumentImpl& doc, int root) {
             probe.tag = tag_name(child);
             probe.id = attr_string(child, "id");
             probe.classes = split_classes(attr_view(child, "class"));
-            probe.attrs = element_attrs(child);
+            probe.attrs.bind(child);
             probe.parent = int(i);
             apply_pseudo_overlay(doc, probe, style);
             if (visible(style)) return true;

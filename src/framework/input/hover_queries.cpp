@@ -46,7 +46,7 @@ Document::HoverInfo snapshot(const DocumentImpl& doc, int block) {
     info.tag = b.tag;
     info.elem_id = b.id;
     info.classes = b.classes;
-    info.attrs = b.attrs;
+    info.attrs = b.attrs.list();
     info.bounds = detail::block_border_visual_rect(doc, block);
     return info;
 }

@@ -229,9 +229,9 @@ InputReads derive_input(DocumentImpl& doc, LayoutRun& run, std::size_t i, bool b
     const bool in_anonymous_run = is_anonymous_run(run, block.parent);
     reset_input(in, &c, block.element, block.parent, baselines ? run.first_baselines[i] : 0.0f, in_anonymous_run,
                 block.anonymous_run);
-    if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count > 0) {
-        in.grid_tracks = block.grid_tracks;
-        in.grid_track_count = block.grid_track_count;
+    if ((display_is(c, Display::Grid) || display_is(c, Display::InlineGrid)) && block.grid_track_count() > 0) {
+        in.grid_tracks = block.grid_tracks();
+        in.grid_track_count = block.grid_track_count();
     }
     // Blocks without a control record have no image source.
     if (block.control_record.present() && !block.control().img_src.empty()) {

@@ -35,8 +35,8 @@ ScrollGeometry Document::virtual_scroll_geometry(std::string_view name, bool hor
     const detail::DocumentImpl& doc = *impl;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& b = doc.blocks[i];
-        const std::string* value = detail::block_attr_value(b, "data-orv-name");
-        if (value == nullptr || *value != name) continue;
+        const std::optional<std::string_view> value = detail::block_attr_value(b, "data-orv-name");
+        if (!value || *value != name) continue;
         Rect box = detail::block_rect(doc, i);
         box.y -= detail::scroll_offset_y_for(doc.blocks, doc.styles.style_store, int(i));
         const Rect visible = visible_part(doc, int(i), box);

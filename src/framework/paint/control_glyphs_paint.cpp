@@ -31,8 +31,8 @@ lxb_dom_element_t* element_of(const DocumentImpl& doc, const Block& b) {
 }
 
 bool attr_is(const Block& b, std::string_view name, std::string_view value) {
-    const std::string* v = block_attr_value(b, name);
-    return v != nullptr && *v == value;
+    const std::optional<std::string_view> v = block_attr_value(b, name);
+    return v && *v == value;
 }
 
 // A number attribute as the element holds it now (live controls write the
@@ -61,8 +61,8 @@ void paint_check_mark(Painter& painter, Color color, float x, float y, float s) 
 
 void paint_select_chevron(const BlockPaint& p, const Block& b) {
     if (b.tag != "select" || block_has_attr(b, "multiple")) return;
-    const std::string* size = block_attr_value(b, "size");
-    if (size != nullptr && !size->empty() && *size != "1") return;
+    const std::optional<std::string_view> size = block_attr_value(b, "size");
+    if (size && !size->empty() && *size != "1") return;
     const Rect& box = p.box;
     const float cy = float(box.y) + float(box.h) / 2;
     const bool framework = block_has_class(b, "form-select");
@@ -220,7 +220,7 @@ void paint_color_swatch(const BlockPaint& p, const Block& b) {
     std::string value;
     if (lxb_dom_element_t* element = element_of(p.doc, b)) {
         value = attr_string(element, "value");
-    } else if (const std::string* v = block_attr_value(b, "value")) {
+    } else if (const std::optional<std::string_view> v = block_attr_value(b, "value")) {
         value = *v;
     }
     std::uint32_t word = 0;

@@ -225,8 +225,9 @@ TEST_F(SelectRows, AFirstPressThatNoRuleSeesRepaintsNothing) {
         EXPECT_EQ(attr("r39", "aria-selected"), "false") << c.rule;
         const int block = detail::block_index_for_exact_element(doc(), el("r39"));
         ASSERT_GE(block, 0) << c.rule;
-        const std::string* kept = detail::block_attr_value(doc().blocks[std::size_t(block)], "aria-selected");
-        ASSERT_NE(kept, nullptr) << c.rule;
+        const std::optional<std::string_view> kept =
+            detail::block_attr_value(doc().blocks[std::size_t(block)], "aria-selected");
+        ASSERT_TRUE(kept.has_value()) << c.rule;
         EXPECT_EQ(*kept, "false") << c.rule;
         const bool repainted = !document.take_dirty_rects().empty() || document.take_paint_dirty();
         EXPECT_EQ(repainted, c.repaints) << c.rule;

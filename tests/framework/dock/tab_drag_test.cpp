@@ -544,13 +544,13 @@ std::vector<BlockMade> blocks_made(const detail::DocumentImpl& doc) {
         std::string text = b.tag + "#" + b.id + " parent=" + std::to_string(b.parent) + " text=" + b.text + " classes=";
         for (const std::string& c : b.classes) text += c + ".";
         text += " attrs=";
-        for (const auto& [n, v] : b.attrs) text += n + "=" + v + ";";
+        for (const auto& [n, v] : b.attrs) text += std::string(n) + "=" + std::string(v) + ";";
         text += " flags=" + std::to_string(b.anonymous_run) + std::to_string(b.explicit_color) +
                 std::to_string(b.text_entry) + std::to_string(b.placeholder_shown) + std::to_string(b.checked) +
                 std::to_string(b.disabled) + std::to_string(b.inline_svg) + " custom=" +
                 std::to_string(b.custom_props != nullptr ? b.custom_props->size() : 0) +
                 " rect=" + std::to_string(box.w) + "x" + std::to_string(box.h) +
-                " scroll=" + std::to_string(b.scroll_y) + " tracks=" + std::to_string(b.grid_track_count);
+                " scroll=" + std::to_string(b.scroll_y) + " tracks=" + std::to_string(b.grid_track_count());
         out.push_back({doc.styles.style_store.element_of(b.element), std::move(text),
                        doc.styles.style_store.computed(b.element),
                        in_ghost ? detail::AnimatedStyle{} : doc.styles.style_store.animated(b.element)});

@@ -141,9 +141,9 @@ TEST(BlockAttributes, IntDoubleAndLookup) {
     EXPECT_EQ(detail::block_attr_int(b, "missing", 2, 1, 1000), 2);
     EXPECT_EQ(detail::block_attr_double(b, "d", 1), 350);
     EXPECT_EQ(detail::block_attr_double(b, "a", 1), 1);
-    ASSERT_NE(detail::block_attr_value(b, "n"), nullptr);
+    ASSERT_TRUE(detail::block_attr_value(b, "n").has_value());
     EXPECT_EQ(*detail::block_attr_value(b, "n"), "7abc");
-    EXPECT_EQ(detail::block_attr_value(b, "x"), nullptr);
+    EXPECT_FALSE(detail::block_attr_value(b, "x").has_value());
     EXPECT_TRUE(detail::block_has_attr(b, "e"));
     EXPECT_FALSE(detail::block_has_attr(b, "E"));
     b.classes = {"a", "bb"};

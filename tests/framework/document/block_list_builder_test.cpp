@@ -131,7 +131,7 @@ TEST(BlockListBuilder, BlockMetadataAndStyleSlot) {
     EXPECT_EQ(div.id, "main");
     EXPECT_EQ(div.classes, (std::vector<std::string>{"c", "d"}));
     ASSERT_EQ(div.attrs.size(), 4u);
-    EXPECT_EQ(div.attrs[2], (std::pair<std::string, std::string>{"data-x", "1"}));
+    EXPECT_EQ(div.attrs.list()[2], (std::pair<std::string, std::string>{"data-x", "1"}));
     lxb_dom_element_t* el = by_id(d.doc, "main");
     EXPECT_EQ(d.doc.styles.style_store.element_of(div.element), el);
     EXPECT_EQ(d.doc.styles.style_store.animated(div.element).color, 0x102030ffu);
@@ -264,8 +264,9 @@ TEST(BlockListBuilder, OneMegabyteOfAttributes) {
     ASSERT_EQ(shape(d.doc), "-1>div 0>run 1>#text'x'");
     const Block& b = d.doc.blocks[0];
     ASSERT_EQ(b.attrs.size(), 2003u);
-    EXPECT_EQ(b.attrs[1].second.size(), big.size());
-    EXPECT_EQ(b.attrs[2002], (std::pair<std::string, std::string>{"data-a1999", "1999"}));
+    const detail::AttributeList attrs = b.attrs.list();
+    EXPECT_EQ(attrs[1].second.size(), big.size());
+    EXPECT_EQ(attrs[2002], (std::pair<std::string, std::string>{"data-a1999", "1999"}));
     EXPECT_EQ(b.classes.size(), 100000u);
     EXPECT_EQ(b.classes.back(), "c9");
 }

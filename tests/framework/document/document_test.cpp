@@ -380,8 +380,8 @@ TEST(Block, FreshBlockDefaults) {
     EXPECT_EQ(b.box_shadows, nullptr);
     EXPECT_EQ(b.gradient_stops, nullptr);
     EXPECT_EQ(b.background_layers, nullptr);
-    EXPECT_EQ(b.grid_track_count, 0);
-    for (const detail::GridTrackHint& t : b.grid_tracks) {
+    EXPECT_EQ(b.grid_track_count(), 0);
+    for (const detail::GridTrackHint& t : b.grid_tracks()) {
         EXPECT_EQ(t.px, 0);
         EXPECT_EQ(t.fr_x100, 0);
     }

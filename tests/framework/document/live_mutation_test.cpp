@@ -212,6 +212,22 @@ TEST(LiveMutation, UnreferencedDataAttributeRefreshesMetadataWithoutRestyle) {
     EXPECT_TRUE(attrs == (std::vector<std::pair<std::string, std::string>>{{"id", "a"}, {"data-y", "2"}}));
 }
 
+TEST(LiveMutation, BlocksOfAFreedElementReadNoAttributes) {
+    // Blocks read their attributes from the element: one freed before the
+    // next settle must leave its blocks reading none (never the freed list),
+    // while the other blocks still read theirs.
+    Document document;
+    document.set_html("<div id=a data-k=v>x</div><div id=b data-k=w>y</div>");
+    const std::size_t a = std::size_t(block_index(document, "a"));
+    const std::size_t b = std::size_t(block_index(document, "b"));
+    lxb_dom_node_t* node = lxb_dom_interface_node(by_id_in(document, "a"));
+    lxb_dom_node_remove(node);
+    lxb_dom_node_destroy_deep(node);
+    EXPECT_TRUE(probe::blocks(document)[a].attrs.empty());
+    EXPECT_TRUE(probe::blocks(document)[b].attrs ==
+                (std::vector<std::pair<std::string, std::string>>{{"id", "b"}, {"data-k", "w"}}));
+}
+
 TEST(LiveMutation, InABatchTheChangeIsQueued) {
     Document document;
     document.set_html("<style>.hot{width:50px}</style><div id=a>x</div>");

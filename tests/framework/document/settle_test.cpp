@@ -168,8 +168,8 @@ TEST_F(Settled, EagerWritesWaitForTheNextReadAndPassesAreSettledBeforeTheyReturn
     EXPECT_EQ(style("b").width, 120);
     const Block* a = block("a");
     ASSERT_NE(a, nullptr);
-    EXPECT_NE(std::find(a->attrs.begin(), a->attrs.end(), std::pair<std::string, std::string>("title", "x")),
-              a->attrs.end());
+    const detail::AttributeList attrs = a->attrs.list();
+    EXPECT_NE(std::find(attrs.begin(), attrs.end(), std::pair<std::string, std::string>("title", "x")), attrs.end());
 }
 
 } // namespace

@@ -179,8 +179,15 @@ std::uint32_t selector_specificity(const CompoundSelector& subject,
     return counts.packed();
 }
 
+std::optional<std::string_view> attribute_value(const AttributeList& list, std::string_view name) {
+    for (const auto& [n, v] : list) {
+        if (n == name) return std::string_view(v);
+    }
+    return std::nullopt;
+}
+
 bool compound_matches(const CompoundSelector& compound, std::string_view tag, std::string_view id,
-                      const std::vector<std::string>& classes, const AttributeList* attributes) {
+                      const std::vector<std::string>& classes, AttributeLookup attributes) {
     for (const CompoundSelector::Part& part : compound.parts) {
         switch (part.kind) {
         case Kind::Tag:
@@ -193,11 +200,10 @@ bool compound_matches(const CompoundSelector& compound, std::string_view tag, st
             if (part.name != id) return false;
             break;
         case Kind::Attribute: {
-            if (attributes == nullptr) return false;
-            const auto entry = std::find_if(attributes->begin(), attributes->end(),
-                                            [&](const auto& a) { return a.first == part.name; });
-            if (entry == attributes->end()) return false;
-            if (part.has_value && entry->second != part.value) return false;
+            if (!attributes.known()) return false;
+            const std::optional<std::string_view> value = attributes.value_of(part.name);
+            if (!value) return false;
+            if (part.has_value && *value != part.value) return false;
             break;
         }
         }

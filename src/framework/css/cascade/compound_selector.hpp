@@ -4,7 +4,9 @@
 // them against the flat block list rather than the DOM).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +33,29 @@ namespace detail {
 
 using AttributeList = std::vector<std::pair<std::string, std::string>>;
 
+// The value of the list's first attribute of that name; nullopt when none.
+std::optional<std::string_view> attribute_value(const AttributeList& list, std::string_view name);
+
+// Borrows an element's attributes for matching: any list with an
+// attribute_value(list, name) found by argument-dependent look-up. Null
+// stands for "no attributes known", which no attribute part matches.
+class AttributeLookup {
+public:
+    AttributeLookup(std::nullptr_t) {}
+    template <class List>
+    AttributeLookup(const List* list) : list_(list), find_(list != nullptr ? &find<List> : nullptr) {}
+    bool known() const { return find_ != nullptr; }
+    std::optional<std::string_view> value_of(std::string_view name) const { return find_(list_, name); }
+
+private:
+    template <class List>
+    static std::optional<std::string_view> find(const void* list, std::string_view name) {
+        return attribute_value(*static_cast<const List*>(list), name);
+    }
+    const void* list_ = nullptr;
+    std::optional<std::string_view> (*find_)(const void*, std::string_view) = nullptr;
+};
+
 // One selector without commas: the subject, its ancestor chain (nearest
 // first) and the state bits of its pseudo-class (1 hover, 2 active, 4 focus).
 // The outputs are unusable after false.
@@ -53,7 +78,7 @@ std::uint32_t selector_specificity(const CompoundSelector& subject,
 
 // An empty compound matches. An attribute part never matches a null list.
 bool compound_matches(const CompoundSelector& compound, std::string_view tag, std::string_view id,
-                      const std::vector<std::string>& classes, const AttributeList* attributes);
+                      const std::vector<std::string>& classes, AttributeLookup attributes);
 
 } // namespace detail
 } // namespace orvaneui

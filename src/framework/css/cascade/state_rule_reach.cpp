@@ -17,7 +17,7 @@ StateRuleReach::StateRuleReach(const StyleSources& styles, std::uint8_t bit) {
 }
 
 StateReach StateRuleReach::of(std::string_view tag, std::string_view id, const std::vector<std::string>& classes,
-                              const AttributeList* attributes) const {
+                              AttributeLookup attributes) const {
     StateReach reach;
     for (const Holder& holder : holders_) {
         bool& side = holder.descendants ? reach.descendants : reach.self;

@@ -33,7 +33,7 @@ public:
     bool empty() const { return holders_.empty(); }
     // What a change of the bit on an element with these names can restyle.
     StateReach of(std::string_view tag, std::string_view id, const std::vector<std::string>& classes,
-                  const AttributeList* attributes) const;
+                  AttributeLookup attributes) const;
 
 private:
     struct Holder {
