@@ -168,13 +168,31 @@ run_fuzz() {
   (cd "$dir" && ctest --output-on-failure -R '^build_instrumentation$') || failed "fuzz build instrumentation"
   # The font seeds are fonts built by a program, not files kept in the tree.
   "$dir/tests/font_fuzz_seeds" "$dir/seeds/font" || failed "font fuzz seeds"
-  for name in css document tools_json woff svg font view_output virtual_change text_lines; do
-    mkdir -p "$dir/corpus/$name"
-    local seeds=()
-    for s in "tests/fuzz/corpus/$name" "$dir/seeds/$name"; do [[ -d $s ]] && seeds+=("$s"); done
-    "$dir/tests/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "${seeds[@]}" || failed "fuzz $name"
+  # Each target runs on one core: $JOBS of them at a time, each for the full
+  # time, its output kept apart and printed in order once all have ended.
+  local names=(css document tools_json woff svg font view_output virtual_change text_lines)
+  rm -rf "$dir/runs" && mkdir -p "$dir/runs"
+  for name in "${names[@]}"; do
+    while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
+    fuzz_one "$dir" "$name" "$seconds" &
   done
+  wait || true
+  for name in "${names[@]}"; do
+    cat "$dir/runs/$name.log"
+    [[ $(cat "$dir/runs/$name.status" 2>/dev/null) == 0 ]] || failed "fuzz $name"
+  done
+}
+
+# fuzz_one <dir> <name> <seconds>: one target over its corpus and seeds; its
+# output goes to <dir>/runs/<name>.log, its exit status to <name>.status.
+fuzz_one() {
+  local dir=$1 name=$2 seconds=$3 s seeds=() rc=0
+  mkdir -p "$dir/corpus/$name"
+  for s in "tests/fuzz/corpus/$name" "$dir/seeds/$name"; do [[ -d $s ]] && seeds+=("$s"); done
+  "$dir/tests/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "${seeds[@]}" \
+    >"$dir/runs/$name.log" 2>&1 || rc=$?
+  echo "$rc" >"$dir/runs/$name.status"
 }
 
 # Line tables only: full debug info in both builds took some 8 GB of disk.
