@@ -112,6 +112,9 @@ add_library(orv_yoga STATIC ${_yoga_sources})
 # before every -isystem one.
 target_include_directories(orv_yoga PUBLIC "${_yoga_tree}")
 target_compile_options(orv_yoga PRIVATE -Wall -Wextra)
+# Yoga's files reuse names across files: each compiles on its own in a
+# unity build too.
+set_target_properties(orv_yoga PROPERTIES UNITY_BUILD OFF)
 add_library(orv::yoga ALIAS orv_yoga)
 # --- end of Yoga ---------------------------------------------------------------
 

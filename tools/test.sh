@@ -106,7 +106,8 @@ consumer_run() {
 # A project of the user's own, examples/consumer, on orvaneui three ways: the
 # normal build installed into a temporary prefix and found with find_package,
 # the same prefix through pkg-config, and orvaneui built along with it through
-# add_subdirectory (the library alone, in the consumer's default build type).
+# add_subdirectory (the library alone, in the consumer's default build type,
+# in batches).
 run_consumer() {
   echo "=== consumer ==="
   local work="$ROOT/build/consumer" src="$ROOT/examples/consumer"
@@ -143,7 +144,7 @@ run_consumer() {
   else
     failed "consumer: cmake --install build --prefix $work/prefix"
   fi
-  if cmake -S "$src" -B "$work/subdirectory" -G Ninja -DORVANEUI_SOURCE_DIR="$ROOT" \
+  if cmake -S "$src" -B "$work/subdirectory" -G Ninja -DORVANEUI_SOURCE_DIR="$ROOT" -DCMAKE_UNITY_BUILD=ON \
        ${CCACHE:+-DCMAKE_CXX_COMPILER_LAUNCHER="$CCACHE" -DCMAKE_C_COMPILER_LAUNCHER="$CCACHE"} >/dev/null \
     && ninja -C "$work/subdirectory" -j "$JOBS"; then
     consumer_run "add_subdirectory" "$work/subdirectory/consumer"
@@ -159,7 +160,7 @@ run_fuzz() {
   local dir=build-fuzz seconds="${ORVANEUI_FUZZ_SECONDS:-30}"
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-15 -DCMAKE_CXX_COMPILER=clang++-15 \
-    -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF -DORVANEUI_BUILD_PYTHON=OFF >/dev/null
+    -DORVANEUI_FUZZ=ON -DORVANEUI_BUILD_BENCH=OFF -DORVANEUI_BUILD_PYTHON=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
   # orvaneui_public_headers: each public header compiled on its own by clang too.
   ninja -C "$dir" -j "$JOBS" css_fuzz document_fuzz tools_json_fuzz woff_fuzz svg_fuzz font_fuzz font_fuzz_seeds \
     view_output_fuzz virtual_change_fuzz text_lines_fuzz orvaneui_public_headers
@@ -167,13 +168,31 @@ run_fuzz() {
   (cd "$dir" && ctest --output-on-failure -R '^build_instrumentation$') || failed "fuzz build instrumentation"
   # The font seeds are fonts built by a program, not files kept in the tree.
   "$dir/tests/font_fuzz_seeds" "$dir/seeds/font" || failed "font fuzz seeds"
-  for name in css document tools_json woff svg font view_output virtual_change text_lines; do
-    mkdir -p "$dir/corpus/$name"
-    local seeds=()
-    for s in "tests/fuzz/corpus/$name" "$dir/seeds/$name"; do [[ -d $s ]] && seeds+=("$s"); done
-    "$dir/tests/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "${seeds[@]}" || failed "fuzz $name"
+  # Each target runs on one core: $JOBS of them at a time, each for the full
+  # time, its output kept apart and printed in order once all have ended.
+  local names=(css document tools_json woff svg font view_output virtual_change text_lines)
+  rm -rf "$dir/runs" && mkdir -p "$dir/runs"
+  for name in "${names[@]}"; do
+    while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
+    fuzz_one "$dir" "$name" "$seconds" &
   done
+  wait || true
+  for name in "${names[@]}"; do
+    cat "$dir/runs/$name.log"
+    [[ $(cat "$dir/runs/$name.status" 2>/dev/null) == 0 ]] || failed "fuzz $name"
+  done
+}
+
+# fuzz_one <dir> <name> <seconds>: one target over its corpus and seeds; its
+# output goes to <dir>/runs/<name>.log, its exit status to <name>.status.
+fuzz_one() {
+  local dir=$1 name=$2 seconds=$3 s seeds=() rc=0
+  mkdir -p "$dir/corpus/$name"
+  for s in "tests/fuzz/corpus/$name" "$dir/seeds/$name"; do [[ -d $s ]] && seeds+=("$s"); done
+  "$dir/tests/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$name" "${seeds[@]}" \
+    >"$dir/runs/$name.log" 2>&1 || rc=$?
+  echo "$rc" >"$dir/runs/$name.status"
 }
 
 # Line tables only: full debug info in both builds took some 8 GB of disk.
@@ -187,8 +206,11 @@ run_consumer
 # tracer still crash after a test has passed, the sanitizer build's test
 # launcher, tools/lsan_retry.sh, runs that test once more.
 # The examples run in the normal build only; the sanitizer build leaves them out.
+# The normal build compiles each library file on its own (so each stands
+# alone); the sanitizer, fuzz and add_subdirectory builds compile the library
+# in batches (unity builds), a fraction of the work on a machine of two cores.
 LP_NUM_THREADS=0 run_config build-asan -DORVANEUI_SANITIZE=ON -DORVANEUI_BUILD_BENCH=OFF -DORVANEUI_BUILD_EXAMPLES=OFF \
-  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON \
   -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 run_fuzz
 if ((status)); then
