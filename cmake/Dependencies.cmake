@@ -128,6 +128,9 @@ add_library(orv_nanovg STATIC "${ORVANEUI_NANOVG_SOURCE}/nanovg.c")
 target_include_directories(orv_nanovg SYSTEM PUBLIC "${ORVANEUI_NANOVG_SOURCE}" PRIVATE /usr/include/stb)
 target_compile_definitions(orv_nanovg PRIVATE NDEBUG)
 target_compile_options(orv_nanovg PRIVATE -w)
+# Compiled as itself in a unity build too: the instrumentation check finds
+# it in the compile database by its own name.
+set_target_properties(orv_nanovg PROPERTIES UNITY_BUILD OFF)
 # stb_truetype reads a 32-bit field as (p[0] << 24) + ... in int, which C
 # leaves undefined for a byte from 0x80 (a kerning pair's glyph from 32768,
 # any font may have one) and every compiler computes as meant: that one check
