@@ -134,8 +134,10 @@ TEST(AppFrameLoop, TelemetryCountsRenderedSkippedAndIdleFrames) {
     EXPECT_EQ(json_number(idles[0], "skipped"), 1);
     EXPECT_GT(json_number(idles[0], "t_ms"), json_number(frames[2], "t_ms"));
     EXPECT_LT(json_number(idles[0], "t_ms"), json_number(frames[2], "t_ms") + 100);
+    // Times are written to 0.01 ms: a gap of a second may read a hundredth
+    // short (and a double's subtraction shorter still).
     for (std::size_t i = 1; i < idles.size(); ++i) {
-        EXPECT_GE(json_number(idles[i], "t_ms") - json_number(idles[i - 1], "t_ms"), 1000.0) << idles[i];
+        EXPECT_GE(json_number(idles[i], "t_ms") - json_number(idles[i - 1], "t_ms"), 1000.0 - 0.0101) << idles[i];
         EXPECT_GT(json_number(idles[i], "skipped"), json_number(idles[i - 1], "skipped"));
     }
 }
