@@ -305,6 +305,22 @@ TEST(YogaPatches, BoxesThatReadTheirBoundLayOutAsAFreshTree) {
         {"wrapping text", [&](YGNodeRef b, YGConfigRef c) {
              for (int i = 0; i < 3; ++i) YGNodeSetMeasureFunc(add(b, c), text_28);
          }},
+        {"cells of text with a percent basis", [&](YGNodeRef b, YGConfigRef c) {
+             for (float basis : {0.0f, 0.0f, 40.0f}) {
+                 YGNodeRef n = add(b, c);
+                 YGNodeStyleSetFlex(n, 1);
+                 YGNodeStyleSetFlexBasisPercent(n, basis);
+                 YGNodeSetMeasureFunc(n, text_28);
+             }
+         }},
+        {"a box of text with a percent basis", [&](YGNodeRef b, YGConfigRef c) {
+             YGNodeRef n = add(b, c);
+             YGNodeStyleSetFlexBasisPercent(n, 50);
+             YGNodeStyleSetFlexGrow(n, 1);
+             YGNodeStyleSetPadding(n, YGEdgeAll, 2);
+             YGNodeSetMeasureFunc(add(n, c), text_28);
+             YGNodeSetMeasureFunc(add(b, c), text_28);
+         }},
         {"nested boxes of text", [&](YGNodeRef b, YGConfigRef c) {
              YGNodeRef inner = add(b, c);
              YGNodeStyleSetFlexDirection(inner, YGFlexDirectionColumn);
@@ -1394,4 +1410,45 @@ TEST(YogaPatches, AnItemsPartInAFitBoundChangedLaysOutAsAFreshTree) {
             }
         }
     }
+}
+
+// --- 0012: an item's percent flex basis is left to its owner ---
+
+// A column of 1,000 sections of rows of three cells that share the row's
+// width from a basis of 0% (`flex: 1`): a text changed in one cell is laid
+// out again with its row and section, and the sections after it move; the
+// others are not asked again.
+TEST(YogaPatches, ACellsPercentBasisLeavesTheStacksAboveIt) {
+    Config config = unrounded();
+    Tree root(YGNodeNewWithConfig(config.get()));
+    YGNodeStyleSetWidth(root.get(), 400.0f);
+    YGNodeRef body = add(root.get(), config.get());
+    YGNodeStyleSetFlexShrink(body, 0.0f);
+    YGNodeRef changed = nullptr;
+    for (int s = 0; s < 1000; ++s) {
+        YGNodeRef section = add(body, config.get());
+        YGNodeStyleSetFlexShrink(section, 0.0f);
+        YGNodeStyleSetMargin(section, YGEdgeTop, 8.0f);
+        for (int r = 0; r < 3; ++r) {
+            YGNodeRef row = add(section, config.get());
+            YGNodeStyleSetFlexShrink(row, 0.0f);
+            YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+            for (int c = 0; c < 3; ++c) {
+                YGNodeRef cell = add(row, config.get());
+                YGNodeStyleSetFlex(cell, 1.0f);
+                YGNodeStyleSetFlexBasisPercent(cell, 0.0f);
+                YGNodeSetMeasureFunc(cell, text_of_context);
+                set_text(cell, 50);
+                if (s == 10 && r == 1 && c == 1) changed = cell;
+            }
+        }
+    }
+    layout(root.get());
+    const float last_top = YGNodeLayoutGetTop(YGNodeGetChild(body, 999));
+    LayoutCounter counter;
+    set_text(changed, 300); // 300 px in a cell of 133.3: three lines
+    layout(root.get());
+    EXPECT_LE(counter.measures + counter.layouts + counter.cached, 60);
+    EXPECT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(body, 999)), last_top + 34.0f);
+    EXPECT_EQ(YGNodeLayoutGetHeight(YGNodeGetChild(body, 10)), 17.0f * 5);
 }
