@@ -46,8 +46,10 @@ RectF child_origin(const DocumentImpl& doc, std::size_t i) {
 }
 
 // Block i's document rects from its place and its origin's, which are up to
-// date.
-void compose(DocumentImpl& doc, std::size_t i) {
+// date (`parent_origin`: what child_origin() gives for its parent, when the
+// caller holds it). Returns what its own children count from: its unrounded
+// rect, before a block placed on whole pixels takes the rounded one.
+RectF compose(DocumentImpl& doc, std::size_t i, const RectF* parent_origin = nullptr) {
     BlockPositions& pos = doc.positions;
     ++pos.composed;
     const LocalRect l = pos.place(i);
@@ -59,23 +61,44 @@ void compose(DocumentImpl& doc, std::size_t i) {
     } else {
         const std::size_t p = static_cast<std::size_t>(b.parent);
         b.doc_rect = compose_px(doc, i, doc.blocks[p].doc_rect);
-        const RectF o = child_origin(doc, p);
+        const RectF o = parent_origin != nullptr ? *parent_origin : child_origin(doc, p);
         b.doc_rectf = RectF{o.x + l.exact.x, o.y + l.exact.y, l.exact.w, l.exact.h};
     }
+    const RectF origin = b.doc_rectf;
     if ((pos.origin[i] & block_origin::kWhole) != 0) {
         const Rect& r = b.doc_rect;
         b.doc_rectf = RectF{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
                             static_cast<float>(r.h)};
+    }
+    return origin;
+}
+
+// compose() over the blocks [begin, end), in block order: the origins of
+// the open ancestors are kept on a stack, so that no block works out its
+// parent's again from the ancestors above (a walk per block where blocks on
+// whole pixels are nested deep).
+void compose_range(DocumentImpl& doc, std::size_t begin, std::size_t end) {
+    struct Open {
+        std::size_t block;
+        RectF origin;
+    };
+    std::vector<Open> open;
+    for (std::size_t j = begin; j < end; ++j) {
+        const int p = doc.blocks[j].parent;
+        while (!open.empty() && open.back().block != static_cast<std::size_t>(p)) open.pop_back();
+        const RectF* parent_origin = open.empty() || from_body(doc, j) ? nullptr : &open.back().origin;
+        const RectF origin = compose(doc, j, parent_origin);
+        open.push_back(Open{j, origin});
     }
 }
 
 // compose() over the subtree of `root`; the end of the subtree.
 std::size_t compose_subtree(DocumentImpl& doc, std::size_t root) {
     const std::size_t n = doc.blocks.size();
-    compose(doc, root);
-    std::size_t j = root + 1;
-    for (; j < n && doc.blocks[j].parent >= static_cast<int>(root); ++j) compose(doc, j);
-    return j;
+    std::size_t end = root + 1;
+    while (end < n && doc.blocks[end].parent >= static_cast<int>(root)) ++end;
+    compose_range(doc, root, end);
+    return end;
 }
 
 void clear_pending(BlockPositions& pos) {
@@ -193,7 +216,7 @@ void resolve_block_rects(const DocumentImpl& const_doc) {
         return;
     }
     if (pos.pending_all) {
-        for (std::size_t i = 0; i < n; ++i) compose(doc, i);
+        compose_range(doc, 0, n);
         clear_pending(pos);
         return;
     }

@@ -83,6 +83,8 @@ bool under_display_none(const DocumentImpl& doc, std::size_t i) {
 } // namespace
 
 void sample_running_animations(DocumentImpl& doc, std::chrono::steady_clock::time_point now) {
+    // A walk over every block costs milliseconds on a large page.
+    if (doc.active_animation_count == 0) return;
     for (std::size_t i = 0; i < doc.blocks.size(); ++i) {
         const Block& b = doc.blocks[i];
         // Without an animation the store already holds the base.

@@ -34,7 +34,8 @@ namespace detail {
 // paints (not under display:none, not an anonymous text run) and declares an
 // animation gets its style at `now` written into the style store, or its
 // base style back once the animation is over. Recording then only reads the
-// store.
+// store. Without a declared animation that runs it does nothing: a restyle
+// writes the base into the store whenever it sets a block's animation.
 void sample_running_animations(DocumentImpl& doc, std::chrono::steady_clock::time_point now);
 
 } // namespace detail
