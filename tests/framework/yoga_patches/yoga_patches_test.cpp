@@ -1200,38 +1200,79 @@ TEST(YogaPatches, ChangedPagesLayOutAsBefore) {
     }
 }
 
+namespace {
+
+// A 400 px root holding a column (the body) of 1,000 sections of three rows:
+// `section` styles each section, `fill` fills each row and gives the node
+// that the test changes in the second row of section 10.
+struct LongStack {
+    Tree root;
+    YGNodeRef body = nullptr;
+    YGNodeRef changed = nullptr;
+};
+
+LongStack long_stack(YGConfigRef config, const std::function<void(YGNodeRef)>& section,
+                     const std::function<YGNodeRef(YGNodeRef)>& fill) {
+    LongStack page{Tree(YGNodeNewWithConfig(config))};
+    YGNodeStyleSetWidth(page.root.get(), 400.0f);
+    page.body = add(page.root.get(), config);
+    YGNodeStyleSetFlexShrink(page.body, 0.0f);
+    for (int s = 0; s < 1000; ++s) {
+        YGNodeRef box = add(page.body, config);
+        YGNodeStyleSetFlexShrink(box, 0.0f);
+        section(box);
+        for (int r = 0; r < 3; ++r) {
+            YGNodeRef row = add(box, config);
+            YGNodeStyleSetFlexShrink(row, 0.0f);
+            YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+            YGNodeRef node = fill(row);
+            if (s == 10 && r == 1) page.changed = node;
+        }
+    }
+    return page;
+}
+
+// What laying the page out, changing its text to `length` and laying it
+// out again did: the nodes Yoga asked the second time, the last section's
+// top before and after, and the changed section's height.
+struct StackChange {
+    int asked = 0;
+    float last_top_before = 0, last_top_after = 0;
+    float changed_section_height = 0;
+};
+
+StackChange change_long_stack(LongStack& page, unsigned length) {
+    StackChange c;
+    layout(page.root.get());
+    c.last_top_before = YGNodeLayoutGetTop(YGNodeGetChild(page.body, 999));
+    LayoutCounter counter;
+    set_text(page.changed, length);
+    layout(page.root.get());
+    c.asked = counter.measures + counter.layouts + counter.cached;
+    c.last_top_after = YGNodeLayoutGetTop(YGNodeGetChild(page.body, 999));
+    c.changed_section_height = YGNodeLayoutGetHeight(YGNodeGetChild(page.body, 10));
+    return c;
+}
+
+} // namespace
+
 // A column of 1,000 sections of rows: a text changed in one row is laid
 // out again with its row and section, and the sections after it move; the
 // others are not asked again.
 TEST(YogaPatches, AChangeInALongStackVisitsItsPathNotTheStack) {
     Config config = unrounded();
-    Tree root(YGNodeNewWithConfig(config.get()));
-    YGNodeStyleSetWidth(root.get(), 400.0f);
-    YGNodeRef body = add(root.get(), config.get());
-    YGNodeStyleSetFlexShrink(body, 0.0f);
-    YGNodeRef changed = nullptr;
-    for (int s = 0; s < 1000; ++s) {
-        YGNodeRef section = add(body, config.get());
-        YGNodeStyleSetFlexShrink(section, 0.0f);
-        YGNodeStyleSetPadding(section, YGEdgeTop, 2.0f);
-        for (int r = 0; r < 3; ++r) {
-            YGNodeRef row = add(section, config.get());
-            YGNodeStyleSetFlexShrink(row, 0.0f);
-            YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+    LongStack page = long_stack(
+        config.get(), [](YGNodeRef section) { YGNodeStyleSetPadding(section, YGEdgeTop, 2.0f); },
+        [&config](YGNodeRef row) {
             YGNodeRef text = add(row, config.get());
             YGNodeSetMeasureFunc(text, text_of_context);
             set_text(text, 50);
-            if (s == 10 && r == 1) changed = text;
-        }
-    }
-    layout(root.get());
-    const float last_top = YGNodeLayoutGetTop(YGNodeGetChild(body, 999));
-    LayoutCounter counter;
-    set_text(changed, 900); // three lines
-    layout(root.get());
-    EXPECT_LE(counter.measures + counter.layouts + counter.cached, 40);
-    EXPECT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(body, 999)), last_top + 34.0f);
-    EXPECT_EQ(YGNodeLayoutGetHeight(YGNodeGetChild(body, 10)), 2.0f + 17.0f * 5);
+            return text;
+        });
+    const StackChange c = change_long_stack(page, 900); // three lines
+    EXPECT_LE(c.asked, 40);
+    EXPECT_EQ(c.last_top_after, c.last_top_before + 34.0f);
+    EXPECT_EQ(c.changed_section_height, 2.0f + 17.0f * 5);
 }
 
 // --- 0010: an item a stack only moved says so, and moves by its top alone ---
@@ -1420,35 +1461,22 @@ TEST(YogaPatches, AnItemsPartInAFitBoundChangedLaysOutAsAFreshTree) {
 // others are not asked again.
 TEST(YogaPatches, ACellsPercentBasisLeavesTheStacksAboveIt) {
     Config config = unrounded();
-    Tree root(YGNodeNewWithConfig(config.get()));
-    YGNodeStyleSetWidth(root.get(), 400.0f);
-    YGNodeRef body = add(root.get(), config.get());
-    YGNodeStyleSetFlexShrink(body, 0.0f);
-    YGNodeRef changed = nullptr;
-    for (int s = 0; s < 1000; ++s) {
-        YGNodeRef section = add(body, config.get());
-        YGNodeStyleSetFlexShrink(section, 0.0f);
-        YGNodeStyleSetMargin(section, YGEdgeTop, 8.0f);
-        for (int r = 0; r < 3; ++r) {
-            YGNodeRef row = add(section, config.get());
-            YGNodeStyleSetFlexShrink(row, 0.0f);
-            YGNodeStyleSetFlexDirection(row, YGFlexDirectionRow);
+    LongStack page = long_stack(
+        config.get(), [](YGNodeRef section) { YGNodeStyleSetMargin(section, YGEdgeTop, 8.0f); },
+        [&config](YGNodeRef row) {
+            YGNodeRef middle = nullptr;
             for (int c = 0; c < 3; ++c) {
                 YGNodeRef cell = add(row, config.get());
                 YGNodeStyleSetFlex(cell, 1.0f);
                 YGNodeStyleSetFlexBasisPercent(cell, 0.0f);
                 YGNodeSetMeasureFunc(cell, text_of_context);
                 set_text(cell, 50);
-                if (s == 10 && r == 1 && c == 1) changed = cell;
+                if (c == 1) middle = cell;
             }
-        }
-    }
-    layout(root.get());
-    const float last_top = YGNodeLayoutGetTop(YGNodeGetChild(body, 999));
-    LayoutCounter counter;
-    set_text(changed, 300); // 300 px in a cell of 133.3: three lines
-    layout(root.get());
-    EXPECT_LE(counter.measures + counter.layouts + counter.cached, 60);
-    EXPECT_EQ(YGNodeLayoutGetTop(YGNodeGetChild(body, 999)), last_top + 34.0f);
-    EXPECT_EQ(YGNodeLayoutGetHeight(YGNodeGetChild(body, 10)), 17.0f * 5);
+            return middle;
+        });
+    const StackChange c = change_long_stack(page, 300); // 300 px in a cell of 133.3: three lines
+    EXPECT_LE(c.asked, 60);
+    EXPECT_EQ(c.last_top_after, c.last_top_before + 34.0f);
+    EXPECT_EQ(c.changed_section_height, 17.0f * 5);
 }
