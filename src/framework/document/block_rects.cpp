@@ -73,31 +73,34 @@ RectF compose(DocumentImpl& doc, std::size_t i, const RectF* parent_origin = nul
     return origin;
 }
 
+// A block whose children are being composed, and what they count from.
+struct OpenBlock {
+    std::size_t block;
+    RectF origin;
+};
+
 // compose() over the blocks [begin, end), in block order: the origins of
-// the open ancestors are kept on a stack, so that no block works out its
-// parent's again from the ancestors above (a walk per block where blocks on
-// whole pixels are nested deep).
-void compose_range(DocumentImpl& doc, std::size_t begin, std::size_t end) {
-    struct Open {
-        std::size_t block;
-        RectF origin;
-    };
-    std::vector<Open> open;
+// the open ancestors are kept on a stack (`open`, the caller's, so that a
+// pass over many subtrees allocates it once), so that no block works out
+// its parent's again from the ancestors above (a walk per block where
+// blocks on whole pixels are nested deep).
+void compose_range(DocumentImpl& doc, std::size_t begin, std::size_t end, std::vector<OpenBlock>& open) {
+    open.clear();
     for (std::size_t j = begin; j < end; ++j) {
         const int p = doc.blocks[j].parent;
         while (!open.empty() && open.back().block != static_cast<std::size_t>(p)) open.pop_back();
         const RectF* parent_origin = open.empty() || from_body(doc, j) ? nullptr : &open.back().origin;
         const RectF origin = compose(doc, j, parent_origin);
-        open.push_back(Open{j, origin});
+        open.push_back(OpenBlock{j, origin});
     }
 }
 
 // compose() over the subtree of `root`; the end of the subtree.
-std::size_t compose_subtree(DocumentImpl& doc, std::size_t root) {
+std::size_t compose_subtree(DocumentImpl& doc, std::size_t root, std::vector<OpenBlock>& open) {
     const std::size_t n = doc.blocks.size();
     std::size_t end = root + 1;
     while (end < n && doc.blocks[end].parent >= static_cast<int>(root)) ++end;
-    compose_range(doc, root, end);
+    compose_range(doc, root, end, open);
     return end;
 }
 
@@ -215,8 +218,9 @@ void resolve_block_rects(const DocumentImpl& const_doc) {
         clear_pending(pos);
         return;
     }
+    std::vector<OpenBlock> open;
     if (pos.pending_all) {
-        compose_range(doc, 0, n);
+        compose_range(doc, 0, n, open);
         clear_pending(pos);
         return;
     }
@@ -232,7 +236,7 @@ void resolve_block_rects(const DocumentImpl& const_doc) {
         const std::size_t i = static_cast<std::size_t>(whole ? *root++ : *self++);
         if (i < done_to || i >= n) continue;
         if (whole) {
-            done_to = compose_subtree(doc, i);
+            done_to = compose_subtree(doc, i, open);
         } else {
             compose(doc, i);
         }
