@@ -269,4 +269,19 @@ Rect rect_intersection(const Rect& a, const Rect& b) {
     return rect_from_edges(left, top, right, bottom);
 }
 
+std::size_t last_covering_fill(const DisplayList& list, const Rect& area) {
+    std::size_t found = list.commands.size();
+    int depth = 0;
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DisplayCommand& c = list.commands[i];
+        const DisplayOp op = DisplayOp(c.op());
+        if (op == DisplayOp::PushClip || op == DisplayOp::PushOpacity || op == DisplayOp::PushTransform) ++depth;
+        else if (op == DisplayOp::PopClip || op == DisplayOp::PopOpacity || op == DisplayOp::PopTransform)
+            depth = depth > 0 ? depth - 1 : 0;
+        else if (depth == 0 && op == DisplayOp::FillRect && (c.u32(12) & 0xFFu) == 0xFFu && rect_contains(c.rect(4), area))
+            found = i;
+    }
+    return found;
+}
+
 } // namespace orvaneui::detail

@@ -84,4 +84,16 @@ Rect rect_intersection(const Rect& a, const Rect& b);
 
 inline std::int64_t rect_area(const Rect& r) { return std::int64_t{r.w} * std::int64_t{r.h}; }
 
+// Whether `inner` lies wholly in `outer`.
+inline bool rect_contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           std::int64_t{inner.x} + inner.w <= std::int64_t{outer.x} + outer.w &&
+           std::int64_t{inner.y} + inner.h <= std::int64_t{outer.y} + outer.h;
+}
+
+// The last opaque plain fill under no clip, opacity or transform whose rect
+// holds `area`: it sets every pixel there to its colour, so nothing drawn
+// before it shows there. The list's size when there is none.
+std::size_t last_covering_fill(const DisplayList& list, const Rect& area);
+
 } // namespace orvaneui::detail

@@ -152,33 +152,15 @@ bool meets(const Rect& r, std::int64_t room, const Rect& area) {
 
 std::int64_t room_for(const DisplayCommand& c) { return kEdgeRoom + display_command_reach(c); }
 
-bool holds(const Rect& outer, const Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y &&
-           std::int64_t{inner.x} + inner.w <= std::int64_t{outer.x} + outer.w &&
-           std::int64_t{inner.y} + inner.h <= std::int64_t{outer.y} + outer.h;
-}
-
 // The area with a logical pixel to spare on every side, which holds every
 // device pixel that covers it at the scales drawn.
 Rect with_room(const Rect& area) { return Rect{area.x - 1, area.y - 1, area.w + 2, area.h + 2}; }
 
-// The last opaque plain fill under no clip, opacity or transform that
-// covers the whole area: it sets every pixel there to its colour, so what
-// is drawn before it never shows there.
+// What is drawn before the last opaque plain fill that covers the area
+// with room never shows there (last_covering_fill).
 std::size_t first_shown(const DisplayList& list, const Rect& area) {
-    const Rect need = with_room(area);
-    std::size_t first = 0;
-    int depth = 0;
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
-        const DisplayCommand& c = list.commands[i];
-        const DisplayOp op = DisplayOp(c.op());
-        if (op == DisplayOp::PushClip || op == DisplayOp::PushOpacity || op == DisplayOp::PushTransform) ++depth;
-        else if (op == DisplayOp::PopClip || op == DisplayOp::PopOpacity || op == DisplayOp::PopTransform)
-            depth = depth > 0 ? depth - 1 : 0;
-        else if (depth == 0 && op == DisplayOp::FillRect && (c.u32(12) & 0xFFu) == 0xFFu && holds(c.rect(4), need))
-            first = i;
-    }
-    return first;
+    const std::size_t fill = last_covering_fill(list, with_room(area));
+    return fill < list.commands.size() ? fill : 0;
 }
 
 // Whether the area lies in the hole of an unblurred inset shadow (a border
@@ -188,7 +170,7 @@ bool in_ring_hole(const DisplayCommand& c, const Rect& area) {
     const std::int32_t zone = display_command_edge_zone(c);
     const Rect box = c.rect(4);
     if (zone < 0 || 2 * std::int64_t{zone} >= box.w || 2 * std::int64_t{zone} >= box.h) return false;
-    return holds(Rect{box.x + zone, box.y + zone, box.w - 2 * zone, box.h - 2 * zone}, with_room(area));
+    return rect_contains(Rect{box.x + zone, box.y + zone, box.w - 2 * zone, box.h - 2 * zone}, with_room(area));
 }
 
 } // namespace

@@ -36,11 +36,6 @@ Rect grown(const Rect& r, std::int32_t by) {
 
 Rect moved(const Rect& r, std::int32_t dx, std::int32_t dy) { return Rect{r.x + dx, r.y + dy, r.w, r.h}; }
 
-bool contains(const Rect& outer, const Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && std::int64_t{inner.x} + inner.w <= std::int64_t{outer.x} + outer.w &&
-           std::int64_t{inner.y} + inner.h <= std::int64_t{outer.y} + outer.h;
-}
-
 bool touches(const Rect& a, const Rect& b) {
     return std::int64_t{a.x} <= std::int64_t{b.x} + b.w && std::int64_t{b.x} <= std::int64_t{a.x} + a.w &&
            std::int64_t{a.y} <= std::int64_t{b.y} + b.h && std::int64_t{b.y} <= std::int64_t{a.y} + a.h;
@@ -154,16 +149,16 @@ bool pairs_cleanly(const DisplayList& previous, const ListWalk& wp, std::uint32_
         else if (c.is(DisplayOp::PushClip)) reach = true, bp = c.rect(4), bn = next.commands[j].rect(4);
     }
     const auto up_p = [&](std::uint32_t k) {
-        for (k = wp.clip[k]; reach && k != kNone && contains(previous.commands[k].rect(4), bp);) k = wp.clip[k];
+        for (k = wp.clip[k]; reach && k != kNone && rect_contains(previous.commands[k].rect(4), bp);) k = wp.clip[k];
         return k;
     };
     const auto up_n = [&](std::uint32_t k) {
-        for (k = wn.clip[k]; reach && k != kNone && contains(next.commands[k].rect(4), bn);) k = wn.clip[k];
+        for (k = wn.clip[k]; reach && k != kNone && rect_contains(next.commands[k].rect(4), bn);) k = wn.clip[k];
         return k;
     };
     std::uint32_t a = wp.clip[i], b = wn.clip[j];
-    while (reach && a != kNone && contains(previous.commands[a].rect(4), bp)) a = wp.clip[a];
-    while (reach && b != kNone && contains(next.commands[b].rect(4), bn)) b = wn.clip[b];
+    while (reach && a != kNone && rect_contains(previous.commands[a].rect(4), bp)) a = wp.clip[a];
+    while (reach && b != kNone && rect_contains(next.commands[b].rect(4), bn)) b = wn.clip[b];
     return chains_pair(previous, a, next, b, pairing, kind, false, up_p, up_n);
 }
 
@@ -336,19 +331,14 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
     // under no push that covers all the move touches (of the same colour in
     // both), what lies under it never shows there.
     const Rect need = rect_intersection(grown(rect_union(source, dest), 1), view);
-    const auto backdrop = [&need](const DisplayList& list, const ListWalk& w, std::uint32_t& colour) {
-        std::size_t first = 0;
-        for (std::size_t k = 0; k < list.commands.size(); ++k) {
-            const DisplayCommand& c = list.commands[k];
-            if (c.is(DisplayOp::FillRect) && !w.nested[k] && (c.u32(12) & 0xFFu) == 0xFFu && contains(c.rect(4), need)) {
-                first = k + 1;
-                colour = c.u32(12);
-            }
-        }
-        return first;
+    const auto backdrop = [&need](const DisplayList& list, std::uint32_t& colour) -> std::size_t {
+        const std::size_t fill = last_covering_fill(list, need);
+        if (fill == list.commands.size()) return 0;
+        colour = list.commands[fill].u32(12);
+        return fill + 1;
     };
     std::uint32_t colour_p = 0, colour_n = 0;
-    const std::size_t first_p = backdrop(previous, wp, colour_p), first_n = backdrop(next, wn, colour_n);
+    const std::size_t first_p = backdrop(previous, colour_p), first_n = backdrop(next, colour_n);
     if (colour_p != colour_n) return false;
     for (std::size_t i = 0; i < pairing.kind.size(); ++i)
         if (pairing.kind[i] == PairKind::Moved && (i < first_p) != (pairing.next_of[i] < first_n)) return false;

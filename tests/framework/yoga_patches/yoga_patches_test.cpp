@@ -209,6 +209,26 @@ Tree alternating(YGConfigRef config, int depth, float width, std::vector<YGNodeR
     return root;
 }
 
+// A sized root holding a growing container (`outer` direction) of a text,
+// a shrinking box (`inner` direction) that `fill` fills, and a text: the box
+// is asked under the fit-content bounds its container gives.
+Tree box_between_texts(YGConfigRef config, YGFlexDirection outer, YGFlexDirection inner, float w, float h,
+                       const std::function<void(YGNodeRef)>& fill) {
+    Tree root(YGNodeNewWithConfig(config));
+    YGNodeStyleSetWidth(root.get(), w);
+    YGNodeStyleSetHeight(root.get(), h);
+    YGNodeRef container = add(root.get(), config);
+    YGNodeStyleSetFlexDirection(container, outer);
+    YGNodeStyleSetFlexGrow(container, 1);
+    YGNodeSetMeasureFunc(add(container, config), text_28);
+    YGNodeRef box = add(container, config);
+    YGNodeStyleSetFlexDirection(box, inner);
+    YGNodeStyleSetFlexShrink(box, 1);
+    fill(box);
+    YGNodeSetMeasureFunc(add(container, config), text_28);
+    return root;
+}
+
 TEST(YogaPatches, AlternatingNestingIsPolynomialInDepth) {
     Config config = unrounded();
     std::vector<int> measures;
@@ -329,22 +349,9 @@ TEST(YogaPatches, BoxesThatReadTheirBoundLayOutAsAFreshTree) {
              YGNodeSetMeasureFunc(add(b, c), text_28);
          }},
     };
-    // Root (sized) > container (row or column) > text, box, text.
     const auto build = [&](YGConfigRef config, const Case& c, YGFlexDirection outer, YGFlexDirection inner,
                            float w, float h) {
-        Tree root(YGNodeNewWithConfig(config));
-        YGNodeStyleSetWidth(root.get(), w);
-        YGNodeStyleSetHeight(root.get(), h);
-        YGNodeRef container = add(root.get(), config);
-        YGNodeStyleSetFlexDirection(container, outer);
-        YGNodeStyleSetFlexGrow(container, 1);
-        YGNodeSetMeasureFunc(add(container, config), text_28);
-        YGNodeRef box = add(container, config);
-        YGNodeStyleSetFlexDirection(box, inner);
-        YGNodeStyleSetFlexShrink(box, 1);
-        c.build(box, config);
-        YGNodeSetMeasureFunc(add(container, config), text_28);
-        return root;
+        return box_between_texts(config, outer, inner, w, h, [&](YGNodeRef box) { c.build(box, config); });
     };
     const float sizes[][2] = {{300, 200}, {260, 150}, {330, 240}, {120, 90}, {410, 300}, {45, 30}, {300, 200}};
     Config config = unrounded();
@@ -1414,24 +1421,14 @@ TEST(YogaPatches, AnItemsPartInAFitBoundChangedLaysOutAsAFreshTree) {
         [](YGNodeRef n) { YGNodeStyleSetFlexBasisPercent(n, 30); },
         [](YGNodeRef n) { YGNodeStyleSetFlexBasisAuto(n); },
     };
-    // Root > container (row or column) > text, box (row or column) > item, text.
+    // The box holds the item and a text.
     const auto build = [](YGConfigRef config, YGFlexDirection outer, YGFlexDirection inner, YGNodeRef* item) {
-        Tree root(YGNodeNewWithConfig(config));
-        YGNodeStyleSetWidth(root.get(), 120);
-        YGNodeStyleSetHeight(root.get(), 90);
-        YGNodeRef container = add(root.get(), config);
-        YGNodeStyleSetFlexDirection(container, outer);
-        YGNodeStyleSetFlexGrow(container, 1);
-        YGNodeSetMeasureFunc(add(container, config), text_28);
-        YGNodeRef box = add(container, config);
-        YGNodeStyleSetFlexDirection(box, inner);
-        YGNodeStyleSetFlexShrink(box, 1);
-        *item = add(box, config);
-        YGNodeStyleSetWidth(*item, 30);
-        YGNodeStyleSetHeight(*item, 20);
-        YGNodeSetMeasureFunc(add(box, config), text_28);
-        YGNodeSetMeasureFunc(add(container, config), text_28);
-        return root;
+        return box_between_texts(config, outer, inner, 120, 90, [&](YGNodeRef box) {
+            *item = add(box, config);
+            YGNodeStyleSetWidth(*item, 30);
+            YGNodeStyleSetHeight(*item, 20);
+            YGNodeSetMeasureFunc(add(box, config), text_28);
+        });
     };
     Config config = unrounded();
     for (YGFlexDirection outer : {YGFlexDirectionRow, YGFlexDirectionColumn}) {
