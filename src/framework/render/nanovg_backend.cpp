@@ -69,9 +69,11 @@ struct Frag {
 
 struct PipelineKey {
     int mode;
+    NanovgShaderForm form;
     gpu::BlendFactor f[4];
     bool operator==(const PipelineKey& o) const {
-        return mode == o.mode && f[0] == o.f[0] && f[1] == o.f[1] && f[2] == o.f[2] && f[3] == o.f[3];
+        return mode == o.mode && form == o.form && f[0] == o.f[0] && f[1] == o.f[1] && f[2] == o.f[2] &&
+               f[3] == o.f[3];
     }
 };
 
@@ -103,6 +105,8 @@ struct Array {
 };
 
 struct Backend {
+    // The general form and the stencil-only one are made with the backend;
+    // the others when first drawn with (id 0 until then).
     gpu::Shader shaders[kNanovgShaderForms];
     gpu::Buffer vertex_buffer;
     int vertex_capacity = 0;
@@ -233,15 +237,43 @@ int render_get_texture_size(void* uptr, int image, int* w, int* h) {
 
 // --- pipelines ---------------------------------------------------------------
 
+// A gradient block of one colour under no scissor: its scissor matrix is
+// zero and its extent and scale one (convert_paint), so the mask is 1.
+bool one_colour_unscissored(const float* f) {
+    for (int i = 0; i < 4; ++i)
+        if (!(f[24 + i] == f[28 + i])) return false;
+    for (int i = 0; i < 12; ++i)
+        if (f[i] != 0.0f) return false;
+    return f[32] == 1.0f && f[33] == 1.0f && f[34] == 1.0f && f[35] == 1.0f;
+}
+
+// The shader form that draws a block in a mode. Only a stencil stroke's
+// body discards (its block's threshold); every other block's threshold is
+// below zero.
+NanovgShaderForm form_for(Mode mode, const Frag& block) {
+    if (mode == Mode::FillStencil || mode == Mode::StrokeClear) return NanovgShaderForm::StencilOnly;
+    if (mode == Mode::StrokeBody) return NanovgShaderForm::Full;
+    const float* f = block.v;
+    const float type = f[43];
+    if (type == float(NanovgShaderType::Gradient))
+        return one_colour_unscissored(f) ? NanovgShaderForm::Colour : NanovgShaderForm::Gradient;
+    if (type == float(NanovgShaderType::Triangles)) return NanovgShaderForm::Triangles;
+    return NanovgShaderForm::Plain;
+}
+
+bool shader_made(gpu::Shader shader) { return gpu::query_shader_state(shader) == gpu::ResourceState::Valid; }
+
+// The form's shader, made on first use; the general form stands in for one
+// that cannot be made.
+gpu::Shader shader_for(Backend* b, NanovgShaderForm form) {
+    gpu::Shader& shader = b->shaders[int(form)];
+    if (shader.id == 0) shader = make_nanovg_shader(form);
+    return shader_made(shader) ? shader : b->shaders[int(NanovgShaderForm::Plain)];
+}
+
 gpu::Pipeline make_mode_pipeline(Backend* b, const PipelineKey& key) {
     gpu::PipelineDesc d;
-    // Only a stencil stroke's body discards (its block's threshold); every
-    // other block's threshold is below zero.
-    const Mode mode = Mode(key.mode);
-    const NanovgShaderForm form = mode == Mode::FillStencil || mode == Mode::StrokeClear ? NanovgShaderForm::StencilOnly
-                                  : mode == Mode::StrokeBody                             ? NanovgShaderForm::Full
-                                                                                         : NanovgShaderForm::Plain;
-    d.shader = b->shaders[int(form)];
+    d.shader = shader_for(b, key.form);
     d.vertex_stride = sizeof(NVGvertex);
     d.attrs[0] = {gpu::VertexFormat::Float2, 0};
     d.attrs[1] = {gpu::VertexFormat::Float2, 8};
@@ -286,10 +318,10 @@ gpu::Pipeline make_mode_pipeline(Backend* b, const PipelineKey& key) {
     return gpu::make_pipeline(d);
 }
 
-// Cached per (mode, blend); a full cache gives up its least recently used
-// pipeline so that the number of live pipelines stays bounded.
-void apply_mode(Backend* b, Mode mode, const Call& call) {
-    PipelineKey key{int(mode), {call.src_rgb, call.dst_rgb, call.src_alpha, call.dst_alpha}};
+// Cached per (mode, form, blend); a full cache gives up its least recently
+// used pipeline so that the number of live pipelines stays bounded.
+void apply_mode(Backend* b, Mode mode, NanovgShaderForm form, const Call& call) {
+    PipelineKey key{int(mode), form, {call.src_rgb, call.dst_rgb, call.src_alpha, call.dst_alpha}};
     ++b->pipeline_clock;
     CachedPipeline* hit = nullptr;
     for (int i = 0; i < b->pipeline_count; ++i)
@@ -336,7 +368,8 @@ void render_delete(void* uptr);
 
 int render_create(void* uptr) {
     auto* b = static_cast<Backend*>(uptr);
-    for (int i = 0; i < kNanovgShaderForms; ++i) b->shaders[i] = make_nanovg_shader(NanovgShaderForm(i));
+    b->shaders[int(NanovgShaderForm::Plain)] = make_nanovg_shader(NanovgShaderForm::Plain);
+    b->shaders[int(NanovgShaderForm::StencilOnly)] = make_nanovg_shader(NanovgShaderForm::StencilOnly);
     b->vertex_capacity = kInitialVertexCapacity;
     b->vertex_buffer = gpu::make_buffer({std::size_t(b->vertex_capacity) * sizeof(NVGvertex), gpu::BufferUsage::Stream,
                                          nullptr, 0, "nanovg_sokol_verts"});
@@ -356,7 +389,8 @@ int render_create(void* uptr) {
               gpu::query_sampler_state(b->default_sampler) == gpu::ResourceState::Valid && dummy &&
               gpu::query_image_state(dummy->image) == gpu::ResourceState::Valid &&
               gpu::query_view_state(dummy->view) == gpu::ResourceState::Valid;
-    for (const gpu::Shader& shader : b->shaders) ok = ok && gpu::query_shader_state(shader) == gpu::ResourceState::Valid;
+    ok = ok && shader_made(b->shaders[int(NanovgShaderForm::Plain)]) &&
+         shader_made(b->shaders[int(NanovgShaderForm::StencilOnly)]);
     return ok ? 1 : 0;
 }
 
@@ -605,7 +639,7 @@ void draw_paths(Backend* b, const Call& call, bool fill) {
 
 // Applies a mode with the call's bindings and one of its uniform blocks.
 void use(Backend* b, Mode mode, const Call& call, int block) {
-    apply_mode(b, mode, call);
+    apply_mode(b, mode, form_for(mode, b->uniforms.data[call.uniform_offset + block]), call);
     bind_call(b, call);
     apply_block(b, call, block);
 }

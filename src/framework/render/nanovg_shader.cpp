@@ -56,8 +56,36 @@ float glyphCoverage(float a, vec4 paint) {
     return a <= 0.0 ? 0.0 : cov;
 }
 
-// Software rasterisers run every branch of a shader, so the paint types share
-// one paint-space position and one texture sample.
+// Software rasterisers run every branch of a shader, so the general form's
+// paint types share one paint-space position and one texture sample, and
+// the common paints have forms of their own that compute only their branch,
+// with the same expressions, so that they give the same bytes.
+#if defined(FORM_COLOUR)
+// One colour without a scissor: mix(c, c, d) is c and the scissor mask is 1.
+void main() {
+    outColor = frag[6] * strokeMask();
+}
+#elif defined(FORM_GRADIENT)
+void main() {
+    float scissor = scissorMask(fpos);
+    float strokeAlpha = strokeMask();
+    mat3 paintMat = mat3(frag[3].xyz, frag[4].xyz, frag[5].xyz);
+    vec2 pt = (paintMat * vec3(fpos, 1.0)).xy;
+    float feather = frag[9].w;
+    float d = clamp((sdroundrect(pt, frag[9].xy, frag[9].z) + feather * 0.5) / feather, 0.0, 1.0);
+    outColor = mix(frag[6], frag[7], d) * (strokeAlpha * scissor);
+}
+#elif defined(FORM_TRIANGLES)
+void main() {
+    vec4 innerCol = frag[6];
+    int texType = int(frag[10].z);
+    float scissor = scissorMask(fpos);
+    vec4 texel = texture(tex, ftcoord);
+    if (texType == 1) texel = vec4(texel.rgb * texel.a, texel.a);
+    if (texType == 2) texel = vec4(glyphCoverage(texel.x, innerCol));
+    outColor = texel * scissor * innerCol;
+}
+#else
 void main() {
     vec4 innerCol = frag[6];
     int texType = int(frag[10].z);
@@ -85,6 +113,7 @@ void main() {
         outColor = vec4(1.0);
     }
 }
+#endif
 )";
 
 // Colour writes are off wherever this one is used.
@@ -95,16 +124,29 @@ void main() {
 }
 )";
 
+const char* fragment_source(NanovgShaderForm form) {
+    static const std::string full = std::string("#version 330 core\n#define STROKE_THRESHOLD 1\n") + kFragmentBody;
+    static const std::string plain = std::string("#version 330 core\n") + kFragmentBody;
+    static const std::string colour = std::string("#version 330 core\n#define FORM_COLOUR 1\n") + kFragmentBody;
+    static const std::string gradient = std::string("#version 330 core\n#define FORM_GRADIENT 1\n") + kFragmentBody;
+    static const std::string triangles = std::string("#version 330 core\n#define FORM_TRIANGLES 1\n") + kFragmentBody;
+    switch (form) {
+    case NanovgShaderForm::Full: return full.c_str();
+    case NanovgShaderForm::Plain: return plain.c_str();
+    case NanovgShaderForm::StencilOnly: return kStencilOnlySource;
+    case NanovgShaderForm::Colour: return colour.c_str();
+    case NanovgShaderForm::Gradient: return gradient.c_str();
+    case NanovgShaderForm::Triangles: return triangles.c_str();
+    }
+    return plain.c_str();
+}
+
 } // namespace
 
 gpu::Shader make_nanovg_shader(NanovgShaderForm form) {
-    static const std::string full = std::string("#version 330 core\n#define STROKE_THRESHOLD 1\n") + kFragmentBody;
-    static const std::string plain = std::string("#version 330 core\n") + kFragmentBody;
     gpu::ShaderDesc d;
     d.vertex_source = kVertexSource;
-    d.fragment_source = form == NanovgShaderForm::Full    ? full.c_str()
-                        : form == NanovgShaderForm::Plain ? plain.c_str()
-                                                          : kStencilOnlySource;
+    d.fragment_source = fragment_source(form);
     d.attribute_names[0] = "vertex";
     d.attribute_names[1] = "tcoord";
     d.uniform_blocks[0] = {gpu::ShaderStage::Vertex, kNanovgViewBytes, "viewSize"};

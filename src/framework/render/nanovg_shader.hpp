@@ -16,12 +16,16 @@ enum class NanovgShaderType : int { Gradient = 0, Image = 1, StencilOnly = 2, Tr
 // Which form of the shader a draw needs. A software rasteriser shades every
 // pixel of a draw whose shader may discard before it tests the stencil, so
 // the forms that never discard let it skip what the stencil rejects, and a
-// pass that writes only the stencil shades nothing it would throw away.
+// pass that writes only the stencil shades nothing it would throw away. It
+// also runs every branch of the general form on every pixel, so the common
+// paints have forms that compute only theirs, byte for byte the same.
 // Full: discards below the block's stroke threshold (stencil stroke bodies);
 // Plain: the same colours where the threshold is below zero, which never
-// discards; StencilOnly: for passes that write no colour and never discard.
-enum class NanovgShaderForm : int { Full = 0, Plain = 1, StencilOnly = 2 };
-inline constexpr int kNanovgShaderForms = 3;
+// discards; StencilOnly: for passes that write no colour and never discard;
+// Colour: a gradient block of one colour (inner equals outer) without a
+// scissor; Gradient: any gradient block; Triangles: a triangles block.
+enum class NanovgShaderForm : int { Full = 0, Plain = 1, StencilOnly = 2, Colour = 3, Gradient = 4, Triangles = 5 };
+inline constexpr int kNanovgShaderForms = 6;
 
 gpu::Shader make_nanovg_shader(NanovgShaderForm form);
 
