@@ -193,14 +193,16 @@ std::vector<Rect> resized_damage(const DisplayCommand& command, const Rect& b, c
 }
 
 // Adds the area of every drawing that pairs with nothing (where it was and
-// where it is) and the strips a resized one changed; moved pairs are left
-// to the caller. False when a bound cannot be reached.
+// where it is) and the strips a resized one changed, but for those `kept`
+// marks (by index in `previous`; empty: none); moved pairs are left to the
+// caller. False when a bound cannot be reached.
 template <typename Add>
 bool add_unpaired_damage(const DisplayList& previous, const ListWalk& wp, const DisplayList& next,
-                         const ListWalk& wn, const DisplayListPairing& pairing, const Add& add) {
+                         const ListWalk& wn, const DisplayListPairing& pairing, const std::vector<std::uint8_t>& kept,
+                         const Add& add) {
     for (std::size_t i = 0; i < previous.commands.size(); ++i) {
         if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Moved ||
-            pairing.kind[i] == PairKind::Stayed)
+            pairing.kind[i] == PairKind::Stayed || (!kept.empty() && kept[i] != 0))
             continue;
         Rect b;
         if (!wp.reach(previous, i, b)) return false;
@@ -229,6 +231,37 @@ std::vector<Rect> painted_parts(const DisplayCommand& command, const Rect& bound
     const Rect box = command.rect(4);
     if (zone < 0 || 2 * std::int64_t{zone} >= box.w || 2 * std::int64_t{zone} >= box.h) return {bounds};
     return rect_difference(bounds, Rect{box.x + zone, box.y + zone, box.w - 2 * zone, box.h - 2 * zone});
+}
+
+// Plain fills, and unblurred shadows and rings with square corners: every
+// row between their top and bottom edge zones paints alike.
+bool rows_alike(const DisplayCommand& c) {
+    return c.is(DisplayOp::FillRect) || (c.is(DisplayOp::BoxShadow) && c.i16(20) == 0 && c.u16(24) == 0);
+}
+
+// Whether a resized pair kept its top and sides and grew or shrank at the
+// bottom by the move (a container around the change), with the move
+// starting below its top edge zone and carrying its bottom edge zone whole,
+// under no push. Where the move carries its pixels and where they land it
+// then paints what the move brings; above the move, what it painted before.
+bool stretched_with_move(const DisplayList& previous, const ListWalk& wp, std::uint32_t i, const DisplayList& next,
+                         const ListWalk& wn, std::uint32_t j, const DisplayTranslation& t, const Rect& source) {
+    const DisplayCommand& a = previous.commands[i];
+    const DisplayCommand& b = next.commands[j];
+    if (t.dx != 0 || t.dy == 0 || !rows_alike(a) || wp.nested[i] != 0 || wn.nested[j] != 0) return false;
+    const Rect was = a.rect(4), is = b.rect(4);
+    if (is.x != was.x || is.y != was.y || is.w != was.w || std::int64_t{is.h} - was.h != t.dy) return false;
+    DisplayCommand m = a;
+    m.put(10, b.i16(10));
+    if (!display_commands_equal(previous, m, next, b)) return false;
+    const std::int32_t zone = display_command_edge_zone(a);
+    Rect reach;
+    if (zone < 0 || !wp.reach(previous, i, reach)) return false;
+    const std::int64_t top_end = std::int64_t{was.y} + zone + kSlack;
+    const std::int64_t bottom_start = std::int64_t{was.y} + was.h - zone - kSlack;
+    return source.y >= top_end && bottom_start >= source.y && source.x <= reach.x &&
+           std::int64_t{source.x} + source.w >= std::int64_t{reach.x} + reach.w &&
+           std::int64_t{source.y} + source.h >= std::int64_t{reach.y} + reach.h;
 }
 
 } // namespace
@@ -326,6 +359,10 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
     }
     if (rect_empty(source)) return false;
     const Rect dest = moved(source, t.dx, t.dy);
+    std::vector<std::uint8_t> stretched(previous.commands.size(), 0);
+    for (std::uint32_t i = 0; i < pairing.kind.size(); ++i)
+        if (pairing.kind[i] == PairKind::Resized && is_drawing(previous.commands[i]))
+            stretched[i] = stretched_with_move(previous, wp, i, next, wn, pairing.next_of[i], t, source) ? 1 : 0;
 
     // What shows under the move in each list: from the last opaque fill
     // under no push that covers all the move touches (of the same colour in
@@ -363,7 +400,7 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
         return true;
     };
     for (std::size_t i = first_p; i < previous.commands.size(); ++i) {
-        if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Moved) continue;
+        if (!is_drawing(previous.commands[i]) || pairing.kind[i] == PairKind::Moved || stretched[i] != 0) continue;
         Rect b;
         if (!wp.reach(previous, i, b)) return false;
         Rect was, is;
@@ -387,6 +424,7 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
         Rect b;
         if (!wn.reach(next, j, b)) return false;
         const std::uint32_t i = pairing.previous_of[j];
+        if (i != DisplayListPairing::kNone && stretched[i] != 0) continue;
         Rect was, is;
         const bool fill = i != DisplayListPairing::kNone && same_fill(i, was, is);
         for (const Rect& part : painted_parts(next.commands[j], b)) {
@@ -404,7 +442,7 @@ bool find_display_list_shift(const DisplayList& previous, const DisplayList& nex
     // What pairs with nothing: gone from where it was, new where it is; what
     // a resized fill covers in one list alone. Then what the moved content
     // no longer covers.
-    if (!add_unpaired_damage(previous, wp, next, wn, pairing, add)) return false;
+    if (!add_unpaired_damage(previous, wp, next, wn, pairing, stretched, add)) return false;
     for (const Rect& u : rect_difference(source, dest)) add(u);
     // What moved but may round otherwise where it is now.
     for (std::size_t i = 0; i < previous.commands.size(); ++i) {
@@ -436,7 +474,7 @@ bool find_display_list_changes(const DisplayList& previous, const DisplayList& n
         if (!rect_empty(inside)) add_redraw_rect(redraw, rect_intersection(grown(inside, kRedrawMargin), view));
     };
     // No translation: nothing pairs as moved.
-    if (!add_unpaired_damage(previous, wp, next, wn, pairing, add)) return false;
+    if (!add_unpaired_damage(previous, wp, next, wn, pairing, {}, add)) return false;
     for (const Rect& r : redraw) shift.redraw_area += rect_area(r);
     return true;
 }

@@ -49,7 +49,9 @@ std::vector<Rect> rect_difference(const Rect& a, const Rect& b);
 // that pair alike, or clips that hold them whole. Every other command drawn
 // after the last opaque fill covering the moved area, which the shift would
 // carry or cover, joins the redraw, as does every command that pairs with
-// nothing and what the moved content leaves uncovered, inside `view`.
+// nothing and what the moved content leaves uncovered, inside `view`; but a
+// plain box around the change that grew at the bottom by the move (its rows
+// between the edges alike) moves with it.
 // False when there is no such translation, or a command there has no bounds.
 bool find_display_list_shift(const DisplayList& previous, const DisplayList& next, const Rect& view, float scale,
                              DisplayListShift& shift);

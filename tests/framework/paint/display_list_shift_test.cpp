@@ -128,5 +128,69 @@ TEST(DisplayListShift, WhatTheMoveCannotCarryIsRedrawnOrNothingMoves) {
     EXPECT_TRUE(covers(shift.redraw, Rect{4, 20, 100, 150}));
 }
 
+// A bordered section around a header that grows, with rows below it in the
+// section, and a second section below: the first grows by as much as the
+// rows and the second move.
+struct Section {
+    float ring_radius = 0;
+    bool gradient = false; // a gradient background, which stretches with it
+    bool clipped = false;
+    Color shadow{0, 0, 0, 0}; // an unblurred outer shadow, offset and spread
+};
+
+void section(DisplayListBuilder& b, const Section& s, int header) {
+    const int height = 2 * 4 + header + 4 * 20 + 10;
+    b.fill_rect(Rect{0, 0, 200, 200}, kPaper);
+    if (s.clipped) b.push_clip(Rect{0, 0, 200, 200});
+    for (const Rect& box : {Rect{10, 10, 180, height}, Rect{10, 10 + height + 6, 180, 30}}) {
+        if (s.shadow.a != 0) b.draw_box_shadow(box, s.shadow, false, 0, 2, 3, 0, 1);
+        if (s.gradient) b.fill_linear_gradient(box, kPaper, Color{240, 244, 250, 255}, 180.0f, 0, 0, 0, 0);
+        else b.fill_rect(box, Color{240, 244, 250, 255});
+        b.fill_border_ring(box, kInk, s.ring_radius, 1);
+    }
+    b.fill_rect(Rect{14, 14, 100, header}, kInk);
+    for (int i = 0; i < 5; ++i) {
+        const int y = 14 + header + 4 + 20 * i + (i == 4 ? 6 + 14 : 0);
+        b.fill_rect(Rect{14, y, 100, 16}, Color{200, 220, 240, 255});
+    }
+    if (s.clipped) b.pop_clip();
+}
+
+bool meets_any(const std::vector<Rect>& set, const Rect& r) {
+    for (const Rect& s : set)
+        if (!detail::rect_empty(detail::rect_intersection(s, r))) return true;
+    return false;
+}
+
+TEST(DisplayListShift, ABoxAroundTheChangeGrownByTheMoveIsCarriedWithIt) {
+    struct Case {
+        const char* name;
+        Section look;
+        bool carried; // its sides and bottom edge move with the rows
+    };
+    const Case cases[] = {
+        {"square ring", {}, true},
+        {"square ring and shadow", {0, false, false, Color{0, 0, 0, 100}}, true},
+        {"rounded ring", {3, false, false, {}}, false},
+        {"gradient background", {0, true, false, {}}, false},
+        {"under a clip", {0, false, true, {}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detail::DisplayListShift shift;
+        ASSERT_TRUE(find([&c](DisplayListBuilder& b) { section(b, c.look, 10); },
+                         [&c](DisplayListBuilder& b) { section(b, c.look, 16); }, 1.0f, shift));
+        ASSERT_EQ(shift.dy, 6);
+        const int bottom = 10 + 2 * 4 + 16 + 4 * 20 + 10;
+        // The left border between the uncovered strip and the bottom, and
+        // the bottom edge where it is now.
+        const Rect side{10, 60, 1, bottom - 70};
+        const Rect bottom_edge{40, bottom - 1, 60, 1};
+        EXPECT_EQ(meets_any(shift.redraw, side), !c.carried);
+        EXPECT_EQ(meets_any(shift.redraw, bottom_edge), !c.carried);
+        EXPECT_TRUE(meets_any(shift.redraw, Rect{14, shift.source.y, 100, 6})) << "what the rows uncovered";
+    }
+}
+
 } // namespace
 } // namespace orvaneui

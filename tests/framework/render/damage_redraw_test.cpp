@@ -457,6 +457,44 @@ TEST_P(ShiftRedrawTest, GradientCellsAndWideShadowsMoveAndShowWhatAFullRedrawSho
     }
 }
 
+// Sections with thick translucent borders, translucent backgrounds and
+// square shadows offset and spread, around a cell whose padding changes:
+// the section around it grows and shrinks with the move, the others move.
+constexpr const char* kGrowingSectionsHtml = R"(<style>
+body { margin: 0; background: #eef0f4; color: #223; font-size: 11px; }
+section { margin: 6px 5px; padding: 3px; border: 3px solid rgba(30,40,90,.6); background: rgba(255,240,200,.7);
+          box-shadow: 2px 3px 0 1px rgba(0,0,0,.35); }
+.cell { padding: 2px 4px; background: #fff; }
+.cell.wide { padding: 7px 4px; }
+p { margin: 2px 0; height: 14px; }
+</style><body><section><div class=cell id=c1>one</div><p>a line of text</p><p>another line</p></section>
+<section><p>a second section</p><p>its second line</p></section>
+<section><p>a third</p></section></body>)";
+
+TEST_P(ShiftRedrawTest, ASectionGrowingWithTheMoveShowsWhatAFullRedrawShows) {
+    page.set_html(kGrowingSectionsHtml);
+    twin.set_html(kGrowingSectionsHtml);
+    const auto cell = [](const char* cls) { return [cls](Document& d) { d.set_attribute_by_id("c1", "class", cls); }; };
+    const std::vector<std::pair<const char*, std::function<void(Document&)>>> steps = {
+        {"first frame", [](Document&) {}},
+        {"a cell's padding grows", cell("cell wide")},
+        {"its padding shrinks", cell("cell")},
+    };
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].first);
+        steps[k].second(page);
+        steps[k].second(twin);
+        std::vector<Rgba> partial, full;
+        frames(kFramebufferWidth, partial, full);
+        const RenderStats& s = followed.stats();
+        if (k > 0 && GetParam() == 1.0f) {
+            EXPECT_GT(s.shifted_area, 0u) << "the sections below move with the pixels";
+            EXPECT_LT(s.redrawn_area, s.shifted_area);
+        }
+        expect_same_pixels(partial, full, kFramebufferWidth);
+    }
+}
+
 // Rows where one is added or taken away (no clip around them, so nothing
 // but what they draw tells the two lists apart), a box that moves, a colour
 // change among the rows that move, and a custom-painted image whose pixels
