@@ -281,7 +281,37 @@ body { margin: 0; background: #f6f6fa; color: #223; font-size: 13px; }
 </div></body>)";
 
 // The same at a whole scale besides, where moves are whole pixels.
-class ShiftRedrawTest : public DamageRedrawTest {};
+class ShiftRedrawTest : public DamageRedrawTest {
+protected:
+    // The page's cell c1 ("cell") grows to "cell wide" and shrinks back:
+    // each frame shows what a full redraw shows, and at scale 1 what lies
+    // below moves with the pixels (`what_moves` says what).
+    void grow_and_shrink_cell_c1(const char* html, const char* what_moves) {
+        page.set_html(html);
+        twin.set_html(html);
+        const auto cell = [](const char* cls) {
+            return [cls](Document& d) { d.set_attribute_by_id("c1", "class", cls); };
+        };
+        const std::vector<std::pair<const char*, std::function<void(Document&)>>> steps = {
+            {"first frame", [](Document&) {}},
+            {"a cell's padding grows", cell("cell wide")},
+            {"its padding shrinks", cell("cell")},
+        };
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            SCOPED_TRACE(steps[k].first);
+            steps[k].second(page);
+            steps[k].second(twin);
+            std::vector<Rgba> partial, full;
+            frames(kFramebufferWidth, partial, full);
+            const RenderStats& s = followed.stats();
+            if (k > 0 && GetParam() == 1.0f) {
+                EXPECT_GT(s.shifted_area, 0u) << what_moves << " move with the pixels";
+                EXPECT_LT(s.redrawn_area, s.shifted_area);
+            }
+            expect_same_pixels(partial, full, kFramebufferWidth);
+        }
+    }
+};
 
 TEST_P(ShiftRedrawTest, ShiftedContentShowsWhatAFullRedrawShows) {
     page.set_html(kShiftPageHtml);
@@ -434,27 +464,7 @@ body { margin: 0; background: #f4f5f8; color: #223; font-size: 11px; }
 <div class=row><div class=cell>twelve</div></div><div class=row><div class='cell l'>thirteen</div></div></body>)";
 
 TEST_P(ShiftRedrawTest, GradientCellsAndWideShadowsMoveAndShowWhatAFullRedrawShows) {
-    page.set_html(kGradientCellsHtml);
-    twin.set_html(kGradientCellsHtml);
-    const auto cell = [](const char* cls) { return [cls](Document& d) { d.set_attribute_by_id("c1", "class", cls); }; };
-    const std::vector<std::pair<const char*, std::function<void(Document&)>>> steps = {
-        {"first frame", [](Document&) {}},
-        {"a cell's padding grows", cell("cell wide")},
-        {"its padding shrinks", cell("cell")},
-    };
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        SCOPED_TRACE(steps[k].first);
-        steps[k].second(page);
-        steps[k].second(twin);
-        std::vector<Rgba> partial, full;
-        frames(kFramebufferWidth, partial, full);
-        const RenderStats& s = followed.stats();
-        if (k > 0 && GetParam() == 1.0f) {
-            EXPECT_GT(s.shifted_area, 0u) << "gradients and the wide shadow move with the pixels";
-            EXPECT_LT(s.redrawn_area, s.shifted_area);
-        }
-        expect_same_pixels(partial, full, kFramebufferWidth);
-    }
+    grow_and_shrink_cell_c1(kGradientCellsHtml, "gradients and the wide shadow");
 }
 
 // Sections with thick translucent borders, translucent backgrounds and
@@ -472,27 +482,7 @@ p { margin: 2px 0; height: 14px; }
 <section><p>a third</p></section></body>)";
 
 TEST_P(ShiftRedrawTest, ASectionGrowingWithTheMoveShowsWhatAFullRedrawShows) {
-    page.set_html(kGrowingSectionsHtml);
-    twin.set_html(kGrowingSectionsHtml);
-    const auto cell = [](const char* cls) { return [cls](Document& d) { d.set_attribute_by_id("c1", "class", cls); }; };
-    const std::vector<std::pair<const char*, std::function<void(Document&)>>> steps = {
-        {"first frame", [](Document&) {}},
-        {"a cell's padding grows", cell("cell wide")},
-        {"its padding shrinks", cell("cell")},
-    };
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        SCOPED_TRACE(steps[k].first);
-        steps[k].second(page);
-        steps[k].second(twin);
-        std::vector<Rgba> partial, full;
-        frames(kFramebufferWidth, partial, full);
-        const RenderStats& s = followed.stats();
-        if (k > 0 && GetParam() == 1.0f) {
-            EXPECT_GT(s.shifted_area, 0u) << "the sections below move with the pixels";
-            EXPECT_LT(s.redrawn_area, s.shifted_area);
-        }
-        expect_same_pixels(partial, full, kFramebufferWidth);
-    }
+    grow_and_shrink_cell_c1(kGrowingSectionsHtml, "the sections below");
 }
 
 // Rows where one is added or taken away (no clip around them, so nothing
