@@ -4,7 +4,9 @@
 // layout; on the page of flex rows of text cells, at most 5 KiB after load
 // and layout. Live bytes are the allocator's (glibc's count of bytes handed out,
 // chunk headers included), not resident pages; the split counts each record's
-// own bytes, and "rest" is what no named record accounts for.
+// own bytes, and "rest" is what no named record accounts for. Of lexbor's
+// share, load.style_nodes is its per-element trees of matched declarations
+// (their nodes' bytes), which elements matching alike could share.
 #include "document/document_impl.hpp"
 #include "generated_page.hpp"
 #include "layout/kept_yoga_tree.hpp"
@@ -14,6 +16,9 @@
 #include "orvaneui/memory.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <lexbor/html/interfaces/document.h>
+#include <lexbor/style/dom/interfaces/document.h>
 
 #include <malloc.h>
 
@@ -46,6 +51,8 @@ void element_memory(benchmark::State& state, std::string (*page)(int)) {
         state.counters["load/element"] = loaded / n;
         orvaneui::bench::report_load_split(state, split, n, "load.", "");
         state.counters["load.rest"] = (loaded - split.total()) / n;
+        lexbor_dobject_t* style_nodes = lxb_dom_interface_document(doc.html_document)->css->styles->nodes;
+        state.counters["load.style_nodes"] = double(lexbor_dobject_allocated(style_nodes) * style_nodes->struct_size) / n;
 
         document->layout(800, 600, nullptr);
         const double laid_out = live_heap() - heap_before;
