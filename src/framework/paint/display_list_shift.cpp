@@ -252,7 +252,7 @@ bool stretched_with_move(const DisplayList& previous, const ListWalk& wp, std::u
     const Rect was = a.rect(4), is = b.rect(4);
     if (is.x != was.x || is.y != was.y || is.w != was.w || std::int64_t{is.h} - was.h != t.dy) return false;
     DisplayCommand m = a;
-    m.put(10, b.i16(10));
+    m.set_rect(4, Rect{was.x, was.y, was.w, is.h});
     if (!display_commands_equal(previous, m, next, b)) return false;
     const std::int32_t zone = display_command_edge_zone(a);
     Rect reach;

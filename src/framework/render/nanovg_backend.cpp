@@ -105,8 +105,8 @@ struct Array {
 };
 
 struct Backend {
-    // The general form and the stencil-only one are made with the backend;
-    // the others when first drawn with (id 0 until then).
+    // The general, stencil-only and stencil-stroke forms are made with the
+    // backend; the paint forms when first drawn with (id 0 until then).
     gpu::Shader shaders[kNanovgShaderForms];
     gpu::Buffer vertex_buffer;
     int vertex_capacity = 0;
@@ -263,8 +263,8 @@ NanovgShaderForm form_for(Mode mode, const Frag& block) {
 
 bool shader_made(gpu::Shader shader) { return gpu::query_shader_state(shader) == gpu::ResourceState::Valid; }
 
-// The form's shader, made on first use; the general form stands in for one
-// that cannot be made.
+// The form's shader, made on first use; the general form, which draws the
+// same bytes, stands in for a paint form that cannot be made.
 gpu::Shader shader_for(Backend* b, NanovgShaderForm form) {
     gpu::Shader& shader = b->shaders[int(form)];
     if (shader.id == 0) shader = make_nanovg_shader(form);
@@ -368,8 +368,9 @@ void render_delete(void* uptr);
 
 int render_create(void* uptr) {
     auto* b = static_cast<Backend*>(uptr);
-    b->shaders[int(NanovgShaderForm::Plain)] = make_nanovg_shader(NanovgShaderForm::Plain);
-    b->shaders[int(NanovgShaderForm::StencilOnly)] = make_nanovg_shader(NanovgShaderForm::StencilOnly);
+    constexpr NanovgShaderForm kMadeFirst[] = {NanovgShaderForm::Plain, NanovgShaderForm::StencilOnly,
+                                               NanovgShaderForm::Full};
+    for (const NanovgShaderForm form : kMadeFirst) b->shaders[int(form)] = make_nanovg_shader(form);
     b->vertex_capacity = kInitialVertexCapacity;
     b->vertex_buffer = gpu::make_buffer({std::size_t(b->vertex_capacity) * sizeof(NVGvertex), gpu::BufferUsage::Stream,
                                          nullptr, 0, "nanovg_sokol_verts"});
@@ -389,8 +390,7 @@ int render_create(void* uptr) {
               gpu::query_sampler_state(b->default_sampler) == gpu::ResourceState::Valid && dummy &&
               gpu::query_image_state(dummy->image) == gpu::ResourceState::Valid &&
               gpu::query_view_state(dummy->view) == gpu::ResourceState::Valid;
-    ok = ok && shader_made(b->shaders[int(NanovgShaderForm::Plain)]) &&
-         shader_made(b->shaders[int(NanovgShaderForm::StencilOnly)]);
+    for (const NanovgShaderForm form : kMadeFirst) ok = ok && shader_made(b->shaders[int(form)]);
     return ok ? 1 : 0;
 }
 
