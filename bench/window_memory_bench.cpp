@@ -4,6 +4,9 @@
 //
 // - BM_BareWindowRss: the bare window at 1024x768, ten cleared frames
 //   swapped: rss_mb (VmRSS), anon_mb and file_mb (RssAnon, RssFile).
+// - BM_BareTriangleWindowRss: the same window drawing one triangle in every
+//   frame through a two-line shader pair; ratio, over the bare window: the
+//   floor of any window that draws with shaders here.
 // - BM_HelloAppRss: an App (the default 1024x768 window) with a heading and
 //   a button, ten frames after its first rendered one; ratio, its RSS over
 //   the bare window's.
@@ -61,7 +64,40 @@ Resident in_child(const std::function<bool(Resident&)>& body) {
     });
 }
 
-bool bare_window(Resident& out) {
+// One triangle in one colour through a two-line shader pair, made once and
+// left bound: what any window that draws with shaders pays on this driver
+// (its shader compiler) beyond the bare one.
+bool bind_one_triangle() {
+    const char* vs = "#version 330 core\nlayout(location=0) in vec2 p;\nvoid main(){gl_Position=vec4(p,0.0,1.0);}\n";
+    const char* fs = "#version 330 core\nout vec4 c;\nvoid main(){c=vec4(0.2,0.4,0.8,1.0);}\n";
+    const auto stage = [](GLenum kind, const char* text) {
+        const GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, stage(GL_VERTEX_SHADER, vs));
+    glAttachShader(program, stage(GL_FRAGMENT_SHADER, fs));
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) return false;
+    const float points[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof points, points, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    glUseProgram(program);
+    return true;
+}
+
+// The bare window; with `draw`, each frame draws one triangle too.
+bool bare_window(Resident& out, bool draw) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -73,9 +109,11 @@ bool bare_window(Resident& out) {
     if (!window) return false;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) return false;
+    if (draw && !bind_one_triangle()) return false;
     for (int i = 0; i < 10; ++i) {
         glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (draw) glDrawArrays(GL_TRIANGLES, 0, 3);
         SDL_GL_SwapWindow(window);
     }
     glFinish();
@@ -110,7 +148,7 @@ void report(benchmark::State& state, const Resident& r, const Resident& bare) {
 }
 
 Resident bare_once() {
-    static const Resident bare = in_child(bare_window);
+    static const Resident bare = in_child([](Resident& out) { return bare_window(out, false); });
     return bare;
 }
 
@@ -118,6 +156,12 @@ void BM_BareWindowRss(benchmark::State& state) {
     for (auto _ : state) report(state, bare_once(), bare_once());
 }
 BENCHMARK(BM_BareWindowRss)->Iterations(1);
+
+void BM_BareTriangleWindowRss(benchmark::State& state) {
+    for (auto _ : state)
+        report(state, in_child([](Resident& out) { return bare_window(out, true); }), bare_once());
+}
+BENCHMARK(BM_BareTriangleWindowRss)->Iterations(1);
 
 void BM_HelloAppRss(benchmark::State& state) {
     for (auto _ : state) {
