@@ -1,4 +1,5 @@
-// The shader NanoVG draws use, in its three forms, for the GPU layer.
+// The shader NanoVG draws use, in its general form and the forms of its
+// common paints, for the GPU layer.
 #pragma once
 
 #include "gpu/gpu.hpp"
