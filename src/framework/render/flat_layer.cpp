@@ -2,7 +2,10 @@
 // composited over the clear colour into the flat image, which then follows
 // the layer only where the layer is redrawn; a frame copies that image into
 // the target instead of clearing it and blending the whole layer over it.
+// An opaque layer is its own flat image and is copied as it is.
 #include "render/renderer_state.hpp"
+
+#include "paint/display_list_bounds.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -82,8 +85,11 @@ bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height
     return true;
 }
 
-bool copy_flat_layer(RendererImpl& r, int x, int y, int width, int height, FrameClock::time_point start) {
-    if (!gpu::copy_to_pass(r.layer.flat_view, 0, 0, width, height, x, y)) return false;
+namespace {
+
+bool copy_layer_image(RendererImpl& r, gpu::View image, int x, int y, int width, int height,
+                      FrameClock::time_point start) {
+    if (!gpu::copy_to_pass(image, 0, 0, width, height, x, y)) return false;
     RenderStats& s = r.stats;
     ++s.composites;
     ++s.pipeline_composites;
@@ -91,6 +97,29 @@ bool copy_flat_layer(RendererImpl& r, int x, int y, int width, int height, Frame
     s.reused = s.rast ? 0 : 1;
     s.comp_us = micros_since(start);
     return true;
+}
+
+} // namespace
+
+bool copy_flat_layer(RendererImpl& r, int x, int y, int width, int height, FrameClock::time_point start) {
+    return copy_layer_image(r, r.layer.flat_view, x, y, width, height, start);
+}
+
+bool root_layer_opaque(const RendererImpl& r, int viewport_width, int viewport_height, int logical_width,
+                       int logical_height, float dpr) {
+    const RootLayer& l = r.layer;
+    if (!l.valid || l.color_view.id == 0 || viewport_width != l.content_width || viewport_height != l.content_height)
+        return false;
+    // The fill's edges inside the layer must fall between whole pixels, or
+    // the pixels they cross are partly covered.
+    const float scale = dpr > 0.0f ? dpr : 1.0f;
+    if (float(logical_width) * scale != float(viewport_width) || float(logical_height) * scale != float(viewport_height))
+        return false;
+    return last_covering_fill(r.retained, Rect{0, 0, logical_width, logical_height}) != r.retained.commands.size();
+}
+
+bool copy_opaque_layer(RendererImpl& r, int x, int y, int width, int height, FrameClock::time_point start) {
+    return copy_layer_image(r, r.layer.color_view, x, y, width, height, start);
 }
 
 } // namespace orvaneui::detail

@@ -72,14 +72,11 @@ bool takes_direct_path(const detail::RendererImpl& r, const Viewport& vp, const 
     return damaged >= whole;
 }
 
-// A cleared whole target shows the layer over the clear colour: the flat
-// image holds just that, and copying it costs less than clearing and
-// blending. Runs before the target's pass, since the flat image may need
-// its own.
-bool shows_flat_layer(detail::RendererImpl& r, const FrameTarget& t, const Viewport& vp, int samples,
-                      bool churning) {
-    return vp.whole_target && t.clear && samples == 1 && gpu::framebuffer_takes_copy(t.gl_framebuffer) &&
-           detail::flatten_root_layer(r, vp.w, vp.h, churning);
+// A cleared whole target shows the layer over the clear colour: the layer
+// itself when it is opaque, else the flat image holds just that, and
+// copying either costs less than clearing and blending.
+bool takes_copy(const FrameTarget& t, const Viewport& vp, int samples) {
+    return vp.whole_target && t.clear && samples == 1 && gpu::framebuffer_takes_copy(t.gl_framebuffer);
 }
 
 // Whether the layer was redrawn over more than half of it (a shift redraws
@@ -90,6 +87,29 @@ bool mostly_redrawn(const detail::FrameRecord& f, bool whole, bool shifted) {
     if (!(f.list_changed || f.paint_dirty) || f.redraw.w <= 0 || f.redraw.h <= 0) return false;
     const std::int64_t area = std::int64_t(f.logical_width) * f.logical_height;
     return 2 * std::int64_t(f.redraw.w) * f.redraw.h > area;
+}
+
+// Shows the layer in the target's pass, which it begins: by copy where the
+// target takes one (the layer itself when opaque, else the flat image,
+// brought up to date first, since it may need a pass of its own), else
+// blended over the cleared target.
+void show_root_layer(detail::RendererImpl& r, const FrameTarget& target, const Viewport& vp, int samples,
+                     const detail::FrameRecord& f, bool churning) {
+    const detail::FrameClock::time_point start = detail::FrameClock::now();
+    const float dpr = target.dpr;
+    const bool copies = takes_copy(target, vp, samples);
+    const bool opaque = copies && detail::root_layer_opaque(r, vp.w, vp.h, f.logical_width, f.logical_height, dpr);
+    if (opaque) detail::destroy_flat_layer(r); // no use while the layer stays opaque
+    const bool flat = !opaque && copies && detail::flatten_root_layer(r, vp.w, vp.h, churning);
+    begin_target_pass(r, target, vp, samples, opaque || flat);
+    const bool copied = opaque ? detail::copy_opaque_layer(r, vp.x, vp.y, vp.w, vp.h, start)
+                               : flat && detail::copy_flat_layer(r, vp.x, vp.y, vp.w, vp.h, start);
+    if (copied) return;
+    if (opaque || flat) { // the pass again, cleared this time
+        gpu::end_pass();
+        begin_target_pass(r, target, vp, samples);
+    }
+    detail::composite_root_layer(r, vp.w, vp.h, f.logical_width, f.logical_height, dpr, samples);
 }
 
 } // namespace
@@ -144,16 +164,7 @@ void Renderer::render_to(Document& document, const FrameTarget& target) {
         } else if (!shifted && changed && f.redraw.w > 0 && f.redraw.h > 0) {
             detail::redraw_root_layer_damage(r, f.logical_width, f.logical_height, dpr, f.redraw);
         }
-        const detail::FrameClock::time_point start = detail::FrameClock::now();
-        const bool flat = shows_flat_layer(r, target, vp, samples, mostly_redrawn(f, whole, shifted));
-        begin_target_pass(r, target, vp, samples, flat);
-        if (!flat || !detail::copy_flat_layer(r, vp.x, vp.y, vp.w, vp.h, start)) {
-            if (flat) { // the pass again, cleared this time
-                gpu::end_pass();
-                begin_target_pass(r, target, vp, samples);
-            }
-            detail::composite_root_layer(r, vp.w, vp.h, f.logical_width, f.logical_height, dpr, samples);
-        }
+        show_root_layer(r, target, vp, samples, f, mostly_redrawn(f, whole, shifted));
     }
 
     if (!target.overlay_text.empty()) {

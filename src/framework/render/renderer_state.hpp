@@ -222,6 +222,16 @@ bool flatten_root_layer(RendererImpl& r, int viewport_width, int viewport_height
 // at (x, y) and fills the composite stats of the frame begun at `start`;
 // false when nothing was copied.
 bool copy_flat_layer(RendererImpl& r, int x, int y, int width, int height, FrameClock::time_point start);
+// Whether every pixel of the valid layer, whose content is the viewport's
+// size, is opaque: its list fills all of it with an opaque colour under no
+// clip, opacity or transform, with edges between whole pixels, and every
+// later draw blends over. Such a layer over any clear colour is itself, so a
+// cleared target copies it and needs no flat image.
+bool root_layer_opaque(const RendererImpl& r, int viewport_width, int viewport_height, int logical_width,
+                       int logical_height, float dpr);
+// Copies the opaque layer's top-left width x height pixels into the open
+// pass at (x, y), as copy_flat_layer does.
+bool copy_opaque_layer(RendererImpl& r, int x, int y, int width, int height, FrameClock::time_point start);
 // Marks layer pixels (origin top left) redrawn since the flat image was
 // brought up to date; nothing while the flat image is not valid.
 void mark_flat_layer_stale(RootLayer& l, const Rect& pixels);

@@ -1,10 +1,11 @@
 // A cleared whole target takes the root layer by copy from the flat image
-// (the layer composited over the clear colour): its bytes must be those of
+// (the layer composited over the clear colour), or from the layer itself
+// when the page fills it with an opaque colour: its bytes must be those of
 // the layer blended over a target holding the clear colour. One renderer
 // draws into a cleared target, the other into a target painted with the
 // clear colour and not cleared, which blends as before; through visible
-// changes, unchanged frames and clear-colour changes the two are compared
-// byte for byte.
+// changes, moves, unchanged frames and clear-colour changes the two are
+// compared byte for byte.
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
 
@@ -25,7 +26,7 @@ namespace {
 // text, antialiased radii and a faded group; a cover over the whole page
 // takes a tint.
 constexpr const char* kPageHtml = R"(<style>
-body { margin: 0; color: rgba(20, 40, 200, .8); font-size: 13px; }
+body { margin: 0; background: transparent; color: rgba(20, 40, 200, .8); font-size: 13px; }
 .row { margin: 3px 6px; padding: 2px 6px; border: 1px solid rgba(0,0,0,.5); border-radius: 6px;
        background: rgba(255, 200, 0, .35); }
 .hot { background: rgba(200, 0, 60, .6); }
@@ -39,6 +40,21 @@ body { margin: 0; color: rgba(20, 40, 200, .8); font-size: 13px; }
 <div id=faded>faded</div>
 <div id=far></div>
 <div id=cover></div>
+</body>)";
+
+// The same over an opaque page background that covers the viewport.
+constexpr const char* kOpaquePageHtml = R"(<style>
+body { margin: 0; min-height: 400px; background: #f4f5f8; color: rgba(20, 40, 200, .8); font-size: 13px; }
+.row { margin: 3px 6px; padding: 2px 6px; border: 1px solid rgba(0,0,0,.5); border-radius: 6px;
+       background: rgba(255, 200, 0, .35); box-shadow: 0 1px 3px rgba(0,0,0,.3); }
+.hot { background: rgba(200, 0, 60, .6); }
+.wide { padding: 7px 6px; }
+#faded { opacity: .5; background: #0a8; width: 80px; height: 20px; border-radius: 9px; }
+</style><body>
+<div class=row id=r1>First row</div>
+<div class=row id=r2>Second row</div>
+<div class=row id=r3>Third row</div>
+<div id=faded>faded</div>
 </body>)";
 
 constexpr int kWidth = 320, kHeight = 240;
@@ -137,6 +153,49 @@ TEST_P(FlatCopyTest, CopiedFramesMatchTheBlendedCompositeByteForByte) {
         EXPECT_EQ(differing, 0);
         EXPECT_GT(page_pixels, 1000) << "the page shows";
     }
+}
+
+// Over an opaque page the layer is copied as it is and no flat image is
+// kept, where its edges fall between whole pixels (at 1.5 the viewport's 213
+// logical pixels end inside one: the flat image copies then).
+TEST_P(FlatCopyTest, AnOpaqueLayerIsCopiedAsItIs) {
+    page.set_html(kOpaquePageHtml);
+    twin.set_html(kOpaquePageHtml);
+    const bool whole_pixels = GetParam() == 1.0f;
+    struct Step {
+        const char* name;
+        std::function<void(Document&)> change;
+        Color clear{30, 30, 46, 255};
+        bool opaque = true;
+    };
+    const Color translucent{90, 10, 10, 128};
+    const std::vector<Step> steps = {
+        {"first frame", [](Document&) {}},
+        {"unchanged", [](Document&) {}},
+        {"visible background", [](Document& d) { d.set_attribute_by_id("r2", "class", "row hot"); }},
+        {"a row grows, the rest move", [](Document& d) { d.set_attribute_by_id("r1", "class", "row wide"); }},
+        {"visible text", [](Document& d) { d.set_text_by_id("r3", "Third row, longer"); }},
+        {"translucent clear colour", [](Document&) {}, translucent},
+        {"the row shrinks back", [](Document& d) { d.set_attribute_by_id("r1", "class", "row"); }, translucent},
+        {"a see-through page", [](Document& d) { d.set_html(kPageHtml); }, {30, 30, 46, 255}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(page);
+        step.change(twin);
+        set_clear_color(step.clear);
+        std::vector<Rgba> copy, blend;
+        frames(copy, blend);
+        ASSERT_EQ(copy.size(), blend.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < copy.size(); ++i) differing += copy[i] == blend[i] ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        if (whole_pixels && step.opaque) EXPECT_EQ(probe::record_of(copied)->layer.flat.id, 0u) << "no flat image";
+    }
+    FrameTarget t = cleared->target();
+    t.dpr = GetParam();
+    copied.render_to(page, t); // unchanged: the flat image again
+    EXPECT_TRUE(probe::record_of(copied)->layer.flat_valid);
 }
 
 // A target whose colour a copy cannot reproduce (here half floats) is

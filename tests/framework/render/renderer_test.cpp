@@ -266,12 +266,14 @@ TEST_F(RendererTest, LayerCapacityGrowsInSteps256AndNeverShrinks) {
 }
 
 // A 1000 x 700 viewport gives a 1024 x 768 layer, shown with u = 1000/1024,
-// v = 700/768 (rendered into a framebuffer object of that size).
+// v = 700/768 (rendered into a framebuffer object of that size, not
+// cleared, so that the layer is blended rather than copied).
 TEST_F(RendererTest, FirstLayerIsRoundedUpTo256) {
     FramebufferObject fbo(1000, 700);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo.id());
     FrameTarget t = whole_target(1000, 700);
     t.gl_framebuffer = fbo.id();
+    t.clear = 0;
     const RenderStats& s = frame(t);
     EXPECT_EQ(s.direct, 1);
     EXPECT_EQ(s.rast, 1);
@@ -701,8 +703,8 @@ TEST_F(RendererTest, DispatchAndCaretPassThroughToTheDocument) {
 namespace orvaneui::test {
 namespace {
 
-// Without the layer's texture view the layer is shown through NanoVG, which
-// must flip what the pass stored bottom-up.
+// Without the layer's texture view the layer is blended (the target is not
+// cleared) through NanoVG, which must flip what the pass stored bottom-up.
 TEST_F(RendererTest, FallbackCompositeThroughNanovgShowsTheLayerUpright) {
     frame(whole_target());
     const std::uint64_t pipelined = renderer.stats().pipeline_composites;
@@ -710,7 +712,9 @@ TEST_F(RendererTest, FallbackCompositeThroughNanovgShowsTheLayerUpright) {
     probe::record_of(renderer)->layer.texture_view = gpu::View{};
     paint_framebuffer(kGreen);
     ASSERT_TRUE(document.set_attribute_by_id("b", "class", "box hot"));
-    const RenderStats& s = frame(whole_target());
+    FrameTarget kept = whole_target();
+    kept.clear = 0;
+    const RenderStats& s = frame(kept);
     EXPECT_EQ(framebuffer_at(20, 20), kBlue);
     EXPECT_EQ(framebuffer_at(110, 70), kRed);
     EXPECT_EQ(framebuffer_at(200, 200), kPage);
