@@ -190,7 +190,9 @@ TEST_P(FlatCopyTest, AnOpaqueLayerIsCopiedAsItIs) {
         int differing = 0;
         for (std::size_t i = 0; i < copy.size(); ++i) differing += copy[i] == blend[i] ? 0 : 1;
         EXPECT_EQ(differing, 0);
-        if (whole_pixels && step.opaque) EXPECT_EQ(probe::record_of(copied)->layer.flat.id, 0u) << "no flat image";
+        if (whole_pixels && step.opaque) {
+            EXPECT_EQ(probe::record_of(copied)->layer.flat.id, 0u) << "no flat image";
+        }
     }
     FrameTarget t = cleared->target();
     t.dpr = GetParam();
