@@ -120,9 +120,10 @@ void queue_batch_op(DocumentImpl& doc, const EagerWrite& s, lxb_dom_element_t* e
         return;
     }
     bool rematch = false;
+    const bool body = is_body_element(doc, element);
+    if (body && (s.affects || name == "style")) doc.journal.root_style_dirty = true;
     if (s.affects) {
-        if (is_body_element(doc, element)) {
-            doc.journal.root_style_dirty = true;
+        if (body) {
             rematch = true;
         } else if (is_html_element(element) && attribute_only_in_subject_compound(doc, name)) {
             ThresholdTimer timer(trace_rematch && MutationTraceTimer::enabled(), 2.0, [&](double ms) {

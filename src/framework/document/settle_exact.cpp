@@ -46,13 +46,17 @@ void recover_from_failed_rematch(DocumentImpl& doc, const Rect& old_rect) {
     mark_live_mutation_dirty(doc, -1, old_rect, true);
 }
 
-// A referenced selector-relevant attribute. False when a rematch failed (the
-// blocks are then recollected).
+// A referenced selector-relevant attribute, or a style write on the body,
+// which no selector reads. False when a rematch failed (the blocks are then
+// recollected).
 bool restyle_after_selector_change(DocumentImpl& doc, const EagerWrite& w) {
     TraceStopwatch watch(MutationTraceTimer::enabled());
     const bool is_body = is_body_element(doc, w.element);
+    if (w.name == "style") reparse_style_attribute(doc, w.element);
     bool rematched = true;
-    if (is_body || !is_html_element(w.element) || !attribute_only_in_subject_compound(doc, w.name)) {
+    if (!w.affects) {
+        // Nothing to match again: only the declarations changed.
+    } else if (is_body || !is_html_element(w.element) || !attribute_only_in_subject_compound(doc, w.name)) {
         rematched = rematch_stylesheet_matches_for_subtree(doc, w.root);
     } else {
         rematched = rematch_element_styles(w.element, doc.styles.rule_index) == LXB_STATUS_OK;
@@ -147,6 +151,9 @@ bool settle_eager_write(DocumentImpl& doc, const EagerWrite& w) {
         if (doc.dirty_rects.size() == before) doc.paint_dirty = true;
         return true;
     }
+    // A style write on the body changes the root style, which every block
+    // inherits from and the page's background is painted with.
+    if (w.name == "style" && is_body_element(doc, w.element)) return restyle_after_selector_change(doc, w);
     if (!w.affects) {
         if (restyle_blockless(doc, w)) return true;
         bool relayout = false;

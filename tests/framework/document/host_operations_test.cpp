@@ -83,6 +83,35 @@ TEST(HostOperations, AttributesByIdAndOnTheBody) {
     EXPECT_EQ(computed_of(document, "a").height, 5);
 }
 
+// A style write on the body reaches what inherits from it, as a class
+// write does, set at once or inside a batch of view mutations.
+TEST(HostOperations, BodyStyleWritesRestyleWhatInheritsFromIt) {
+    struct Case {
+        const char* name;
+        bool batch;
+        const char* attribute;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"style, at once", false, "style", "font-size: 30px"},
+        {"style, in a batch", true, "style", "font-size: 30px"},
+        {"class, at once", false, "class", "big"},
+        {"class, in a batch", true, "class", "big"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        document.set_html("<style>.big{font-size:30px}</style><p id=a>x</p>");
+        EXPECT_NE(computed_of(document, "a").font_size, 30);
+        if (c.batch) {
+            ASSERT_NE(document.begin_view_mutations(), nullptr);
+        }
+        EXPECT_TRUE(document.set_body_attribute(c.attribute, c.value));
+        if (c.batch) document.end_view_mutations();
+        EXPECT_EQ(computed_of(document, "a").font_size, 30);
+    }
+}
+
 // Names in any ASCII case are the lower-case attribute lexbor stores, and
 // restyle as such, on setting and on removal.
 TEST(HostOperations, AttributeNamesInAnyCase) {

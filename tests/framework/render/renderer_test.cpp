@@ -681,6 +681,21 @@ TEST_F(RendererTest, ImagesReleasedOnAWorkerAreDeletedOnTheOwnerThread) {
     EXPECT_EQ(next.lease()->slot, slot);
 }
 
+// The body's background fills the page below its content too; a live write
+// of it, by style or by class, shows there in the next frame.
+TEST_F(RendererTest, ABodyBackgroundWrittenLiveFillsThePage) {
+    for (const auto& [name, value] : {std::pair{"style", "background: #00f"}, std::pair{"class", "blue"}}) {
+        SCOPED_TRACE(name);
+        document.set_html("<style>body{margin:0;background:#f0f0f0}.blue{background:#00f}</style><p>x</p>");
+        frame(whole_target());
+        EXPECT_EQ(framebuffer_at(100, 200), kPage);
+        ASSERT_TRUE(document.set_body_attribute(name, value));
+        frame(whole_target());
+        EXPECT_EQ(framebuffer_at(100, 200), kBlue);
+        EXPECT_EQ(framebuffer_at(5, 5), kBlue);
+    }
+}
+
 TEST_F(RendererTest, DispatchAndCaretPassThroughToTheDocument) {
     document.set_html("<style>body{margin:0}#a{width:50px;height:50px;background:#00f}#a:hover{background:#f00}"
                       "</style><body><div id=a></div></body>");
