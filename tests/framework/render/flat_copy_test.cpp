@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +107,21 @@ protected:
     }
     GLuint painted_fbo() const { return painted->target().gl_framebuffer; }
 
+    // Makes the change in both documents and renders both frames over the
+    // clear colour; the number of pixels that differ, with the copied frame
+    // in `copy`.
+    int differing_after(const std::function<void(Document&)>& change, Color clear, std::vector<Rgba>& copy) {
+        change(page);
+        change(twin);
+        set_clear_color(clear);
+        std::vector<Rgba> blend;
+        frames(copy, blend);
+        EXPECT_EQ(copy.size(), blend.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < std::min(copy.size(), blend.size()); ++i) differing += copy[i] == blend[i] ? 0 : 1;
+        return differing;
+    }
+
     Renderer copied, blended;
     Document page, twin;
     // Made once the GL context is there.
@@ -134,23 +150,15 @@ TEST_P(FlatCopyTest, CopiedFramesMatchTheBlendedCompositeByteForByte) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        step.change(page);
-        step.change(twin);
-        set_clear_color(step.clear);
-        std::vector<Rgba> copy, blend;
-        frames(copy, blend);
+        std::vector<Rgba> copy;
+        EXPECT_EQ(differing_after(step.change, step.clear, copy), 0);
         if (step.copied >= 0) {
             EXPECT_EQ(probe::record_of(copied)->layer.flat_valid, step.copied == 1) << "the frame was copied";
         }
         EXPECT_FALSE(probe::record_of(blended)->layer.flat_valid) << "the painted target was blended";
-        ASSERT_EQ(copy.size(), blend.size());
-        int differing = 0, page_pixels = 0;
+        int page_pixels = 0;
         const Rgba clear{step.clear.r, step.clear.g, step.clear.b, step.clear.a};
-        for (std::size_t i = 0; i < copy.size(); ++i) {
-            differing += copy[i] == blend[i] ? 0 : 1;
-            page_pixels += copy[i] == clear ? 0 : 1;
-        }
-        EXPECT_EQ(differing, 0);
+        for (const Rgba& px : copy) page_pixels += px == clear ? 0 : 1;
         EXPECT_GT(page_pixels, 1000) << "the page shows";
     }
 }
@@ -181,15 +189,8 @@ TEST_P(FlatCopyTest, AnOpaqueLayerIsCopiedAsItIs) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        step.change(page);
-        step.change(twin);
-        set_clear_color(step.clear);
-        std::vector<Rgba> copy, blend;
-        frames(copy, blend);
-        ASSERT_EQ(copy.size(), blend.size());
-        int differing = 0;
-        for (std::size_t i = 0; i < copy.size(); ++i) differing += copy[i] == blend[i] ? 0 : 1;
-        EXPECT_EQ(differing, 0);
+        std::vector<Rgba> copy;
+        EXPECT_EQ(differing_after(step.change, step.clear, copy), 0);
         if (whole_pixels && step.opaque) {
             EXPECT_EQ(probe::record_of(copied)->layer.flat.id, 0u) << "no flat image";
         }
