@@ -2,8 +2,9 @@
 // (Renderer::release_idle_images) draws the same bytes as one that keeps
 // them, through changes, scrolls (the layer's pixels move) and unchanged
 // frames; the depth-stencil and scratch images are gone after a release,
-// the layer and its flat copy stay, and a frame that only shows the kept
-// layer makes no depth-stencil image.
+// the layer and its flat copy, where one is kept (an opaque page at a whole
+// scale needs none), stay, and a frame that only shows the kept layer makes
+// no depth-stencil image.
 #include "orvaneui/document.hpp"
 #include "orvaneui/renderer.hpp"
 
