@@ -300,6 +300,9 @@ struct PassDesc {
 // load actions.
 void begin_pass(const PassDesc& desc);
 void apply_viewport(int x, int y, int width, int height, bool origin_top_left);
+// The open pass's viewport in pixels (the whole target until one is
+// applied); 0 x 0 outside a pass.
+void viewport_size(int& width, int& height);
 void apply_scissor_rect(int x, int y, int width, int height, bool origin_top_left);
 // Inside a pass: the scissor becomes the rectangle, and colour, depth and
 // stencil are cleared within it to the given values (all write masks on;

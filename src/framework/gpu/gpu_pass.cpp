@@ -84,6 +84,8 @@ void begin_pass(const PassDesc& desc) {
     }
     s.pass_height = height;
     s.pass_width = width;
+    s.viewport_width = width;
+    s.viewport_height = height;
     s.pass_fbo = fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glBindVertexArray(s.vao);
@@ -115,6 +117,14 @@ void apply_viewport(int x, int y, int width, int height, bool origin_top_left) {
     if (!s.in_pass || !s.pass_valid) return;
     int gy = origin_top_left ? s.pass_height - (y + height) : y;
     glViewport(x, gy, width, height);
+    s.viewport_width = width;
+    s.viewport_height = height;
+}
+
+void viewport_size(int& width, int& height) {
+    const State& s = state();
+    width = s.in_pass && s.pass_valid ? s.viewport_width : 0;
+    height = s.in_pass && s.pass_valid ? s.viewport_height : 0;
 }
 
 void apply_scissor_rect(int x, int y, int width, int height, bool origin_top_left) {

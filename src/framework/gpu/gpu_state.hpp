@@ -180,6 +180,8 @@ struct State {
     bool pass_valid = false;
     int pass_width = 0;
     int pass_height = 0;
+    int viewport_width = 0; // the last viewport applied in the pass
+    int viewport_height = 0;
     GLuint pass_fbo = 0;
     bool pipeline_ok = false;  // the applied pipeline can draw
     bool bindings_ok = false;  // bindings applied since that pipeline are complete

@@ -53,6 +53,11 @@ std::int32_t gradient_radius(const DisplayCommand& c) {
     return std::max({std::int32_t{c.u8(14)}, std::int32_t{c.u8(15)}, std::int32_t{c.u8(16)}, std::int32_t{c.u8(17)}});
 }
 
+// A level or upright gradient's corners are all alike.
+bool one_radius(const DisplayCommand& c) {
+    return c.i16(12) % 90 == 0 && c.u8(14) == c.u8(15) && c.u8(15) == c.u8(16) && c.u8(16) == c.u8(17);
+}
+
 } // namespace
 
 bool display_command_translated(const DisplayList& a, const DisplayCommand& command, const DisplayList& b,
@@ -66,9 +71,11 @@ bool display_command_translated(const DisplayList& a, const DisplayCommand& comm
     // blurred shadows, which come from a texture at a whole-pixel origin or
     // from a box gradient over a rectangle; level and upright linear
     // gradients, whose paint moves with them.
-    // Rounded fills, rings, unblurred shadows and gradients do so but in their corners,
-    // whose curves are tessellated in absolute coordinates (rounding differs
-    // from one place to another): the shift redraws those
+    // Rounded fills, rings of one width and gradients with one radius too:
+    // the painter draws them from their distance field at each pixel's
+    // centre. Varying rounded fills, other rounded unblurred shadows and
+    // gradients with varying radii do so but in their corners, whose curves are tessellated in absolute coordinates
+    // (rounding differs from one place to another): the shift redraws those
     // (display_command_move_residue). Circles and gradients differ all over;
     // a stroked rectangle does moved across.
     switch (DisplayOp(command.op())) {
@@ -119,11 +126,14 @@ std::int32_t display_command_edge_zone(const DisplayCommand& c) {
 }
 
 std::vector<Rect> display_command_move_residue(const DisplayCommand& c, const Rect& bounds) {
+    // Rounded fills, rings of one width (a spread alone, around or inside a
+    // box) and level or upright gradients with one radius have no residue:
+    // they are drawn from their distance field (nanovg_rounded_box.hpp).
+    const bool ring = c.is(DisplayOp::BoxShadow) && c.i16(16) == 0 && c.i16(18) == 0 && c.i16(22) > 0;
     bool curved = false;
-    if (c.is(DisplayOp::FillRoundedRect)) curved = c.f32(16) > 0.0f;
-    else if (c.is(DisplayOp::FillRoundedRectVarying)) curved = (c.u32(16) | c.u32(20)) != 0;
-    else if (c.is(DisplayOp::BoxShadow)) curved = c.i16(20) == 0 && c.u16(24) != 0;
-    else if (c.is(DisplayOp::LinearGradient)) curved = gradient_radius(c) > 0;
+    if (c.is(DisplayOp::FillRoundedRectVarying)) curved = (c.u32(16) | c.u32(20)) != 0;
+    else if (c.is(DisplayOp::BoxShadow)) curved = c.i16(20) == 0 && c.u16(24) != 0 && !ring;
+    else if (c.is(DisplayOp::LinearGradient)) curved = gradient_radius(c) > 0 && !one_radius(c);
     // Each corner square is grown by what antialiasing reaches past it.
     constexpr std::int32_t fringe = 2;
     const std::int32_t zone = c.is(DisplayOp::LinearGradient) ? gradient_radius(c) : display_command_edge_zone(c);

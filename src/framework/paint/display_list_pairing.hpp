@@ -46,9 +46,11 @@ std::int32_t display_command_edge_zone(const DisplayCommand& command);
 
 // Where a command moved by whole pixels may still differ from one drawn
 // there, given its device bounds there: the corner squares (grown by what
-// antialiasing reaches) of rounded fills, rings, unblurred shadows and
-// linear gradients, whose curves round differently from place to place.
-// Empty for other ops.
+// antialiasing reaches) of varying rounded fills, rounded unblurred shadows
+// other than rings of one width, and linear gradients with varying radii,
+// whose curves round differently from place to place. Empty for other ops:
+// rounded fills, rings of one width and level or upright gradients with one
+// radius are drawn from their distance field.
 std::vector<Rect> display_command_move_residue(const DisplayCommand& command, const Rect& bounds);
 
 // Resized: a solid shape that kept its place, colour and corners while its

@@ -258,6 +258,12 @@ void NanoVGPainter::draw_box_shadow(const Rect& rect, Color color, bool inset, f
 void NanoVGPainter::draw_unblurred_shadow(const Rect& rect, Color color, bool inset, float r, float dx, float dy,
                                           float s) {
     float x = float(rect.x), y = float(rect.y), w = float(rect.w), h = float(rect.h);
+    // A spread alone around or inside a rounded box is a ring of one width.
+    const bool whole_spread = s > 0 && s == std::floor(s) && dx == 0 && dy == 0 && r > 0;
+    if (whole_spread && !inset) {
+        const int g = int(s);
+        if (fill_rounded_box({rect.x - g, rect.y - g, rect.w + 2 * g, rect.h + 2 * g}, color, color, r + s, s)) return;
+    }
     if (!inset) {
         float sx = x + dx - s, sy = y + dy - s, sw = w + 2 * s, sh = h + 2 * s;
         if (sw <= 0 || sh <= 0) return;
@@ -275,6 +281,7 @@ void NanoVGPainter::draw_unblurred_shadow(const Rect& rect, Color color, bool in
     }
     bool one_offset = (dx != 0) != (dy != 0);
     if (s != 0 || !one_offset) {
+        if (whole_spread && fill_rounded_box(rect, color, color, r, s)) return;
         fill_rounded_ring(vg_, rect, color, r, dx, dy, s);
         return;
     }

@@ -4,6 +4,7 @@
 // nanovg_images.cpp.
 #include "paint/nanovg_painter.hpp"
 
+#include "paint/nanovg_rounded_box.hpp"
 #include "paint/nanovg_text.hpp"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ NanoVGPainter::NanoVGPainter(NVGcontext* vg, TextureWrapper wrap_texture)
 void NanoVGPainter::begin_frame(int width, int height, float device_pixel_ratio) {
     frame_width_ = width;
     frame_height_ = height;
+    device_pixel_ratio_ = device_pixel_ratio > 0 ? device_pixel_ratio : 1.0f;
     nvgBeginFrame(vg_, float(width), float(height), device_pixel_ratio);
 }
 
@@ -94,6 +96,7 @@ void NanoVGPainter::stroke_arc(Color color, float cx, float cy, float r, float s
 }
 
 void NanoVGPainter::fill_rounded_rect(const Rect& rect, Color color, float radius) {
+    if (radius > 0 && fill_rounded_box(rect, color, color, std::min(radius, half_short_side(rect)), 0)) return;
     nvgBeginPath(vg_);
     nvgRoundedRect(vg_, rx(rect), ry(rect), rw(rect), rh(rect), std::min(radius, half_short_side(rect)));
     nvgFillColor(vg_, nvg_color(color));
@@ -131,7 +134,35 @@ void NanoVGPainter::stroke_rounded_rect_varying(const Rect& rect, Color color, f
 
 void NanoVGPainter::fill_border_ring(const Rect& rect, Color color, float radius, float width) {
     if (width <= 0) return;
-    fill_rounded_ring(vg_, rect, color, std::min(radius, half_short_side(rect)), 0, 0, width);
+    const float r = std::min(radius, half_short_side(rect));
+    if (r > 0 && fill_rounded_box(rect, color, color, r, width)) return;
+    fill_rounded_ring(vg_, rect, color, r, 0, 0, width);
+}
+
+// The quad covers the whole device pixels the box touches and one more
+// around them (where the view is not a whole number of pixels at the ratio,
+// it is drawn a hair larger or smaller), its edges between pixels, so that
+// which pixels it rasterises never depends on float rounding; the paint's
+// own antialiasing is one device pixel wide.
+bool NanoVGPainter::fill_rounded_box(const Rect& rect, Color from, Color to, float radius, float hole, float ux,
+                                     float uy) {
+    if (rect.w <= 0 || rect.h <= 0) return true;
+    float t[6];
+    nvgCurrentTransform(vg_, t);
+    if (t[0] != 1.0f || t[1] != 0.0f || t[2] != 0.0f || t[3] != 1.0f) return false;
+    const float dpr = device_pixel_ratio_;
+    const auto low = [dpr](float v, float offset) { return (std::floor((v + offset) * dpr) - 1) / dpr - offset; };
+    const auto high = [dpr](float v, float offset) { return (std::ceil((v + offset) * dpr) + 1) / dpr - offset; };
+    const float x0 = low(rx(rect), t[4]), y0 = low(ry(rect), t[5]);
+    const float x1 = high(rx(rect) + rw(rect), t[4]), y1 = high(ry(rect) + rh(rect), t[5]);
+    nvgBeginPath(vg_);
+    nvgRect(vg_, x0, y0, x1 - x0, y1 - y0);
+    nvgFillPaint(vg_, rounded_box_paint(rx(rect), ry(rect), rw(rect), rh(rect), radius, hole, nvg_color(from),
+                                        nvg_color(to), ux, uy));
+    nvgShapeAntiAlias(vg_, 0);
+    nvgFill(vg_);
+    nvgShapeAntiAlias(vg_, 1);
+    return true;
 }
 
 void fill_rounded_ring(NVGcontext* vg, const Rect& rect, Color color, float radius, float dx, float dy,
@@ -180,6 +211,10 @@ void NanoVGPainter::fill_linear_gradient(const Rect& rect, Color from, Color to,
         s = q == 1 ? 1.0f : q == 3 ? -1.0f : 0.0f;
         c = q == 0 ? 1.0f : q == 2 ? -1.0f : 0.0f;
     }
+    const float r = std::min(tl, half_short_side(rect));
+    if (r > 0 && tl == tr && tr == br && br == bl && (s == 0 || c == 0) &&
+        fill_rounded_box(rect, from, to, r, 0, s, -c))
+        return;
     float len = std::fabs(s) * rw(rect) * 0.5f + std::fabs(c) * rh(rect) * 0.5f;
     NVGpaint paint = nvgLinearGradient(vg_, cx - s * len, cy + c * len, cx + s * len, cy - c * len, nvg_color(from),
                                        nvg_color(to));

@@ -148,6 +148,12 @@ private:
     void fill_with_pattern(const Rect& rect, int image, float size_x, float size_y, float tl, float tr, float br,
                            float bl);
     void draw_unblurred_shadow(const Rect& rect, Color color, bool inset, float r, float dx, float dy, float spread);
+    // A rounded box with a hole inset by `hole` (0: none) from its distance
+    // field, over the whole device pixels it touches, its colour going from
+    // `from` to `to` along the axis direction (ux, uy); false, drawing
+    // nothing, under a transform that scales, turns or skews.
+    bool fill_rounded_box(const Rect& rect, Color from, Color to, float radius, float hole, float ux = 0,
+                          float uy = 1);
     void draw_shadow_fallback(const Rect& rect, Color color, bool inset, float r, float dx, float dy, float blur,
                               float spread);
 
@@ -155,6 +161,7 @@ private:
     TextureWrapper wrap_texture_;
     int frame_width_ = 0;
     int frame_height_ = 0;
+    float device_pixel_ratio_ = 1.0f;
     FontRegistry fonts_; // default faces, CSS faces, CJK fallback
     std::unordered_map<std::string, int> image_cache_;
     std::vector<int> wrapped_textures_;

@@ -4,6 +4,7 @@
 #include "orvaneui/nanovg_backend.hpp"
 
 #include "gpu/gpu.hpp"
+#include "paint/nanovg_rounded_box.hpp"
 #include "render/nanovg_shader.hpp"
 
 #include <nanovg.h>
@@ -121,6 +122,7 @@ struct Backend {
     int pipeline_count = 0;
     std::uint64_t pipeline_clock = 0;
     float view_width = 0, view_height = 0;
+    float pixel_scale[2] = {1, 1}; // device pixels per view unit, across and down
     int flags = 0;
     bool edge_antialias = false;
     Array<Call> calls;
@@ -258,17 +260,20 @@ NanovgShaderForm form_for(Mode mode, const Frag& block) {
     if (type == float(NanovgShaderType::Gradient))
         return one_colour_unscissored(f) ? NanovgShaderForm::Colour : NanovgShaderForm::Gradient;
     if (type == float(NanovgShaderType::Triangles)) return NanovgShaderForm::Triangles;
+    if (type == float(NanovgShaderType::RoundedBox)) return NanovgShaderForm::RoundedBox;
     return NanovgShaderForm::Plain;
 }
 
 bool shader_made(gpu::Shader shader) { return gpu::query_shader_state(shader) == gpu::ResourceState::Valid; }
 
 // The form's shader, made on first use; the general form, which draws the
-// same bytes, stands in for a paint form that cannot be made.
+// same bytes, stands in for a paint form that cannot be made. A rounded box
+// has no stand-in: without its form its draws are skipped.
 gpu::Shader shader_for(Backend* b, NanovgShaderForm form) {
     gpu::Shader& shader = b->shaders[int(form)];
     if (shader.id == 0) shader = make_nanovg_shader(form);
-    return shader_made(shader) ? shader : b->shaders[int(NanovgShaderForm::Plain)];
+    if (shader_made(shader) || form == NanovgShaderForm::RoundedBox) return shader;
+    return b->shaders[int(NanovgShaderForm::Plain)];
 }
 
 gpu::Pipeline make_mode_pipeline(Backend* b, const PipelineKey& key) {
@@ -394,10 +399,17 @@ int render_create(void* uptr) {
     return ok ? 1 : 0;
 }
 
-void render_viewport(void* uptr, float width, float height, float) {
+void render_viewport(void* uptr, float width, float height, float device_pixel_ratio) {
     auto* b = static_cast<Backend*>(uptr);
     b->view_width = width;
     b->view_height = height;
+    // The view maps onto the viewport whole, so a view whose size at the
+    // ratio is not whole pixels is drawn a hair larger or smaller.
+    int vw = 0, vh = 0;
+    gpu::viewport_size(vw, vh);
+    const float ratio = device_pixel_ratio > 0 ? device_pixel_ratio : 1;
+    b->pixel_scale[0] = vw > 0 && width > 0 ? float(vw) / width : ratio;
+    b->pixel_scale[1] = vh > 0 && height > 0 ? float(vh) / height : ratio;
     b->append_position = 0;
     b->scissor[2] = -1;
 }
@@ -469,6 +481,16 @@ bool convert_paint(Backend* b, Frag* frag, const NVGpaint* paint, const NVGsciss
         f[43] = float(NanovgShaderType::Image);
         if (tex->type == NVG_TEXTURE_RGBA) f[42] = (tex->flags & NVG_IMAGE_PREMULTIPLIED) ? 0.0f : 1.0f;
         else f[42] = 2.0f;
+    } else if (const float hole = rounded_box_hole(*paint); hole >= 0) {
+        // The scissor matrix's unused fourth rows hold the hole and the
+        // pixel scale; the feather is one device pixel.
+        f[43] = float(NanovgShaderType::RoundedBox);
+        f[38] = paint->radius;
+        f[39] = 2.0f / (b->pixel_scale[0] + b->pixel_scale[1]);
+        f[3] = hole;
+        f[7] = b->pixel_scale[0];
+        f[11] = b->pixel_scale[1];
+        nvgTransformInverse(inv, paint->xform);
     } else {
         f[43] = float(NanovgShaderType::Gradient);
         f[38] = paint->radius;

@@ -75,6 +75,32 @@ void main() {
     float d = clamp((sdroundrect(pt, frag[9].xy, frag[9].z) + feather * 0.5) / feather, 0.0, 1.0);
     outColor = mix(frag[6], frag[7], d) * (strokeAlpha * scissor);
 }
+#elif defined(FORM_ROUNDED_BOX)
+// Coverage of the box less its hole (frag[0].w, inset on every side: the
+// hole lies inside the box, so their areas subtract), one device pixel
+// (frag[9].w) of antialiasing, and the colour from inner to outer along the
+// paint frame's y axis, all at the pixel's centre (frag[1].w and frag[2].w
+// device pixels a unit across and down): a float position interpolated
+// across a triangle rounds differently from place to place, the centre it
+// lies in does not.
+float boxCoverage(vec2 pt, vec2 ext, float rad) {
+    return clamp(0.5 - sdroundrect(pt, ext, rad) / frag[9].w, 0.0, 1.0);
+}
+void main() {
+    vec2 scale = vec2(frag[1].w, frag[2].w);
+    vec2 centre = (floor(fpos * scale) + 0.5) / scale;
+    float scissor = scissorMask(centre);
+    mat3 paintMat = mat3(frag[3].xyz, frag[4].xyz, frag[5].xyz);
+    vec2 pt = (paintMat * vec3(centre, 1.0)).xy;
+    vec2 ext = frag[9].xy;
+    float cover = boxCoverage(pt, ext, frag[9].z);
+    float hole = frag[0].w;
+    vec2 inner = ext - vec2(hole);
+    if (hole > 0.0 && inner.x > 0.0 && inner.y > 0.0)
+        cover = max(cover - boxCoverage(pt, inner, max(frag[9].z - hole, 0.0)), 0.0);
+    vec4 colour = mix(frag[6], frag[7], clamp((pt.y + ext.y) / (2.0 * ext.y), 0.0, 1.0));
+    outColor = colour * (cover * scissor);
+}
 #elif defined(FORM_TRIANGLES)
 void main() {
     vec4 innerCol = frag[6];
@@ -130,6 +156,8 @@ const char* fragment_source(NanovgShaderForm form) {
     static const std::string colour = std::string("#version 330 core\n#define FORM_COLOUR 1\n") + kFragmentBody;
     static const std::string gradient = std::string("#version 330 core\n#define FORM_GRADIENT 1\n") + kFragmentBody;
     static const std::string triangles = std::string("#version 330 core\n#define FORM_TRIANGLES 1\n") + kFragmentBody;
+    static const std::string rounded_box =
+        std::string("#version 330 core\n#define FORM_ROUNDED_BOX 1\n") + kFragmentBody;
     switch (form) {
     case NanovgShaderForm::Full: return full.c_str();
     case NanovgShaderForm::Plain: return plain.c_str();
@@ -137,6 +165,7 @@ const char* fragment_source(NanovgShaderForm form) {
     case NanovgShaderForm::Colour: return colour.c_str();
     case NanovgShaderForm::Gradient: return gradient.c_str();
     case NanovgShaderForm::Triangles: return triangles.c_str();
+    case NanovgShaderForm::RoundedBox: return rounded_box.c_str();
     }
     return plain.c_str();
 }

@@ -12,7 +12,7 @@ constexpr int kNanovgFragBytes = 176;
 constexpr int kNanovgViewBytes = 16;
 
 // Shader types of frag[10].w.
-enum class NanovgShaderType : int { Gradient = 0, Image = 1, StencilOnly = 2, Triangles = 3 };
+enum class NanovgShaderType : int { Gradient = 0, Image = 1, StencilOnly = 2, Triangles = 3, RoundedBox = 4 };
 
 // Which form of the shader a draw needs. A software rasteriser shades every
 // pixel of a draw whose shader may discard before it tests the stencil, so
@@ -24,9 +24,20 @@ enum class NanovgShaderType : int { Gradient = 0, Image = 1, StencilOnly = 2, Tr
 // Plain: the same colours where the threshold is below zero, which never
 // discards; StencilOnly: for passes that write no colour and never discard;
 // Colour: a gradient block of one colour (inner equals outer) without a
-// scissor; Gradient: any gradient block; Triangles: a triangles block.
-enum class NanovgShaderForm : int { Full = 0, Plain = 1, StencilOnly = 2, Colour = 3, Gradient = 4, Triangles = 5 };
-inline constexpr int kNanovgShaderForms = 6;
+// scissor; Gradient: any gradient block; Triangles: a triangles block;
+// RoundedBox: a rounded box block (paint/nanovg_rounded_box.hpp), the only
+// form that draws one: its coverage is taken at each pixel's centre, snapped
+// from the interpolated position, so that it moves with whole device pixels.
+enum class NanovgShaderForm : int {
+    Full = 0,
+    Plain = 1,
+    StencilOnly = 2,
+    Colour = 3,
+    Gradient = 4,
+    Triangles = 5,
+    RoundedBox = 6
+};
+inline constexpr int kNanovgShaderForms = 7;
 
 gpu::Shader make_nanovg_shader(NanovgShaderForm form);
 

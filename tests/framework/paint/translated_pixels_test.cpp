@@ -5,7 +5,9 @@
 // out the same at every place, move and scale tried, but in the residue the
 // shift redraws after it (display_command_move_residue: the corners of
 // rounded shapes, where a pixel may differ by a level in some places). The
-// ops it leaves out differed here or at other places.
+// ops it leaves out differed here or at other places. Rounded fills, rings
+// of one width and level or upright gradients with one radius have no
+// residue: their corners move exactly too.
 #include "paint/display_list_bounds.hpp"
 #include "paint/display_list_builder.hpp"
 #include "paint/display_list_pairing.hpp"
@@ -114,6 +116,11 @@ TEST_F(TranslatedPixelsTest, TheShiftMovesExactlyTheOpsThatDrawTheSamePixelsMove
              p.fill_linear_gradient({7 + x, 5 + y, 41, 23}, kInk, kPale, 270, 0, 3, 0, 3);
          },
          true},
+        {"level gradient, one radius",
+         [](Painter& p, int x, int y) {
+             p.fill_linear_gradient({7 + x, 5 + y, 41, 23}, kSoft, kInk, 90, 5, 5, 5, 5);
+         },
+         true},
         {"slanted gradient",
          [](Painter& p, int x, int y) {
              p.fill_linear_gradient({7 + x, 5 + y, 41, 23}, kPale, kSoft, 37, 0, 0, 0, 0);
@@ -141,6 +148,12 @@ TEST_F(TranslatedPixelsTest, TheShiftMovesExactlyTheOpsThatDrawTheSamePixelsMove
          false},
         {"rounded unblurred shadow",
          [](Painter& p, int x, int y) { p.draw_box_shadow({12 + x, 10 + y, 41, 19}, kInk, false, 4, 2, 2, 0, 1); },
+         true},
+        {"rounded spread shadow",
+         [](Painter& p, int x, int y) { p.draw_box_shadow({12 + x, 10 + y, 41, 19}, kSoft, false, 5, 0, 0, 0, 3); },
+         true},
+        {"rounded inset spread shadow",
+         [](Painter& p, int x, int y) { p.draw_box_shadow({12 + x, 10 + y, 41, 19}, kSoft, true, 7, 0, 0, 0, 2); },
          true},
         {"circle", [](Painter& p, int x, int y) { p.fill_circle(kInk, 30.5f + x, 20.5f + y, 9); }, false},
         {"slanted line",
