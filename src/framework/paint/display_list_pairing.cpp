@@ -74,8 +74,9 @@ bool display_command_translated(const DisplayList& a, const DisplayCommand& comm
     // Rounded fills, rings of one width and gradients with one radius too:
     // the painter draws them from their distance field at each pixel's
     // centre. Varying rounded fills, other rounded unblurred shadows and
-    // gradients with varying radii do so but in their corners, whose curves are tessellated in absolute coordinates
-    // (rounding differs from one place to another): the shift redraws those
+    // gradients with varying radii do so but in their corners, whose curves
+    // are tessellated in absolute coordinates (rounding differs from one
+    // place to another): the shift redraws those
     // (display_command_move_residue). Circles and gradients differ all over;
     // a stroked rectangle does moved across.
     switch (DisplayOp(command.op())) {

@@ -96,9 +96,10 @@ void NanoVGPainter::stroke_arc(Color color, float cx, float cy, float r, float s
 }
 
 void NanoVGPainter::fill_rounded_rect(const Rect& rect, Color color, float radius) {
-    if (radius > 0 && fill_rounded_box(rect, color, color, std::min(radius, half_short_side(rect)), 0)) return;
+    const float r = std::min(radius, half_short_side(rect));
+    if (radius > 0 && fill_rounded_box(rect, color, color, r, 0)) return;
     nvgBeginPath(vg_);
-    nvgRoundedRect(vg_, rx(rect), ry(rect), rw(rect), rh(rect), std::min(radius, half_short_side(rect)));
+    nvgRoundedRect(vg_, rx(rect), ry(rect), rw(rect), rh(rect), r);
     nvgFillColor(vg_, nvg_color(color));
     nvgFill(vg_);
 }
