@@ -18,6 +18,7 @@ void check(const orvaneui::detail::SvgPath& path) {
         if (i + n > c.size()) __builtin_trap();
         for (std::size_t k = 0; k < n; k += 2, i += 2) {
             if (!(c[i] >= svg_float(path.min_x) && c[i] <= svg_float(path.max_x))) __builtin_trap();
+            if (!(c[i + 1] >= svg_float(path.min_y) && c[i + 1] <= svg_float(path.max_y))) __builtin_trap();
         }
     }
 }

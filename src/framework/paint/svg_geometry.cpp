@@ -79,7 +79,14 @@ void quadratic_as_cubic(SvgPath& path, PathDataState& s, double qx, double qy, d
     s.quad_y = qy;
 }
 
-// Runs one command whose arguments are read; false when an arc flag is bad.
+bool all_finite(const double* v, int count) {
+    return std::all_of(v, v + count, [](double x) { return std::isfinite(x); });
+}
+
+// Runs one command whose arguments are read; false when an arc flag is bad or
+// a point the command ends at or bends by is beyond the double range (relative
+// numbers add up): the current point stays finite, or the next command's
+// points would be infinities subtracted.
 bool run_command(char command, PathDataReader& reader, SvgPath& path, PathDataState& s) {
     const bool relative = command >= 'a' && command <= 'z';
     const double ox = relative ? s.px : 0, oy = relative ? s.py : 0;
@@ -93,65 +100,68 @@ bool run_command(char command, PathDataReader& reader, SvgPath& path, PathDataSt
             return false;
         }
         const double x = ox + end[0], y = oy + end[1];
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
         svg_arc_to_cubics(path, large, sweep, s.px, s.py, radii_angle[0], radii_angle[1], radii_angle[2], x, y);
         s.px = x;
         s.py = y;
         return true;
     }
-    if (!reader.numbers(v, argument_count(command))) return false;
+    const int count = argument_count(command);
+    if (!reader.numbers(v, count)) return false;
+    // Numbers as absolute coordinates: x at even places, y at odd; a lone
+    // number is an x for h and a y for v.
+    for (int i = 0; i < count; ++i) v[i] += (c == 'v' || (c != 'h' && i % 2 == 1)) ? oy : ox;
+    if (!all_finite(v, count)) return false;
+    // s and t bend by the reflection of the last control, when the last
+    // command had one; else by the current point.
+    const char p = lower_ascii(s.previous);
+    const bool reflect = (c == 's' && (p == 'c' || p == 's')) || (c == 't' && (p == 'q' || p == 't'));
+    const double last_x = c == 's' ? s.cubic_x : s.quad_x, last_y = c == 's' ? s.cubic_y : s.quad_y;
+    const double bend[2] = {reflect ? 2 * s.px - last_x : s.px, reflect ? 2 * s.py - last_y : s.py};
+    if (!all_finite(bend, 2)) return false;
     switch (c) {
     case 'm':
-        s.px = s.sx = ox + v[0];
-        s.py = s.sy = oy + v[1];
+        s.px = s.sx = v[0];
+        s.py = s.sy = v[1];
         path.move_to(s.px, s.py);
         break;
     case 'l':
-        s.px = ox + v[0];
-        s.py = oy + v[1];
+        s.px = v[0];
+        s.py = v[1];
         path.line_to(s.px, s.py);
         break;
     case 'h':
-        s.px = ox + v[0];
+        s.px = v[0];
         path.line_to(s.px, s.py);
         break;
     case 'v':
-        s.py = oy + v[0];
+        s.py = v[0];
         path.line_to(s.px, s.py);
         break;
     case 'c':
-        s.cubic_x = ox + v[2];
-        s.cubic_y = oy + v[3];
-        path.cubic_to(ox + v[0], oy + v[1], s.cubic_x, s.cubic_y, ox + v[4], oy + v[5]);
-        s.px = ox + v[4];
-        s.py = oy + v[5];
+        s.cubic_x = v[2];
+        s.cubic_y = v[3];
+        path.cubic_to(v[0], v[1], v[2], v[3], v[4], v[5]);
+        s.px = v[4];
+        s.py = v[5];
         break;
-    case 's': {
-        const char p = lower_ascii(s.previous);
-        const bool reflect = p == 'c' || p == 's';
-        const double c1x = reflect ? 2 * s.px - s.cubic_x : s.px;
-        const double c1y = reflect ? 2 * s.py - s.cubic_y : s.py;
-        s.cubic_x = ox + v[0];
-        s.cubic_y = oy + v[1];
-        path.cubic_to(c1x, c1y, s.cubic_x, s.cubic_y, ox + v[2], oy + v[3]);
-        s.px = ox + v[2];
-        s.py = oy + v[3];
+    case 's':
+        s.cubic_x = v[0];
+        s.cubic_y = v[1];
+        path.cubic_to(bend[0], bend[1], v[0], v[1], v[2], v[3]);
+        s.px = v[2];
+        s.py = v[3];
         break;
-    }
     case 'q':
-        quadratic_as_cubic(path, s, ox + v[0], oy + v[1], ox + v[2], oy + v[3]);
-        s.px = ox + v[2];
-        s.py = oy + v[3];
+        quadratic_as_cubic(path, s, v[0], v[1], v[2], v[3]);
+        s.px = v[2];
+        s.py = v[3];
         break;
-    case 't': {
-        const char p = lower_ascii(s.previous);
-        const bool reflect = p == 'q' || p == 't';
-        const double qx = reflect ? 2 * s.px - s.quad_x : s.px;
-        const double qy = reflect ? 2 * s.py - s.quad_y : s.py;
-        quadratic_as_cubic(path, s, qx, qy, ox + v[0], oy + v[1]);
-        s.px = ox + v[0];
-        s.py = oy + v[1];
+    case 't':
+        quadratic_as_cubic(path, s, bend[0], bend[1], v[0], v[1]);
+        s.px = v[0];
+        s.py = v[1];
         break;
-    }
     default: break;
     }
     return true;

@@ -48,8 +48,9 @@ private:
 
 // Appends the commands of SVG path data; true when at least one command was
 // completed. Parsing stops at an unknown letter, a missing or malformed number
-// or arc flag, or a number where no command can repeat (at the start, after Z);
-// what was completed before stays.
+// or arc flag, a number where no command can repeat (at the start, after Z) or
+// a command whose points lie beyond the double range (relative numbers that
+// add up); what was completed before stays.
 bool parse_svg_path_data(std::string_view data, SvgPath& path);
 
 // The elliptical arc from (x1, y1) to (x2, y2) as cubics of at most 90

@@ -50,6 +50,14 @@ TEST(SvgPathData, Commands) {
         {"M0 0 A5 5 0 2 1 10 0", true, "M0 0"},                  // flag must be 0 or 1
         {"M0 0 A1 1 0 0 1 3e250 5", true, "M0 0 L3.40282e+38 5"}, // too large to bend: a line, saturated
         {"M0 0 Z m1 1 l1 0", true, "M0 0 Z M1 1 L2 1"},          // relative to the subpath start
+        // Relative numbers that add up past the double range end the data
+        // there: the current point stays finite.
+        {"m1.7e308 0 1.7e308 0 q0 0 0 0", true, "M3.40282e+38 0"},
+        {"M0 -1.7e308 v-1.7e308 t1 1", true, "M0 -3.40282e+38"},
+        {"M1e308 0 h1e308", true, "M3.40282e+38 0"},
+        {"M0 0 a1 1 0 0 1 1.7e308 0 a1 1 0 0 1 1.7e308 0", true, "M0 0 L3.40282e+38 0"},
+        {"M1.7e308 0 C-1.7e308 0 1.7e308 0 1.7e308 0 s1.7e308 0 0 0", true,
+         "M3.40282e+38 0 C-3.40282e+38 0 3.40282e+38 0 3.40282e+38 0"}, // reflection 2P - C2 overflows
         {"", false, "(empty)"},
         {"5 5", false, "(empty)"},
         {"L 5", false, "(empty)"},
