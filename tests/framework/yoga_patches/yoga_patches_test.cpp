@@ -1477,3 +1477,65 @@ TEST(YogaPatches, ACellsPercentBasisLeavesTheStacksAboveIt) {
     EXPECT_EQ(c.last_top_after, c.last_top_before + 34.0f);
     EXPECT_EQ(c.changed_section_height, 17.0f * 5);
 }
+
+// --- 0013: the layouts a pass makes while measuring lines are bounded ---
+
+namespace {
+
+// `boxes` squeezed boxes alternating rows and columns, as above, and in the
+// innermost a chain of `lines` baseline-aligned lines, each holding a text
+// and a padded box around the next line, as nested inline boxes holding a
+// block are laid out. Every size a box above is asked at reaches the lines.
+Tree lines_in_squeezed_boxes(YGConfigRef config, int boxes, int lines) {
+    Tree root = alternating(config, boxes, 60);
+    YGNodeRef parent = root.get();
+    while (YGNodeGetChildCount(parent) > 1) parent = YGNodeGetChild(parent, 1);
+    for (int i = 0; i < lines; ++i) {
+        YGNodeRef line = add(parent, config);
+        YGNodeStyleSetFlexDirection(line, YGFlexDirectionRow);
+        YGNodeStyleSetAlignItems(line, YGAlignBaseline);
+        YGNodeStyleSetFlexShrink(line, 1);
+        YGNodeRef text = add(line, config);
+        YGNodeSetMeasureFunc(text, text_28);
+        YGNodeSetBaselineFunc(text, baseline_13);
+        YGNodeStyleSetFlexShrink(text, 1);
+        parent = add(line, config);
+        YGNodeStyleSetPadding(parent, YGEdgeAll, 1);
+        YGNodeStyleSetFlexShrink(parent, 1);
+    }
+    return root;
+}
+
+} // namespace
+
+// Each line measured at a new size laid its items out again, and the lines
+// below them: with every question measured, 20 lines took 18,204 layouts and
+// every two more lines doubled them; under the measurement bound alone, 40
+// lines took 24,081 and 80 lines 81,894. Past the pass's budget the measured
+// lines no longer lay out, and the count grows with the depth alone.
+TEST(YogaPatches, NestedLinesInSqueezedBoxesLayOutABoundedNumberOfNodes) {
+    Config config = unrounded();
+    std::vector<int> counts;
+    for (int lines : {20, 40, 80}) {
+        Tree root = lines_in_squeezed_boxes(config.get(), 20, lines);
+        LayoutCounter counter;
+        layout(root.get());
+        EXPECT_LT(counter.layouts, 10000) << lines;
+        counts.push_back(counter.layouts);
+    }
+    EXPECT_LT(counts[2], 3 * counts[1] / 2);
+}
+
+// Below the budget (and the measurement bound) nothing changes: the lines lay
+// out bit for bit as with both lifted.
+TEST(YogaPatches, NestedLinesBelowTheBudgetLayOutAsWithTheBoundLifted) {
+    for (int lines : {1, 5, 10, 12}) {
+        Config bounded = unrounded();
+        Config lifted = unbounded();
+        Tree a = lines_in_squeezed_boxes(bounded.get(), 20, lines);
+        Tree b = lines_in_squeezed_boxes(lifted.get(), 20, lines);
+        layout(a.get());
+        layout(b.get());
+        EXPECT_EQ(layout_digest(a.get()), layout_digest(b.get())) << lines;
+    }
+}
